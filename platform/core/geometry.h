@@ -1,0 +1,153 @@
+// Points, sizes and rectangles with the operations the program uses.
+// Rectangles are half-open: right and bottom are not part of the rectangle.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/core/types.h"
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+typedef POINT* LPPOINT;
+
+class CSize : public SIZE {
+ public:
+  CSize() : SIZE{0, 0} {}
+  CSize(int x, int y) : SIZE{x, y} {}
+  CSize(SIZE s) : SIZE(s) {}
+  bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
+  bool operator!=(const SIZE& o) const { return !(*this == o); }
+  CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
+  CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
+};
+
+class CPoint : public POINT {
+ public:
+  CPoint() : POINT{0, 0} {}
+  CPoint(int x, int y) : POINT{x, y} {}
+  CPoint(POINT p) : POINT(p) {}
+  explicit CPoint(LPARAM lp) : POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)} {}
+  void Offset(int dx, int dy) { x += dx, y += dy; }
+  void Offset(POINT p) { Offset(p.x, p.y); }
+  void SetPoint(int nx, int ny) { x = nx, y = ny; }
+  bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const POINT& o) const { return !(*this == o); }
+  CPoint operator+(POINT o) const { return CPoint(x + o.x, y + o.y); }
+  CPoint operator-(POINT o) const { return CPoint(x - o.x, y - o.y); }
+  CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
+  CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
+  CPoint operator-() const { return CPoint(-x, -y); }
+  CPoint& operator+=(POINT o) { return Offset(o), *this; }
+  CPoint& operator-=(POINT o) { return Offset(-o.x, -o.y), *this; }
+};
+
+class CRect : public RECT {
+ public:
+  CRect() : RECT{0, 0, 0, 0} {}
+  CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+  CRect(const RECT& r) : RECT(r) {}
+  CRect(const RECT* r) : RECT(*r) {}
+  CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+  CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  CSize Size() const { return CSize(Width(), Height()); }
+  CPoint TopLeft() const { return CPoint(left, top); }
+  CPoint BottomRight() const { return CPoint(right, bottom); }
+  CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+
+  BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
+  BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
+  void SetRectEmpty() { SetRect(0, 0, 0, 0); }
+  void CopyRect(LPCRECT r) { *this = *r; }
+  BOOL EqualRect(LPCRECT r) const { return *this == *r; }
+
+  void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
+  void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
+  void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
+  void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
+  void MoveToX(int x) { OffsetRect(x - left, 0); }
+  void MoveToY(int y) { OffsetRect(0, y - top); }
+  void InflateRect(int dx, int dy) { left -= dx, right += dx, top -= dy, bottom += dy; }
+  void InflateRect(int l, int t, int r, int b) { left -= l, top -= t, right += r, bottom += b; }
+  void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+  void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
+  void NormalizeRect() {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+  }
+  // Returns FALSE (and empties this rectangle) when the two do not overlap.
+  BOOL IntersectRect(LPCRECT a, LPCRECT b) {
+    CRect r(std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+            std::min(a->bottom, b->bottom));
+    if (r.IsRectEmpty()) {
+      SetRectEmpty();
+      return FALSE;
+    }
+    *this = r;
+    return TRUE;
+  }
+  BOOL UnionRect(LPCRECT a, LPCRECT b) {
+    const CRect ra(a), rb(b);
+    if (ra.IsRectEmpty())
+      *this = rb;
+    else if (rb.IsRectEmpty())
+      *this = ra;
+    else
+      SetRect(std::min(ra.left, rb.left), std::min(ra.top, rb.top), std::max(ra.right, rb.right),
+              std::max(ra.bottom, rb.bottom));
+    return !IsRectEmpty();
+  }
+
+  bool operator==(const RECT& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+  bool operator!=(const RECT& o) const { return !(*this == o); }
+  CRect operator+(POINT p) const {
+    CRect r(*this);
+    r.OffsetRect(p);
+    return r;
+  }
+  CRect operator-(POINT p) const {
+    CRect r(*this);
+    r.OffsetRect(-p.x, -p.y);
+    return r;
+  }
+  CRect& operator+=(POINT p) {
+    OffsetRect(p);
+    return *this;
+  }
+  CRect& operator-=(POINT p) {
+    OffsetRect(-p.x, -p.y);
+    return *this;
+  }
+  CRect operator&(const RECT& o) const {
+    CRect r;
+    r.IntersectRect(this, &o);
+    return r;
+  }
+  CRect operator|(const RECT& o) const {
+    CRect r;
+    r.UnionRect(this, &o);
+    return r;
+  }
+  operator LPRECT() { return this; }
+  operator LPCRECT() const { return this; }
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: scripts/build.sh [normal|sanitize]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kind="${1:-normal}"
+case "$kind" in
+  normal)   dir="$root/build";          extra=() ;;
+  sanitize) dir="$root/build-sanitize"; extra=(-DZORBEL_SANITIZE=ON -DZORBEL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+esac
+jobs="${ZORBEL_JOBS:-$(nproc)}"
+cmake -S "$root" -B "$dir" "${extra[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"
