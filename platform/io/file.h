@@ -1,0 +1,63 @@
+// CFile: an unbuffered binary file. Open reports failure by its result (and an optional
+// CFileException); Read, Write, Seek and the constructor that opens throw CFileException*.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/core/exception.h"
+#include "platform/core/object.h"
+
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
+
+class CFile : public CObject {
+  DECLARE_DYNAMIC(CFile)
+ public:
+  enum OpenFlags : UINT {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareCompat = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030,
+    shareDenyNone = 0x0040,
+    modeNoInherit = 0x0080,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,
+    typeBinary = 0x8000,
+  };
+  enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+  CFile();
+  // Opens at once; throws CFileException* on failure.
+  CFile(const char* fileName, UINT openFlags);
+  ~CFile() override;
+
+  // FALSE on failure; `error`, when given, then holds the cause and the system's error number.
+  virtual BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
+  // Reads up to `count` bytes; fewer only at the end of the file.
+  virtual UINT Read(void* buffer, UINT count);
+  virtual void Write(const void* buffer, UINT count);
+  virtual ULONGLONG Seek(LONGLONG offset, UINT from);
+  void SeekToBegin() { Seek(0, begin); }
+  ULONGLONG SeekToEnd() { return Seek(0, end); }
+  virtual ULONGLONG GetPosition() const;
+  virtual ULONGLONG GetLength() const;
+  virtual void SetLength(ULONGLONG newLength);
+  virtual void Flush();
+  // Closes; throws when the system reports a failure.
+  virtual void Close();
+  // Closes and ignores every failure.
+  virtual void Abort();
+
+  BOOL IsOpen() const { return m_fd >= 0; }
+  CString GetFilePath() const { return m_strFileName; }
+  CString GetFileName() const;
+
+ private:
+  [[noreturn]] void ThrowErrno(int err) const;
+
+  int m_fd = -1;
+  CString m_strFileName;
+};

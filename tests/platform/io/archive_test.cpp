@@ -1,0 +1,227 @@
+#include "platform/io/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+std::string TestPath(const char* name) {
+  return std::string(ZORBEL_TEST_OUTPUT) + "/archive-" + std::to_string(::getpid()) + "-" + name;
+}
+
+std::vector<BYTE> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs `f` and returns the cause of the CArchiveException or CFileException it throws; -1 for none.
+template <class F>
+int ThrownCause(F f) {
+  try {
+    f();
+  } catch (CArchiveException* e) {
+    const int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  } catch (CFileException* e) {
+    const int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(CArchiveStore, WritesEachTypeLittleEndianAtItsOwnWidth) {
+  const std::string path = TestPath("types.bin");
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    CArchive ar(&file, CArchive::store);
+    EXPECT_TRUE(ar.IsStoring());
+    ar << BYTE(0xAB) << WORD(0x1234) << short(-2) << int(-3) << UINT(0x89ABCDEF) << LONG(-4)
+       << DWORD(0x01020304) << 1.5f << 1.0 << TRUE;
+    const BYTE raw[3] = {7, 8, 9};
+    ar.Write(raw, 3);
+    ar.Close();
+    file.Close();
+  }
+  const std::vector<BYTE> expected = {0xAB,                    // BYTE
+                                      0x34, 0x12,              // WORD
+                                      0xFE, 0xFF,              // short -2
+                                      0xFD, 0xFF, 0xFF, 0xFF,  // int -3
+                                      0xEF, 0xCD, 0xAB, 0x89,  // UINT
+                                      0xFC, 0xFF, 0xFF, 0xFF,  // LONG -4 (4 bytes, as in the files)
+                                      0x04, 0x03, 0x02, 0x01,  // DWORD
+                                      0x00, 0x00, 0xC0, 0x3F,  // float 1.5
+                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // double 1.0
+                                      0x01, 0x00, 0x00, 0x00,                          // BOOL
+                                      7,    8,    9};
+  EXPECT_EQ(expected, ReadAll(path));
+}
+
+TEST(CArchiveLoad, RoundTripsEveryType) {
+  const std::string path = TestPath("roundtrip.bin");
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    ar << BYTE(200) << WORD(65535) << short(-32768) << int(-123456789) << UINT(4000000000u)
+       << LONG(-2147483647 - 1) << DWORD(0xFFFFFFFFu) << -0.1f << -12345.678;
+  }  // the archive flushes when it goes away, before the file closes
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  EXPECT_EQ(1u + 2 + 2 + 4 + 4 + 4 + 4 + 4 + 8, file.GetLength());
+  CArchive ar(&file, CArchive::load);
+  EXPECT_TRUE(ar.IsLoading());
+  BYTE b;
+  WORD w;
+  short s;
+  int i;
+  UINT u;
+  LONG l;
+  DWORD d;
+  float f;
+  double x;
+  ar >> b >> w >> s >> i >> u >> l >> d >> f >> x;
+  EXPECT_EQ(200, b);
+  EXPECT_EQ(65535, w);
+  EXPECT_EQ(-32768, s);
+  EXPECT_EQ(-123456789, i);
+  EXPECT_EQ(4000000000u, u);
+  EXPECT_EQ(-2147483647L - 1, l);
+  EXPECT_EQ(0xFFFFFFFFu, d);
+  EXPECT_EQ(-0.1f, f);
+  EXPECT_EQ(-12345.678, x);
+}
+
+TEST(CArchiveStore, DoubleThenShortIsTenBytes) {
+  const std::string path = TestPath("ten.bin");
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    ar << 2.0 << short(0x0102);
+    ar.Close();
+  }
+  const std::vector<BYTE> expected = {0, 0, 0, 0, 0, 0, 0, 0x40, 0x02, 0x01};
+  EXPECT_EQ(expected, ReadAll(path));
+}
+
+TEST(CArchiveStore, CrossesTheBufferBoundaryIntact) {
+  // 3,000 doubles and shorts interleaved: 30,000 bytes through a 4,096-byte buffer.
+  const std::string path = TestPath("big.bin");
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    for (int k = 0; k < 3000; ++k) ar << k * 0.5 << static_cast<short>(k);
+    ar.Close();
+  }
+  EXPECT_EQ(30000u, ReadAll(path).size());
+  CFile file(path.c_str(), CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  for (int k = 0; k < 3000; ++k) {
+    double x;
+    short s;
+    ar >> x >> s;
+    ASSERT_EQ(k * 0.5, x);
+    ASSERT_EQ(static_cast<short>(k), s);
+  }
+}
+
+TEST(CArchiveLoad, ShortFileThrowsEndOfFileAtTheFirstMissingByte) {
+  // Two whole shorts and half of a third: the first two load, the third throws.
+  const std::string path = TestPath("short.bin");
+  WriteAll(path, {0x01, 0x00, 0x02, 0x00, 0x03});
+  CFile file(path.c_str(), CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  short values[3] = {-1, -1, -1};
+  int loaded = 0;
+  int cause = -1;
+  try {
+    for (short& v : values) {
+      ar >> v;
+      ++loaded;
+    }
+  } catch (CException* e) {
+    if (e->IsKindOf(RUNTIME_CLASS(CArchiveException))) cause = static_cast<CArchiveException*>(e)->m_cause;
+    e->Delete();
+  }
+  EXPECT_EQ(2, loaded);
+  EXPECT_EQ(CArchiveException::endOfFile, cause);
+  EXPECT_EQ(1, values[0]);
+  EXPECT_EQ(2, values[1]);
+  EXPECT_EQ(-1, values[2]);  // left as it was
+}
+
+TEST(CArchiveLoad, EmptyFileThrowsAndRawReadReportsWhatItGot) {
+  const std::string path = TestPath("empty.bin");
+  WriteAll(path, {});
+  {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    BYTE b = 0;
+    EXPECT_EQ(CArchiveException::endOfFile, ThrownCause([&] { ar >> b; }));
+  }
+  WriteAll(path, {1, 2, 3});
+  CFile file(path.c_str(), CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  BYTE raw[8] = {};
+  EXPECT_EQ(3u, ar.Read(raw, sizeof raw));
+  EXPECT_EQ(3, raw[2]);
+  EXPECT_EQ(0u, ar.Read(raw, sizeof raw));
+}
+
+TEST(CArchiveMode, RefusesTheWrongDirection) {
+  const std::string path = TestPath("mode.bin");
+  WriteAll(path, {1, 2});
+  CFile file(path.c_str(), CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  EXPECT_EQ(CArchiveException::readOnly, ThrownCause([&] { ar << WORD(1); }));
+}
+
+TEST(CFileOpen, ReportsFailureByResultOrException) {
+  CFile file;
+  CFileException error;
+  const std::string missing = TestPath("no-such-folder/x.bin");
+  EXPECT_FALSE(file.Open(missing.c_str(), CFile::modeRead, &error));
+  EXPECT_EQ(CFileException::fileNotFound, error.m_cause);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(file.Open(ZORBEL_TEST_OUTPUT, CFile::modeRead, &error));  // a folder is no file
+  EXPECT_FALSE(file.Open(nullptr, CFile::modeRead));
+
+  EXPECT_EQ(CFileException::fileNotFound,
+            ThrownCause([&] { CFile opened(missing.c_str(), CFile::modeRead); }));
+}
+
+TEST(CFileOps, CreateTruncatesSeekAndLengthWork) {
+  const std::string path = TestPath("ops.bin");
+  WriteAll(path, std::vector<BYTE>(100, 0xEE));
+  CFile file;
+  // Backslash separators as the program writes them map to this system's.
+  std::string windowsStyle = path;
+  for (char& c : windowsStyle)
+    if (c == '/') c = '\\';
+  ASSERT_TRUE(file.Open(windowsStyle.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+  EXPECT_EQ(0u, file.GetLength());
+  file.Write("abcdef", 6);
+  EXPECT_EQ(6u, file.GetLength());
+  EXPECT_EQ(2u, file.Seek(2, CFile::begin));
+  char buf[8] = {};
+  EXPECT_EQ(4u, file.Read(buf, sizeof buf));
+  EXPECT_STREQ("cdef", buf);
+  EXPECT_EQ(5u, file.Seek(-1, CFile::end));
+  EXPECT_EQ(5u, file.GetPosition());
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(CFileException::invalidFile, ThrownCause([&] { file.Read(buf, 1); }));
+}
