@@ -1,0 +1,22 @@
+// Program-wide state that other parts of the program own and set but the model reads or mirrors.
+// Declared here once so that the model builds and runs on its own.
+#pragma once
+
+// Route number of the EQ that the response graph shows and the pages edit (18 = none).
+extern int g_CurRouteKind;
+
+// Channel coupling (1 = the two channels are edited together) and the output group (0 / 1).
+extern int g_MicLink;
+extern int g_MusicLink;
+extern int g_MainOutLink;
+extern int g_AroundLink;
+extern int g_ManualMode;
+extern int g_OutputGroup;
+
+// Mode indexes the system item packets carry (first and second mode list).
+extern int g_CurModeIndex;
+extern int g_CurHiddenModeIndex;
+
+// Mirrors of system items the main window and pages read.
+extern int g_LRIndependent;
+extern int g_ModeRecallHidden;

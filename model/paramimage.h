@@ -1,0 +1,76 @@
+// The program's copy of the box's parameter memory and the map of its modules.
+// Parameter p of module m is word base(m) + p; the system module 30 is addressed by items instead.
+#pragma once
+
+#include "platform/core/types.h"
+
+constexpr int kParamImageWords = 1963;
+
+// One process-wide array, zero at start; every word travels low byte first.
+extern short g_ParamImage[kParamImageWords];
+
+// Word numbers of the system items.
+enum SystemWord {
+  kWordModeNames = 1630,         // item 0: 16 names of 20 bytes
+  kWordSaveMode = 1790,          // item 1
+  kWordCurrentMode = 1791,       // item 2
+  kWordLRIndependent = 1792,     // item 3, low byte
+  kWordPanelLock = 1793,         // item 4
+  kWordPanelPassword = 1794,     // item 5, 4 bytes
+  kWordMusicSourceMax = 1799,    // item 20
+  kWordModeRecallHidden = 1800,  // item 21
+  kWordHideModeNames = 1801,     // item 32: 16 names of 20 bytes
+  kWordHideSaveMode = 1961,      // item 33
+  kWordHideCurrentMode = 1962,   // item 34
+};
+
+constexpr int kModeNameCount = 16;
+constexpr int kModeNameBytes = 20;
+constexpr int kPanelPasswordBytes = 4;
+
+// Byte views of the text fields inside the image.
+extern BYTE (&g_ModeNames)[kModeNameCount][kModeNameBytes];
+extern BYTE (&g_HideModeNames)[kModeNameCount][kModeNameBytes];
+extern BYTE (&g_PanelPassword)[kPanelPasswordBytes];
+
+// Modules 0..25 are blocks of the image; 26..29 are unused and 30 is the system module.
+constexpr int kBlockModuleCount = 26;
+constexpr int kSystemModule = 30;
+
+struct ModuleBlock {
+  int base;   // first image word
+  int words;  // words the box holds for the module
+};
+
+// Base and size of a block module (0..25); FALSE for any other number.
+BOOL GetModuleBlock(int module, ModuleBlock& block);
+
+// Image word of parameter p of block module m, or -1 when the module or parameter does not exist.
+int ImageWordOf(int module, int param);
+
+// The two records every EQ block is made of; fields in image order.
+struct EQBand {
+  short Type;  // 0 bypass, 1 peak, 2 low shelf, 3 high shelf
+  short FreqIndex;
+  short GainIndex;
+  short QIndex;
+  short SlopeIndex;
+};
+
+struct EQCrossover {
+  short HighPassType;
+  short HighPassFreqIndex;
+  short LowPassType;
+  short LowPassFreqIndex;
+};
+
+// Where the bands and the crossover of one EQ (route number and channel) sit in the image.
+struct EQImageLayout {
+  int block;      // first word of the channel's block
+  int first;      // offset of band 0
+  int stride;     // words from one band to the next
+  int crossover;  // offset of the crossover record, -1 when the EQ has none
+};
+
+// FALSE for an EQ type (route number) that has no image block.
+BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout);
