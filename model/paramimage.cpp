@@ -9,13 +9,13 @@ short g_ParamImage[kParamImageWords];
 
 static BYTE* ImageBytesAt(int word) { return reinterpret_cast<BYTE*>(g_ParamImage) + 2 * word; }
 
-BYTE (&g_ModeNames)
+BYTE(&g_ModeNames)
 [kModeNameCount][kModeNameBytes] =
     *reinterpret_cast<BYTE (*)[kModeNameCount][kModeNameBytes]>(ImageBytesAt(kWordModeNames));
-BYTE (&g_HideModeNames)
+BYTE(&g_HideModeNames)
 [kModeNameCount][kModeNameBytes] =
     *reinterpret_cast<BYTE (*)[kModeNameCount][kModeNameBytes]>(ImageBytesAt(kWordHideModeNames));
-BYTE (&g_PanelPassword)
+BYTE(&g_PanelPassword)
 [kPanelPasswordBytes] = *reinterpret_cast<BYTE (*)[kPanelPasswordBytes]>(ImageBytesAt(kWordPanelPassword));
 
 namespace {
