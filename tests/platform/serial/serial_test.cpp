@@ -1,0 +1,246 @@
+#include "platform/serial/serial.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/platform/serial/pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the events the listener reports.
+class RecordingSerial : public CSerial {
+ public:
+  struct Event {
+    WORD bits;
+    WORD error;
+  };
+  bool WaitForEvents(std::size_t n, std::chrono::milliseconds limit = 2000ms) {
+    std::unique_lock<std::mutex> lock(m_);
+    return cv_.wait_for(lock, limit, [&] { return events_.size() >= n; });
+  }
+  std::vector<Event> Events() {
+    std::lock_guard<std::mutex> lock(m_);
+    return events_;
+  }
+  bool close_from_event = false;
+
+ protected:
+  void OnEvent(EEvent event, WORD error) override {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      events_.push_back({static_cast<WORD>(event), error});
+    }
+    cv_.notify_all();
+    if (close_from_event) Close();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<Event> events_;
+};
+
+class SerialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.Open()) << "no pseudo-terminals on this machine";
+    ASSERT_EQ(port_.Open(("\\\\.\\" + pty_.SlaveName()).c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(port_.Setup(CSerial::EBaud115200, CSerial::EData8, CSerial::EParNone, CSerial::EStop1),
+              ERROR_SUCCESS);
+    ASSERT_EQ(port_.SetupHandshaking(CSerial::EHandshakeOff), ERROR_SUCCESS);
+    ASSERT_EQ(port_.SetMask(CSerial::EEventAll), ERROR_SUCCESS);
+  }
+  void TearDown() override { port_.Close(); }
+
+  zorbel::test::PtyPair pty_;
+  RecordingSerial port_;
+};
+
+TEST_F(SerialTest, FarEndBytesRaiseOneReceiveEventAndAreReadable) {
+  pty_.WriteFar("\xEE\xBB", 2);
+  ASSERT_TRUE(port_.WaitForEvents(1));
+  EXPECT_EQ(port_.Events()[0].bits, CSerial::EEventRecv);
+  EXPECT_EQ(port_.Events()[0].error, 0);
+
+  // More bytes before the Read: no second event, but the Read gets everything.
+  pty_.WriteFar("\xF5\xB2", 2);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(port_.Events().size(), 1u);
+  BYTE buf[400];
+  DWORD n = 0;
+  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 200), ERROR_SUCCESS);
+  ASSERT_EQ(n, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "\xEE\xBB\xF5\xB2");
+
+  // After the Read, the next arrival is reported again.
+  pty_.WriteFar("x", 1);
+  EXPECT_TRUE(port_.WaitForEvents(2));
+}
+
+TEST_F(SerialTest, ReadLeavingBytesQueuedAsksForAnotherEvent) {
+  std::string block(300, 'a');
+  pty_.WriteFar(block.data(), block.size());
+  ASSERT_TRUE(port_.WaitForEvents(1));
+  std::this_thread::sleep_for(30ms);  // let all 300 bytes arrive
+  BYTE buf[100];
+  DWORD n = 0;
+  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 200), ERROR_SUCCESS);
+  EXPECT_EQ(n, 100u);
+  EXPECT_TRUE(port_.WaitForEvents(2)) << "200 bytes still queued must be announced";
+}
+
+TEST_F(SerialTest, ReadWithNothingArrivingReturnsZeroAfterTheTimeOut) {
+  BYTE buf[16];
+  DWORD n = 99;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 100), ERROR_SUCCESS);
+  EXPECT_EQ(n, 0u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 90ms);
+}
+
+TEST_F(SerialTest, WriteReachesTheFarEnd) {
+  const BYTE packet[] = {0xB7, 0x1E, 0x30, 0x11, 0x00, 0xAA, 0x00, 0x00, 0x34};
+  DWORD written = 0;
+  EXPECT_EQ(port_.Write(packet, sizeof packet, &written, nullptr, 5000), ERROR_SUCCESS);
+  EXPECT_EQ(written, sizeof packet);
+  EXPECT_EQ(pty_.ReadFar(sizeof packet, 1000ms),
+            std::string(reinterpret_cast<const char*>(packet), sizeof packet));
+}
+
+TEST_F(SerialTest, WriteToAFarEndThatNeverReadsGivesUpAtTheTimeOut) {
+  std::vector<BYTE> lots(1 << 20, 0x55);
+  DWORD written = 0;
+  EXPECT_EQ(port_.Write(lots.data(), lots.size(), &written, nullptr, 100), ERROR_TIMEOUT);
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, lots.size());
+}
+
+TEST_F(SerialTest, PurgeDropsPendingInput) {
+  pty_.WriteFar("stale", 5);
+  ASSERT_TRUE(port_.WaitForEvents(1));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(port_.Purge(), ERROR_SUCCESS);
+  BYTE buf[16];
+  DWORD n = 99;
+  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 50), ERROR_SUCCESS);
+  EXPECT_EQ(n, 0u);
+  pty_.WriteFar("new", 3);
+  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 1000), ERROR_SUCCESS);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), "new");
+}
+
+TEST_F(SerialTest, CloseWhileTheListenerWaitsEndsCleanlyAndLeavesNothingOpen) {
+  EXPECT_TRUE(port_.IsOpen());
+  EXPECT_EQ(port_.Close(), ERROR_SUCCESS);
+  EXPECT_FALSE(port_.IsOpen());
+  EXPECT_EQ(port_.Close(), ERROR_SUCCESS) << "closing twice is harmless";
+  BYTE b = 0;
+  DWORD n = 0;
+  EXPECT_EQ(port_.Purge(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(port_.Read(&b, 1, &n, nullptr, 0), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(port_.Write(&b, 1, &n, nullptr, 0), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(port_.SetMask(CSerial::EEventAll), ERROR_INVALID_HANDLE);
+  // The port can be opened again (the exclusive hold was released).
+  EXPECT_EQ(port_.Open(pty_.SlaveName().c_str()), ERROR_SUCCESS);
+}
+
+TEST_F(SerialTest, CloseFromInsideAnEventLeavesTheListenerBehindSafely) {
+  port_.close_from_event = true;
+  pty_.WriteFar("z", 1);
+  ASSERT_TRUE(port_.WaitForEvents(1));
+  for (int i = 0; i < 100 && port_.IsOpen(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(port_.IsOpen());
+  port_.close_from_event = false;
+  EXPECT_EQ(port_.Open(pty_.SlaveName().c_str()), ERROR_SUCCESS);
+}
+
+TEST_F(SerialTest, FarEndHangingUpIsReportedOnceAsAnError) {
+  pty_.CloseFar();
+  ASSERT_TRUE(port_.WaitForEvents(1));
+  std::this_thread::sleep_for(50ms);
+  auto events = port_.Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].bits, CSerial::EEventError);
+  EXPECT_EQ(events[0].error, ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_NE(events[0].error, ERROR_TIMEOUT);
+}
+
+TEST_F(SerialTest, OverflowingTheReceiveQueueKeepsWhatFitsAndReportsIt) {
+  port_.Close();
+  ASSERT_EQ(port_.Open(pty_.SlaveName().c_str(), 16), ERROR_SUCCESS);
+  port_.SetMask(CSerial::EEventAll);
+  std::string burst(100, 'q');
+  pty_.WriteFar(burst.data(), burst.size());
+  ASSERT_TRUE(port_.WaitForEvents(2));
+  bool reported = false;
+  for (auto e : port_.Events())
+    if (e.bits == CSerial::EEventError && e.error == ERROR_NOT_ENOUGH_MEMORY) reported = true;
+  EXPECT_TRUE(reported);
+  BYTE buf[400];
+  DWORD n = 0;
+  port_.Read(buf, sizeof buf, &n, nullptr, 0);
+  EXPECT_EQ(n, 16u);
+}
+
+TEST_F(SerialTest, SetupRefusesWhatNoLineCanDo) {
+  EXPECT_EQ(port_.Setup(CSerial::EBaudUnknown), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(port_.Setup(CSerial::EBaud9600, CSerial::EData8, CSerial::EParNone, CSerial::EStop1_5),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(port_.Setup(static_cast<CSerial::EBaudrate>(12345)), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(port_.Setup(CSerial::EBaud115200), ERROR_SUCCESS);
+  // The line stays raw: bytes such as CR and ^C pass unchanged.
+  pty_.WriteFar("\r\x03\n", 3);
+  BYTE buf[8];
+  DWORD n = 0;
+  port_.Read(buf, sizeof buf, &n, nullptr, 1000);
+  std::this_thread::sleep_for(20ms);
+  DWORD more = 0;
+  port_.Read(buf + n, sizeof buf - n, &more, nullptr, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n + more), "\r\x03\n");
+}
+
+TEST(SerialOpen, RefusesMissingDevicesNonTerminalsAndSecondOpens) {
+  CSerial port;
+  EXPECT_EQ(port.Open("\\\\.\\ttyNoSuchPort9"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(port.Open("null"), ERROR_FILE_NOT_FOUND) << "/dev/null is no serial port";
+  EXPECT_EQ(port.Open("../etc/passwd"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(port.Open(nullptr), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(port.IsOpen());
+  zorbel::test::PtyPair pty;
+  ASSERT_TRUE(pty.Open());
+  ASSERT_EQ(port.Open(pty.SlaveName().c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(port.Open(pty.SlaveName().c_str()), ERROR_ALREADY_INITIALIZED);
+  EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(SerialOpen, PortNamesMapToDevicePaths) {
+  struct Case {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"\\\\.\\ttyUSB0", "/dev/ttyUSB0"},
+      {"ttyACM0", "/dev/ttyACM0"},
+      {"/dev/ttyS0", "/dev/ttyS0"},
+      {"\\\\.\\pts/3", "/dev/pts/3"},
+      {"", ""},
+      {"../x", ""},
+      {"pts/../sda", ""},
+      {"a\\b", ""},
+      {"//ttyS0", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CSerial::DevicePathFor(c.name), c.path) << c.name;
+}
+
+}  // namespace
