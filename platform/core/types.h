@@ -87,6 +87,9 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lp))); }
 
+// A wait without time limit.
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif

@@ -1,6 +1,6 @@
 // CSerial: one serial port on a tty device. A listener thread owned by the port drains the device
 // into the port's receive queue and reports line events through OnEvent on that thread.
-// Operations return 0 on success and a system error code (platform/core/winerror.h) otherwise.
+// Operations return 0 on success and a system error code (platform/core/lasterror.h) otherwise.
 #pragma once
 
 #include <condition_variable>
@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/lasterror.h"
 #include "platform/core/types.h"
-#include "platform/core/winerror.h"
 
 struct OVERLAPPED;
 typedef OVERLAPPED* LPOVERLAPPED;
