@@ -1,0 +1,89 @@
+// Folders, file search, deletion and the program's own path. Paths may use the program's
+// Windows-style separators; they are mapped with NativePath.
+#pragma once
+
+#include <string>
+
+#include "platform/core/cstring.h"
+#include "platform/core/kernelobject.h"
+#include "platform/core/types.h"
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  char cFileName[MAX_PATH];
+  char cAlternateFileName[14];
+};
+typedef WIN32_FIND_DATA WIN32_FIND_DATAA;
+typedef WIN32_FIND_DATA* LPWIN32_FIND_DATA;
+
+BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES security);
+BOOL RemoveDirectory(const char* path);
+BOOL DeleteFile(const char* path);
+DWORD GetFileAttributes(const char* path);
+
+// Searches a folder with a wildcard pattern ("Mode//*.zbdat"): '*' and '?' as usual, letters
+// matched without regard to case, entries in the order the file system lists them. A missing folder
+// gives INVALID_HANDLE_VALUE with ERROR_PATH_NOT_FOUND, no match ERROR_FILE_NOT_FOUND; the end of
+// the search is FALSE with ERROR_NO_MORE_FILES.
+HANDLE FindFirstFile(const char* pattern, LPWIN32_FIND_DATA data);
+BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA data);
+BOOL FindClose(HANDLE search);
+
+// The path of the running executable, with this system's "/" separators. Returns the length
+// copied; a buffer that is too small gets the cut path, `size` is returned and the last error is
+// ERROR_INSUFFICIENT_BUFFER. The module handle is ignored: there is only the program.
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
+
+// The class-library form of a file search:
+//   CFileFind finder; BOOL more = finder.FindFile("Mode/*.zbdat");
+//   while (more) { more = finder.FindNextFile(); use(finder.GetFileName()); }
+class CFileFind {
+ public:
+  CFileFind() = default;
+  ~CFileFind();
+  CFileFind(const CFileFind&) = delete;
+  CFileFind& operator=(const CFileFind&) = delete;
+
+  // Starts a search (all entries when `pattern` is null); TRUE when something matched.
+  BOOL FindFile(const char* pattern = nullptr, DWORD unused = 0);
+  // Moves to the next match; FALSE when that match is the last one (it is still readable).
+  BOOL FindNextFile();
+  void Close();
+
+  CString GetFileName() const;
+  CString GetFilePath() const;
+  CString GetFileTitle() const;  // the name without its extension
+  CString GetRoot() const;
+  unsigned long long GetLength() const;
+  BOOL IsDirectory() const;
+  BOOL IsDots() const;
+  BOOL IsReadOnly() const;
+  BOOL IsHidden() const;
+
+ private:
+  HANDLE m_search = nullptr;
+  bool m_haveNext = false;
+  bool m_haveCurrent = false;
+  WIN32_FIND_DATA m_next{};
+  WIN32_FIND_DATA m_current{};
+  std::string m_root;
+};
