@@ -11,7 +11,6 @@
 struct SECURITY_ATTRIBUTES;  // accepted and ignored everywhere
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_ABANDONED = 0x80;
 constexpr DWORD WAIT_TIMEOUT = 258;
