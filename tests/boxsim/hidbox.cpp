@@ -1,0 +1,96 @@
+#include "tests/boxsim/hidbox.h"
+
+#include <chrono>
+
+namespace boxsim {
+
+HidBox::HidBox(BoxEngine& engine, zorbel::InProcessHid& bus, std::string path, unsigned short vendorId,
+               unsigned short productId)
+    : bus_(bus),
+      path_(std::move(path)),
+      vendorId_(vendorId),
+      productId_(productId),
+      session_(engine, Link::kHid) {
+  bus_.SetWriteHandler([this](const unsigned char* report, std::size_t length) { OnWrite(report, length); });
+  Plug();
+  thread_ = std::thread([this] { Run(); });
+}
+
+HidBox::~HidBox() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  bus_.SetWriteHandler(nullptr);
+  Unplug();
+}
+
+void HidBox::Plug() {
+  if (plugged_.exchange(true)) return;
+  zorbel::InProcessHid::DeviceSpec spec;
+  spec.vendor_id = vendorId_;
+  spec.product_id = productId_;
+  spec.path = path_;
+  spec.manufacturer = L"boxsim";
+  spec.product = L"simulated box";
+  bus_.Plug(spec);
+}
+
+void HidBox::Unplug() {
+  if (!plugged_.exchange(false)) return;
+  bus_.Unplug(path_);
+  std::lock_guard lock(mutex_);
+  out_.clear();
+  session_.Reset();
+}
+
+void HidBox::Inject(const Bytes& report) { Push(report); }
+
+bool HidBox::Idle() const {
+  std::lock_guard lock(mutex_);
+  return out_.empty();
+}
+
+void HidBox::Push(const Bytes& report) {
+  if (!plugged_) return;
+  Bytes padded(report.begin(), report.begin() + std::min(report.size(), kHidReportBytes));
+  padded.resize(kHidReportBytes, 0);
+  bus_.PushInputReport(padded.data(), padded.size(), path_);
+}
+
+void HidBox::OnWrite(const unsigned char* report, std::size_t length) {
+  if (!plugged_ || length < 2) return;
+  // Byte 0 is the report id; the box sees the 64 bytes after it.
+  const std::size_t n = std::min(length - 1, kHidReportBytes);
+  std::vector<Bytes> now;
+  {
+    std::lock_guard lock(mutex_);
+    out_.Add(session_.Feed(std::span<const std::uint8_t>(report + 1, n), NowMicros()));
+    // Answers due now go out before the write returns, so that tests on a virtual clock see them at once.
+    now = out_.TakeDue(NowMicros());
+  }
+  for (const Bytes& r : now) Push(r);
+  wake_.notify_all();
+}
+
+void HidBox::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (out_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    std::vector<Bytes> due = out_.TakeDue(NowMicros());
+    if (due.empty()) {
+      wake_.wait_for(lock, std::chrono::milliseconds(1));
+      continue;
+    }
+    lock.unlock();
+    for (const Bytes& r : due) Push(r);
+    lock.lock();
+  }
+}
+
+}  // namespace boxsim

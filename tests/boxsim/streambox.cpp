@@ -1,0 +1,253 @@
+#include "tests/boxsim/streambox.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/boxsim/outbox.h"
+
+namespace boxsim {
+
+namespace {
+
+constexpr int kIdlePollMs = 200;
+constexpr int kBusyPollMs = 1;  // while answers wait for their time
+constexpr std::size_t kReadChunk = 512;
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// Writes everything unless the peer stops taking bytes for a while; a line nobody reads loses them.
+void WriteAll(int fd, const Bytes& bytes, bool socket) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = socket ? ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 50) > 0) continue;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+Waker::Waker() {
+  if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
+}
+
+Waker::~Waker() {
+  for (int fd : fds_)
+    if (fd >= 0) ::close(fd);
+}
+
+void Waker::Wake() {
+  const char c = 1;
+  if (fds_[1] >= 0) [[maybe_unused]]
+    auto n = ::write(fds_[1], &c, 1);
+}
+
+void Waker::Drain() {
+  char buf[64];
+  while (fds_[0] >= 0 && ::read(fds_[0], buf, sizeof buf) > 0) {
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+PtyBox::PtyBox(BoxEngine& engine) : session_(engine, Link::kSerial) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) {
+    error_ = Errno("posix_openpt");
+    return;
+  }
+  char name[128];
+  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
+    error_ = Errno("pseudo-terminal set-up");
+    ::close(master_);
+    master_ = -1;
+    return;
+  }
+  path_ = name;
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  if (slave_ < 0 || ::tcgetattr(slave_, &t) != 0) {
+    error_ = Errno("opening the terminal side");
+    ::close(master_);
+    master_ = -1;
+    return;
+  }
+  ::cfmakeraw(&t);
+  ::cfsetispeed(&t, B115200);
+  ::cfsetospeed(&t, B115200);
+  ::tcsetattr(slave_, TCSANOW, &t);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  thread_ = std::thread([this] { Run(); });
+}
+
+PtyBox::~PtyBox() {
+  Stop();
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtyBox::Stop() {
+  stop_ = true;
+  waker_.Wake();
+  if (thread_.joinable()) thread_.join();
+}
+
+void PtyBox::Inject(Bytes bytes) {
+  {
+    std::lock_guard lock(injectMutex_);
+    injected_.push_back(std::move(bytes));
+  }
+  waker_.Wake();
+}
+
+void PtyBox::Run() {
+  Outbox out;
+  std::uint8_t buf[kReadChunk];
+  while (!stop_) {
+    for (const Bytes& b : out.TakeDue(NowMicros())) WriteAll(master_, b, false);
+    pollfd fds[2] = {{master_, POLLIN, 0}, {waker_.fd(), POLLIN, 0}};
+    if (::poll(fds, 2, out.empty() ? kIdlePollMs : kBusyPollMs) < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      waker_.Drain();
+      std::lock_guard lock(injectMutex_);
+      for (Bytes& b : injected_) out.Add(std::move(b), 0);
+      injected_.clear();
+    }
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0)
+        out.Add(session_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), NowMicros()));
+    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+      ::usleep(10'000);  // no terminal side open for a moment
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+struct TcpBox::Connection {
+  Connection(int f, BoxEngine& engine) : fd(f), session(engine, Link::kTcp) {}
+  ~Connection() { ::close(fd); }
+  int fd;
+  BoxSession session;
+  Outbox out;
+};
+
+TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port) : engine_(engine) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) {
+    error_ = Errno("socket");
+    return;
+  }
+  const int yes = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other address
+  addr.sin_port = htons(port);
+  socklen_t len = sizeof addr;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listener_, 8) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    error_ = Errno("listening on 127.0.0.1");
+    ::close(listener_);
+    listener_ = -1;
+    return;
+  }
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+TcpBox::~TcpBox() {
+  Stop();
+  if (listener_ >= 0) ::close(listener_);
+}
+
+void TcpBox::Stop() {
+  stop_ = true;
+  waker_.Wake();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TcpBox::Inject(Bytes bytes) {
+  {
+    std::lock_guard lock(injectMutex_);
+    injected_.push_back(std::move(bytes));
+  }
+  waker_.Wake();
+}
+
+void TcpBox::DropConnections() {
+  dropAll_ = true;
+  waker_.Wake();
+}
+
+void TcpBox::Run() {
+  std::vector<std::unique_ptr<Connection>> conns;
+  std::uint8_t buf[kReadChunk];
+  while (!stop_) {
+    const std::uint64_t now = NowMicros();
+    bool waiting = false;
+    for (auto& c : conns) {
+      for (const Bytes& b : c->out.TakeDue(now)) WriteAll(c->fd, b, true);
+      waiting = waiting || !c->out.empty();
+    }
+    if (dropAll_.exchange(false)) conns.clear();
+    open_ = static_cast<int>(conns.size());
+
+    std::vector<pollfd> fds{{waker_.fd(), POLLIN, 0}, {listener_, POLLIN, 0}};
+    for (auto& c : conns) fds.push_back({c->fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), waiting ? kBusyPollMs : kIdlePollMs) < 0 && errno != EINTR) break;
+
+    if (fds[0].revents & POLLIN) {
+      waker_.Drain();
+      std::lock_guard lock(injectMutex_);
+      for (const Bytes& b : injected_)
+        for (auto& c : conns) c->out.Add(b, 0);
+      injected_.clear();
+    }
+    // Reads first: the connections accepted below are not in `fds` yet.
+    for (std::size_t i = conns.size(); i-- > 0;) {
+      const short ev = fds[2 + i].revents;
+      if (!(ev & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t n = ::recv(conns[i]->fd, buf, sizeof buf, 0);
+      if (n > 0) {
+        conns[i]->out.Add(conns[i]->session.Feed(
+            std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), NowMicros()));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    if (fds[1].revents & POLLIN) {
+      const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        const int yes = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        conns.push_back(std::make_unique<Connection>(fd, engine_));
+        ++accepted_;
+      }
+    }
+    open_ = static_cast<int>(conns.size());
+  }
+}
+
+}  // namespace boxsim

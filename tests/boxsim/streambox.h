@@ -1,0 +1,109 @@
+// The box on a byte stream: a serial line over a pseudo-terminal, or TCP on the loopback address.
+// Each runs one thread that reads requests, feeds the engine and writes the answers when they are due.
+//
+//   boxsim::BoxEngine box;
+//   boxsim::PtyBox serial(box);        // serial.Path(): the device the editor opens
+//   boxsim::TcpBox network(box);       // network.Port(): on 127.0.0.1
+//   box.WaitForRequests(1, 2s);
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/boxsim/boxengine.h"
+
+namespace boxsim {
+
+// A self-pipe that wakes a poll loop.
+class Waker {
+ public:
+  Waker();
+  ~Waker();
+  Waker(const Waker&) = delete;
+  Waker& operator=(const Waker&) = delete;
+  void Wake();
+  void Drain();
+  int fd() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// The serial peer. The pseudo-terminal stays usable while the editor closes and reopens its end:
+// the simulator keeps a raw-mode handle on it, so nothing is echoed and no hang-up is seen.
+class PtyBox {
+ public:
+  explicit PtyBox(BoxEngine& engine);
+  ~PtyBox();
+  PtyBox(const PtyBox&) = delete;
+  PtyBox& operator=(const PtyBox&) = delete;
+
+  bool ok() const { return master_ >= 0; }
+  const std::string& error() const { return error_; }
+  // The device path the editor opens as its serial port.
+  const std::string& Path() const { return path_; }
+  // Sends bytes the editor did not ask for, now.
+  void Inject(Bytes bytes);
+  void Stop();
+
+ private:
+  void Run();
+
+  BoxSession session_;
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+  std::string error_;
+  Waker waker_;
+  std::mutex injectMutex_;
+  std::vector<Bytes> injected_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The network module: a TCP server on 127.0.0.1. Every connection has its own request stream; the
+// answers go back on the connection that asked.
+class TcpBox {
+ public:
+  // port 0 takes an ephemeral port.
+  explicit TcpBox(BoxEngine& engine, std::uint16_t port = 0);
+  ~TcpBox();
+  TcpBox(const TcpBox&) = delete;
+  TcpBox& operator=(const TcpBox&) = delete;
+
+  bool ok() const { return listener_ >= 0; }
+  const std::string& error() const { return error_; }
+  std::uint16_t Port() const { return port_; }
+  // Connections accepted so far, and open now.
+  int Accepted() const { return accepted_.load(); }
+  int Open() const { return open_.load(); }
+  // Sends bytes to every open connection, now.
+  void Inject(Bytes bytes);
+  // Closes every open connection (the box went away); the server keeps listening.
+  void DropConnections();
+  void Stop();
+
+ private:
+  struct Connection;
+  void Run();
+
+  BoxEngine& engine_;
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::string error_;
+  Waker waker_;
+  std::mutex injectMutex_;
+  std::vector<Bytes> injected_;
+  std::atomic<bool> dropAll_{false};
+  std::atomic<int> accepted_{0};
+  std::atomic<int> open_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace boxsim
