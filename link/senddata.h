@@ -2,14 +2,13 @@
 // Header-only so that the model's packet builders can create records without linking the link layer.
 #pragma once
 
+#include "platform/core/object.h"
 #include "platform/core/types.h"
 
-class CSendData {
+class CSendData : public CObject {
  public:
   CSendData() = default;
-  virtual ~CSendData() { delete[] m_pBytes; }
-  CSendData(const CSendData&) = delete;
-  CSendData& operator=(const CSendData&) = delete;
+  ~CSendData() override { delete[] m_pBytes; }
 
   // Takes ownership of a buffer allocated with new[]; a buffer held before is freed.
   void SetBytes(BYTE* bytes) {

@@ -1,0 +1,381 @@
+#include "model/filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "platform/core/trace.h"
+#include "platform/io/archive.h"
+
+IMPLEMENT_SERIAL(CFilter, CObject, 1)
+
+namespace {
+
+// Float to int toward zero, without the undefined behaviour of NaN or out-of-range values.
+int Trunc(double v) {
+  if (!(v == v)) return 0;
+  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// Family and order codes of crossover slope types 1..12.
+constexpr short kCrossoverFamily[kCrossoverTypeCount] = {0, 0, 1, 1, 2, 1, 2, 1, 2, 0, 1, 2, 0};
+constexpr short kCrossoverOrderCode[kCrossoverTypeCount] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13};
+
+constexpr int kUserLimitBlock = 1479;
+constexpr int kUserLimitRows = 6;
+
+}  // namespace
+
+CFilter::CFilter() {}
+
+// ---- Image words and flags
+
+void CFilter::WriteBandWord(int k, short value) {
+  EQImageLayout layout;
+  if (!GetEQImageLayout(m_nEQType, m_nChannel, layout)) return;
+  int word = layout.block + layout.first + layout.stride * m_nIndex + k;
+  if (word >= 0 && word < kParamImageWords) g_ParamImage[word] = value;
+}
+
+void CFilter::WriteCrossoverWord(int j, short value) {
+  EQImageLayout layout;
+  if (!GetEQImageLayout(m_nEQType, m_nChannel, layout) || layout.crossover < 0) return;
+  int word = layout.block + layout.crossover + j;
+  if (word >= 0 && word < kParamImageWords) g_ParamImage[word] = value;
+}
+
+// Mic B follows mic A while the two are linked on the mic route; its own edits must not go out.
+BOOL CFilter::MicLinkHoldsFlag() const {
+  return g_CurRouteKind == 2 && m_nEQType == 2 && m_nChannel == 1 && g_MicLink == 1;
+}
+
+void CFilter::SetType(short type) {
+  if (type >= kFilterBypass && type <= kFilterHighShelf) {
+    m_nType = type;
+    m_bFlat = type == kFilterBypass;
+  }
+  WriteBandWord(0, type);
+  m_bTypeChanged = TRUE;
+  CalcCurve();
+}
+
+void CFilter::SetFreqIndex(short index) {
+  m_nFreqIndex = index;
+  WriteBandWord(1, index);
+  m_bFreqChanged = !MicLinkHoldsFlag();
+}
+
+void CFilter::SetGainIndex(short index) {
+  m_nGainIndex = index;
+  WriteBandWord(2, index);
+  m_bGainChanged = !MicLinkHoldsFlag();
+}
+
+void CFilter::SetQIndex(short index) {
+  m_nQIndex = index;
+  WriteBandWord(3, index);
+  m_bQChanged = TRUE;
+}
+
+void CFilter::SetSlopeIndex(short index) {
+  m_nSlopeIndex = index;
+  WriteBandWord(4, index);
+  m_bSlopeChanged = TRUE;
+}
+
+void CFilter::SetCrossoverType(short type) {
+  m_nCrossoverType = type;
+  WriteCrossoverWord(m_nType == kFilterHighPass ? 0 : 2, type);
+  m_bCrossoverTypeChanged = TRUE;
+  m_bFlat = type == 0;
+  if (type >= 1 && type < kCrossoverTypeCount) {
+    m_nCrossoverFamily = kCrossoverFamily[type];
+    m_nCrossoverOrder = kCrossoverOrderCode[type];
+  }
+  CalcCurve();
+}
+
+void CFilter::SetCrossoverFreqIndex(short index) {
+  m_nCrossoverFreqIndex = index;
+  WriteCrossoverWord(m_nType == kFilterHighPass ? 1 : 3, index);
+  m_bCrossoverFreqChanged = TRUE;
+}
+
+void CFilter::SetAllChanged(BOOL b) {
+  m_bTypeChanged = m_bFreqChanged = m_bGainChanged = m_bQChanged = m_bSlopeChanged = b;
+  m_bCrossoverTypeChanged = m_bCrossoverFreqChanged = b;
+}
+
+// ---- Derived values and updates
+
+void CFilter::CalcFreqHz() { m_dFreq = GridFreq(m_nFreqIndex); }
+void CFilter::CalcQ() { m_dQ = g_QTable[ClampQIndex(m_nQIndex)]; }
+void CFilter::InitQ(int) { CalcQ(); }
+void CFilter::CalcCrossoverFreq(short index) { m_dCrossoverFreq = GridFreq(index); }
+
+void CFilter::UpdateType() { CalcCurve(); }
+
+void CFilter::UpdateGain() {
+  m_dGain = GainIndexToDB(m_nGainIndex);
+  m_bFlat = m_dGain == 0.0;
+  if (m_bEQBand) CalcBandHandle();
+  CalcCurve();
+}
+
+void CFilter::UpdateFreq() {
+  CalcHandle();
+  CalcCurve();
+}
+
+void CFilter::UpdateQ() {
+  m_dQ = g_QTable[ClampQIndex(m_nQIndex)];
+  CalcCurve();
+}
+
+void CFilter::UpdateSlope() {
+  m_dQ = g_SlopeTable[ClampSlopeIndex(m_nSlopeIndex)];
+  CalcCurve();
+}
+
+void CFilter::UpdateHighPassFreq() {
+  CalcCrossoverHandle();
+  CalcCurve();
+}
+
+void CFilter::UpdateLowPassFreq() {
+  CalcCrossoverHandle();
+  CalcCurve();
+}
+
+// ---- Geometry
+
+void CFilter::CalcHandle() {
+  if (m_bEQBand)
+    CalcBandHandle();
+  else
+    CalcCrossoverHandle();
+}
+
+void CFilter::SetPlotRect(const CRect& plot) {
+  m_nPlotWidth = plot.Width();
+  m_nPlotHeight = plot.Height();
+  CalcHandle();
+  int y0 = Trunc(GainToY(0, m_nPlotHeight) + kPlotTop);
+  m_ptCurve[0] = CPoint(kPlotLeft, y0);
+  m_ptCurve[kCurvePoints - 1] = CPoint(m_nPlotWidth + kPlotLeft, y0);
+  for (int i = 0; i < g_FreqCount; ++i)
+    m_ptCurve[i + 1].x = Trunc(FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft);
+  CalcCurve();
+}
+
+void CFilter::CalcBandHandle() {
+  int w = m_nPlotWidth, h = m_nPlotHeight;
+  int x0 = Trunc(FreqToX(GridFreq(m_nFreqIndex), w) - 8.0f);
+  int y0 = Trunc(GainToY(m_dGain, h) - 8.0f);
+  if (x0 < -8) x0 = -8;
+  if (y0 < 0) y0 = 0;
+  if (x0 + kHandleSize > w + 8) x0 = w - 8;
+  if (y0 + kHandleSize > h + 8) y0 = h - 8;
+  m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
+                     y0 + kPlotTop + kHandleSize);
+}
+
+void CFilter::CalcCrossoverHandle() {
+  int w = m_nPlotWidth, h = m_nPlotHeight;
+  int x0 = Trunc(FreqToX(GridFreq(m_nCrossoverFreqIndex), w) - 8.0f);
+  int y0 = Trunc(GainToY(0, h)) - 8;
+  if (x0 < -8) x0 = -8;
+  if (x0 + kHandleSize > w + 8) x0 = w - 8;
+  m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
+                     y0 + kPlotTop + kHandleSize);
+}
+
+void CFilter::CalcCurve() {
+  switch (m_nType) {
+    case kFilterBypass:
+      SetFlatResponse();
+      break;
+    case kFilterPeak:
+      CalcPeakCurve();
+      break;
+    case kFilterLowShelf:
+    case kFilterHighShelf:
+      CalcShelfCurve();
+      break;
+    case kFilterHighPass:
+      if (m_bFlat || m_nCrossoverFreqIndex <= 0)
+        SetFlatResponse();
+      else
+        CalcHighPassCurve();
+      break;
+    case kFilterLowPass:
+      if (m_bFlat || m_nCrossoverFreqIndex >= kMaxFreqIndex)
+        SetFlatResponse();
+      else
+        CalcLowPassCurve();
+      break;
+    default:
+      break;
+  }
+  for (int i = 0; i < g_FreqCount; ++i)
+    m_ptCurve[i + 1].y = Trunc(GainToY(m_dResponse[i], m_nPlotHeight) + kPlotTop);
+}
+
+// ---- Editing
+
+void CFilter::BeginDrag(CPoint pt) { m_ptDragOffset = pt - m_rcHandle.CenterPoint(); }
+
+int CFilter::FindFreqIndex() {
+  if (!(m_dFreq <= g_FreqTable[kMaxFreqIndex])) {
+    // Only a damaged record could hold such a frequency, and loading refuses those.
+    TRACE("CFilter: frequency %f outside the grid\n", m_dFreq);
+    return 0;
+  }
+  return FreqToIndex(m_dFreq);
+}
+
+BOOL CFilter::DragBand(CPoint pt) {
+  if (m_nType == kFilterHighPass || m_nType == kFilterLowPass) return FALSE;
+  CPoint p = pt - m_ptDragOffset;
+  int x = p.x - kPlotLeft, y = p.y - kPlotTop;
+  x = std::clamp(x, 0, std::max(m_nPlotWidth, 0));
+  y = std::clamp(y, 0, std::max(m_nPlotHeight, 0));
+
+  // The stored indexes are the truth: the frequency and gain values are only refreshed by drags.
+  int oldFreq = m_nFreqIndex;
+  int oldGain = m_bFlat ? kFlatGainIndex : m_nGainIndex;
+
+  m_dFreq = XToFreq(x, m_nPlotWidth);
+  m_dGain = YToGain(y, m_nPlotHeight);
+
+  int row = g_CurRouteKind == 14 ? m_nIndex : (g_CurRouteKind == 15 ? 3 + m_nIndex : -1);
+  if ((g_CurRouteKind == 14 || g_CurRouteKind == 15) && row >= 0 && row < kUserLimitRows) {
+    float upper = g_ParamImage[kUserLimitBlock + 31 + 2 * row] * 0.2f - 24.0f;
+    float lower = g_ParamImage[kUserLimitBlock + 32 + 2 * row] * 0.2f - 24.0f;
+    if (m_dGain > upper)
+      m_dGain = upper;
+    else if (m_dGain < lower)
+      m_dGain = lower;
+  } else {
+    if (m_dGain > 12.0)
+      m_dGain = 12.0;
+    else if (m_dGain < -24.0)
+      m_dGain = -24.0;
+  }
+  m_bFlat = m_dGain == 0.0;
+
+  int newFreq = FindFreqIndex();
+  int newGain = m_bFlat ? kFlatGainIndex : Trunc((m_dGain + 24.0) / 0.2 + 0.5);
+  SetFreqIndex(static_cast<short>(newFreq));
+  SetGainIndex(static_cast<short>(newGain));
+  BOOL changed = newFreq != oldFreq || newGain != oldGain || y == 0;
+
+  m_dFreq = g_FreqTable[newFreq];
+  m_dGain = GainIndexToDB(newGain);
+  CalcBandHandle();
+  CalcCurve();
+  return changed;
+}
+
+BOOL CFilter::DragCrossover(CPoint pt) {
+  CPoint p = pt - m_ptDragOffset;
+  int x = p.x - kPlotLeft;
+  if (x <= 5) {
+    CalcCrossoverFreq(0);
+    SetCrossoverFreqIndex(0);
+    SetFlatResponse();
+    CalcCrossoverHandle();
+    CalcCurve();
+    return TRUE;
+  }
+  x = std::min(x, m_nPlotWidth);
+  int newIndex = FreqToIndex(XToFreq(x, m_nPlotWidth));
+  if (newIndex == m_nCrossoverFreqIndex) return FALSE;
+  CalcCrossoverFreq(static_cast<short>(newIndex));
+  SetCrossoverFreqIndex(static_cast<short>(newIndex));
+  CalcCrossoverHandle();
+  CalcCurve();
+  return TRUE;
+}
+
+CString CFilter::GetTipText() {
+  if (m_bEQBand) {
+    double q = (m_nType == kFilterLowShelf || m_nType == kFilterHighShelf)
+                   ? g_SlopeTable[ClampSlopeIndex(m_nSlopeIndex)]
+                   : g_QTable[ClampQIndex(m_nQIndex)];
+    m_strTip.Format("EQ%d\nFre:%0.1fHz\nQ:%.2f\nGain:%.1fdB", m_nIndex + 1, GridFreq(m_nFreqIndex), q,
+                    m_dGain);
+  } else {
+    m_strTip.Format("%s:%0.1fHz", m_nType == kFilterHighPass ? "HPF" : "LPF",
+                    GridFreq(m_nCrossoverFreqIndex));
+  }
+  return m_strTip;
+}
+
+// ---- Persistence and copying
+
+namespace {
+
+BOOL IsKnownOrderCode(short code) { return CrossoverOrder(code) != 0; }
+
+}  // namespace
+
+void CFilter::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_bEQBand << m_nType << m_nFreqIndex << m_nGainIndex << m_nQIndex << m_nSlopeIndex;
+    ar << m_dFreq << m_dQ << m_dGain << m_nReserved1;
+    ar << m_nCrossoverType << m_nCrossoverFreqIndex << m_nCrossoverFamily << m_nCrossoverOrder
+       << m_nReserved2;
+    ar << m_dCrossoverFreq << m_nReserved3 << m_nReserved4 << m_bFlat;
+  } else {
+    CFilter r;
+    ar >> r.m_bEQBand >> r.m_nType >> r.m_nFreqIndex >> r.m_nGainIndex >> r.m_nQIndex >> r.m_nSlopeIndex;
+    ar >> r.m_dFreq >> r.m_dQ >> r.m_dGain >> r.m_nReserved1;
+    ar >> r.m_nCrossoverType >> r.m_nCrossoverFreqIndex >> r.m_nCrossoverFamily >> r.m_nCrossoverOrder >>
+        r.m_nReserved2;
+    ar >> r.m_dCrossoverFreq >> r.m_nReserved3 >> r.m_nReserved4 >> r.m_bFlat;
+    // Every index is checked here, so a damaged file can never steer a table lookup or the maths.
+    BOOL kindOk = (r.m_bEQBand == TRUE && r.m_nType >= kFilterBypass && r.m_nType <= kFilterHighShelf) ||
+                  (r.m_bEQBand == FALSE && (r.m_nType == kFilterHighPass || r.m_nType == kFilterLowPass));
+    BOOL ok = kindOk && r.m_nFreqIndex >= 0 && r.m_nFreqIndex <= kMaxFreqIndex && r.m_nGainIndex >= 0 &&
+              r.m_nGainIndex <= kMaxGainIndex && r.m_nQIndex >= 0 && r.m_nQIndex <= kMaxQIndex &&
+              r.m_nSlopeIndex >= 0 && r.m_nSlopeIndex <= kMaxSlopeIndex && r.m_nCrossoverType >= 0 &&
+              r.m_nCrossoverType < kCrossoverTypeCount && r.m_nCrossoverFreqIndex >= 0 &&
+              r.m_nCrossoverFreqIndex <= kMaxFreqIndex && IsKnownOrderCode(r.m_nCrossoverOrder) &&
+              std::isfinite(r.m_dFreq) && r.m_dFreq <= g_FreqTable[kMaxFreqIndex] && std::isfinite(r.m_dQ) &&
+              r.m_dQ > 0 && std::isfinite(r.m_dGain) && std::isfinite(r.m_dCrossoverFreq);
+    if (!ok) AfxThrowArchiveException(CArchiveException::genericException);
+    CopyFrom(r);
+    m_nReserved2 = r.m_nReserved2;  // the one record field that copying leaves alone
+  }
+  SetAllChanged(FALSE);
+  CalcHandle();
+  CalcCurve();
+}
+
+void CFilter::CopyFrom(const CFilter& src) {
+  m_bEQBand = src.m_bEQBand;
+  m_nType = src.m_nType;
+  m_nFreqIndex = src.m_nFreqIndex;
+  m_nGainIndex = src.m_nGainIndex;
+  m_nQIndex = src.m_nQIndex;
+  m_nSlopeIndex = src.m_nSlopeIndex;
+  m_dFreq = src.m_dFreq;
+  m_dQ = src.m_dQ;
+  m_dGain = src.m_dGain;
+  m_nReserved1 = src.m_nReserved1;
+  m_nCrossoverType = src.m_nCrossoverType;
+  m_nCrossoverFreqIndex = src.m_nCrossoverFreqIndex;
+  m_nCrossoverFamily = src.m_nCrossoverFamily;
+  m_nCrossoverOrder = src.m_nCrossoverOrder;
+  m_dCrossoverFreq = src.m_dCrossoverFreq;
+  m_nReserved3 = src.m_nReserved3;
+  m_nReserved4 = src.m_nReserved4;
+  m_bFlat = src.m_bFlat;
+  CalcHandle();
+  CalcCurve();
+}

@@ -1,0 +1,200 @@
+// CFilter: one EQ band (bypass, peak, low shelf, high shelf) or one crossover filter (high-pass,
+// low-pass) of a module's equaliser, with its response curve and the handle the graph drags.
+// Parameters are table indexes as the box stores them; every setter mirrors its value into the
+// parameter image and raises the parameter's changed flag.
+#pragma once
+
+#include "model/datadefine.h"
+#include "platform/core/cstring.h"
+#include "platform/core/geometry.h"
+#include "platform/core/object.h"
+
+class CArchive;
+
+// Filter types; 0..3 are EQ bands, 4 and 5 crossover filters.
+enum FilterType : short {
+  kFilterBypass = 0,
+  kFilterPeak = 1,
+  kFilterLowShelf = 2,
+  kFilterHighShelf = 3,
+  kFilterHighPass = 4,
+  kFilterLowPass = 5,
+};
+
+constexpr int kCrossoverTypeCount = 13;  // "Bypass" .. "36dB Link-Riley"
+constexpr int kCurvePoints = g_FreqCount + 2;
+// The plot's top-left corner in graph client coordinates.
+constexpr int kPlotLeft = 35;
+constexpr int kPlotTop = 10;
+constexpr int kHandleSize = 16;
+constexpr int kBandRecordBytes = 68;
+
+class CFilter : public CObject {
+  DECLARE_SERIAL(CFilter)
+ public:
+  CFilter();
+  ~CFilter() override = default;
+
+  // Identity, set once by the band set: store only.
+  void SetEQType(int eqType) { m_nEQType = eqType; }
+  void SetChannel(int channel) { m_nChannel = channel; }
+  void SetIndex(int index) { m_nIndex = index; }
+  void SetEQBand(BOOL band) { m_bEQBand = band; }
+  void InitType(short type) { m_nType = type; }
+  int GetEQType() const { return m_nEQType; }
+  int GetChannel() const { return m_nChannel; }
+  int GetIndex() const { return m_nIndex; }
+  BOOL IsEQBand() const { return m_bEQBand; }
+
+  short GetType() const { return m_nType; }
+  short GetFilterType() const { return m_nType; }
+  short GetFreqIndex() const { return m_nFreqIndex; }
+  short GetGainIndex() const { return m_nGainIndex; }
+  short GetQIndex() const { return m_nQIndex; }
+  short GetSlopeIndex() const { return m_nSlopeIndex; }
+  short GetCrossoverType() const { return m_nCrossoverType; }
+  short GetCrossoverFreqIndex() const { return m_nCrossoverFreqIndex; }
+  double GetFreq() const { return m_dFreq; }
+  double GetQ() const { return m_dQ; }
+  double GetGain() const { return m_dGain; }
+  double GetCrossoverFreq() const { return m_dCrossoverFreq; }
+  BOOL IsFlat() const { return m_bFlat; }
+
+  // Parameter setters: store, write the image word, raise the changed flag.
+  void SetType(short type);
+  void SetFreqIndex(short index);
+  void SetGainIndex(short index);
+  void SetQIndex(short index);
+  void SetSlopeIndex(short index);
+  void SetCrossoverType(short type);
+  void SetCrossoverFreqIndex(short index);
+
+  // Derived values.
+  void CalcFreqHz();
+  void CalcQ();
+  void InitQ(int unused);
+  void CalcCrossoverFreq(short index);
+
+  // Refresh derived values and drawing after a setter.
+  void UpdateType();
+  void UpdateGain();
+  void UpdateFreq();
+  void UpdateQ();
+  void UpdateSlope();
+  void UpdateHighPassFreq();
+  void UpdateLowPassFreq();
+  void UpdateHighPassType() {}
+  void UpdateLowPassType() {}
+
+  // Changed flags, read and cleared by the changed-parameter scan.
+  void SetTypeChanged(BOOL b) { m_bTypeChanged = b; }
+  void SetFreqChanged(BOOL b) { m_bFreqChanged = b; }
+  void SetGainChanged(BOOL b) { m_bGainChanged = b; }
+  void SetQChanged(BOOL b) { m_bQChanged = b; }
+  void SetSlopeChanged(BOOL b) { m_bSlopeChanged = b; }
+  void SetCrossoverTypeChanged(BOOL b) { m_bCrossoverTypeChanged = b; }
+  void SetCrossoverFreqChanged(BOOL b) { m_bCrossoverFreqChanged = b; }
+  BOOL IsTypeChanged() const { return m_bTypeChanged; }
+  BOOL IsFreqChanged() const { return m_bFreqChanged; }
+  BOOL IsGainChanged() const { return m_bGainChanged; }
+  BOOL IsQChanged() const { return m_bQChanged; }
+  BOOL IsSlopeChanged() const { return m_bSlopeChanged; }
+  BOOL IsCrossoverTypeChanged() const { return m_bCrossoverTypeChanged; }
+  BOOL IsCrossoverFreqChanged() const { return m_bCrossoverFreqChanged; }
+  void SetAllChanged(BOOL b);
+
+  // Geometry and editing.
+  void SetPlotRect(const CRect& plot);
+  void CalcBandHandle();
+  void CalcCrossoverHandle();
+  void CalcCurve();
+  void BeginDrag(CPoint pt);
+  BOOL DragBand(CPoint pt);
+  BOOL DragCrossover(CPoint pt);
+  int FindFreqIndex();
+  CString GetTipText();
+
+  // The 68-byte band record of a preset file. A record that no program could have written is
+  // refused with an archive exception and leaves the filter unchanged.
+  void Serialize(CArchive& ar) override;
+  void CopyFrom(const CFilter& src);
+
+ protected:
+  void CalcPeakCurve();
+  void CalcShelfCurve();
+  void CalcHighPassCurve();
+  void CalcLowPassCurve();
+
+ private:
+  void WriteBandWord(int k, short value);
+  void WriteCrossoverWord(int j, short value);
+  BOOL MicLinkHoldsFlag() const;
+  void CalcCrossoverCurve(BOOL highPass);
+  void SetFlatResponse();
+  void CalcHandle();
+
+ public:
+  // Record fields, in declaration order.
+  int m_nEQType = 0;
+  int m_nChannel = 0;
+  int m_nIndex = 0;
+  BOOL m_bEQBand = TRUE;
+  short m_nType = kFilterPeak;
+  short m_nFreqIndex = 0;
+  short m_nGainIndex = kFlatGainIndex;
+  short m_nQIndex = 16;
+  short m_nSlopeIndex = 0;
+  double m_dFreq = 19.7;
+  double m_dQ = 2.05;
+  double m_dGain = 0.0;
+  int m_nReserved1 = 0;
+  short m_nCrossoverType = 0;
+  short m_nCrossoverFreqIndex = 0;
+  short m_nCrossoverFamily = 0;
+  short m_nCrossoverOrder = 0;
+  short m_nReserved2 = 0;
+  double m_dCrossoverFreq = 19.7;
+  short m_nReserved3 = 0;
+  short m_nReserved4 = 0;
+  BOOL m_bFlat = TRUE;
+
+  // Drawing state.
+  CPoint m_ptCurve[kCurvePoints];
+  CString m_strTip;
+  BOOL m_bTypeChanged = FALSE;
+  BOOL m_bFreqChanged = FALSE;
+  BOOL m_bGainChanged = FALSE;
+  BOOL m_bQChanged = FALSE;
+  BOOL m_bSlopeChanged = FALSE;
+  BOOL m_bCrossoverTypeChanged = FALSE;
+  BOOL m_bCrossoverFreqChanged = FALSE;
+  double m_dResponse[g_FreqCount] = {};
+  CPoint m_ptDragOffset;
+  CRect m_rcHandle;
+  // Pointer state, owned by the response graph.
+  BOOL m_bHot = FALSE;
+  BOOL m_bDragging = FALSE;
+  BOOL m_bWheelEdit = FALSE;
+  int m_nPlotWidth = 0;
+  int m_nPlotHeight = 0;
+};
+
+// ---- Response maths: a discrete-time model at 192 kHz, evaluated at the 361 grid frequencies.
+
+constexpr double kCurveSampleRate = 192000.0;
+
+enum BiquadKind { kBiquadPeak, kBiquadLowShelf, kBiquadHighShelf, kBiquadHighPass, kBiquadLowPass };
+
+// One section, normalised so that a0 = 1 (a first-order section has b2 = a2 = 0).
+struct BiquadCoeffs {
+  double b0, b1, b2, a1, a2;
+};
+
+BiquadCoeffs CalcBiquadCoeffs(BiquadKind kind, double hz, double q, double gainDB);
+BiquadCoeffs CalcFirstOrderCoeffs(BOOL highPass, double hz);
+// Complex response of one section at the 361 evaluation frequencies.
+void CalcFreqResponse(const BiquadCoeffs& c, double re[g_FreqCount], double im[g_FreqCount]);
+double Magnitude(double re, double im);
+
+// Filter order of a crossover order code; 0 for a code no slope type produces.
+int CrossoverOrder(int orderCode);

@@ -1,0 +1,196 @@
+// Response curves of a filter: cascades of biquad sections at 192 kHz, summed in dB.
+#include <cmath>
+#include <numbers>
+
+#include "model/filter.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Evaluation points: the grid frequencies as decimals, in tenths of a hertz, the last one at 20 kHz.
+struct EvalTable {
+  double cos1[g_FreqCount], sin1[g_FreqCount], cos2[g_FreqCount], sin2[g_FreqCount];
+  EvalTable() {
+    for (int i = 0; i < g_FreqCount; ++i) {
+      double tenths = i == g_FreqCount - 1 ? 200000.0 : std::floor(g_FreqTable[i] * 10.0 + 0.5);
+      double w = kPi * tenths / 960000.0;
+      cos1[i] = std::cos(w), sin1[i] = std::sin(w);
+      cos2[i] = std::cos(2 * w), sin2[i] = std::sin(2 * w);
+    }
+  }
+};
+
+const EvalTable& Eval() {
+  static const EvalTable table;
+  return table;
+}
+
+// Second-order section Qs of each crossover order code (single precision, as the box's designer
+// tabled them). Code 0's value belongs to the high-pass only.
+struct CrossoverRow {
+  int order;
+  float q[3];
+};
+constexpr CrossoverRow kCrossoverRows[14] = {
+    {1, {0.5412f}},                    // 0  6dB 1st Order
+    {2, {0.5773f}},                    // 1  12dB Bessel
+    {2, {0.7071f}},                    // 2  12dB Butterworth
+    {2, {0.5f}},                       // 3  12dB Link-Riley
+    {3, {0.691f}},                     // 4  18dB Bessel
+    {3, {1.0f}},                       // 5  18dB Butterworth
+    {4, {0.5219f, 0.8055f}},           // 6  24dB Bessel
+    {4, {0.5412f, 1.3065f}},           // 7  24dB Butterworth
+    {4, {0.71f, 0.71f}},               // 8  24dB Link-Riley
+    {0, {}},                           // 9  never produced
+    {0, {}},                           // 10 never produced
+    {6, {0.5103f, 0.6112f, 1.0234f}},  // 11 36dB Bessel
+    {6, {0.5177f, 0.7071f, 1.932f}},   // 12 36dB Butterworth
+    {6, {0.5f, 1.0f, 1.0f}},           // 13 36dB Link-Riley
+};
+
+// Squared magnitude of one section at every point, multiplied into `power`.
+void MultiplySectionPower(const BiquadCoeffs& c, double power[g_FreqCount]) {
+  const EvalTable& e = Eval();
+  for (int i = 0; i < g_FreqCount; ++i) {
+    double nr = c.b0 + c.b1 * e.cos1[i] + c.b2 * e.cos2[i];
+    double ni = -(c.b1 * e.sin1[i] + c.b2 * e.sin2[i]);
+    double dr = 1.0 + c.a1 * e.cos1[i] + c.a2 * e.cos2[i];
+    double di = -(c.a1 * e.sin1[i] + c.a2 * e.sin2[i]);
+    double den = dr * dr + di * di;
+    power[i] *= den > 0 ? (nr * nr + ni * ni) / den : 0.0;
+  }
+}
+
+void PowerToDB(const double power[g_FreqCount], double db[g_FreqCount]) {
+  for (int i = 0; i < g_FreqCount; ++i) {
+    double p = power[i];
+    // A zero (or broken) section would give -inf; keep the curve finite.
+    db[i] = (p > 1e-30 && std::isfinite(p)) ? 10.0 * std::log10(p) : -300.0;
+  }
+}
+
+}  // namespace
+
+int CrossoverOrder(int orderCode) {
+  if (orderCode < 0 || orderCode >= 14) return 0;
+  return kCrossoverRows[orderCode].order;
+}
+
+BiquadCoeffs CalcBiquadCoeffs(BiquadKind kind, double hz, double q, double gainDB) {
+  double w0 = 2.0 * kPi * hz / kCurveSampleRate;
+  double A = std::pow(10.0, gainDB / 40.0);
+  double cs = std::cos(w0), sn = std::sin(w0);
+  double alpha = sn / (2.0 * q);
+  double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
+  switch (kind) {
+    case kBiquadPeak:
+      b0 = 1 + alpha * A, b1 = -2 * cs, b2 = 1 - alpha * A;
+      a0 = 1 + alpha / A, a1 = -2 * cs, a2 = 1 - alpha / A;
+      break;
+    case kBiquadLowShelf: {
+      double s = 2 * std::sqrt(A) * alpha;
+      b0 = A * ((A + 1) - (A - 1) * cs + s);
+      b1 = 2 * A * ((A - 1) - (A + 1) * cs);
+      b2 = A * ((A + 1) - (A - 1) * cs - s);
+      a0 = (A + 1) + (A - 1) * cs + s;
+      a1 = -2 * ((A - 1) + (A + 1) * cs);
+      a2 = (A + 1) + (A - 1) * cs - s;
+      break;
+    }
+    case kBiquadHighShelf: {
+      double s = 2 * std::sqrt(A) * alpha;
+      b0 = A * ((A + 1) + (A - 1) * cs + s);
+      b1 = -2 * A * ((A - 1) + (A + 1) * cs);
+      b2 = A * ((A + 1) + (A - 1) * cs - s);
+      a0 = (A + 1) - (A - 1) * cs + s;
+      a1 = 2 * ((A - 1) - (A + 1) * cs);
+      a2 = (A + 1) - (A - 1) * cs - s;
+      break;
+    }
+    case kBiquadHighPass:
+      b0 = (1 + cs) / 2, b1 = -(1 + cs), b2 = (1 + cs) / 2;
+      a0 = 1 + alpha, a1 = -2 * cs, a2 = 1 - alpha;
+      break;
+    case kBiquadLowPass:
+      b0 = (1 - cs) / 2, b1 = 1 - cs, b2 = (1 - cs) / 2;
+      a0 = 1 + alpha, a1 = -2 * cs, a2 = 1 - alpha;
+      break;
+  }
+  return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+
+BiquadCoeffs CalcFirstOrderCoeffs(BOOL highPass, double hz) {
+  double wc = 2.0 * kPi * hz;
+  double k = wc / std::tan(kPi * hz / kCurveSampleRate);
+  double a1 = (wc - k) / (k + wc);
+  if (highPass) {
+    double b0 = k / (k + wc);
+    return {b0, -b0, 0, a1, 0};
+  }
+  double b = wc / (k + wc);
+  return {b, b, 0, a1, 0};
+}
+
+void CalcFreqResponse(const BiquadCoeffs& c, double re[g_FreqCount], double im[g_FreqCount]) {
+  const EvalTable& e = Eval();
+  for (int i = 0; i < g_FreqCount; ++i) {
+    double nr = c.b0 + c.b1 * e.cos1[i] + c.b2 * e.cos2[i];
+    double ni = -(c.b1 * e.sin1[i] + c.b2 * e.sin2[i]);
+    double dr = 1.0 + c.a1 * e.cos1[i] + c.a2 * e.cos2[i];
+    double di = -(c.a1 * e.sin1[i] + c.a2 * e.sin2[i]);
+    double den = dr * dr + di * di;
+    re[i] = (nr * dr + ni * di) / den;
+    im[i] = (ni * dr - nr * di) / den;
+  }
+}
+
+double Magnitude(double re, double im) { return std::sqrt(re * re + im * im); }
+
+void CFilter::SetFlatResponse() {
+  for (double& r : m_dResponse) r = 0.0;
+}
+
+void CFilter::CalcPeakCurve() {
+  double power[g_FreqCount];
+  for (double& p : power) p = 1.0;
+  MultiplySectionPower(CalcBiquadCoeffs(kBiquadPeak, GridFreq(m_nFreqIndex), m_dQ, m_dGain), power);
+  PowerToDB(power, m_dResponse);
+}
+
+void CFilter::CalcShelfCurve() {
+  double power[g_FreqCount];
+  for (double& p : power) p = 1.0;
+  BiquadKind kind = m_nType == kFilterLowShelf ? kBiquadLowShelf : kBiquadHighShelf;
+  MultiplySectionPower(CalcBiquadCoeffs(kind, GridFreq(m_nFreqIndex), m_dQ, m_dGain), power);
+  PowerToDB(power, m_dResponse);
+}
+
+void CFilter::CalcHighPassCurve() { CalcCrossoverCurve(TRUE); }
+void CFilter::CalcLowPassCurve() { CalcCrossoverCurve(FALSE); }
+
+void CFilter::CalcCrossoverCurve(BOOL highPass) {
+  int order = CrossoverOrder(m_nCrossoverOrder);
+  if (order == 0) {
+    SetFlatResponse();
+    return;
+  }
+  // The curve's corner sits one grid step below the handle's frequency.
+  int index = ClampFreqIndex(m_nCrossoverFreqIndex);
+  double fc = g_FreqTable[index > 0 ? index - 1 : 0];
+  const CrossoverRow& row = kCrossoverRows[m_nCrossoverOrder];
+  BiquadKind kind = highPass ? kBiquadHighPass : kBiquadLowPass;
+  double power[g_FreqCount];
+  for (double& p : power) p = 1.0;
+  for (int s = 0; s < order / 2; ++s) MultiplySectionPower(CalcBiquadCoeffs(kind, fc, row.q[s], 0.0), power);
+  if (order == 1) {
+    // The 6 dB high-pass is drawn as a second-order section; only the low-pass is first order.
+    if (highPass)
+      MultiplySectionPower(CalcBiquadCoeffs(kBiquadHighPass, fc, row.q[0], 0.0), power);
+    else
+      MultiplySectionPower(CalcFirstOrderCoeffs(FALSE, fc), power);
+  } else if (order == 3) {
+    MultiplySectionPower(CalcFirstOrderCoeffs(highPass, fc), power);
+  }
+  PowerToDB(power, m_dResponse);
+}
