@@ -28,6 +28,7 @@ class KernelObject {
  protected:
   // Called when the last handle naming the object is closed.
   virtual void OnLastHandleClosed() {}
+  int HandleCount() const { return m_handles.load(); }
 
  private:
   friend HANDLE RegisterHandle(std::shared_ptr<KernelObject>);

@@ -1,0 +1,72 @@
+// Worker threads, thread priorities, Sleep and the tick count.
+//
+// Waiting on a thread handle (WaitForSingleObject) keeps handling messages sent to the waiting
+// thread, so a UI thread can join a worker that is blocked sending to it. Sleep and GetTickCount
+// follow the clock in force (platform/core/clock.h); Sleep handles no messages at all.
+#pragma once
+
+#include "platform/core/kernelobject.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+
+constexpr int THREAD_PRIORITY_IDLE = -15;
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+constexpr DWORD CREATE_SUSPENDED = 0x4;
+constexpr DWORD STILL_ACTIVE = 259;
+
+#ifndef WINAPI
+#define WINAPI
+#endif
+
+typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID param);
+typedef UINT (*AFX_THREADPROC)(LPVOID param);
+
+// Starts `start(param)` on a new thread, held back until ResumeThread when `flags` has
+// CREATE_SUSPENDED. The stack size is a hint this system does not need. nullptr on failure.
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize, LPTHREAD_START_ROUTINE start,
+                    LPVOID param, DWORD flags, DWORD* threadId);
+// Lowers the suspend count; the thread starts when it reaches 0. Returns the previous count,
+// or 0xFFFFFFFF for a bad handle.
+DWORD ResumeThread(HANDLE thread);
+// Priorities map to the system's nice values; raising one above normal needs privileges the
+// program may not have, in which case the request is remembered but has no effect.
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
+// STILL_ACTIVE until the thread function has returned, then its result.
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+// A stand-in handle that always means the calling thread (for the priority calls).
+HANDLE GetCurrentThread();
+DWORD GetCurrentThreadId();
+
+void Sleep(DWORD ms);
+DWORD GetTickCount();
+unsigned long long GetTickCount64();
+
+// The record of a thread started with AfxBeginThread. It stays valid after the thread has
+// returned, until its owner deletes it; set m_bAutoDelete to have the thread delete it on return.
+class CWinThread : public CObject {
+  DECLARE_DYNAMIC(CWinThread)
+ public:
+  CWinThread() = default;
+  ~CWinThread() override;
+
+  DWORD ResumeThread();
+  BOOL SetThreadPriority(int priority);
+  int GetThreadPriority();
+  operator HANDLE() const { return m_hThread; }
+
+  HANDLE m_hThread = nullptr;
+  DWORD m_nThreadID = 0;
+  BOOL m_bAutoDelete = FALSE;
+  AFX_THREADPROC m_pfnThreadProc = nullptr;
+  LPVOID m_pThreadParams = nullptr;
+};
+
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                           UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
