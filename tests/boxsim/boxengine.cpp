@@ -439,6 +439,12 @@ bool BoxEngine::WaitForRequests(std::size_t n, std::chrono::milliseconds timeout
   });
 }
 
+bool BoxEngine::WaitFor(const std::function<bool(const std::vector<LoggedRequest>&)>& done,
+                        std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return logged_.wait_for(lock, timeout, [&] { return done(log_); });
+}
+
 std::vector<Delivery> BoxEngine::Feed(Link link, std::span<const std::uint8_t> bytes,
                                       std::uint64_t nowMicros) {
   return sessions_[Index(link)]->Feed(bytes, nowMicros);
@@ -461,7 +467,7 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
   const Request request = ParseRequest(packet);
   log_.push_back({link, request.kind, request.bytes, now});
   logged_.notify_all();
-  const Bytes answer = ApplyLocked(link, request);
+  Bytes answer = ApplyLocked(link, request);
   const LinkPolicy& policy = policies_[Index(link)];
   if (answer.empty() || policy.silent) return {};
 
@@ -501,9 +507,12 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
       case FaultKind::kUnsolicited:
         unsolicited.push_back(f.bytes);
         break;
+      case FaultKind::kReplace:
+        answer = f.bytes;
+        break;
     }
   }
-  if (drop) return {};
+  if (drop || answer.empty()) return {};
 
   const std::uint64_t due = now + policy.latencyMicros;
   std::vector<Delivery> out;

@@ -5,7 +5,9 @@
 // Typical use in a test:
 //   boxsim::BoxEngine box;                          // default state, every link answering
 //   box.SetWord(3, 17, 120);                        // seed module 3, parameter 17
-//   box.Policy(boxsim::Link::kHid).writeAnswer = boxsim::kAckCC;
+//   boxsim::LinkPolicy usb;                         // which short answers, latency, silence
+//   usb.writeAnswer = boxsim::kAckCC;
+//   box.SetPolicy(boxsim::Link::kHid, usb);
 //   box.AddFault(boxsim::Link::kTcp, boxsim::Fault::Split({5}).For(boxsim::RequestKind::kReadModule));
 //   auto out = box.Feed(boxsim::Link::kTcp, boxsim::StatusRequest(), now);  // answer chunks with due times
 //   box.Log();                                      // every request seen, with its time
@@ -116,6 +118,7 @@ enum class FaultKind {
   kJoin,         // the answer is held back and goes out in front of the next answer, in one delivery
   kNoise,        // `bytes` are put in front of the answer
   kUnsolicited,  // `bytes` go out as a delivery of their own before the answer
+  kReplace,      // `bytes` go out instead of the answer (a wrong short answer, a damaged frame)
 };
 
 struct Fault {
@@ -154,6 +157,11 @@ struct Fault {
   static Fault Unsolicited(Bytes report) {
     Fault f = Of(FaultKind::kUnsolicited);
     f.bytes = std::move(report);
+    return f;
+  }
+  static Fault Replace(Bytes answer) {
+    Fault f = Of(FaultKind::kReplace);
+    f.bytes = std::move(answer);
     return f;
   }
   Fault For(RequestKind k) && {
@@ -250,6 +258,9 @@ class BoxEngine {
   void ClearLog();
   // Waits (real time) until the log holds at least `n` entries that are not kInvalid.
   bool WaitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
+  // Waits (real time) until `done` holds for the log.
+  bool WaitFor(const std::function<bool(const std::vector<LoggedRequest>&)>& done,
+               std::chrono::milliseconds timeout) const;
 
   // Convenience: a default session per link, for driving the engine directly.
   std::vector<Delivery> Feed(Link link, std::span<const std::uint8_t> bytes, std::uint64_t nowMicros);

@@ -339,6 +339,7 @@ TEST(BoxEngineFaults, EachKindShapesTheAnswer) {
       {"noise", Fault::Noise({0x00, 0x55}), {20}, Cat({0x00, 0x55}, status)},
       {"unsolicited", Fault::Unsolicited(kAckBB), {2, 18}, Cat(kAckBB, status)},
       {"answer twice", Fault::AnswerTwice(300), {18, 18}, Cat(status, status)},
+      {"replace", Fault::Replace(kAnswerAA), {2}, kAnswerAA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,6 +417,90 @@ TEST(BoxEngineLog, RecordsEveryRequestWithItsLinkKindAndTime) {
   EXPECT_EQ(log[2].kind, RequestKind::kReadItem);
   box.ClearLog();
   EXPECT_TRUE(box.Log().empty());
+}
+
+}  // namespace
+}  // namespace boxsim
+
+namespace boxsim {
+namespace {
+
+// The requests of a read-back after the hand-over, in the order the editor queues them.
+std::vector<Bytes> ReadBack(bool hid) {
+  std::vector<Bytes> r;
+  for (int m = 0; m < kModuleCount; ++m) {
+    if (!hid) {
+      r.push_back(ReadModuleRequest(m));
+      continue;
+    }
+    for (int offset : PieceOffsets(m)) r.push_back(ReadModuleRequest(m, offset));
+  }
+  for (int i = 0; i < kModeCount; ++i) r.push_back(ReadNameRequest(0, i));
+  for (int item : {1, 2, 3, 4, 20, 21, 5}) r.push_back(ReadItemRequest(item));
+  for (int i = 0; i < kModeCount; ++i) r.push_back(ReadNameRequest(1, i));
+  for (int item : {33, 34}) r.push_back(ReadItemRequest(item));
+  return r;
+}
+
+TEST(BoxEngineSequences, ReadBackAnswersOneFrameEachInRequestOrder) {
+  // Serial and TCP decoders know an answer by its total alone.
+  std::vector<std::size_t> want = {197, 157, 69, 237, 237, 105, 105, 99};
+  want.insert(want.end(), 12, 149);
+  for (std::size_t t : {71, 93, 59, 59, 59, 29}) want.push_back(t);
+  want.insert(want.end(), 16, 27);
+  for (std::size_t t : {9, 9, 9, 9, 9, 9, 11}) want.push_back(t);
+  want.insert(want.end(), 16, 27);
+  want.insert(want.end(), 2, 9);
+
+  BoxEngine box;
+  box.SetName(1, 15, "last");
+  std::vector<std::size_t> totals;
+  Bytes lastName;
+  for (const Bytes& request : ReadBack(false)) {
+    const Bytes answer = Concat(box.Feed(Link::kSerial, request, 0));
+    totals.push_back(answer.size());
+    if (answer.size() == 27) lastName = answer;
+  }
+  EXPECT_EQ(totals, want);
+  EXPECT_EQ(lastName[5], 0x20);
+  EXPECT_EQ(std::string(lastName.begin() + 6, lastName.begin() + 10), "last");
+
+  // Over USB HID: 73 pieces, then the same names and items, each answer one report.
+  const auto hid = ReadBack(true);
+  EXPECT_EQ(hid.size(), 73u + 16 + 7 + 16 + 2);
+  for (const Bytes& request : hid) {
+    const auto out = box.Feed(Link::kHid, request, 0);
+    ASSERT_EQ(out.size(), 1u) << Hex(request);
+    EXPECT_EQ(out[0].bytes[1], 0xC0);
+    EXPECT_TRUE(FrameIsValid(out[0].bytes));
+  }
+}
+
+TEST(BoxEngineSequences, WriteAllThenVolumesReadReturnsWhatWasWritten) {
+  BoxEngine box;
+  // Over USB HID, as the editor cuts the blocks: 25-word pieces, the last with its padding.
+  for (int m = 0; m < kModuleCount; ++m) {
+    Block image(ModuleWords(m));
+    for (std::size_t k = 0; k < image.size(); ++k) image[k] = static_cast<std::int16_t>(m + 3 * k);
+    const bool hidden = m >= 22 && m <= 24;
+    const auto offsets = PieceOffsets(m);
+    for (std::size_t p = 0; p < offsets.size(); ++p) {
+      const std::size_t from = offsets[p];
+      const bool last = p + 1 == offsets.size();
+      std::size_t count = last ? image.size() - std::min(image.size(), from) + 1 : 25;
+      if (hidden && last) count = 8;
+      if (m == 25) count = 12;
+      Block words(count, 0);
+      for (std::size_t k = 0; k < count && from + k < image.size(); ++k) words[k] = image[from + k];
+      const Bytes request = BlockWriteRequest(m, static_cast<int>(from), words);
+      ASSERT_LE(request.size(), 59u);
+      ASSERT_EQ(Hex(Concat(box.Feed(Link::kHid, request, 0))), "EE BB");
+    }
+    EXPECT_EQ(box.GetBlock(m), image) << "module " << m;
+  }
+  const Bytes volumes = Concat(box.Feed(Link::kSerial, ReadModuleRequest(25), 0));
+  EXPECT_EQ(volumes.size(), 29u);
+  EXPECT_EQ(volumes[6 + 20], 25 + 30);
 }
 
 }  // namespace
