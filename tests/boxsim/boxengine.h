@@ -123,9 +123,10 @@ enum class FaultKind {
 
 struct Fault {
   FaultKind kind = FaultKind::kDrop;
-  std::function<bool(const Request&)> match;  // empty: every answered request
-  int count = 1;                              // answers it applies to; -1 for all
-  int skip = 0;                               // matching answers let through first
+  // Empty: every answered request. Runs under the engine's lock, so it must not call the engine.
+  std::function<bool(const Request&)> match;
+  int count = 1;  // answers it applies to; -1 for all
+  int skip = 0;   // matching answers let through first
   std::vector<std::size_t> chunks;
   std::uint64_t gapMicros = 0;
   Bytes bytes;
