@@ -1,0 +1,178 @@
+#include "model/eq.h"
+
+#include "platform/core/trace.h"
+#include "platform/io/archive.h"
+
+IMPLEMENT_SERIAL(CEQ, CObArray, 1)
+
+namespace {
+
+struct EQShape {
+  int eqType;
+  int count;
+  BOOL crossover;
+};
+
+constexpr EQShape kShapes[] = {
+    {0, 17, TRUE},  {1, 3, FALSE},  {2, 22, TRUE},  {3, 9, TRUE},   {4, 9, TRUE},
+    {5, 12, TRUE},  {6, 12, TRUE},  {7, 12, TRUE},  {8, 12, TRUE},  {9, 5, TRUE},
+    {12, 5, FALSE}, {13, 5, FALSE}, {14, 3, FALSE}, {15, 3, FALSE},
+};
+
+short ClampLoadedFreqIndex(short index) {
+  return index > kMaxFreqIndex ? static_cast<short>(kMaxFreqIndex) : index;
+}
+
+}  // namespace
+
+CEQ::~CEQ() {
+  for (INT_PTR i = 0; i < GetSize(); ++i) delete GetAt(i);
+  RemoveAll();
+}
+
+CFilter* CEQ::GetFilter(int index) const {
+  if (index < 0 || index >= GetSize()) return nullptr;
+  return static_cast<CFilter*>(GetAt(index));
+}
+
+BOOL CEQ::HasCrossover() const {
+  CFilter* hp = GetHighPassFilter();
+  CFilter* lp = GetLowPassFilter();
+  return hp && lp && hp->GetType() == kFilterHighPass && lp->GetType() == kFilterLowPass;
+}
+
+void CEQ::CreateFilters(int eqType, int channel, int count, BOOL crossover, int, int) {
+  BOOL known = FALSE;
+  for (const EQShape& shape : kShapes)
+    if (shape.eqType == eqType) known = (shape.crossover != 0) == (crossover != 0);
+  int defaults = 0;
+  const double* table = GetDefaultEQFreqTable(eqType, &defaults);
+  if (!known || !table || count <= 0) return;
+
+  int bands = crossover ? count - 2 : count;
+  for (int b = 0; b < bands; ++b) {
+    auto* f = new CFilter;
+    Add(f);
+    f->SetIndex(b);
+    f->SetEQType(eqType);
+    f->SetChannel(channel);
+    // A set with more bands than defaults keeps the last default for the rest.
+    f->SetFreqIndex(static_cast<short>(FreqToIndex(table[b < defaults ? b : defaults - 1])));
+    f->CalcFreqHz();
+    f->InitQ(0);
+  }
+  if (!crossover) return;
+  for (short type : {kFilterHighPass, kFilterLowPass}) {
+    auto* f = new CFilter;
+    f->SetIndex(static_cast<int>(GetSize()));
+    f->SetEQType(eqType);
+    f->SetChannel(channel);
+    f->InitType(type);
+    f->SetEQBand(FALSE);
+    short index = type == kFilterHighPass ? 0 : static_cast<short>(kMaxFreqIndex);
+    f->SetCrossoverFreqIndex(index);
+    f->CalcCrossoverFreq(index);
+    f->CalcCrossoverHandle();
+    f->CalcCurve();
+    Add(f);
+  }
+}
+
+void CEQ::SetPlotRect(CRect plot) {
+  m_nPlotHeight = plot.Height();
+  m_nPlotWidth = plot.Width();
+  for (int i = 0; i < g_FreqCount; ++i) {
+    m_ptCurve[i].x = FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
+    m_ptCurve[i].y = static_cast<float>(m_nPlotHeight / 2);
+  }
+  for (INT_PTR i = 0; i < GetSize(); ++i) GetFilter(static_cast<int>(i))->SetPlotRect(plot);
+}
+
+void CEQ::UpdateCurve() {
+  const INT_PTR n = GetSize();
+  for (int i = 0; i < g_FreqCount; ++i) {
+    double sum = 0.0;
+    for (INT_PTR k = 0; k < n; ++k) sum += static_cast<const CFilter*>(GetAt(k))->m_dResponse[i];
+    m_ptCurve[i].y = GainToY(sum, m_nPlotHeight) + kPlotTop;
+  }
+}
+
+void CEQ::SetBand(const EQBand& band, int index) {
+  CFilter* f = GetFilter(index);
+  if (!f) return;
+  f->SetEQBand(TRUE);
+  f->InitType(band.Type);
+  // Only a frequency index above the grid is corrected; the other words stay as the box sent them.
+  f->SetFreqIndex(ClampLoadedFreqIndex(band.FreqIndex));
+  f->SetGainIndex(band.GainIndex);
+  f->SetQIndex(band.QIndex);
+  f->SetSlopeIndex(band.SlopeIndex);
+  f->UpdateGain();
+  if (band.Type == kFilterBypass || band.Type == kFilterPeak)
+    f->UpdateQ();
+  else if (band.Type == kFilterLowShelf || band.Type == kFilterHighShelf)
+    f->UpdateSlope();
+  f->CalcBandHandle();
+  f->CalcCurve();
+  f->SetTypeChanged(FALSE);
+  f->SetFreqChanged(FALSE);
+  f->SetGainChanged(FALSE);
+  f->SetQChanged(FALSE);
+  f->SetSlopeChanged(FALSE);
+}
+
+void CEQ::GetBand(EQBand& band, int index) const {
+  const CFilter* f = GetFilter(index);
+  if (!f) return;
+  band.Type = f->GetType();
+  band.FreqIndex = f->GetFreqIndex();
+  band.GainIndex = f->GetGainIndex();
+  band.QIndex = f->GetQIndex();
+  band.SlopeIndex = f->GetSlopeIndex();
+}
+
+void CEQ::SetCrossover(const EQCrossover& crossover) {
+  if (!HasCrossover()) return;
+  const struct {
+    CFilter* filter;
+    short type, index;
+  } parts[] = {{GetHighPassFilter(), crossover.HighPassType, crossover.HighPassFreqIndex},
+               {GetLowPassFilter(), crossover.LowPassType, crossover.LowPassFreqIndex}};
+  for (const auto& p : parts) {
+    p.filter->SetEQBand(FALSE);
+    p.filter->SetCrossoverType(p.type);
+    p.filter->SetCrossoverFreqIndex(ClampLoadedFreqIndex(p.index));
+    p.filter->CalcCrossoverHandle();
+    p.filter->CalcCurve();
+    p.filter->SetCrossoverTypeChanged(FALSE);
+    p.filter->SetCrossoverFreqChanged(FALSE);
+  }
+}
+
+void CEQ::GetCrossover(EQCrossover& crossover) const {
+  if (!HasCrossover()) return;
+  const CFilter* hp = GetHighPassFilter();
+  const CFilter* lp = GetLowPassFilter();
+  crossover.HighPassType = hp->GetCrossoverType();
+  crossover.HighPassFreqIndex = hp->GetCrossoverFreqIndex();
+  crossover.LowPassType = lp->GetCrossoverType();
+  crossover.LowPassFreqIndex = lp->GetCrossoverFreqIndex();
+}
+
+void CEQ::SetFilterChanged(BOOL changed, int index) {
+  if (CFilter* f = GetFilter(index)) f->SetAllChanged(changed);
+}
+
+void CEQ::CopyFrom(const CEQ& src) {
+  if (src.GetSize() != GetSize()) {
+    TRACE("CEQ::CopyFrom: band sets of different shapes (%d, %d)\n", static_cast<int>(src.GetSize()),
+          static_cast<int>(GetSize()));
+    return;
+  }
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    GetFilter(static_cast<int>(i))->CopyFrom(*src.GetFilter(static_cast<int>(i)));
+}
+
+void CEQ::Serialize(CArchive& ar) {
+  for (INT_PTR i = 0; i < GetSize(); ++i) GetFilter(static_cast<int>(i))->Serialize(ar);
+}
