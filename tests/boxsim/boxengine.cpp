@@ -456,11 +456,6 @@ void BoxEngine::LogInvalid(Link link, Bytes bytes, std::uint64_t now) {
   logged_.notify_all();
 }
 
-Bytes BoxEngine::Apply(Link link, const Request& request) {
-  std::lock_guard lock(mutex_);
-  return ApplyLocked(link, request);
-}
-
 std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t> packet, std::uint64_t now,
                                         Bytes& held) {
   std::lock_guard lock(mutex_);

@@ -266,10 +266,6 @@ class BoxEngine {
   // Convenience: a default session per link, for driving the engine directly.
   std::vector<Delivery> Feed(Link link, std::span<const std::uint8_t> bytes, std::uint64_t nowMicros);
 
-  // The answer the box gives `request` on `link`, unframed by faults (empty: no answer). Applies the
-  // request to the state. Used by the sessions.
-  Bytes Apply(Link link, const Request& request);
-
  private:
   friend class BoxSession;
   std::vector<Delivery> Handle(Link link, std::span<const std::uint8_t> packet, std::uint64_t now,
