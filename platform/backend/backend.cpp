@@ -1,0 +1,99 @@
+#include "platform/backend/backend.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/backend/headless/headless.h"
+
+namespace zorbel {
+
+struct WakeSignal::State {
+  std::mutex m;
+  std::condition_variable cv;
+  bool woken = false;
+};
+
+namespace {
+
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<WakeSignal::State*>& Registry() {
+  static std::unordered_set<WakeSignal::State*> r;
+  return r;
+}
+
+}  // namespace
+
+WakeSignal::WakeSignal() : m_state(new State) {
+  std::lock_guard<std::mutex> lk(RegistryMutex());
+  Registry().insert(m_state);
+}
+
+WakeSignal::~WakeSignal() {
+  {
+    std::lock_guard<std::mutex> lk(RegistryMutex());
+    Registry().erase(m_state);
+  }
+  delete m_state;
+}
+
+void WakeSignal::Wake() {
+  std::lock_guard<std::mutex> lk(m_state->m);
+  m_state->woken = true;
+  m_state->cv.notify_all();
+}
+
+void WakeSignal::WaitUntil(std::uint64_t deadline) {
+  std::unique_lock<std::mutex> lk(m_state->m);
+  auto woken = [this] { return m_state->woken; };
+  if (!m_state->woken) {
+    IClock& clock = Clock();
+    if (deadline == kNoDeadline) {
+      m_state->cv.wait(lk, woken);
+    } else {
+      const std::uint64_t now = clock.NowMicros();
+      if (now < deadline) {
+        if (&clock == &RealClock())
+          m_state->cv.wait_for(lk, std::chrono::microseconds(deadline - now), woken);
+        else
+          m_state->cv.wait(lk, woken);
+      }
+    }
+  }
+  m_state->woken = false;
+}
+
+void WakeAllSignals() {
+  std::lock_guard<std::mutex> lk(RegistryMutex());
+  for (WakeSignal::State* s : Registry()) {
+    std::lock_guard<std::mutex> slk(s->m);
+    s->woken = true;
+    s->cv.notify_all();
+  }
+}
+
+namespace {
+std::atomic<IBackend*> g_backend{nullptr};
+
+IBackend& DefaultBackend() {
+  static headless::HeadlessBackend backend;
+  return backend;
+}
+}  // namespace
+
+IBackend& Backend() {
+  IBackend* b = g_backend.load(std::memory_order_acquire);
+  return b ? *b : DefaultBackend();
+}
+
+void SetBackend(IBackend* backend) {
+  g_backend.store(backend, std::memory_order_release);
+  SetClock(&Backend().GetClock());
+}
+
+}  // namespace zorbel

@@ -1,0 +1,67 @@
+#include "platform/msg/msgbox.h"
+
+#include <atomic>
+
+#include "platform/msg/winapp.h"
+#include "platform/msg/wnd.h"
+
+namespace zorbel {
+namespace {
+
+class DefaultAnswers final : public IMessageBoxImpl {
+ public:
+  int Show(const MessageBoxRequest& request) override { return DefaultMessageBoxAnswer(request.type); }
+};
+
+std::atomic<IMessageBoxImpl*> g_impl{nullptr};
+
+}  // namespace
+
+void SetMessageBoxImpl(IMessageBoxImpl* impl) { g_impl.store(impl, std::memory_order_release); }
+
+IMessageBoxImpl& MessageBoxImpl() {
+  static DefaultAnswers fallback;
+  IMessageBoxImpl* impl = g_impl.load(std::memory_order_acquire);
+  return impl ? *impl : fallback;
+}
+
+int DefaultMessageBoxAnswer(UINT type) {
+  static const int kButtons[][3] = {
+      {IDOK, IDOK, IDOK},             // MB_OK
+      {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
+      {IDYES, IDNO, IDNO},            // MB_YESNO
+      {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
+  };
+  UINT kind = type & MB_TYPEMASK;
+  if (kind > MB_RETRYCANCEL) kind = MB_OK;
+  UINT button = (type & MB_DEFMASK) >> 8;
+  if (button > 2) button = 0;
+  return kButtons[kind][button];
+}
+
+}  // namespace zorbel
+
+int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
+  zorbel::MessageBoxRequest request;
+  request.owner = IsWindow(hWnd) ? hWnd : nullptr;
+  request.text = lpText ? lpText : "";
+  request.caption = lpCaption ? lpCaption : "Error";
+  request.type = uType;
+  // The owner takes no input while its box is up.
+  const bool disabledOwner = request.owner && IsWindowEnabled(request.owner);
+  if (disabledOwner) EnableWindow(request.owner, FALSE);
+  const int answer = zorbel::MessageBoxImpl().Show(request);
+  if (disabledOwner) EnableWindow(request.owner, TRUE);
+  return answer;
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
+  CWnd* main = AfxGetMainWnd();
+  return MessageBox(main ? main->GetSafeHwnd() : nullptr, lpszText, AfxGetAppName(), nType);
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+  return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
+}

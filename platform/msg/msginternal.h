@@ -1,0 +1,93 @@
+// Shared state of the message layer: thread queues and the window handle table. Not for callers
+// outside platform/msg and the back ends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/core/cstring.h"
+#include "platform/msg/msgdefs.h"
+
+class CWnd;
+
+namespace zorbel {
+
+class ThreadQueue;
+
+struct SentItem {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;
+  bool done = false;  // guarded by the sender's queue mutex
+  std::shared_ptr<ThreadQueue> sender;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  TIMERPROC proc = nullptr;
+  std::uint64_t period = 0;
+  std::uint64_t due = 0;      // next expiry
+  std::uint64_t firedAt = 0;  // expiry that made it pending
+  std::uint64_t seq = 0;      // creation order, for ties
+  bool pending = false;
+};
+
+class ThreadQueue {
+ public:
+  std::mutex m;
+  std::deque<MSG> posted;
+  std::deque<MSG> input;
+  std::deque<std::shared_ptr<SentItem>> sent;
+  std::vector<Timer> timers;
+  bool quit = false;
+  int quitCode = 0;
+  bool dead = false;
+  std::thread::id thread = std::this_thread::get_id();
+  WakeSignal signal;
+
+  void Wake() { Backend().Wake(signal); }
+};
+
+// The calling thread's queue, made on first use.
+std::shared_ptr<ThreadQueue> CurrentQueue();
+// nullptr when the calling thread never made one.
+ThreadQueue* CurrentQueueIfAny();
+
+struct WindowRecord {
+  CWnd* wnd = nullptr;
+  HWND parent = nullptr;  // child windows
+  HWND owner = nullptr;   // top-level windows
+  std::vector<HWND> children;
+  std::vector<HWND> owned;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT id = 0;
+  CString text;
+  RECT rect{0, 0, 0, 0};  // in the parent's client coordinates (screen for top-level)
+  bool destroying = false;
+  std::shared_ptr<ThreadQueue> queue;
+};
+
+// The handle table. Callers take the lock only around reads and writes of records, never while
+// calling into a window, and never while holding a queue mutex first... except the retrieval
+// code, which looks up validity while holding its queue mutex; so the table lock is always the
+// inner one and nothing takes a queue mutex while holding it.
+std::mutex& WindowTableMutex();
+// nullptr for a stale handle; use under WindowTableMutex().
+WindowRecord* FindWindowRecord(HWND hwnd);
+HWND NewWindowHandle(WindowRecord record);
+void EraseWindowRecord(HWND hwnd);
+std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd);
+
+// Drops the timers of a window being destroyed.
+void RemoveWindowTimers(ThreadQueue& q, HWND hwnd);
+
+}  // namespace zorbel

@@ -1,0 +1,422 @@
+#include "platform/msg/msgqueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "platform/core/clock.h"
+#include "platform/msg/msginternal.h"
+#include "platform/msg/winapp.h"
+#include "platform/msg/wnd.h"
+#include "platform/thread/waithook.h"
+
+namespace zorbel {
+namespace {
+
+DWORD MessageTime() { return static_cast<DWORD>(Clock().NowMicros() / 1000); }
+
+void Complete(SentItem& item, LRESULT result) {
+  std::shared_ptr<ThreadQueue> sender = item.sender;
+  {
+    std::lock_guard<std::mutex> lk(sender->m);
+    item.result = result;
+    item.done = true;
+  }
+  sender->Wake();
+}
+
+// Ends the thread's queue with the thread: senders still waiting get 0 back.
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> q;
+  ~QueueHolder() {
+    if (!q) return;
+    std::deque<std::shared_ptr<SentItem>> orphans;
+    {
+      std::lock_guard<std::mutex> lk(q->m);
+      q->dead = true;
+      orphans.swap(q->sent);
+      q->timers.clear();
+      q->posted.clear();
+      q->input.clear();
+    }
+    for (auto& item : orphans) Complete(*item, 0);
+  }
+};
+thread_local QueueHolder t_queue;
+
+std::atomic<PaintProvider> g_paintProvider{nullptr};
+
+UINT DefaultKeyTranslator(const MSG& msg) {
+  const UINT vk = static_cast<UINT>(msg.wParam);
+  if (vk >= '0' && vk <= '9') return vk;
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_TAB: return '\t';
+    case VK_BACK: return 0x08;
+    case VK_DECIMAL:
+    case VK_OEM_PERIOD: return '.';
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS: return '-';
+    default: return 0;
+  }
+}
+std::atomic<KeyTranslator> g_keyTranslator{&DefaultKeyTranslator};
+
+bool InRange(UINT message, UINT lo, UINT hi) {
+  return (lo == 0 && hi == 0) || (message >= lo && message <= hi);
+}
+
+bool WindowMatches(HWND hwnd, HWND filter) {
+  if (filter == nullptr) return true;
+  if (filter == reinterpret_cast<HWND>(static_cast<INT_PTR>(-1))) return hwnd == nullptr;
+  return hwnd == filter;
+}
+
+bool IsLiveWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
+  return FindWindowRecord(hwnd) != nullptr;
+}
+
+// Marks expired timers pending (one pending message per timer) and moves each due time past now,
+// so a late thread gets one tick, not a burst.
+void UpdateTimers(ThreadQueue& q, std::uint64_t now) {
+  for (Timer& t : q.timers) {
+    if (now < t.due) continue;
+    if (!t.pending) {
+      t.pending = true;
+      t.firedAt = t.due;
+    }
+    t.due += t.period * ((now - t.due) / t.period + 1);
+  }
+}
+
+bool TakeFrom(std::deque<MSG>& list, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+  for (auto it = list.begin(); it != list.end();) {
+    if (it->hwnd && !IsLiveWindow(it->hwnd)) {  // its window has gone: nobody can take it
+      it = list.erase(it);
+      continue;
+    }
+    if (WindowMatches(it->hwnd, filter) && InRange(it->message, lo, hi)) {
+      *out = *it;
+      if (remove) list.erase(it);
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+bool Retrieve(ThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+  DeliverSentMessages();
+  {
+    std::lock_guard<std::mutex> lk(q.m);
+    if (TakeFrom(q.posted, out, filter, lo, hi, remove)) return true;
+    if (TakeFrom(q.input, out, filter, lo, hi, remove)) return true;
+    if (q.quit && InRange(WM_QUIT, lo, hi)) {
+      *out = MSG{};
+      out->message = WM_QUIT;
+      out->wParam = static_cast<WPARAM>(q.quitCode);
+      out->time = MessageTime();
+      if (remove) q.quit = false;
+      return true;
+    }
+  }
+  if (PaintProvider paint = g_paintProvider.load(std::memory_order_acquire);
+      paint && InRange(WM_PAINT, lo, hi)) {
+    if (HWND hwnd = paint(filter)) {
+      *out = MSG{};
+      out->hwnd = hwnd;
+      out->message = WM_PAINT;
+      out->time = MessageTime();
+      return true;
+    }
+  }
+  if (!InRange(WM_TIMER, lo, hi)) return false;
+  std::lock_guard<std::mutex> lk(q.m);
+  UpdateTimers(q, Clock().NowMicros());
+  Timer* best = nullptr;
+  for (Timer& t : q.timers) {
+    if (!t.pending || !WindowMatches(t.hwnd, filter)) continue;
+    if (!best || t.firedAt < best->firedAt || (t.firedAt == best->firedAt && t.seq < best->seq)) best = &t;
+  }
+  if (!best) return false;
+  *out = MSG{};
+  out->hwnd = best->hwnd;
+  out->message = WM_TIMER;
+  out->wParam = best->id;
+  out->lParam = reinterpret_cast<LPARAM>(best->proc);
+  out->time = static_cast<DWORD>(best->firedAt / 1000);
+  if (remove) best->pending = false;
+  return true;
+}
+
+std::uint64_t NextDue(ThreadQueue& q) {
+  std::lock_guard<std::mutex> lk(q.m);
+  // Expired timers are marked pending first, so every due time returned lies in the future and a
+  // wait that cannot take the pending tick (filtered out) does not spin.
+  UpdateTimers(q, Clock().NowMicros());
+  std::uint64_t next = kNoDeadline;
+  for (const Timer& t : q.timers) next = std::min(next, t.due);
+  return next;
+}
+
+// Blocks the calling thread until it has something to look at or `deadline` passes.
+void WaitOn(ThreadQueue& q, std::uint64_t deadline) {
+  Backend().WaitForEvents(q.signal, std::min(deadline, NextDue(q)));
+}
+
+std::mutex& RegisteredMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::map<std::string, UINT>& RegisteredNames() {
+  static auto* names = new std::map<std::string, UINT>;
+  return *names;
+}
+
+std::atomic<UINT_PTR> g_nextThreadTimerId{1};
+std::atomic<std::uint64_t> g_timerSeq{0};
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> CurrentQueue() {
+  if (!t_queue.q) {
+    static std::once_flag pumpInstalled;
+    std::call_once(pumpInstalled, [] { SetSentMessagePump(&DeliverSentMessages); });
+    t_queue.q = std::make_shared<ThreadQueue>();
+  }
+  return t_queue.q;
+}
+
+ThreadQueue* CurrentQueueIfAny() { return t_queue.q.get(); }
+
+void DeliverSentMessages() {
+  ThreadQueue* q = CurrentQueueIfAny();
+  if (!q) return;
+  for (;;) {
+    std::shared_ptr<SentItem> item;
+    {
+      std::lock_guard<std::mutex> lk(q->m);
+      if (q->sent.empty()) return;
+      item = q->sent.front();
+      q->sent.pop_front();
+    }
+    LRESULT result = 0;
+    try {
+      result = CallWindow(item->hwnd, item->message, item->wParam, item->lParam);
+    } catch (...) {
+      Complete(*item, 0);
+      throw;
+    }
+    Complete(*item, result);
+  }
+}
+
+std::uint64_t TimerPeriodMicros(UINT elapseMs) {
+  const std::uint64_t micros = static_cast<std::uint64_t>(elapseMs) * 1000;
+  const std::uint64_t ticks = std::max<std::uint64_t>(1, (micros + kTimerTickMicros - 1) / kTimerTickMicros);
+  return ticks * kTimerTickMicros;
+}
+
+void RemoveWindowTimers(ThreadQueue& q, HWND hwnd) {
+  std::lock_guard<std::mutex> lk(q.m);
+  std::erase_if(q.timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+std::uint64_t NextTimerDue() {
+  ThreadQueue* q = CurrentQueueIfAny();
+  return q ? NextDue(*q) : kNoDeadline;
+}
+
+void PumpOneMessage(MSG& msg) {
+  CWinApp* app = AfxGetApp();
+  const BOOL taken = app ? app->PreTranslateMessage(&msg) : CWnd::WalkPreTranslateTree(nullptr, &msg);
+  if (taken) return;
+  TranslateMessage(&msg);
+  DispatchMessage(&msg);
+}
+
+int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline) {
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  for (;;) {
+    if (Retrieve(*q, lpMsg, nullptr, 0, 0, true)) return lpMsg->message == WM_QUIT ? 0 : 1;
+    if (deadline != kNoDeadline && Clock().NowMicros() >= deadline) return -1;
+    WaitOn(*q, deadline);
+  }
+}
+
+BOOL PostInputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<ThreadQueue> q = QueueOfWindow(hWnd);
+  if (!q) return FALSE;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    if (q->dead) return FALSE;
+    q->input.push_back(MSG{hWnd, message, wParam, lParam, MessageTime(), POINT{0, 0}});
+  }
+  q->Wake();
+  return TRUE;
+}
+
+void SetPaintProvider(PaintProvider provider) { g_paintProvider.store(provider, std::memory_order_release); }
+
+void WakeWindowThread(HWND hWnd) {
+  if (std::shared_ptr<ThreadQueue> q = QueueOfWindow(hWnd)) q->Wake();
+}
+
+void SetKeyTranslator(KeyTranslator translator) {
+  g_keyTranslator.store(translator ? translator : &DefaultKeyTranslator, std::memory_order_release);
+}
+
+}  // namespace zorbel
+
+using namespace zorbel;
+
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  if (!q) return FALSE;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    if (q->dead) return FALSE;
+    q->posted.push_back(MSG{hWnd, Msg, wParam, lParam, MessageTime(), POINT{0, 0}});
+  }
+  q->Wake();
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<ThreadQueue> target = QueueOfWindow(hWnd);
+  if (!target) return 0;
+  if (target->thread == std::this_thread::get_id()) return CallWindow(hWnd, Msg, wParam, lParam);
+
+  std::shared_ptr<ThreadQueue> self = CurrentQueue();
+  auto item = std::make_shared<SentItem>();
+  item->hwnd = hWnd;
+  item->message = Msg;
+  item->wParam = wParam;
+  item->lParam = lParam;
+  item->sender = self;
+  {
+    std::lock_guard<std::mutex> lk(target->m);
+    if (target->dead) return 0;
+    target->sent.push_back(item);
+  }
+  target->Wake();
+  for (;;) {
+    // Keep handling what others send to us, or two threads sending to each other would hang.
+    DeliverSentMessages();
+    {
+      std::lock_guard<std::mutex> lk(self->m);
+      if (item->done) return item->result;
+    }
+    Backend().WaitForEvents(self->signal, kNoDeadline);
+  }
+}
+
+BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+  if (!lpMsg) return FALSE;
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  return Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (!lpMsg) return FALSE;
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  while (!Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) WaitOn(*q, kNoDeadline);
+  return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* lpMsg) {
+  if (!lpMsg) return 0;
+  if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
+    reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+    return 0;
+  }
+  if (!lpMsg->hwnd) return 0;
+  return CallWindow(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL TranslateMessage(const MSG* lpMsg) {
+  if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
+  const UINT ch = g_keyTranslator.load(std::memory_order_acquire)(*lpMsg);
+  if (ch == 0) return FALSE;
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  const UINT message = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    q->posted.push_front(MSG{lpMsg->hwnd, message, ch, lpMsg->lParam, lpMsg->time, lpMsg->pt});
+  }
+  return TRUE;
+}
+
+BOOL WaitMessage() {
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  MSG msg;
+  if (!Retrieve(*q, &msg, nullptr, 0, 0, false)) WaitOn(*q, kNoDeadline);
+  return TRUE;
+}
+
+void PostQuitMessage(int nExitCode) {
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    q->quit = true;
+    q->quitCode = nExitCode;
+  }
+  q->Wake();
+}
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  if (!q) return 0;
+  const std::uint64_t period = TimerPeriodMicros(uElapse);
+  const std::uint64_t now = Clock().NowMicros();
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    if (q->dead) return 0;
+    auto it = std::find_if(q->timers.begin(), q->timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hWnd && t.id == nIDEvent; });
+    if (!hWnd && it == q->timers.end()) nIDEvent = g_nextThreadTimerId.fetch_add(1);
+    if (it == q->timers.end()) {
+      Timer t;
+      t.hwnd = hWnd;
+      t.id = nIDEvent;
+      t.seq = g_timerSeq.fetch_add(1);
+      q->timers.push_back(t);
+      it = q->timers.end() - 1;
+    }
+    it->proc = lpTimerFunc;
+    it->period = period;
+    it->due = now + period;
+    it->pending = false;
+  }
+  q->Wake();
+  return nIDEvent != 0 ? nIDEvent : 1;
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  if (!q) return FALSE;
+  std::lock_guard<std::mutex> lk(q->m);
+  return std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hWnd && t.id == uIDEvent; }) > 0
+             ? TRUE
+             : FALSE;
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString) {
+  if (!lpString || !*lpString) return 0;
+  std::string key(lpString);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> lk(RegisteredMutex());
+  auto& names = RegisteredNames();
+  if (auto it = names.find(key); it != names.end()) return it->second;
+  const UINT next = 0xC000 + static_cast<UINT>(names.size());
+  if (next > 0xFFFF) return 0;
+  names.emplace(key, next);
+  return next;
+}

@@ -1,0 +1,61 @@
+// The per-thread message queue: posting and sending (also across threads), retrieval, dispatch,
+// timers and registered messages. Retrieval order: sent messages (handled inside every retrieval
+// and wait), posted, input, paint, timer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/msg/msgdefs.h"
+
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Same thread: a direct call. Another thread: blocks until that thread has handled it, handling
+// messages sent to the caller meanwhile. 0 when the window is gone or its thread has ended.
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// wMsgFilterMin = wMsgFilterMax = 0: every message. hWnd null: every window of the thread.
+BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+// Blocks until a message is retrieved; FALSE for WM_QUIT.
+BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+LRESULT DispatchMessage(const MSG* lpMsg);
+// A key-down that stands for a character posts WM_CHAR (WM_SYSCHAR) ahead of other posted messages.
+BOOL TranslateMessage(const MSG* lpMsg);
+// Blocks until something new can be retrieved.
+BOOL WaitMessage();
+void PostQuitMessage(int nExitCode);
+
+// Periods are rounded up to whole ticks of 15.625 ms (0 and 1 ms give one tick). Setting an
+// existing (window, id) restarts it. At most one WM_TIMER is pending per timer.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+// Also drops the timer's pending WM_TIMER.
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+// The same name (case ignored) always gives the same number, 0xC000-0xFFFF; 0 for an empty name.
+UINT RegisterWindowMessage(LPCTSTR lpString);
+
+namespace zorbel {
+
+inline constexpr std::uint64_t kTimerTickMicros = 15625;
+std::uint64_t TimerPeriodMicros(UINT elapseMs);
+
+// One retrieved message through the pre-translation walk, key translation and dispatch.
+void PumpOneMessage(MSG& msg);
+// GetMessage with a time-out in Clock() microseconds: 1 message, 0 WM_QUIT, -1 deadline reached.
+int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline);
+// When the calling thread's next timer falls due; kNoDeadline when it has none.
+std::uint64_t NextTimerDue();
+// Handles the messages other threads have sent to the calling thread.
+void DeliverSentMessages();
+
+// Input from the back end: queued in the input stage of the window's thread.
+BOOL PostInputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The windows layer tells retrieval which window of the calling thread needs WM_PAINT (matching
+// `filter` when not null); nullptr when none. Painting validates the window.
+using PaintProvider = HWND (*)(HWND filter);
+void SetPaintProvider(PaintProvider provider);
+// Wakes the thread that owns the window so that it looks at its queue again.
+void WakeWindowThread(HWND hWnd);
+// Character for a key-down message, 0 when the key stands for none. The default maps digits,
+// letters (lower case), space, Enter, Escape, Tab, Backspace and the numeric pad.
+using KeyTranslator = UINT (*)(const MSG& keyDown);
+void SetKeyTranslator(KeyTranslator translator);
+
+}  // namespace zorbel

@@ -1,0 +1,62 @@
+#include "platform/msg/winapp.h"
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/backend/backend.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+
+namespace {
+std::atomic<CWinApp*> g_app{nullptr};
+}
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+  m_strAppName = lpszAppName ? lpszAppName : program_invocation_short_name;
+  m_pszAppName = m_strAppName.GetString();
+  g_app.store(this, std::memory_order_release);
+}
+
+CWinApp::~CWinApp() {
+  CWinApp* self = this;
+  g_app.compare_exchange_strong(self, nullptr);
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() {
+  MSG msg;
+  while (zorbel::GetMessageUntil(&msg, zorbel::kNoDeadline) == 1) zorbel::PumpOneMessage(msg);
+  return ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  if (!pMsg->hwnd) return FALSE;
+  return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, pMsg);
+}
+
+CWinApp* AfxGetApp() { return g_app.load(std::memory_order_acquire); }
+
+CWnd* AfxGetMainWnd() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pMainWnd : nullptr;
+}
+
+LPCTSTR AfxGetAppName() {
+  CWinApp* app = AfxGetApp();
+  return app && app->m_pszAppName ? app->m_pszAppName : "";
+}
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  app->m_argc = argc;
+  app->m_argv = argv;
+  if (!app->InitInstance()) {
+    if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
+    return app->ExitInstance();
+  }
+  return app->Run();
+}

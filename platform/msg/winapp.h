@@ -1,0 +1,36 @@
+// The application object and the start-up sequence: AfxWinMain runs InitInstance; when it returns
+// FALSE (the program runs its main window modally inside it) ExitInstance follows at once,
+// otherwise Run pumps messages until WM_QUIT and then calls ExitInstance.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/msg/msgmap.h"
+
+class CWinApp : public CCmdTarget {
+ public:
+  // A null name means the executable's file name.
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  LPCTSTR m_pszAppName = nullptr;
+  // Cleared when that window is destroyed.
+  CWnd* m_pMainWnd = nullptr;
+  int m_argc = 0;
+  char** m_argv = nullptr;
+
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+  virtual int Run();
+  // Offers a message to its window and that window's parents, up to the main window.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+ private:
+  CString m_strAppName;
+};
+
+// The one application object (nullptr before it is constructed).
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+LPCTSTR AfxGetAppName();
+// The program's entry: call from main().
+int AfxWinMain(int argc, char** argv);

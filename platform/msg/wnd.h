@@ -1,0 +1,160 @@
+// CWnd: a window object bound to a window handle, with its message map, timers and modal loop.
+// The window tree proper (geometry, painting, input, focus) is added by the windows layer; this
+// header is grouped so that those members slot in beside the ones here.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/msg/msgdefs.h"
+#include "platform/msg/msgmap.h"
+
+namespace zorbel {
+// Runs a window's procedure on the calling thread (nothing for a stale handle).
+LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+}  // namespace zorbel
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd();
+  ~CWnd() override;
+
+  // ---- Handle and lifetime ----------------------------------------------------------------
+  HWND m_hWnd = nullptr;
+
+  operator HWND() const { return m_hWnd; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  // Every window of this layer has a permanent object; an unknown or stale handle gives nullptr.
+  static CWnd* PASCAL FromHandle(HWND hWnd);
+  static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
+
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                        int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                        LPVOID lpParam = nullptr);
+  virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                      CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+  // Sends WM_DESTROY, destroys the children and owned windows, sends WM_NCDESTROY, releases the
+  // handle and then calls PostNcDestroy.
+  virtual BOOL DestroyWindow();
+  virtual void PostNcDestroy();
+
+  // Binds this object to an existing window that has none (or replaces the one it has).
+  BOOL Attach(HWND hWnd);
+  HWND Detach();
+  BOOL SubclassWindow(HWND hWnd);
+  virtual void PreSubclassWindow();
+
+  // ---- Links and state the message layer needs ---------------------------------------------
+  // Parent for a child window, owner for a top-level one (as GetParent on the original platform).
+  CWnd* GetParent() const;
+  CWnd* GetOwner() const;
+  CWnd* GetTopLevelParent() const;
+  CWnd* GetDlgItem(int nID) const;
+  int GetDlgCtrlID() const;
+  int SetDlgCtrlID(int nID);
+  BOOL IsChild(const CWnd* pWnd) const;
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  // The last call wins (no counting). Returns TRUE when the window was disabled before.
+  BOOL EnableWindow(BOOL bEnable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int nCmdShow);
+  BOOL IsWindowVisible() const;
+  void SetWindowText(LPCTSTR lpszString);
+  int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+  void GetWindowText(CString& rString) const;
+  int GetWindowTextLength() const;
+
+  // ---- Messages ----------------------------------------------------------------------------
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Offered every message before it is dispatched, first by its target and then by each parent.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Walks from pMsg->hwnd up the parent chain (stopping after hWndStop); TRUE when one took it.
+  static BOOL PASCAL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+  // ---- Timers (ids are per window) ---------------------------------------------------------
+  UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+  BOOL KillTimer(UINT_PTR nIDEvent);
+
+  // ---- Modal loop --------------------------------------------------------------------------
+  // Dispatches for every window of the thread until EndModalLoop (checked after each handler
+  // returns), until the window is destroyed (-1) or on WM_QUIT (re-posted; -1).
+  int RunModalLoop(DWORD dwFlags = 0);
+  virtual BOOL ContinueModal();
+  virtual void EndModalLoop(int nResult);
+
+  // ---- Message boxes -----------------------------------------------------------------------
+  // A null caption means the application's name.
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+ protected:
+  // ---- Message processing ------------------------------------------------------------------
+  friend LRESULT zorbel::CallWindow(HWND, UINT, WPARAM, LPARAM);
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Default handling of the message being handled now.
+  LRESULT Default();
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // The parent offers a child its own notification first; TRUE when the child took it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+  // ---- Standard handlers: the defaults pass the message to default handling ----------------
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnMove(int x, int y);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnPaint();
+  afx_msg void OnClose();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg UINT OnGetDlgCode();
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseHover(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
+
+  // Modal state.
+  enum : UINT { WF_MODALLOOP = 0x0001, WF_CONTINUEMODAL = 0x0002 };
+  UINT m_nFlags = 0;
+  int m_nModalResult = -1;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// RunModalLoop flags.
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+
+// Handle-level counterparts.
+BOOL IsWindow(HWND hWnd);
+HWND GetParent(HWND hWnd);
+BOOL DestroyWindow(HWND hWnd);
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+BOOL IsWindowVisible(HWND hWnd);
+int GetDlgCtrlID(HWND hWnd);
