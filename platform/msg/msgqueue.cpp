@@ -54,16 +54,24 @@ UINT DefaultKeyTranslator(const MSG& msg) {
   if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 0x1B;
-    case VK_TAB: return '\t';
-    case VK_BACK: return 0x08;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_TAB:
+      return '\t';
+    case VK_BACK:
+      return 0x08;
     case VK_DECIMAL:
-    case VK_OEM_PERIOD: return '.';
+    case VK_OEM_PERIOD:
+      return '.';
     case VK_SUBTRACT:
-    case VK_OEM_MINUS: return '-';
-    default: return 0;
+    case VK_OEM_MINUS:
+      return '-';
+    default:
+      return 0;
   }
 }
 std::atomic<KeyTranslator> g_keyTranslator{&DefaultKeyTranslator};
@@ -321,7 +329,8 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (!lpMsg) return FALSE;
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  return Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+  return Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
+                                                                                                : FALSE;
 }
 
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {

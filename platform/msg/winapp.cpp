@@ -11,6 +11,8 @@ namespace {
 std::atomic<CWinApp*> g_app{nullptr};
 }
 
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   m_strAppName = lpszAppName ? lpszAppName : program_invocation_short_name;
   m_pszAppName = m_strAppName.GetString();

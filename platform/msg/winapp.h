@@ -7,6 +7,8 @@
 #include "platform/msg/msgmap.h"
 
 class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+
  public:
   // A null name means the executable's file name.
   explicit CWinApp(LPCTSTR lpszAppName = nullptr);

@@ -193,6 +193,8 @@ int GetDlgCtrlID(HWND hWnd) {
 
 // ---- CWnd: handle and lifetime -------------------------------------------------------------
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
@@ -582,7 +584,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL:
       // Unhandled wheel turns go to the parent.
-      if ((GetStyle() & WS_CHILD) && ::GetParent(m_hWnd)) return ::SendMessage(::GetParent(m_hWnd), message, wParam, lParam);
+      if ((GetStyle() & WS_CHILD) && ::GetParent(m_hWnd))
+        return ::SendMessage(::GetParent(m_hWnd), message, wParam, lParam);
       return 0;
     case WM_SETTEXT: {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
@@ -598,7 +601,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       WindowRecord* rec = FindWindowRecord(m_hWnd);
       size_t n = rec ? std::min(rec->text.str().size(), static_cast<size_t>(wParam) - 1) : 0;
       // Never cut a UTF-8 sequence in half.
-      while (n > 0 && n < rec->text.str().size() && (static_cast<unsigned char>(rec->text.str()[n]) & 0xC0) == 0x80) --n;
+      while (n > 0 && n < rec->text.str().size() &&
+             (static_cast<unsigned char>(rec->text.str()[n]) & 0xC0) == 0x80)
+        --n;
       if (n) std::memcpy(buf, rec->text.str().data(), n);
       buf[n] = '\0';
       return static_cast<LRESULT>(n);

@@ -13,6 +13,8 @@ LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace zorbel
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
  public:
   CWnd();
   ~CWnd() override;
@@ -27,8 +29,8 @@ class CWnd : public CCmdTarget {
   static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
 
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                        int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+                        int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                         LPVOID lpParam = nullptr);
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                       CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);

@@ -3,8 +3,8 @@
 // loop until idle, and answer message boxes from a script.
 #pragma once
 
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
