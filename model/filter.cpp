@@ -112,10 +112,10 @@ void CFilter::SetAllChanged(BOOL b) {
 
 // ---- Derived values and updates
 
-void CFilter::CalcFreqHz() { m_dFreq = GridFreq(m_nFreqIndex); }
-void CFilter::CalcQ() { m_dQ = g_QTable[ClampQIndex(m_nQIndex)]; }
-void CFilter::InitQ(int) { CalcQ(); }
-void CFilter::CalcCrossoverFreq(short index) { m_dCrossoverFreq = GridFreq(index); }
+double CFilter::CalcFreqHz() { return m_dFreq = GridFreq(m_nFreqIndex); }
+double CFilter::CalcQ() { return m_dQ = g_QTable[ClampQIndex(m_nQIndex)]; }
+double CFilter::InitQ(int) { return CalcQ(); }
+double CFilter::CalcCrossoverFreq(short index) { return m_dCrossoverFreq = GridFreq(index); }
 
 void CFilter::UpdateType() { CalcCurve(); }
 

@@ -70,10 +70,11 @@ class CFilter : public CObject {
   void SetCrossoverFreqIndex(short index);
 
   // Derived values.
-  void CalcFreqHz();
-  void CalcQ();
-  void InitQ(int unused);
-  void CalcCrossoverFreq(short index);
+  // Derived values: stored and returned.
+  double CalcFreqHz();
+  double CalcQ();
+  double InitQ(int unused);
+  double CalcCrossoverFreq(short index);
 
   // Refresh derived values and drawing after a setter.
   void UpdateType();
@@ -103,6 +104,12 @@ class CFilter : public CObject {
   BOOL IsCrossoverFreqChanged() const { return m_bCrossoverFreqChanged; }
   void SetAllChanged(BOOL b);
 
+  // Clears the pointer state when a drag ends or the pointer leaves the graph.
+  void ClearMouseState() {
+    m_bHot = m_bDragging = m_bWheelEdit = FALSE;
+    for (BOOL& b : m_bMouseExtra) b = FALSE;
+  }
+
   // Geometry and editing.
   void SetPlotRect(const CRect& plot);
   void CalcBandHandle();
@@ -111,6 +118,8 @@ class CFilter : public CObject {
   void BeginDrag(CPoint pt);
   BOOL DragBand(CPoint pt);
   BOOL DragCrossover(CPoint pt);
+  // Older callers also pass the other crossover filter's index, which plays no part.
+  BOOL DragCrossover(CPoint pt, int) { return DragCrossover(pt); }
   int FindFreqIndex();
   CString GetTipText();
 
@@ -175,6 +184,8 @@ class CFilter : public CObject {
   BOOL m_bHot = FALSE;
   BOOL m_bDragging = FALSE;
   BOOL m_bWheelEdit = FALSE;
+  BOOL m_bMouseExtra[3] = {};  // further pointer flags the graph keeps per band
+  CRect m_rcTip;               // where the graph draws the tip text; laid out by the graph
   int m_nPlotWidth = 0;
   int m_nPlotHeight = 0;
 };
