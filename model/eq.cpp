@@ -47,7 +47,8 @@ void CEQ::CreateFilters(int eqType, int channel, int count, BOOL crossover, int,
     if (shape.eqType == eqType) known = (shape.crossover != 0) == (crossover != 0);
   int defaults = 0;
   const double* table = GetDefaultEQFreqTable(eqType, &defaults);
-  if (!known || !table || count <= 0) return;
+  // The shape is fixed once built: a second call would break the band numbering.
+  if (!known || !table || count <= 0 || GetSize() > 0) return;
 
   int bands = crossover ? count - 2 : count;
   for (int b = 0; b < bands; ++b) {

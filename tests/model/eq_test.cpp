@@ -83,6 +83,8 @@ TEST_F(EQTest, ShapesPerEQType) {
   }
   CEQ mic;
   mic.CreateFilters(2, 1, 22, TRUE, 5, 0);
+  mic.CreateFilters(2, 1, 22, TRUE, 5, 0);
+  EXPECT_EQ(mic.GetSize(), 22);
   EXPECT_EQ(mic.GetFilter(19)->GetFreqIndex(), 360);
   EXPECT_EQ(g_ParamImage[336 + 15 + 5 * 19 + 1], 360);
 }
