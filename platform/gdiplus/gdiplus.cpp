@@ -1,0 +1,565 @@
+#include "platform/gdiplus/gdiplus.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/gfx/textlayout.h"
+
+namespace Gdiplus {
+namespace {
+
+std::atomic<ULONG_PTR> g_nextToken{1};
+
+void AddStop(cairo_pattern_t* p, double offset, const Color& c) {
+  cairo_pattern_add_color_stop_rgba(p, offset, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0,
+                                    c.GetA() / 255.0);
+}
+
+std::string Utf8(const wchar_t* text, INT length) {
+  std::string out;
+  if (!text) return out;
+  for (INT i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+REAL ToPixels(REAL size, Unit unit) {
+  const REAL dpi = static_cast<REAL>(zorbel::kLogicalDpi);
+  switch (unit) {
+    case UnitPoint:
+      return size * dpi / 72.0f;
+    case UnitInch:
+      return size * dpi;
+    case UnitDocument:
+      return size * dpi / 300.0f;
+    case UnitMillimeter:
+      return size * dpi / 25.4f;
+    default:
+      return size;  // world, display and pixel units are pixels here
+  }
+}
+
+}  // namespace
+
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
+  if (!token) return InvalidParameter;
+  if (input && input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
+  *token = g_nextToken++;
+  if (output) *output = GdiplusStartupOutput{};
+  return Ok;
+}
+
+void GdiplusShutdown(ULONG_PTR) {}
+
+// ---- brushes and pens ----
+
+Status SolidBrush::GetColor(Color* color) const {
+  if (!color) return InvalidParameter;
+  *color = m_color;
+  return Ok;
+}
+Status SolidBrush::SetColor(const Color& color) {
+  m_color = color;
+  return Ok;
+}
+cairo_pattern_t* SolidBrush::MakePattern() const {
+  return cairo_pattern_create_rgba(m_color.GetR() / 255.0, m_color.GetG() / 255.0, m_color.GetB() / 255.0,
+                                   m_color.GetA() / 255.0);
+}
+
+LinearGradientBrush::LinearGradientBrush(const PointF& p1, const PointF& p2, const Color& c1, const Color& c2)
+    : m_p1(p1), m_p2(p2), m_c1(c1), m_c2(c2) {}
+LinearGradientBrush::LinearGradientBrush(const Point& p1, const Point& p2, const Color& c1, const Color& c2)
+    : LinearGradientBrush(PointF(static_cast<REAL>(p1.X), static_cast<REAL>(p1.Y)),
+                          PointF(static_cast<REAL>(p2.X), static_cast<REAL>(p2.Y)), c1, c2) {}
+LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2,
+                                         LinearGradientMode mode)
+    : m_c1(c1), m_c2(c2) {
+  switch (mode) {
+    case LinearGradientModeHorizontal:
+      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X + r.Width, r.Y);
+      break;
+    case LinearGradientModeVertical:
+      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X, r.Y + r.Height);
+      break;
+    case LinearGradientModeForwardDiagonal:
+      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X + r.Width, r.Y + r.Height);
+      break;
+    case LinearGradientModeBackwardDiagonal:
+      m_p1 = PointF(r.X + r.Width, r.Y), m_p2 = PointF(r.X, r.Y + r.Height);
+      break;
+  }
+}
+LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const Color& c2,
+                                         LinearGradientMode mode)
+    : LinearGradientBrush(RectF(static_cast<REAL>(r.X), static_cast<REAL>(r.Y), static_cast<REAL>(r.Width),
+                                static_cast<REAL>(r.Height)),
+                          c1, c2, mode) {}
+Status LinearGradientBrush::SetWrapMode(WrapMode mode) {
+  m_wrap = mode;
+  return Ok;
+}
+Status LinearGradientBrush::GetLinearColors(Color* colors) const {
+  if (!colors) return InvalidParameter;
+  colors[0] = m_c1;
+  colors[1] = m_c2;
+  return Ok;
+}
+Status LinearGradientBrush::SetLinearColors(const Color& c1, const Color& c2) {
+  m_c1 = c1;
+  m_c2 = c2;
+  return Ok;
+}
+cairo_pattern_t* LinearGradientBrush::MakePattern() const {
+  if (m_p1.X == m_p2.X && m_p1.Y == m_p2.Y) {
+    return cairo_pattern_create_rgba(m_c1.GetR() / 255.0, m_c1.GetG() / 255.0, m_c1.GetB() / 255.0,
+                                     m_c1.GetA() / 255.0);
+  }
+  cairo_pattern_t* p = cairo_pattern_create_linear(m_p1.X, m_p1.Y, m_p2.X, m_p2.Y);
+  AddStop(p, 0, m_c1);
+  AddStop(p, 1, m_c2);
+  cairo_pattern_set_extend(p, m_wrap == WrapModeClamp  ? CAIRO_EXTEND_PAD
+                              : m_wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT
+                                                       : CAIRO_EXTEND_REFLECT);
+  return p;
+}
+
+Pen::Pen(const Color& color, REAL width) : m_brush(new SolidBrush(color)), m_width(width) {}
+Pen::Pen(const Brush* brush, REAL width)
+    : m_brush(brush ? brush->Clone() : new SolidBrush(Color())), m_width(width) {}
+Pen::~Pen() = default;
+Status Pen::SetWidth(REAL width) {
+  m_width = width;
+  return Ok;
+}
+Status Pen::SetColor(const Color& color) {
+  m_brush.reset(new SolidBrush(color));
+  return Ok;
+}
+Status Pen::GetColor(Color* color) const {
+  auto* solid = dynamic_cast<const SolidBrush*>(m_brush.get());
+  if (!solid) return WrongState;
+  return solid->GetColor(color);
+}
+
+// ---- fonts ----
+
+FontFamily::FontFamily() = default;
+FontFamily::FontFamily(const wchar_t* name, const void*) : m_name(Utf8(name, -1)) {}
+FontFamily::FontFamily(const char* name) : m_name(name ? name : "") {}
+
+Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit) {
+  Init(family ? family->NameInternal() : std::string(), emSize, style, unit);
+}
+Font::Font(const wchar_t* familyName, REAL emSize, INT style, Unit unit, const void*) {
+  Init(Utf8(familyName, -1), emSize, style, unit);
+}
+Font::Font(const char* familyName, REAL emSize, INT style, Unit unit) {
+  Init(familyName ? familyName : "", emSize, style, unit);
+}
+Font::~Font() {
+  if (m_desc) pango_font_description_free(m_desc);
+}
+
+void Font::Init(const std::string& family, REAL emSize, INT style, Unit unit) {
+  m_size = emSize;
+  m_style = style;
+  m_unit = unit;
+  m_px = ToPixels(emSize, unit);
+  if (family.empty() || !(m_px > 0) || m_px > 2000) return;
+  m_desc = pango_font_description_new();
+  pango_font_description_set_family(m_desc, (family + ",WenQuanYi Micro Hei").c_str());
+  pango_font_description_set_weight(m_desc,
+                                    (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(m_desc,
+                                   (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_absolute_size(m_desc, m_px * PANGO_SCALE);
+}
+
+// ---- graphics ----
+
+struct Graphics::Impl {
+  std::shared_ptr<zorbel::Surface> surface;
+  cairo_t* cr = nullptr;
+  double ox = 0, oy = 0;  // logical to surface offset
+  CRect dcClip;           // surface coordinates
+  bool hasClip = false;
+  CRect clip;  // surface coordinates
+  ~Impl() {
+    if (cr) cairo_destroy(cr);
+  }
+};
+
+Graphics::Graphics(HDC hdc) : m(new Impl) {
+  zorbel::DCImpl* dc = zorbel::LookupDC(hdc);
+  if (!dc || !dc->TargetShared()) {
+    m_status = InvalidParameter;
+    return;
+  }
+  m->surface = dc->TargetShared();
+  m->ox = dc->OffX();
+  m->oy = dc->OffY();
+  m->dcClip = dc->SurfaceClip();
+  m->cr = cairo_create(m->surface->CairoSurface());
+}
+
+Graphics::~Graphics() = default;
+
+namespace {
+
+// Holds the surface lock for one call and prepares the context: clip, transform, antialiasing.
+class Op {
+ public:
+  Op(Graphics::Impl* g, SmoothingMode mode, bool text = false) : m_g(g) {
+    if (!g->cr) return;
+    m_lock = std::unique_lock<std::recursive_mutex>(g->surface->Mutex());
+    g->surface->Flush();
+    cairo_t* cr = g->cr;
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    CRect c = g->dcClip;
+    if (g->hasClip) c = c & g->clip;
+    cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
+    cairo_clip(cr);
+    m_empty = c.IsRectEmpty();
+    // Pixel centres on whole coordinates.
+    cairo_translate(cr, g->ox + 0.5, g->oy + 0.5);
+    const bool aa = text || mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8 ||
+                    mode == SmoothingModeHighQuality;
+    cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  ~Op() {
+    if (m_g->cr) {
+      cairo_new_path(m_g->cr);
+      m_g->surface->MarkDirty();
+    }
+  }
+  explicit operator bool() const { return m_g->cr && !m_empty; }
+  cairo_t* cr() const { return m_g->cr; }
+
+ private:
+  Graphics::Impl* m_g;
+  std::unique_lock<std::recursive_mutex> m_lock;
+  bool m_empty = true;
+};
+
+void Fill(cairo_t* cr, const Brush* brush, FillMode mode) {
+  cairo_pattern_t* p = brush->MakePattern();
+  cairo_set_source(cr, p);
+  cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void Stroke(cairo_t* cr, const Pen* pen) {
+  cairo_pattern_t* p = pen->GetBrushInternal()->MakePattern();
+  cairo_set_source(cr, p);
+  cairo_set_line_width(cr, std::max(pen->GetWidth(), 1.0f));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 10.0);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(p);
+}
+
+// Bezier segments of a closed cardinal spline.
+void ClosedCurvePath(cairo_t* cr, const PointF* pts, INT n, REAL tension) {
+  const double k = tension / 3.0;
+  auto at = [&](INT i) { return pts[((i % n) + n) % n]; };
+  cairo_move_to(cr, pts[0].X, pts[0].Y);
+  for (INT i = 0; i < n; ++i) {
+    const PointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    cairo_curve_to(cr, p1.X + k * (p2.X - p0.X), p1.Y + k * (p2.Y - p0.Y), p2.X - k * (p3.X - p1.X),
+                   p2.Y - k * (p3.Y - p1.Y), p2.X, p2.Y);
+  }
+  cairo_close_path(cr);
+}
+
+void EllipsePath(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+Status Graphics::SetSmoothingMode(SmoothingMode mode) {
+  if (mode == SmoothingModeInvalid) return InvalidParameter;
+  m_smoothing = mode;
+  return Ok;
+}
+
+Status Graphics::SetClip(const Rect& r, CombineMode mode) {
+  CRect c(r.X, r.Y, r.X + r.Width, r.Y + r.Height);
+  c.NormalizeRect();
+  c.OffsetRect(static_cast<int>(m->ox), static_cast<int>(m->oy));
+  if (mode == CombineModeIntersect && m->hasClip) c = c & m->clip;
+  m->clip = c;
+  m->hasClip = true;
+  return Ok;
+}
+
+Status Graphics::SetClip(const RectF& r, CombineMode mode) {
+  const INT x0 = static_cast<INT>(std::lround(r.X)), y0 = static_cast<INT>(std::lround(r.Y));
+  const INT x1 = static_cast<INT>(std::lround(r.X + r.Width)),
+            y1 = static_cast<INT>(std::lround(r.Y + r.Height));
+  return SetClip(Rect(x0, y0, x1 - x0, y1 - y0), mode);
+}
+
+Status Graphics::ResetClip() {
+  m->hasClip = false;
+  return Ok;
+}
+
+Status Graphics::Clear(const Color& color) {
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  cairo_t* cr = op.cr();
+  const double a = color.GetA() / 255.0;
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, color.GetR() / 255.0 * a, color.GetG() / 255.0 * a, color.GetB() / 255.0 * a);
+  cairo_paint(cr);
+  return Ok;
+}
+
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+  const PointF pts[2] = {PointF(x1, y1), PointF(x2, y2)};
+  return DrawLines(pen, pts, 2);
+}
+
+Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
+  return DrawLine(pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2),
+                  static_cast<REAL>(y2));
+}
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
+  if (!pen || !points || count < 2) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  cairo_t* cr = op.cr();
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (INT i = 1; i < count; ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  Stroke(cr, pen);
+  return Ok;
+}
+
+Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
+  if (!points || count < 2) return InvalidParameter;
+  std::vector<PointF> f(static_cast<size_t>(count));
+  for (INT i = 0; i < count; ++i)
+    f[i] = PointF(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+  return DrawLines(pen, f.data(), count);
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
+  if (!pen || !points || count < 2) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  cairo_t* cr = op.cr();
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (INT i = 1; i < count; ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  cairo_close_path(cr);
+  Stroke(cr, pen);
+  return Ok;
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode) {
+  if (!brush || !points || count < 3) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  cairo_t* cr = op.cr();
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (INT i = 1; i < count; ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  cairo_close_path(cr);
+  Fill(cr, brush, mode);
+  return Ok;
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
+  if (!pen) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  cairo_rectangle(op.cr(), x, y, w, h);
+  Stroke(op.cr(), pen);
+  return Ok;
+}
+Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT w, INT h) {
+  return DrawRectangle(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
+                       static_cast<REAL>(h));
+}
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  if (!brush) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  // The area covers pixels x .. x + w - 1: its edges lie between pixel centres.
+  cairo_rectangle(op.cr(), x - 0.5, y - 0.5, w, h);
+  Fill(op.cr(), brush, FillModeAlternate);
+  return Ok;
+}
+Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT w, INT h) {
+  return FillRectangle(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
+                       static_cast<REAL>(h));
+}
+
+Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode mode,
+                                 REAL tension) {
+  if (!brush || !points || count < 3) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  ClosedCurvePath(op.cr(), points, count, tension);
+  Fill(op.cr(), brush, mode);
+  return Ok;
+}
+
+Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
+  if (!pen || !points || count < 3) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  ClosedCurvePath(op.cr(), points, count, tension);
+  Stroke(op.cr(), pen);
+  return Ok;
+}
+
+Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  if (!brush) return InvalidParameter;
+  if (w <= 0 || h <= 0) return Ok;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  EllipsePath(op.cr(), x - 0.5, y - 0.5, w, h);
+  Fill(op.cr(), brush, FillModeAlternate);
+  return Ok;
+}
+Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h) {
+  return FillEllipse(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
+                     static_cast<REAL>(h));
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
+  if (!pen) return InvalidParameter;
+  if (w <= 0 || h <= 0) return Ok;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  EllipsePath(op.cr(), x, y, w, h);
+  Stroke(op.cr(), pen);
+  return Ok;
+}
+Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT w, INT h) {
+  return DrawEllipse(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
+                     static_cast<REAL>(h));
+}
+
+namespace {
+struct TextBox {
+  PangoLayout* layout;
+  double width, height;
+};
+
+TextBox LayoutText(const std::string& text, const Font* font) {
+  zorbel::TextTools& tt = zorbel::TextTools::ForThread();
+  PangoLayout* l = tt.Prepare(font->DescriptionInternal(), text, font->GetStyle() & FontStyleUnderline,
+                              font->GetStyle() & FontStyleStrikeout);
+  pango_layout_set_single_paragraph_mode(l, FALSE);
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  return {l, logical.width / static_cast<double>(PANGO_SCALE),
+          logical.height / static_cast<double>(PANGO_SCALE)};
+}
+
+double Align(StringAlignment a, double start, double extent, double size) {
+  if (a == StringAlignmentCenter) return start + (extent - size) / 2;
+  if (a == StringAlignmentFar) return start + extent - size;
+  return start;
+}
+}  // namespace
+
+Status Graphics::DrawString(const char* text, INT length, const Font* font, const RectF& box,
+                            const StringFormat* format, const Brush* brush) {
+  if (!text || !font || !brush) return InvalidParameter;
+  if (!font->IsAvailable()) return InvalidParameter;
+  const std::string s = length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(length));
+  Op op(m.get(), m_smoothing, true);
+  if (!op) return m_status;
+  cairo_t* cr = op.cr();
+  const TextBox tb = LayoutText(s, font);
+  // A little space before the first character, as the program's text always had.
+  const double pad = font->PixelSizeInternal() / 6.0;
+  const StringAlignment h = format ? format->GetAlignment() : StringAlignmentNear;
+  const StringAlignment v = format ? format->GetLineAlignment() : StringAlignmentNear;
+  double x = box.Width > 0 ? Align(h, box.X, box.Width, tb.width) : box.X;
+  if (h == StringAlignmentNear) x += pad;
+  if (h == StringAlignmentFar) x -= pad;
+  const double y = box.Height > 0 ? Align(v, box.Y, box.Height, tb.height) : box.Y;
+  if (box.Width > 0 && box.Height > 0) {
+    cairo_rectangle(cr, box.X - 0.5, box.Y - 0.5, box.Width, box.Height);
+    cairo_clip(cr);
+  }
+  cairo_pattern_t* p = brush->MakePattern();
+  cairo_set_source(cr, p);
+  // Glyphs sit on the pixel grid, not on the half-pixel centres used for shapes.
+  cairo_move_to(cr, x - 0.5, y - 0.5);
+  pango_cairo_show_layout(cr, tb.layout);
+  cairo_pattern_destroy(p);
+  return Ok;
+}
+
+Status Graphics::DrawString(const char* text, INT length, const Font* font, const PointF& origin,
+                            const Brush* brush) {
+  return DrawString(text, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, brush);
+}
+
+Status Graphics::DrawString(const wchar_t* text, INT length, const Font* font, const RectF& layout,
+                            const StringFormat* format, const Brush* brush) {
+  if (!text) return InvalidParameter;
+  const std::string s = Utf8(text, length);
+  return DrawString(s.c_str(), static_cast<INT>(s.size()), font, layout, format, brush);
+}
+
+Status Graphics::DrawString(const wchar_t* text, INT length, const Font* font, const PointF& origin,
+                            const Brush* brush) {
+  if (!text) return InvalidParameter;
+  const std::string s = Utf8(text, length);
+  return DrawString(s.c_str(), static_cast<INT>(s.size()), font, origin, brush);
+}
+
+Status Graphics::MeasureString(const wchar_t* text, INT length, const Font* font, const PointF& origin,
+                               RectF* bounds) const {
+  if (!text || !font || !bounds || !font->IsAvailable()) return InvalidParameter;
+  const TextBox tb = LayoutText(Utf8(text, length), font);
+  const double pad = font->PixelSizeInternal() / 6.0;
+  *bounds = RectF(origin.X, origin.Y, static_cast<REAL>(tb.width + 2 * pad), static_cast<REAL>(tb.height));
+  return Ok;
+}
+
+}  // namespace Gdiplus

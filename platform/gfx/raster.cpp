@@ -1,0 +1,181 @@
+// Block transfers: BitBlt, StretchBlt and PatBlt with ternary raster operations.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/surface.h"
+
+using namespace zorbel;
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Result of the ternary operation `code` (bit (P<<2 | S<<1 | D) of it gives each result bit).
+inline std::uint32_t Rop3(unsigned code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+  switch (code) {
+    case 0xCC:
+      return s;
+    case 0x88:
+      return s & d;
+    case 0xEE:
+      return s | d;
+    case 0x66:
+      return s ^ d;
+    case 0xF0:
+      return p;
+    case 0x55:
+      return ~d | kBlack;
+    case 0x00:
+      return kBlack;
+    case 0xFF:
+      return kWhite;
+    default:
+      break;
+  }
+  std::uint32_t r = 0;
+  for (unsigned k = 0; k < 8; ++k) {
+    if (!((code >> k) & 1)) continue;
+    r |= ((k & 4) ? p : ~p) & ((k & 2) ? s : ~s) & ((k & 1) ? d : ~d);
+  }
+  return r | kBlack;
+}
+
+inline bool UsesSource(unsigned code) { return ((code >> 2) ^ code) & 0x33; }
+inline bool UsesPattern(unsigned code) { return ((code >> 4) ^ code) & 0x0F; }
+
+struct Axis {
+  int dst0 = 0, len = 0;     // destination start (surface) and length
+  int src0 = 0, srcLen = 0;  // source start (surface) and length
+  bool flip = false;
+  int Source(int i) const {  // source coordinate of destination index i
+    int j = static_cast<int>((static_cast<long long>(i) * srcLen) / len);
+    if (flip) j = srcLen - 1 - j;
+    return src0 + j;
+  }
+};
+
+Axis MakeAxis(int d, int dl, int s, int sl) {
+  Axis a;
+  if (dl < 0) d += dl, dl = -dl, a.flip = !a.flip;
+  if (sl < 0) s += sl, sl = -sl, a.flip = !a.flip;
+  a.dst0 = d;
+  a.len = dl;
+  a.src0 = s;
+  a.srcLen = sl;
+  return a;
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop) {
+  return StretchBlt(x, y, width, height, pSrcDC, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  if (UsesSource((rop >> 16) & 0xFF)) return FALSE;
+  return StretchBlt(x, y, width, height, nullptr, 0, 0, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+  DCImpl* d = m_impl;
+  if (!d) return FALSE;
+  const unsigned code = (rop >> 16) & 0xFF;
+  const bool needSource = UsesSource(code);
+  DCImpl* s = needSource && pSrcDC ? pSrcDC->m_impl : nullptr;
+  if (needSource && !s) return FALSE;
+  if (width == 0 || height == 0 || (needSource && (srcWidth == 0 || srcHeight == 0))) return TRUE;
+
+  std::shared_ptr<Surface> dst = d->TargetShared();
+  std::shared_ptr<Surface> src = s ? s->TargetShared() : nullptr;
+  if (!dst || (needSource && !src)) return FALSE;
+
+  // Both locks at once so that two threads blitting in opposite directions cannot deadlock.
+  std::unique_lock<std::recursive_mutex> ld(dst->Mutex(), std::defer_lock);
+  if (src && src != dst) {
+    std::unique_lock<std::recursive_mutex> ls(src->Mutex(), std::defer_lock);
+    std::lock(ld, ls);
+    ls.release();  // unlocked by hand below
+  } else {
+    ld.lock();
+  }
+  struct SrcUnlock {
+    Surface* s;
+    ~SrcUnlock() {
+      if (s) s->Mutex().unlock();
+    }
+  } srcUnlock{src && src != dst ? src.get() : nullptr};
+
+  dst->Flush();
+  if (src) src->Flush();
+
+  if (!needSource) srcWidth = width, srcHeight = height;
+  const Axis ax = MakeAxis(x + d->OffX(), width, s ? xSrc + s->OffX() : 0, srcWidth);
+  const Axis ay = MakeAxis(y + d->OffY(), height, s ? ySrc + s->OffY() : 0, srcHeight);
+  const CRect clip = d->SurfaceClip();
+  const CRect target = CRect(ax.dst0, ay.dst0, ax.dst0 + ax.len, ay.dst0 + ay.len) & clip;
+  if (target.IsRectEmpty()) return TRUE;
+
+  const bool dstMono = dst->IsMonochrome();
+  const bool srcMono = src && src->IsMonochrome();
+  const std::uint32_t srcBk = s ? ToPixel(s->st.bk, false) & 0x00FFFFFFu : 0;
+  const std::uint32_t monoOn = ToPixel(d->st.bk, dstMono), monoOff = ToPixel(d->st.text, dstMono);
+  std::uint32_t pattern = kBlack;
+  if (UsesPattern(code) && d->st.brush && !d->st.brush->IsNull())
+    pattern = ToPixel(d->st.brush->color, dstMono);
+
+  // A source inside the destination surface is read from a copy, so overlapping blits work.
+  std::vector<std::uint32_t> copy;
+  const std::uint32_t* sp = nullptr;
+  int sStride = 0, sW = 0, sH = 0;
+  if (src) {
+    sW = src->Width();
+    sH = src->Height();
+    sStride = src->StrideWords();
+    sp = src->Pixels();
+    if (src == dst) {
+      copy.assign(sp, sp + static_cast<size_t>(sStride) * sH);
+      sp = copy.data();
+    }
+  }
+
+  auto convert = [&](std::uint32_t v) -> std::uint32_t {
+    if (srcMono && !dstMono) return (v & 0x00FFFFFFu) ? monoOn : monoOff;
+    if (!srcMono && dstMono) return (v & 0x00FFFFFFu) == srcBk ? kWhite : kBlack;
+    return v | kBlack;
+  };
+
+  std::uint32_t* dp = dst->Pixels();
+  const int dStride = dst->StrideWords();
+  const bool plainCopy = code == 0xCC && src && srcMono == dstMono && !ax.flip && ax.len == ax.srcLen;
+  for (int ty = target.top; ty < target.bottom; ++ty) {
+    const int sy = src ? ay.Source(ty - ay.dst0) : 0;
+    if (src && (sy < 0 || sy >= sH)) continue;
+    std::uint32_t* row = dp + ty * dStride;
+    if (plainCopy) {
+      // Unstretched copy: one run per row, limited to the source's columns.
+      const int sx0 = ax.src0 + (target.left - ax.dst0);
+      const int from = std::max(target.left, target.left - sx0);
+      const int to = std::min(target.right, target.left + (sW - sx0));
+      if (from < to)
+        std::memcpy(row + from, sp + sy * sStride + sx0 + (from - target.left),
+                    static_cast<size_t>(to - from) * sizeof(std::uint32_t));
+      continue;
+    }
+    for (int tx = target.left; tx < target.right; ++tx) {
+      std::uint32_t sv = 0;
+      if (src) {
+        const int sx = ax.Source(tx - ax.dst0);
+        if (sx < 0 || sx >= sW) continue;
+        sv = convert(sp[sy * sStride + sx]);
+      }
+      row[tx] = Rop3(code, pattern, sv, row[tx]);
+    }
+  }
+  dst->MarkDirty();
+  return TRUE;
+}

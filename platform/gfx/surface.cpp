@@ -1,0 +1,70 @@
+#include "platform/gfx/surface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace zorbel {
+
+namespace {
+constexpr int kMaxSide = 32768;  // Cairo's own limit for image surfaces
+}
+
+std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome) {
+  width = std::clamp(width, 1, kMaxSide);
+  height = std::clamp(height, 1, kMaxSide);
+  cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(cs);
+    return nullptr;
+  }
+  std::shared_ptr<Surface> s(new Surface());
+  s->m_cairo = cs;
+  s->m_width = width;
+  s->m_height = height;
+  s->m_stride = cairo_image_surface_get_stride(cs) / 4;
+  s->m_pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(cs));
+  s->m_mono = monochrome;
+  std::fill_n(s->m_pixels, static_cast<size_t>(s->m_stride) * height, 0xFF000000u);
+  s->MarkDirty();
+  return s;
+}
+
+std::shared_ptr<Surface> Surface::LoadPng(const char* path) {
+  if (!path || !*path) return nullptr;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  std::shared_ptr<Surface> s = Create(w, h);
+  if (s) {
+    // Bitmaps have no alpha: a translucent PNG is composed over black, as a screen would show it.
+    cairo_t* cr = cairo_create(s->m_cairo);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    s->Flush();
+    for (int y = 0; y < s->m_height; ++y)
+      for (int x = 0; x < s->m_width; ++x) s->m_pixels[y * s->m_stride + x] |= 0xFF000000u;
+    s->MarkDirty();
+  }
+  cairo_surface_destroy(png);
+  return s;
+}
+
+Surface::~Surface() {
+  if (m_cairo) cairo_surface_destroy(m_cairo);
+}
+
+void Surface::Flush() { cairo_surface_flush(m_cairo); }
+void Surface::MarkDirty() { cairo_surface_mark_dirty(m_cairo); }
+
+bool Surface::WritePng(const char* path) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  Flush();
+  return path && cairo_surface_write_to_png(m_cairo, path) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace zorbel

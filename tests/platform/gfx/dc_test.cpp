@@ -1,0 +1,276 @@
+#include "platform/gfx/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/gfx/gdiobj.h"
+#include "platform/gfx/surface.h"
+#include "tests/platform/gfx/canvas.h"
+
+namespace {
+const std::map<COLORREF, char> kLegend = {
+    {kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
+}
+
+TEST(DCShapes, RectangleExcludesRightAndBottomEdges) {
+  Canvas c(6, 5);
+  CPen pen(PS_SOLID, 1, kBlack);
+  CBrush brush(kRed);
+  c.dc.SelectObject(&pen);
+  c.dc.SelectObject(&brush);
+  c.dc.Rectangle(0, 0, 4, 3);
+  EXPECT_EQ(Picture(c.dc, 6, 5, kLegend), "####..|#rr#..|####..|......|......");
+}
+
+TEST(DCShapes, RectangleWithoutPenFillsOnePixelLess) {
+  Canvas c(5, 4);
+  CBrush brush(kRed);
+  c.dc.SelectStockObject(NULL_PEN);
+  c.dc.SelectObject(&brush);
+  c.dc.Rectangle(0, 0, 4, 3);
+  EXPECT_EQ(Picture(c.dc, 5, 4, kLegend), "rrr..|rrr..|.....|.....");
+}
+
+TEST(DCShapes, HollowBrushLeavesTheInsideAlone) {
+  Canvas c(5, 4, kGreen);
+  c.dc.SelectStockObject(HOLLOW_BRUSH);
+  c.dc.Rectangle(0, 0, 4, 4);
+  EXPECT_EQ(Picture(c.dc, 5, 4, kLegend), "####g|#gg#g|#gg#g|####g");
+}
+
+TEST(DCLines, LineToLeavesTheEndPixelAndMovesThePosition) {
+  struct Case {
+    CPoint from, to;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {{0, 1}, {4, 1}, ".....|####.|.....|.....|....."},
+      {{1, 0}, {1, 4}, ".#...|.#...|.#...|.#...|....."},
+      {{0, 0}, {4, 4}, "#....|.#...|..#..|...#.|....."},
+      {{4, 3}, {0, 3}, ".....|.....|.....|.####|....."},
+  };
+  for (const Case& k : cases) {
+    Canvas c(5, 5);
+    c.dc.MoveTo(k.from);
+    c.dc.LineTo(k.to);
+    EXPECT_EQ(Picture(c.dc, 5, 5, kLegend), k.picture) << k.from.x << "," << k.from.y;
+    EXPECT_EQ(c.dc.GetCurrentPosition(), k.to);
+  }
+}
+
+TEST(DCLines, SquareCappedGeometricPenCoversItsEndPoint) {
+  Canvas c(5, 2);
+  LOGBRUSH lb{BS_SOLID, kBlack, 0};
+  CPen pen;
+  pen.CreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 0, &lb);
+  c.dc.SelectObject(&pen);
+  c.dc.MoveTo(0, 0);
+  c.dc.LineTo(3, 0);
+  EXPECT_EQ(Picture(c.dc, 5, 2, kLegend), "####.|.....");
+}
+
+TEST(DCLines, TwoPixelPenDrawsATwoPixelBand) {
+  Canvas c(8, 6);
+  CPen pen(PS_SOLID, 2, kBlack);
+  c.dc.SelectObject(&pen);
+  c.dc.MoveTo(1, 2);
+  c.dc.LineTo(6, 2);
+  const CRect ink = InkBox(c.dc, 8, 6, kWhite);
+  EXPECT_EQ(ink.Height(), 2);
+  EXPECT_GE(ink.Width(), 5);
+}
+
+TEST(DCShapes, PolygonFillsInsideAndOutlinesWithThePen) {
+  Canvas c(6, 6);
+  CBrush brush(kRed);
+  c.dc.SelectObject(&brush);
+  const POINT pts[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  c.dc.Polygon(pts, 4);
+  EXPECT_EQ(Picture(c.dc, 6, 6, kLegend), "#####.|#rrr#.|#rrr#.|#rrr#.|#####.|......");
+}
+
+TEST(DCFills, FillSolidRectSetsTheBackgroundColour) {
+  Canvas c(4, 4);
+  c.dc.SetBkColor(kGreen);
+  c.dc.FillSolidRect(CRect(1, 1, 3, 3), kRed);
+  EXPECT_EQ(c.dc.GetBkColor(), kRed);
+  EXPECT_EQ(Picture(c.dc, 4, 4, kLegend), "....|.rr.|.rr.|....");
+}
+
+TEST(DCFills, FrameRectAndDraw3dRect) {
+  Canvas c(5, 4);
+  CBrush brush(kBlue);
+  c.dc.FrameRect(CRect(0, 0, 4, 3), &brush);
+  EXPECT_EQ(Picture(c.dc, 5, 4, kLegend), "bbbb.|b..b.|bbbb.|.....");
+
+  Canvas d(5, 4);
+  d.dc.Draw3dRect(CRect(0, 0, 4, 3), kRed, kBlue);
+  EXPECT_EQ(Picture(d.dc, 5, 4, kLegend), "rrrb.|r..b.|bbbb.|.....");
+  EXPECT_EQ(d.dc.GetBkColor(), kBlue);
+}
+
+TEST(DCPixels, SetPixelAndGetPixelOutsideTheSurface) {
+  Canvas c(3, 3);
+  EXPECT_EQ(c.dc.SetPixel(1, 2, kRed), kRed);
+  EXPECT_EQ(c.dc.GetPixel(1, 2), kRed);
+  EXPECT_EQ(c.dc.GetPixel(3, 0), CLR_INVALID);
+  EXPECT_EQ(c.dc.GetPixel(-1, 0), CLR_INVALID);
+  EXPECT_EQ(c.dc.SetPixel(5, 5, kRed), CLR_INVALID);
+}
+
+TEST(DCMapping, WindowOriginShiftsDrawingAndConversions) {
+  Canvas c(6, 6);
+  c.dc.SetWindowOrg(10, 20);
+  c.dc.FillSolidRect(11, 21, 2, 1, kRed);
+  EXPECT_EQ(c.dc.GetPixel(11, 21), kRed);
+  c.dc.SetWindowOrg(0, 0);
+  EXPECT_EQ(c.dc.GetPixel(1, 1), kRed);
+  EXPECT_EQ(c.dc.GetPixel(2, 1), kRed);
+
+  c.dc.SetWindowOrg(10, 20);
+  CPoint p(11, 21);
+  c.dc.LPtoDP(&p);
+  EXPECT_EQ(p, CPoint(1, 1));
+  c.dc.DPtoLP(&p);
+  EXPECT_EQ(p, CPoint(11, 21));
+  CRect box;
+  c.dc.GetClipBox(&box);
+  EXPECT_EQ(box, CRect(10, 20, 16, 26));
+}
+
+TEST(DCSurface, AttachedDCDrawsAtItsOriginAndStaysInsideItsClip) {
+  auto surface = zorbel::Surface::Create(10, 10);
+  CDC whole;
+  whole.AttachSurface(surface, POINT{0, 0}, CRect());
+  whole.FillSolidRect(0, 0, 10, 10, kWhite);
+
+  CDC child;  // a child window at (4,3), 4 x 3 pixels
+  child.AttachSurface(surface, POINT{4, 3}, CRect(4, 3, 8, 6));
+  child.FillSolidRect(-5, -5, 50, 50, kRed);
+  EXPECT_EQ(whole.GetPixel(3, 3), kWhite);
+  EXPECT_EQ(whole.GetPixel(4, 3), kRed);
+  EXPECT_EQ(whole.GetPixel(7, 5), kRed);
+  EXPECT_EQ(whole.GetPixel(8, 5), kWhite);
+  EXPECT_EQ(whole.GetPixel(7, 6), kWhite);
+  EXPECT_EQ(child.GetPixel(0, 0), kRed);
+  CRect box;
+  child.GetClipBox(&box);
+  EXPECT_EQ(box, CRect(0, 0, 4, 3));
+
+  child.IntersectClipRect(1, 1, 2, 2);
+  child.FillSolidRect(0, 0, 4, 3, kBlue);
+  EXPECT_EQ(child.GetPixel(1, 1), kBlue);
+  EXPECT_EQ(child.GetPixel(0, 0), CLR_INVALID);  // outside the clip
+  EXPECT_EQ(whole.GetPixel(4, 3), kRed);
+  child.SelectClipRgn(nullptr);
+  child.FillSolidRect(0, 0, 1, 1, kBlue);
+  EXPECT_EQ(child.GetPixel(0, 0), kBlue);
+}
+
+TEST(DCState, SaveAndRestoreBringBackObjectsColoursAndOrigin) {
+  Canvas c(4, 4);
+  CPen red(PS_SOLID, 1, kRed);
+  CPen* original = c.dc.GetCurrentPen();
+  const int saved = c.dc.SaveDC();
+  c.dc.SelectObject(&red);
+  c.dc.SetTextColor(kBlue);
+  c.dc.SetWindowOrg(5, 5);
+  c.dc.SaveDC();
+  c.dc.SetBkMode(TRANSPARENT);
+  EXPECT_TRUE(c.dc.RestoreDC(saved));
+  EXPECT_EQ(c.dc.GetCurrentPen(), original);
+  EXPECT_EQ(c.dc.GetTextColor(), kBlack);
+  EXPECT_EQ(c.dc.GetWindowOrg(), CPoint(0, 0));
+  EXPECT_EQ(c.dc.GetBkMode(), OPAQUE);
+  EXPECT_FALSE(c.dc.RestoreDC(saved));  // already popped
+}
+
+TEST(DCObjects, SelectObjectReturnsThePreviousObject) {
+  Canvas c(2, 2);
+  CPen a(PS_SOLID, 1, kRed), b(PS_SOLID, 1, kBlue);
+  CPen* stock = c.dc.SelectObject(&a);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->m_hObject, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(c.dc.SelectObject(&b), &a);
+  EXPECT_EQ(c.dc.SelectObject(stock), &b);
+  CFont font;
+  font.CreatePointFont(90, "Arial");
+  CFont* oldFont = c.dc.SelectObject(&font);
+  ASSERT_NE(oldFont, nullptr);
+  EXPECT_EQ(oldFont->m_hObject, GetStockObject(SYSTEM_FONT));
+}
+
+TEST(DCObjects, DeletingASelectedObjectWaitsForTheDC) {
+  Canvas c(3, 1);
+  {
+    CPen pen(PS_SOLID, 1, kRed);
+    c.dc.SelectObject(&pen);
+  }  // the wrapper goes, the DC still holds the pen
+  c.dc.MoveTo(0, 0);
+  c.dc.LineTo(3, 0);
+  EXPECT_EQ(c.dc.GetPixel(1, 0), kRed);
+  HGDIOBJ old = c.dc.SelectObject(GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetObject(old, 0, nullptr), 0);  // now it is gone, and its handle is refused
+  EXPECT_EQ(c.dc.SelectObject(old), nullptr);
+  EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+}
+
+TEST(DCObjects, UnknownHandlesAreIgnored) {
+  int junk = 0;
+  CDC dc;
+  EXPECT_EQ(dc.SelectObject(static_cast<HGDIOBJ>(&junk)), nullptr);
+  EXPECT_FALSE(DeleteObject(&junk));
+  EXPECT_EQ(CDC::FromHandle(reinterpret_cast<HDC>(&junk)), nullptr);
+  EXPECT_EQ(CGdiObject::FromHandle(&junk), nullptr);
+  // A DC with nothing behind it draws nothing and does not crash.
+  dc.FillSolidRect(0, 0, 5, 5, kRed);
+  dc.LineTo(3, 3);
+  EXPECT_EQ(dc.GetPixel(0, 0), CLR_INVALID);
+}
+
+TEST(DCHandles, FromHandleAndAttachReachTheSameDC) {
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+  EXPECT_EQ(CDC::FromHandle(mem.m_hDC), &mem);
+  CDC borrowed;
+  ASSERT_TRUE(borrowed.Attach(mem.m_hDC));
+  borrowed.SetTextColor(kRed);
+  EXPECT_EQ(mem.GetTextColor(), kRed);
+  EXPECT_EQ(borrowed.Detach(), mem.m_hDC);
+  EXPECT_TRUE(mem.GetSafeHdc() != nullptr);
+}
+
+TEST(DCThreads, TwoThreadsDrawOnOneSurface) {
+  auto surface = zorbel::Surface::Create(64, 64);
+  auto worker = [&](int top, COLORREF color) {
+    CDC dc;
+    dc.AttachSurface(surface, POINT{0, top}, CRect(0, top, 64, top + 32));
+    CPen pen(PS_SOLID, 1, color);
+    dc.SelectObject(&pen);
+    for (int i = 0; i < 200; ++i) {
+      dc.FillSolidRect(0, 0, 64, 32, color);
+      dc.MoveTo(0, i % 32);
+      dc.LineTo(64, i % 32);
+    }
+  };
+  std::thread a(worker, 0, kRed), b(worker, 32, kBlue);
+  a.join();
+  b.join();
+  CDC dc;
+  dc.AttachSurface(surface, POINT{0, 0}, CRect());
+  EXPECT_EQ(dc.GetPixel(10, 10), kRed);
+  EXPECT_EQ(dc.GetPixel(10, 50), kBlue);
+}
+
+TEST(DCSurface, WritesAPng) {
+  Canvas c(8, 4);
+  c.dc.FillSolidRect(0, 0, 4, 4, kRed);
+  const std::string path = std::string(ZORBEL_TEST_OUTPUT) + "/dc_writes_png.png";
+  ASSERT_TRUE(c.dc.SaveToPng(path.c_str()));
+  auto back = zorbel::Surface::LoadPng(path.c_str());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Width(), 8);
+  EXPECT_EQ(back->Pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(back->Pixel(5, 1), 0xFFFFFFFFu);
+}

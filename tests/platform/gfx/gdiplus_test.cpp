@@ -1,0 +1,126 @@
+#include "platform/gdiplus/gdiplus.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/dc.h"
+#include "tests/platform/gfx/canvas.h"
+
+using namespace Gdiplus;
+
+namespace {
+int Red(COLORREF c) { return GetRValue(c); }
+}  // namespace
+
+TEST(GdiPlus, ClosedCurveFillsItsInsideAndLeavesTheBoxCorners) {
+  Canvas c(100, 100, kBlack);
+  Graphics g(c.dc.m_hDC);
+  ASSERT_EQ(g.GetLastStatus(), Ok);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  SolidBrush brush(Color(255, 255, 0, 0));
+  const PointF pts[] = {PointF(50, 10), PointF(90, 50), PointF(50, 90), PointF(10, 50)};
+  ASSERT_EQ(g.FillClosedCurve(&brush, pts, 4, FillModeAlternate), Ok);
+  EXPECT_EQ(c.dc.GetPixel(50, 50), kRed);
+  EXPECT_EQ(c.dc.GetPixel(50, 15), kRed);
+  EXPECT_EQ(c.dc.GetPixel(85, 50), kRed);
+  // The spline bulges past the diamond through the points but keeps clear of the box's corners.
+  EXPECT_EQ(c.dc.GetPixel(30, 30), kRed);
+  for (CPoint corner : {CPoint(12, 12), CPoint(87, 12), CPoint(12, 87), CPoint(87, 87)})
+    EXPECT_EQ(c.dc.GetPixel(corner), kBlack) << corner.x << "," << corner.y;
+  // Anti-aliased: the edge has pixels between the two colours.
+  bool partial = false;
+  for (int x = 0; x < 100; ++x) partial |= Red(c.dc.GetPixel(x, 50)) > 0 && Red(c.dc.GetPixel(x, 50)) < 255;
+  EXPECT_TRUE(partial);
+  EXPECT_EQ(g.FillClosedCurve(&brush, pts, 2), InvalidParameter);
+  EXPECT_EQ(g.FillClosedCurve(&brush, nullptr, 4), InvalidParameter);
+}
+
+TEST(GdiPlus, ClipLimitsDrawingAndFollowsTheWindowOrigin) {
+  Canvas c(40, 40, kBlack);
+  c.dc.SetWindowOrg(100, 100);  // as a memory DC placed over a plot does
+  Graphics g(c.dc.m_hDC);
+  g.SetClip(Rect(110, 110, 10, 5));
+  SolidBrush white(Color(255, 255, 255, 255));
+  g.FillRectangle(&white, 100, 100, 40, 40);
+  c.dc.SetWindowOrg(0, 0);
+  EXPECT_EQ(InkBox(c.dc, 40, 40, kBlack), CRect(10, 10, 20, 15));
+}
+
+TEST(GdiPlus, ClearDropsAlphaSoTransparentGivesBlack) {
+  Canvas c(4, 4, kWhite);
+  Graphics g(c.dc.m_hDC);
+  g.Clear(Color(0, 0, 0, 0));
+  EXPECT_EQ(c.dc.GetPixel(1, 1), kBlack);
+  g.Clear(Color(255, 0, 255, 0));
+  EXPECT_EQ(c.dc.GetPixel(3, 3), kGreen);
+}
+
+TEST(GdiPlus, VerticalGradientRunsFromTopToBottomWithAlpha) {
+  Canvas c(10, 101, kBlack);
+  Graphics g(c.dc.m_hDC);
+  LinearGradientBrush brush(Point(0, 0), Point(0, 100), Color(255, 255, 0, 0), Color(255, 0, 0, 255));
+  g.FillRectangle(&brush, 0, 0, 10, 100);
+  EXPECT_GT(GetRValue(c.dc.GetPixel(5, 1)), 240);
+  EXPECT_GT(GetBValue(c.dc.GetPixel(5, 98)), 240);
+  EXPECT_NEAR(GetRValue(c.dc.GetPixel(5, 50)), 128, 6);
+
+  Canvas d(4, 4, kBlack);
+  Graphics h(d.dc.m_hDC);
+  SolidBrush half(Color(128, 255, 255, 255));
+  h.FillRectangle(&half, 0, 0, 4, 4);
+  EXPECT_NEAR(GetGValue(d.dc.GetPixel(1, 1)), 128, 2);
+}
+
+TEST(GdiPlus, HandleLabelIsCentredInItsEllipse) {
+  Canvas c(40, 40, kBlack);
+  Graphics g(c.dc.m_hDC);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  SolidBrush face(Color(255, 178, 218, 236));
+  Pen outline(Color(255, 178, 218, 236), 1.0f);
+  g.FillEllipse(&face, 12, 12, 16, 16);
+  g.DrawEllipse(&outline, 12, 12, 16, 16);
+  EXPECT_EQ(c.dc.GetPixel(20, 20), RGB(178, 218, 236));
+  EXPECT_EQ(c.dc.GetPixel(13, 13), kBlack);  // outside the circle, inside its box
+
+  Font font(L"Arial", 8.0f, FontStyleRegular);
+  ASSERT_TRUE(font.IsAvailable());
+  StringFormat fmt;
+  fmt.SetAlignment(StringAlignmentCenter);
+  fmt.SetLineAlignment(StringAlignmentCenter);
+  SolidBrush black(Color(255, 0, 0, 0));
+  ASSERT_EQ(g.DrawString(L"8", -1, &font, RectF(12, 12, 16, 16), &fmt, &black), Ok);
+  CRect ink(40, 40, 0, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (GetRValue(c.dc.GetPixel(x, y)) < 120) {
+        if (x > 12 && x < 28 && y > 12 && y < 28) {
+          ink.left = std::min<LONG>(ink.left, x), ink.right = std::max<LONG>(ink.right, x + 1);
+          ink.top = std::min<LONG>(ink.top, y), ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+      }
+  ASSERT_FALSE(ink.IsRectEmpty());
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, 20.5, 1.5);
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 20.5, 1.5);
+}
+
+TEST(GdiPlus, DrawLinesIsAntiAliasedAndCoversItsWidth) {
+  Canvas c(50, 20, kBlack);
+  Graphics g(c.dc.m_hDC);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  Pen pen(Color(255, 100, 238, 255), 2.0f);
+  const PointF pts[] = {PointF(2, 10), PointF(25, 10), PointF(47, 4)};
+  ASSERT_EQ(g.DrawLines(&pen, pts, 3), Ok);
+  EXPECT_EQ(c.dc.GetPixel(10, 10), RGB(100, 238, 255));
+  EXPECT_EQ(c.dc.GetPixel(10, 14), kBlack);
+}
+
+TEST(GdiPlus, StartupAndBadDC) {
+  ULONG_PTR token = 0;
+  GdiplusStartupInput in;
+  EXPECT_EQ(GdiplusStartup(&token, &in, nullptr), Ok);
+  EXPECT_NE(token, 0u);
+  Graphics g(nullptr);
+  EXPECT_NE(g.GetLastStatus(), Ok);
+  SolidBrush b(Color(255, 1, 2, 3));
+  g.FillEllipse(&b, 0, 0, 10, 10);  // nothing to draw on, nothing happens
+  GdiplusShutdown(token);
+}
