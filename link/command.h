@@ -1,0 +1,121 @@
+// The command channel: the queue of outgoing packets (stop-and-wait, one in flight), the reply
+// state the answer decoders share, and the serial port the packets leave by.
+//
+// One recursive lock guards the queue and its records, the reply state, the image words and name
+// lists the decoders write, and g_ResendCount. Callers that use a record from GetHead hold it (Lock /
+// Unlock, or CSingleLock on GetLock()) until they are done with that record. It is never held while
+// a window message is sent: the decoders note the messages an answer calls for and send them, blocking,
+// after letting go of the lock.
+#pragma once
+
+#include <thread>
+
+#include "link/senddata.h"
+#include "platform/core/collections.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+#include "platform/thread/sync.h"
+
+class CSerialPortWnd;
+class CWnd;
+
+// The outgoing packets, oldest (the head) first. Holds CSendData records; the channel owns them.
+class CSendDataQueue : public CObArray {};
+
+// Window messages an answer calls for, in the order they are to be sent.
+struct LinkNotices {
+  struct Notice {
+    UINT message;
+    WPARAM wParam;
+  };
+  Notice items[4];
+  int count = 0;
+  void Add(UINT message, WPARAM wParam = 0) {
+    if (count < 4) items[count++] = Notice{message, wParam};
+  }
+};
+
+// Where the bytes being decoded came from: the status answer tells the main window only over serial.
+enum class ReplySource { kSerial, kTcp };
+
+class CCommand : public CObject {
+ public:
+  static constexpr int kReplyBytes = 2000;
+  static constexpr int kHidBlockBytes = 300;
+  static constexpr int kSerialReadBytes = 400;
+  static constexpr DWORD kSerialWriteTimeoutMs = 5000;
+  static constexpr DWORD kSerialReadTimeoutMs = 200;
+
+  // `serialPort` is the application's serial-port object (not owned; may be null when the program
+  // has none). The constructing thread is taken as the UI thread.
+  explicit CCommand(CSerialPortWnd* serialPort = nullptr);
+  ~CCommand() override;
+
+  // ---- Queue -------------------------------------------------------------------------------
+  // Appends the record (the queue owns it from now on) and returns its index; null is refused (-1).
+  int AddCommand(CSendData* data);
+  int GetQueueCount();
+  // The head, not removed; null (with an assertion) when the queue is empty.
+  CSendData* GetHead();
+  // Deletes the head if there is one, then resets the reply state and the head's resend count.
+  void PopHead();
+  // Deletes every record and resets the reply state; with an empty queue it does nothing.
+  void ClearQueue();
+
+  // ---- Reply state -------------------------------------------------------------------------
+  // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers
+  // are purged too, but only on the UI thread, which alone opens and closes the port.
+  void ResetReceive();
+  // Everything a dropped link leaves behind: the queue, the reply state, the resend count and every
+  // wait flag of the sequences, cleared together.
+  void ResetLink();
+
+  // ---- Serial port -------------------------------------------------------------------------
+  // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
+  // 0 on any failure (a half-configured port stays open until the next open or close).
+  BOOL OpenSerialPort(const CString& portName, CWnd* pWnd);
+  // 1 when a port was open and is now closed.
+  BOOL CloseSerialPort();
+  // Writes the head's bytes to the port in one write. Always 1: a lost write is covered by the
+  // pacing's resend.
+  BOOL SendHeadSerial();
+
+  // ---- Answer decoders ---------------------------------------------------------------------
+  // Reads what the port has (up to 400 bytes, 200 ms) and decodes it. Returns 0.
+  int ReceiveSerial();
+  // Decodes `count` bytes just received over TCP and blanks them in the caller's buffer. Returns 0.
+  int ReceiveTcp(BYTE* bytes, int count);
+  // The decoding step under both: appends `count` bytes of m_byRead to the reply state, decodes, and
+  // notes the messages to send instead of sending them. Takes the lock itself.
+  void TakeReadBytes(int count, ReplySource source, LinkNotices& notices);
+  // Sends the noted messages to the main window, blocking; the lock must not be held.
+  static void SendNotices(const LinkNotices& notices);
+
+  // ---- Lock --------------------------------------------------------------------------------
+  CCriticalSection& GetLock() { return m_lock; }
+  void Lock() { m_lock.Lock(); }
+  void Unlock() { m_lock.Unlock(); }
+
+  // ---- Fields ------------------------------------------------------------------------------
+  int m_nReplyLen = 0;
+  BYTE m_byReply[kReplyBytes];
+  BYTE m_byHidBlock[kHidBlockBytes] = {};
+  BYTE m_byRead[kReplyBytes];
+  CSendDataQueue m_queue;
+  CSerialPortWnd* m_pSerialPort = nullptr;
+
+ private:
+  void Decode(ReplySource source, LinkNotices& notices);
+  void DecodeShort(LinkNotices& notices);
+  void DecodeFrame(int total, ReplySource source, LinkNotices& notices);
+  const CSendData* PeekHead();
+  BOOL FrameAnswersHead(int total, int block, int item);
+  void StoreName(int list);
+  void AcknowledgeHead();
+  BOOL HeadIsUnlinkRequest();
+  void DeleteRecords();
+
+  CCriticalSection m_lock;
+  std::thread::id m_uiThread;
+};

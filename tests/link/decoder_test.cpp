@@ -1,0 +1,382 @@
+// The serial and TCP answer decoders, fed the simulated box's byte-exact answers: where every kind
+// of answer lands in the image, how split, joined, damaged and stray answers are taken, and the
+// messages each sequence ends with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "model/audiodata.h"
+#include "model/paramimage.h"
+#include "tests/boxsim/boxengine.h"
+#include "tests/link/enginepacer.h"
+
+namespace {
+
+using boxsim::Bytes;
+using boxsim::Link;
+using linktest::Deliver;
+
+void ResetLinkGlobals() {
+  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+  g_LinkAnswered = FALSE;
+  g_ResendCount = 0;
+  g_UnlinkWait = FALSE;
+  g_RecallModeWait = FALSE;
+  g_RecallHideModeWait = FALSE;
+  g_WriteAllWait = FALSE;
+  g_ModeNameRecvIndex = 0;
+  g_HideModeNameRecvIndex = 0;
+}
+
+// A box whose memory differs in every word, with negative words, and items with both bytes set.
+void SeedBox(boxsim::BoxEngine& box) {
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    boxsim::Block words(boxsim::ModuleWords(m));
+    for (std::size_t k = 0; k < words.size(); ++k)
+      words[k] = static_cast<std::int16_t>((m * 977 + static_cast<int>(k) * 131) % 1000 - 300);
+    box.SetBlock(m, words);
+  }
+  const int items[] = {1, 2, 3, 4, 20, 21, 33, 34};
+  for (int i = 0; i < 8; ++i) box.SetItem(items[i], static_cast<std::uint16_t>(0x0100 * (i + 1) + 0x10 + i));
+  box.SetPassword("7319");
+  for (int i = 0; i < 16; ++i) {
+    box.SetName(0, i, "first " + std::to_string(i));
+    box.SetName(1, i, "second " + std::to_string(i));
+  }
+  box.SetKeyShift(9);
+}
+
+Bytes AnswerTo(boxsim::BoxEngine& box, Link link, const CSendData* request) {
+  const Bytes bytes(request->GetBytes(), request->GetBytes() + request->GetLength());
+  boxsim::BoxSession session(box, link);
+  Bytes answer;
+  for (const boxsim::Delivery& d : session.Feed(bytes, 0))
+    answer.insert(answer.end(), d.bytes.begin(), d.bytes.end());
+  return answer;
+}
+
+Bytes Frame(std::uint8_t block, std::uint8_t item, int dataBytes, std::uint8_t fill = 0x11) {
+  Bytes data(static_cast<std::size_t>(dataBytes), fill);
+  return boxsim::DataFrame(boxsim::kStreamAnswerKind, block, item, data);
+}
+
+std::vector<UINT> Messages(const LinkNotices& n) {
+  std::vector<UINT> out;
+  for (int i = 0; i < n.count; ++i) out.push_back(n.items[i].message);
+  return out;
+}
+
+// Checks the image against the box after a full read-back in the program's order.
+void ExpectImageMatchesBox(const boxsim::BoxEngine& box) {
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    ModuleBlock block;
+    ASSERT_TRUE(GetModuleBlock(m, block));
+    const boxsim::Block words = box.GetBlock(m);
+    ASSERT_EQ(static_cast<int>(words.size()), block.words) << "module " << m;
+    for (int k = 0; k < block.words; ++k)
+      ASSERT_EQ(g_ParamImage[block.base + k], words[k]) << "module " << m << " word " << k;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const boxsim::Name first = box.GetName(0, i), second = box.GetName(1, i);
+    EXPECT_EQ(0, std::memcmp(g_ModeNames[i], first.data(), 20)) << "name " << i;
+    EXPECT_EQ(0, std::memcmp(g_HideModeNames[i], second.data(), 20)) << "hidden name " << i;
+  }
+  // Each item keeps its first byte; item 3 its whole word; the password its four bytes.
+  EXPECT_EQ(g_ParamImage[1790], box.Item(1) & 0xFF);
+  EXPECT_EQ(g_ParamImage[1791], box.Item(2) & 0xFF);
+  EXPECT_EQ(g_ParamImage[1792], static_cast<short>(box.Item(3)));
+  EXPECT_EQ(g_ParamImage[1793], box.Item(4) & 0xFF);
+  EXPECT_EQ(0, std::memcmp(g_PanelPassword, "7319", 4));
+  EXPECT_EQ(g_ParamImage[1799], box.Item(20) & 0xFF);
+  EXPECT_EQ(g_ParamImage[1800], box.Item(21) & 0xFF);
+  EXPECT_EQ(g_ParamImage[1961], box.Item(33) & 0xFF);
+  EXPECT_EQ(g_ParamImage[1962], box.Item(34) & 0xFF);
+}
+
+class DecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLinkGlobals();
+    SeedBox(box);
+  }
+  void TearDown() override { ResetLinkGlobals(); }
+
+  void Feed(const Bytes& bytes, ReplySource source = ReplySource::kTcp) {
+    Deliver(cmd, bytes, source, notices);
+  }
+
+  CAudioData audio;
+  CCommand cmd;
+  boxsim::BoxEngine box;
+  LinkNotices notices;
+};
+
+// Every answer of the read-back, on both links, in chunks of every size from 1 to a whole answer:
+// nothing is taken before the last byte, and then exactly the head goes.
+TEST_F(DecoderTest, EveryAnswerInChunksOfEverySizeLandsInItsWordsAndPopsOnlyItsHead) {
+  for (Link link : {Link::kSerial, Link::kTcp}) {
+    const ReplySource source = link == Link::kSerial ? ReplySource::kSerial : ReplySource::kTcp;
+    for (std::size_t chunk = 1; chunk <= 237; ++chunk) {
+      ResetLinkGlobals();
+      linktest::QueueReadBack(cmd, audio);
+      while (cmd.GetQueueCount() > 0) {
+        const int before = cmd.GetQueueCount();
+        const Bytes answer = AnswerTo(box, link, cmd.GetHead());
+        ASSERT_FALSE(answer.empty());
+        for (std::size_t at = 0; at < answer.size(); at += chunk) {
+          const Bytes part(answer.begin() + at, answer.begin() + std::min(answer.size(), at + chunk));
+          Feed(part, source);
+          const bool last = at + chunk >= answer.size();
+          ASSERT_EQ(cmd.GetQueueCount(), last ? before - 1 : before)
+              << LinkName(link) << " answer of " << answer.size() << " bytes, chunk " << chunk << " at "
+              << at;
+        }
+      }
+      ExpectImageMatchesBox(box);
+      ASSERT_EQ(Messages(notices), std::vector<UINT>{WM_DEVICE_ONLINE}) << "chunk " << chunk;
+      notices = LinkNotices{};
+    }
+  }
+}
+
+TEST_F(DecoderTest, APrefixOfALongerFrameIsNeverTakenForAShorterAnswer) {
+  const Bytes music = Frame(0, 0, 190, 0x5A);  // 197 bytes
+  for (std::size_t prefix : {2u, 4u, 6u, 9u, 11u, 18u, 27u, 29u, 59u, 69u, 149u, 157u}) {
+    ResetLinkGlobals();
+    cmd.ClearQueue();
+    cmd.ResetReceive();
+    cmd.AddCommand(audio.BuildReadModulePacket(0));
+    Feed(Bytes(music.begin(), music.begin() + static_cast<long>(prefix)));
+    EXPECT_EQ(cmd.GetQueueCount(), 1) << prefix;
+    EXPECT_EQ(g_ParamImage[kWordPanelPassword], 0) << prefix;
+    Feed(Bytes(music.begin() + static_cast<long>(prefix), music.end()));
+    EXPECT_EQ(cmd.GetQueueCount(), 0) << prefix;
+    EXPECT_EQ(g_ParamImage[94], 0x5A5A) << prefix;
+  }
+}
+
+// Short answers and damaged or stray frames, each against a fresh channel with one request queued.
+struct RawCase {
+  const char* name;
+  enum Head { kWrite, kUnlink, kReadItem7, kReadModule8, kReadName3 } head;
+  Bytes bytes;
+  bool unlinkWait;
+  int queueAfter;     // records left (of 1)
+  int replyLenAfter;  // bytes left in the reply buffer
+  BOOL linkAnswered;
+  std::vector<UINT> messages;
+};
+
+TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead) {
+  const Bytes ack{0xEE, 0xBB}, linkAck{0xEE, 0xCC};
+  const RawCase cases[] = {
+      {"ack", RawCase::kWrite, ack, false, 0, 0, TRUE, {}},
+      {"link ack", RawCase::kWrite, linkAck, false, 0, 0, TRUE, {}},
+      {"reset answer keeps the head", RawCase::kWrite, {0xEE, 0xAA}, false, 1, 0, FALSE, {}},
+      {"unknown short answer waits", RawCase::kWrite, {0xEE, 0x01}, false, 1, 2, FALSE, {}},
+      {"repeated link acks count once", RawCase::kWrite, {0xEE, 0xCC, 0xEE, 0xCC}, false, 0, 0, TRUE, {}},
+      {"three link acks count once",
+       RawCase::kWrite,
+       {0xEE, 0xCC, 0xEE, 0xCC, 0xEE, 0xCC},
+       false,
+       0,
+       0,
+       TRUE,
+       {}},
+      {"two acks together wait", RawCase::kWrite, {0xEE, 0xBB, 0xEE, 0xBB}, false, 1, 4, FALSE, {}},
+      {"unlink consent", RawCase::kUnlink, ack, true, 1, 2, FALSE, {WM_DEVICE_DISCONNECT}},
+      {"ack of a write while unlinking", RawCase::kWrite, ack, true, 0, 0, TRUE, {}},
+      {"unlink ack without a wait", RawCase::kUnlink, ack, false, 0, 0, TRUE, {}},
+      {"unknown item is still its answer", RawCase::kReadItem7, Frame(30, 7, 2), false, 0, 0, FALSE, {}},
+      {"name frame of another item waits", RawCase::kReadName3, Frame(30, 5, 20), false, 1, 27, FALSE, {}},
+      {"output frame of another block", RawCase::kReadModule8, Frame(9, 0, 142), false, 1, 0, FALSE, {}},
+      {"data frame for a write is dropped", RawCase::kWrite, Frame(8, 0, 142), false, 1, 0, FALSE, {}},
+      {"noise waits for the resend", RawCase::kWrite, {0x00, 0xEE, 0xBB}, false, 1, 3, FALSE, {}},
+      {"frame of no known length waits", RawCase::kReadModule8, Frame(8, 0, 10), false, 1, 17, FALSE, {}},
+  };
+  for (const RawCase& c : cases) {
+    ResetLinkGlobals();
+    CCommand fresh;
+    switch (c.head) {
+      case RawCase::kWrite:
+        fresh.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, 120));
+        break;
+      case RawCase::kUnlink:
+        fresh.AddCommand(audio.BuildUnlinkRequestPacket());
+        break;
+      case RawCase::kReadItem7:
+        fresh.AddCommand(audio.BuildReadSystemPacket(7));
+        break;
+      case RawCase::kReadModule8:
+        fresh.AddCommand(audio.BuildReadModulePacket(8));
+        break;
+      case RawCase::kReadName3:
+        fresh.AddCommand(audio.BuildReadModeNamePacket(3));
+        break;
+    }
+    g_UnlinkWait = c.unlinkWait;
+    LinkNotices got;
+    Deliver(fresh, c.bytes, ReplySource::kTcp, got);
+    EXPECT_EQ(fresh.GetQueueCount(), c.queueAfter) << c.name;
+    EXPECT_EQ(fresh.m_nReplyLen, c.replyLenAfter) << c.name;
+    EXPECT_EQ(g_LinkAnswered.load(), c.linkAnswered) << c.name;
+    EXPECT_EQ(Messages(got), c.messages) << c.name;
+    for (int w = 0; w < kParamImageWords; ++w) ASSERT_EQ(g_ParamImage[w], 0) << c.name << " wrote word " << w;
+  }
+}
+
+TEST_F(DecoderTest, OnlyATakenAnswerOrAResetAnswerClearsTheResendCount) {
+  cmd.AddCommand(audio.BuildReadModulePacket(8));
+  g_ResendCount = 3;
+  Feed({0x13, 0x37});
+  Feed(Frame(30, 5, 20));
+  EXPECT_EQ(g_ResendCount, 3);
+  cmd.ResetReceive();
+  Feed({0xEE, 0xAA});
+  EXPECT_EQ(g_ResendCount, 0);
+  g_ResendCount = 2;
+  Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  EXPECT_EQ(g_ResendCount, 0);
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+}
+
+TEST_F(DecoderTest, ALateRepeatOfAnAnswerDoesNotTakeTheNextRequest) {
+  cmd.AddCommand(audio.BuildReadModulePacket(7));
+  cmd.AddCommand(audio.BuildReadModulePacket(2));
+  const Bytes reverb = AnswerTo(box, Link::kTcp, cmd.GetHead());
+  Bytes twice = reverb;
+  twice.insert(twice.end(), reverb.begin(), reverb.end());
+  Feed(twice);  // two copies in one read: the second is no answer at all
+  ASSERT_EQ(cmd.GetQueueCount(), 1);
+  Feed(reverb);  // a copy in a read of its own does not answer the dynamic EQ request
+  ASSERT_EQ(cmd.GetQueueCount(), 1);
+  Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(g_ParamImage[190], box.Word(2, 0));
+  EXPECT_EQ(g_ParamImage[549 + 45], box.Word(7, 45));
+}
+
+TEST_F(DecoderTest, NamesLandInTheSlotTheirRequestNamedAlsoAfterAnInterruptedReadBack) {
+  for (int i = 0; i < 5; ++i) cmd.AddCommand(audio.BuildReadModeNamePacket(i));
+  for (int i = 0; i < 3; ++i) Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  cmd.ResetLink();  // the link dropped after three names
+  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+
+  for (int i : {9, 0, 15}) cmd.AddCommand(audio.BuildReadModeNamePacket(i));
+  cmd.AddCommand(audio.BuildReadHideModeNamePacket(4));
+  while (cmd.GetQueueCount() > 0) Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  for (int i : {9, 0, 15}) EXPECT_EQ(0, std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20)) << i;
+  EXPECT_EQ(0, std::memcmp(g_HideModeNames[4], box.GetName(1, 4).data(), 20));
+  for (int i : {1, 2, 3}) EXPECT_EQ(g_ModeNames[i][0], 0) << i;
+}
+
+TEST_F(DecoderTest, TheStatusAnswerTellsTheKeyShiftOnlyOverSerialAndOnlyWithinRange) {
+  for (ReplySource source : {ReplySource::kSerial, ReplySource::kTcp}) {
+    LinkNotices got;
+    cmd.AddCommand(audio.BuildShortPacket(0xB0, 0x1E, 0x10, 0x30));
+    Deliver(cmd, AnswerTo(box, Link::kTcp, cmd.GetHead()), source, got);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    if (source == ReplySource::kSerial) {
+      ASSERT_EQ(got.count, 1);
+      EXPECT_EQ(got.items[0].message, static_cast<UINT>(WM_DEVICE_KEY_SHIFT));
+      EXPECT_EQ(got.items[0].wParam, 9u);
+    } else {
+      EXPECT_EQ(got.count, 0);
+    }
+  }
+  box.SetKeyShift(200);  // out of range: the head goes, the page is not told
+  LinkNotices got;
+  cmd.AddCommand(audio.BuildShortPacket(0xB0, 0x1E, 0x10, 0x30));
+  Deliver(cmd, AnswerTo(box, Link::kTcp, cmd.GetHead()), ReplySource::kSerial, got);
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(got.count, 0);
+}
+
+TEST_F(DecoderTest, TheVolumesAndTheHiddenMicBAnswersEndTheirSequences) {
+  struct Case {
+    BOOL recall, writeAll, hideRecall;
+    int module;
+    std::vector<UINT> messages;
+    BOOL writeAllAfter;
+  } cases[] = {
+      {FALSE, FALSE, FALSE, 25, {}, FALSE},
+      {TRUE, FALSE, FALSE, 25, {WM_DEVICE_MODE_RECALLED}, FALSE},
+      {TRUE, TRUE, FALSE, 25, {WM_DEVICE_MODE_RECALLED}, TRUE},
+      {FALSE, TRUE, FALSE, 25, {WM_UPLOAD_ALL_DONE}, FALSE},
+      {FALSE, FALSE, TRUE, 24, {WM_HIDDEN_MODE_RECALLED}, FALSE},
+      {FALSE, FALSE, TRUE, 23, {}, FALSE},
+  };
+  for (const Case& c : cases) {
+    g_RecallModeWait = c.recall;
+    g_WriteAllWait = c.writeAll;
+    g_RecallHideModeWait = c.hideRecall;
+    LinkNotices got;
+    cmd.AddCommand(audio.BuildReadModulePacket(c.module));
+    Deliver(cmd, AnswerTo(box, Link::kTcp, cmd.GetHead()), ReplySource::kTcp, got);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_EQ(Messages(got), c.messages) << c.module;
+    EXPECT_EQ(g_WriteAllWait.load(), c.writeAllAfter);
+    EXPECT_EQ(g_RecallModeWait.load(), c.recall);  // the main window clears it
+  }
+}
+
+TEST_F(DecoderTest, AFloodOfNoiseFillsTheBufferAndStopsThere) {
+  cmd.AddCommand(audio.BuildReadModulePacket(0));
+  Feed(Bytes(5000, 0x42));
+  EXPECT_EQ(cmd.m_nReplyLen, CCommand::kReplyBytes);
+  EXPECT_EQ(cmd.GetQueueCount(), 1);
+  cmd.ResetReceive();
+  Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+}
+
+// The whole read-back through the send step, with the box misbehaving in the ways a line can.
+struct FaultCase {
+  const char* name;
+  std::function<boxsim::Fault()> fault;
+  bool needsResend;
+};
+
+TEST_F(DecoderTest, AReadBackThroughThePacingSurvivesSplitJoinedRepeatedAndNoisyAnswers) {
+  const FaultCase cases[] = {
+      {"clean", nullptr, false},
+      {"split in small chunks",
+       [] {
+         return boxsim::Fault::Split({1, 2, 3, 5, 8}).Always();
+       },
+       false},
+      {"split with gaps",
+       [] {
+         return boxsim::Fault::Split({4, 7}, 20000).Always();
+       },
+       false},
+      {"held and joined to the next", [] { return boxsim::Fault::Join().After(3).Times(2); }, true},
+      {"bytes twice in one read", [] { return boxsim::Fault::Duplicate().Times(3); }, false},
+      {"answered twice", [] { return boxsim::Fault::AnswerTwice(5000).Times(3); }, false},
+      {"noise in front",
+       [] {
+         return boxsim::Fault::Noise({0x00, 0xF5}).After(10);
+       },
+       true},
+      {"dropped", [] { return boxsim::Fault::Drop().After(20); }, true},
+  };
+  for (Link link : {Link::kSerial, Link::kTcp}) {
+    for (const FaultCase& c : cases) {
+      ResetLinkGlobals();
+      box.ClearFaults(link);
+      if (c.fault) box.AddFault(link, c.fault());
+      CCommand fresh;
+      linktest::QueueReadBack(fresh, audio);
+      linktest::EnginePacer pacer(fresh, box, link);
+      ASSERT_TRUE(pacer.RunUntilEmpty()) << c.name << " on " << LinkName(link);
+      ExpectImageMatchesBox(box);
+      EXPECT_EQ(pacer.Messages(), std::vector<UINT>{WM_DEVICE_ONLINE}) << c.name;
+      EXPECT_EQ(pacer.resends > 0, c.needsResend) << c.name << " on " << LinkName(link);
+    }
+  }
+}
+
+}  // namespace
