@@ -93,3 +93,5 @@ int GbkLength(const char* text) {
 }
 
 }  // namespace zorbel
+
+BOOL IsDBCSLeadByte(BYTE testChar) { return testChar > 0x7F ? TRUE : FALSE; }

@@ -2,6 +2,7 @@
 // creation and serialisation through an archive.
 #pragma once
 
+#include "platform/core/trace.h"
 #include "platform/core/types.h"
 
 class CArchive;
@@ -68,6 +69,13 @@ class CDumpContext {
   CDumpContext& operator<<(const CObject* obj);
 };
 extern CDumpContext afxDump;
+
+// Checks an object pointer in debug builds: not null, and the object's own AssertValid.
+#ifdef NDEBUG
+#define ASSERT_VALID(pOb) ((void)0)
+#else
+#define ASSERT_VALID(pOb) ((pOb) ? (pOb)->AssertValid() : ASSERT(!"null object"))
+#endif
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 

@@ -18,6 +18,11 @@
 
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
 
+struct ZorbelThreadLink {
+  std::mutex lock;
+  CWinThread* record = nullptr;  // null once the owner has deleted it
+};
+
 namespace {
 
 std::atomic<DWORD> g_nextThreadId{1000};
@@ -263,6 +268,10 @@ DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 unsigned long long GetTickCount64() { return zorbel::Clock().NowMicros() / 1000; }
 
 CWinThread::~CWinThread() {
+  if (m_link) {
+    std::lock_guard<std::mutex> lock(m_link->lock);
+    m_link->record = nullptr;
+  }
   if (m_hThread) CloseHandle(m_hThread);
 }
 
@@ -276,12 +285,20 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
   auto* record = new CWinThread;
   record->m_pfnThreadProc = proc;
   record->m_pThreadParams = param;
+  auto link = std::make_shared<ZorbelThreadLink>();
+  link->record = record;
+  record->m_link = link;
   // Held back until the record is complete, whatever the caller asked for.
   DWORD id = 0;
   HANDLE h = StartThread(
-      [record, proc, param] {
+      [link, proc, param] {
         const UINT code = proc(param);
-        if (record->m_bAutoDelete) delete record;
+        CWinThread* own = nullptr;
+        {
+          std::lock_guard<std::mutex> lock(link->lock);
+          if (link->record && link->record->m_bAutoDelete) std::swap(own, link->record);
+        }
+        delete own;
         return static_cast<DWORD>(code);
       },
       CREATE_SUSPENDED, &id, priority);

@@ -5,6 +5,8 @@
 // follow the clock in force (platform/core/clock.h); Sleep handles no messages at all.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/kernelobject.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
@@ -48,6 +50,8 @@ void Sleep(DWORD ms);
 DWORD GetTickCount();
 unsigned long long GetTickCount64();
 
+struct ZorbelThreadLink;
+
 // The record of a thread started with AfxBeginThread. It stays valid after the thread has
 // returned, until its owner deletes it; set m_bAutoDelete to have the thread delete it on return.
 class CWinThread : public CObject {
@@ -66,6 +70,11 @@ class CWinThread : public CObject {
   BOOL m_bAutoDelete = FALSE;
   AFX_THREADPROC m_pfnThreadProc = nullptr;
   LPVOID m_pThreadParams = nullptr;
+
+ private:
+  friend CWinThread* AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD, LPSECURITY_ATTRIBUTES);
+  // Shared with the running thread, which must not touch a record its owner has deleted.
+  std::shared_ptr<ZorbelThreadLink> m_link;
 };
 
 CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,

@@ -40,6 +40,7 @@ TEST(CObjectRuntimeClass, KnowsItsAncestry) {
   EXPECT_FALSE(plain.IsKindOf(RUNTIME_CLASS(CShape)));
   EXPECT_FALSE(shape.IsKindOf(nullptr));
   EXPECT_STREQ("CSquare", square->GetRuntimeClass()->m_lpszClassName);
+  ASSERT_VALID(square);
   EXPECT_EQ(4, static_cast<CShape*>(square)->m_sides);
   delete square;
 }

@@ -115,6 +115,30 @@ TEST(WorkerThread, DeletedBeforeResumeNeverRuns) {
   EXPECT_EQ(0, job.runs);
 }
 
+TEST(WorkerThread, RecordCanGoBeforeTheThreadEnds) {
+  // The owner lets the record go while the thread still runs; the thread must not touch it.
+  CEvent release;
+  Job job;
+  job.release = &release;
+  CWinThread* t = AfxBeginThread(JobProc, &job);
+  ASSERT_NE(nullptr, t);
+  delete t;
+  release.SetEvent();
+  for (int i = 0; i < 500 && job.runs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(1, job.runs);
+
+  // With auto-delete the thread frees its record itself (a leak shows in the sanitizer build).
+  Job autoJob;
+  CWinThread* self = AfxBeginThread(JobProc, &autoJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(nullptr, self);
+  self->m_bAutoDelete = TRUE;
+  self->ResumeThread();
+  for (int i = 0; i < 500 && autoJob.runs == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(1, autoJob.runs);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 TEST(WorkerThread, PrioritiesAreKeptAndLowOnesApplied) {
   Job job;
   CWinThread* t = AfxBeginThread(JobProc, &job, THREAD_PRIORITY_LOWEST, 0, CREATE_SUSPENDED);
