@@ -380,3 +380,25 @@ TEST_F(DecoderTest, AReadBackThroughThePacingSurvivesSplitJoinedRepeatedAndNoisy
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DecoderTest, ATcpReceiveIsCappedAtTheBufferAndBlankedInTheCallersBuffer) {
+  cmd.AddCommand(audio.BuildReadModulePacket(7));
+  Bytes received(2500, 0x42);
+  EXPECT_EQ(cmd.ReceiveTcp(received.data(), -1), 0);
+  EXPECT_EQ(cmd.ReceiveTcp(received.data(), 0), 0);
+  EXPECT_EQ(cmd.m_nReplyLen, 0);
+  cmd.ReceiveTcp(received.data(), static_cast<int>(received.size()));
+  EXPECT_EQ(cmd.m_nReplyLen, CCommand::kReplyBytes);
+  EXPECT_EQ(received[1999], 0);
+  EXPECT_EQ(received[2000], 0x42);
+
+  cmd.ResetReceive();
+  Bytes answer = AnswerTo(box, Link::kTcp, cmd.GetHead());
+  cmd.ReceiveTcp(answer.data(), static_cast<int>(answer.size()));
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(g_ParamImage[549], box.Word(7, 0));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The serial link end to end: the channel's port on a pseudo-terminal, the simulated box at the
+// other end, and a headless main window that reads the port on each receive event.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "link/serialportwnd.h"
+#include "model/audiodata.h"
+#include "model/paramimage.h"
+#include "tests/boxsim/streambox.h"
+#include "tests/link/enginepacer.h"
+#include "tests/link/mainwindowstub.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using linktest::PumpUntil;
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok()) << pty.error();
+    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+    g_LinkAnswered = FALSE;
+    g_UnlinkWait = FALSE;
+    g_ResendCount = 0;
+    app.m_pMainWnd = &window;
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      boxsim::Block words(boxsim::ModuleWords(m));
+      for (std::size_t k = 0; k < words.size(); ++k) words[k] = static_cast<std::int16_t>(m * 100 + k - 40);
+      box.SetBlock(m, words);
+    }
+  }
+  void TearDown() override {
+    cmd.CloseSerialPort();
+    app.m_pMainWnd = nullptr;
+    g_UnlinkWait = FALSE;
+  }
+
+  // The main window's serial send step, once per pass (a pass stands for one pacing tick).
+  void PacingStep() {
+    CSingleLock lock(&cmd.GetLock(), TRUE);
+    if (cmd.GetQueueCount() == 0) return;
+    CSendData* head = cmd.GetHead();
+    if (head->IsSendPending()) {
+      cmd.SendHeadSerial();
+      head->SetSendPending(FALSE);
+    } else if (head->GetWaitTicks() + 1 >= linktest::kAnswerWaitTicks) {
+      cmd.ResetReceive();
+      head->SetSendPending(TRUE);
+      head->SetWaitTicks(0);
+    } else {
+      head->SetWaitTicks(head->GetWaitTicks() + 1);
+    }
+  }
+
+  bool RunQueue(std::chrono::milliseconds timeout) {
+    return PumpUntil([&] { return cmd.GetQueueCount() == 0; }, timeout, [&] { PacingStep(); });
+  }
+
+  linktest::StubApp app;
+  boxsim::BoxEngine box;
+  boxsim::PtyBox pty{box};
+  CSerialPortWnd port;
+  CCommand cmd{&port};
+  linktest::MainWindowStub window{&cmd};
+  CAudioData audio;
+};
+
+TEST_F(SerialLinkTest, OpeningReplacesThePortBeforeAndFailsForAMissingOne) {
+  EXPECT_FALSE(cmd.CloseSerialPort());
+  EXPECT_FALSE(cmd.OpenSerialPort("ttyDoesNotExist99", &window));
+  EXPECT_FALSE(port.IsOpen());
+
+  boxsim::BoxEngine other;
+  boxsim::PtyBox second(other);
+  ASSERT_TRUE(second.ok());
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  ASSERT_TRUE(cmd.OpenSerialPort(second.Path().c_str(), &window));
+  EXPECT_EQ(port.DevicePath(), second.Path());
+  EXPECT_TRUE(cmd.CloseSerialPort());
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(SerialLinkTest, ALinkRequestIsAnsweredAndRaisesTheFlag) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  cmd.AddCommand(audio.BuildLinkRequestPacket());
+  cmd.SendHeadSerial();
+  ASSERT_TRUE(PumpUntil([] { return g_LinkAnswered.load() == TRUE; }, 3s));
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(box.LogOf(boxsim::RequestKind::kLinkRequest).size(), 1u);
+  EXPECT_FALSE(window.serialEvents.empty());
+}
+
+TEST_F(SerialLinkTest, AReadBackFillsTheImageAsTheBoxHoldsIt) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  box.SetKeyShift(5);
+  cmd.AddCommand(audio.BuildShortPacket(0xB0, 0x1E, 0x10, 0x30));  // the pacing's status read
+  linktest::QueueReadBack(cmd, audio);
+  ASSERT_TRUE(RunQueue(20s));
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    ModuleBlock block;
+    ASSERT_TRUE(GetModuleBlock(m, block));
+    const boxsim::Block words = box.GetBlock(m);
+    for (int k = 0; k < block.words; ++k) ASSERT_EQ(g_ParamImage[block.base + k], words[k]) << m << "/" << k;
+  }
+  EXPECT_EQ(0, std::memcmp(g_ModeNames[15], box.GetName(0, 15).data(), 20));
+  ASSERT_EQ(window.DecoderMessages(), (std::vector<UINT>{WM_DEVICE_KEY_SHIFT, WM_DEVICE_ONLINE}));
+  EXPECT_EQ(window.seen[0].wParam, 5u);
+}
+
+TEST_F(SerialLinkTest, TheUnlinkRequestsConsentTellsTheMainWindowToDisconnect) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  cmd.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, 120));
+  cmd.AddCommand(audio.BuildUnlinkRequestPacket());
+  g_UnlinkWait = TRUE;
+  window.onDecoderMessage = [&](UINT message) {
+    if (message == WM_DEVICE_DISCONNECT) cmd.ResetLink();  // as the main window's disconnect does
+  };
+  ASSERT_TRUE(RunQueue(5s));
+  EXPECT_EQ(window.DecoderMessages(), std::vector<UINT>{WM_DEVICE_DISCONNECT});
+  EXPECT_EQ(box.LogOf(boxsim::RequestKind::kUnlink).size(), 1u);
+  EXPECT_FALSE(g_UnlinkWait.load());
+}
+
+}  // namespace
