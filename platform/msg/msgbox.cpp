@@ -45,7 +45,10 @@ int DefaultMessageBoxAnswer(UINT type) {
 
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
   zorbel::MessageBoxRequest request;
-  request.owner = IsWindow(hWnd) ? hWnd : nullptr;
+  // A box belongs to a top-level window: a child's box is owned by the child's top-level window.
+  CWnd* given = CWnd::FromHandle(hWnd);
+  CWnd* top = given ? given->GetTopLevelParent() : nullptr;
+  request.owner = top ? top->m_hWnd : (IsWindow(hWnd) ? hWnd : nullptr);
   request.text = lpText ? lpText : "";
   request.caption = lpCaption ? lpCaption : "Error";
   request.type = uType;

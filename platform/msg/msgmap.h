@@ -97,6 +97,10 @@ class CCmdTarget : public CObject {
   return &messageMap;                                                                           \
   }
 
+// Handlers are named as members of the class (or a base, qualified): ON_BN_CLICKED(IDC_GO, OnGo),
+// ON_COMMAND(IDOK, CDialog::OnOK). The thunk calls them on the object, so a handler's signature
+// is checked where the entry is written.
+
 // Building blocks of the entry macros.
 #define ZORBEL_THUNK(body)                                  \
   [](CCmdTarget* zTarget, zorbel::MsgCall& zCall) -> BOOL { \

@@ -274,6 +274,20 @@ TEST_F(MessageBoxTest, ASecondBoxCanOpenWhileTheFirstIsUp) {
   EXPECT_TRUE(main.IsWindowEnabled());
 }
 
+TEST_F(MessageBoxTest, AChildsBoxIsOwnedByItsTopLevelWindow) {
+  Scripted main;
+  CWnd page;
+  ASSERT_TRUE(page.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 5, 5), &main, 100));
+  env.boxes.Push(IDNO);
+  EXPECT_EQ(page.MessageBox("ModeFile Write Error", "模式保存", MB_YESNO), IDNO);
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].owner, main.m_hWnd);
+  EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_YESNO));
+  EXPECT_TRUE(main.IsWindowEnabled());
+  EXPECT_TRUE(page.IsWindowEnabled());
+}
+
 TEST_F(MessageBoxTest, BoxWithoutOwnerAndDefaultAnswers) {
   EXPECT_EQ(::MessageBox(nullptr, "程序已经运行!", "提示", MB_OK), IDOK);
   EXPECT_EQ(::MessageBox(nullptr, "x", nullptr, MB_YESNO), IDYES);

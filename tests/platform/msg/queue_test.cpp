@@ -9,6 +9,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
+#include "platform/thread/thread.h"
 #include "platform/thread/waithook.h"
 
 namespace {
@@ -134,6 +135,36 @@ TEST_F(QueueTest, JoiningAWorkerThatSendsToUsDoesNotDeadlock) {
   while (!finished) zorbel::PumpSentMessages();
   worker.join();
   EXPECT_EQ(wnd.seen.size(), 50u);
+}
+
+TEST_F(QueueTest, WaitingForAThreadHandlesWhatItSendsUs) {
+  // The read thread's shape: it sends to the main window until told to stop, and the UI thread
+  // lowers the flag and waits for it to end.
+  struct Shared {
+    HWND target;
+    std::atomic<bool> run{true};
+    std::atomic<int> sent{0};
+  } shared;
+  shared.target = wnd.m_hWnd;
+  CWinThread* thread = AfxBeginThread(
+      [](LPVOID p) -> UINT {
+        auto* s = static_cast<Shared*>(p);
+        while (s->run) {
+          ::SendMessage(s->target, kAsk, 1, 0);
+          ++s->sent;
+        }
+        ::SendMessage(s->target, kAsk, 2, 0);  // one more on the way out
+        return 0;
+      },
+      &shared, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(thread, nullptr);
+  thread->ResumeThread();
+  while (shared.sent < 3) zorbel::PumpSentMessages();
+  shared.run = false;
+  EXPECT_EQ(WaitForSingleObject(thread->m_hThread, 10000), WAIT_OBJECT_0);
+  delete thread;
+  ASSERT_FALSE(wnd.seen.empty());
+  EXPECT_EQ(wnd.seen.back().wParam, 2u);
 }
 
 TEST_F(QueueTest, TwoThreadsSendingToEachOtherBothComplete) {
