@@ -5,6 +5,7 @@
 
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
+#include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "platform/core/trace.h"
 #include "platform/msg/msgqueue.h"
@@ -94,6 +95,45 @@ void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
   const int words = std::min(dataBytes / 2, maxWords);
   for (int k = 0; k < words && firstWord + k < kParamImageWords; ++k)
     g_ParamImage[firstWord + k] = static_cast<short>(data[2 * k] | (data[2 * k + 1] << 8));
+}
+
+void ClampWord(int word, int lo, int hi, int outside) {
+  short& w = g_ParamImage[word];
+  if (w < lo || w > hi) w = static_cast<short>(outside < 0 ? (w < lo ? lo : hi) : outside);
+}
+
+// The model takes EQ words as table indexes; words from the box are brought into range before
+// anything reads them. An unknown filter type becomes bypass, an index out of range its nearest end.
+void ClampEQRecords(int firstWord, int words) {
+  constexpr int kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15};
+  constexpr int kMaxChannels = 4;
+  constexpr int kMaxBandType = 3;
+  constexpr int kMaxCrossoverType = 12;
+  const auto inside = [&](int w, int n) { return w >= firstWord && w + n <= firstWord + words; };
+  for (int kind : kKinds) {
+    int bands = 0;
+    GetDefaultEQFreqTable(kind, &bands);
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+      EQImageLayout layout;
+      if (!GetEQImageLayout(kind, ch, layout)) break;
+      for (int b = 0; b < bands; ++b) {
+        const int w = layout.block + layout.first + b * layout.stride;
+        if (!inside(w, 5)) continue;
+        ClampWord(w, 0, kMaxBandType, 0);
+        ClampWord(w + 1, 0, kMaxFreqIndex, -1);
+        ClampWord(w + 2, 0, kMaxGainIndex, -1);
+        ClampWord(w + 3, 0, kMaxQIndex, -1);
+        ClampWord(w + 4, 0, kMaxSlopeIndex, -1);
+      }
+      const int x = layout.block + layout.crossover;
+      if (layout.crossover >= 0 && inside(x, 4)) {
+        ClampWord(x, 0, kMaxCrossoverType, 0);
+        ClampWord(x + 1, 0, kMaxFreqIndex, -1);
+        ClampWord(x + 2, 0, kMaxCrossoverType, 0);
+        ClampWord(x + 3, 0, kMaxFreqIndex, -1);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -420,7 +460,10 @@ void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
     store = block >= rule.firstBlock && block <= rule.lastBlock;
   }
   ModuleBlock dest;
-  if (store && GetModuleBlock(module, dest)) StoreWords(dest.base, dest.words, data, dataBytes);
+  if (store && GetModuleBlock(module, dest)) {
+    StoreWords(dest.base, dest.words, data, dataBytes);
+    ClampEQRecords(dest.base, dest.words);
+  }
   PopHead();
 
   if (total == 29) {  // the volumes end a mode recall and a write-all

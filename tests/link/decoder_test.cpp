@@ -31,24 +31,6 @@ void ResetLinkGlobals() {
   g_HideModeNameRecvIndex = 0;
 }
 
-// A box whose memory differs in every word, with negative words, and items with both bytes set.
-void SeedBox(boxsim::BoxEngine& box) {
-  for (int m = 0; m < boxsim::kModuleCount; ++m) {
-    boxsim::Block words(boxsim::ModuleWords(m));
-    for (std::size_t k = 0; k < words.size(); ++k)
-      words[k] = static_cast<std::int16_t>((m * 977 + static_cast<int>(k) * 131) % 1000 - 300);
-    box.SetBlock(m, words);
-  }
-  const int items[] = {1, 2, 3, 4, 20, 21, 33, 34};
-  for (int i = 0; i < 8; ++i) box.SetItem(items[i], static_cast<std::uint16_t>(0x0100 * (i + 1) + 0x10 + i));
-  box.SetPassword("7319");
-  for (int i = 0; i < 16; ++i) {
-    box.SetName(0, i, "first " + std::to_string(i));
-    box.SetName(1, i, "second " + std::to_string(i));
-  }
-  box.SetKeyShift(9);
-}
-
 Bytes AnswerTo(boxsim::BoxEngine& box, Link link, const CSendData* request) {
   const Bytes bytes(request->GetBytes(), request->GetBytes() + request->GetLength());
   boxsim::BoxSession session(box, link);
@@ -100,7 +82,7 @@ class DecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetLinkGlobals();
-    SeedBox(box);
+    linktest::SeedBox(box);
   }
   void TearDown() override { ResetLinkGlobals(); }
 
@@ -399,6 +381,27 @@ TEST_F(DecoderTest, ATcpReceiveIsCappedAtTheBufferAndBlankedInTheCallersBuffer) 
   cmd.ReceiveTcp(answer.data(), static_cast<int>(answer.size()));
   EXPECT_EQ(cmd.GetQueueCount(), 0);
   EXPECT_EQ(g_ParamImage[549], box.Word(7, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DecoderTest, EQWordsFromTheBoxAreBroughtIntoRangeBeforeAnythingReadsThem) {
+  // Mic A: band 0 at block word 15, crossover at 9; word 1 is no EQ word and keeps what came.
+  box.SetWord(3, 1, -300);
+  const std::int16_t band[5] = {9, 500, -5, 300, 40};
+  for (int k = 0; k < 5; ++k) box.SetWord(3, 15 + k, band[k]);
+  const std::int16_t crossover[4] = {13, 400, -1, -2};
+  for (int k = 0; k < 4; ++k) box.SetWord(3, 9 + k, crossover[k]);
+  cmd.AddCommand(audio.BuildReadModulePacket(3));
+  Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  ASSERT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(g_ParamImage[221 + 1], -300);
+  const short bandWant[5] = {0, 360, 0, 100, 28};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(g_ParamImage[221 + 15 + k], bandWant[k]) << k;
+  const short crossoverWant[4] = {0, 360, 0, 0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(g_ParamImage[221 + 9 + k], crossoverWant[k]) << k;
 }
 
 }  // namespace

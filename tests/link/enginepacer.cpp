@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "link/linkstate.h"
+#include "model/datadefine.h"
+#include "model/paramimage.h"
 
 namespace linktest {
 
@@ -71,6 +73,46 @@ std::vector<UINT> EnginePacer::Messages() const {
   std::vector<UINT> out;
   for (const LinkNotices::Notice& n : notices) out.push_back(n.message);
   return out;
+}
+
+bool IsEQWord(int imageWord) {
+  static const std::vector<bool> mask = [] {
+    std::vector<bool> m(kParamImageWords, false);
+    for (int kind = 0; kind < 16; ++kind) {
+      int bands = 0;
+      GetDefaultEQFreqTable(kind, &bands);
+      for (int ch = 0; ch < 4; ++ch) {
+        EQImageLayout layout;
+        if (!GetEQImageLayout(kind, ch, layout)) break;
+        for (int b = 0; b < bands; ++b)
+          for (int k = 0; k < 5; ++k) m[layout.block + layout.first + b * layout.stride + k] = true;
+        if (layout.crossover >= 0)
+          for (int k = 0; k < 4; ++k) m[layout.block + layout.crossover + k] = true;
+      }
+    }
+    return m;
+  }();
+  return imageWord >= 0 && imageWord < kParamImageWords && mask[imageWord];
+}
+
+void SeedBox(boxsim::BoxEngine& box) {
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    ModuleBlock block;
+    GetModuleBlock(m, block);
+    boxsim::Block words(boxsim::ModuleWords(m));
+    for (int k = 0; k < static_cast<int>(words.size()); ++k)
+      words[k] = static_cast<std::int16_t>(IsEQWord(block.base + k) ? (m + k) % 4
+                                                                    : (m * 977 + k * 131) % 1000 - 300);
+    box.SetBlock(m, words);
+  }
+  const int items[] = {1, 2, 3, 4, 20, 21, 33, 34};
+  for (int i = 0; i < 8; ++i) box.SetItem(items[i], static_cast<std::uint16_t>(0x0100 * (i + 1) + 0x10 + i));
+  box.SetPassword("7319");
+  for (int i = 0; i < 16; ++i) {
+    box.SetName(0, i, "first " + std::to_string(i));
+    box.SetName(1, i, "second " + std::to_string(i));
+  }
+  box.SetKeyShift(9);
 }
 
 void QueueReadBack(CCommand& cmd, CAudioData& audio) {

@@ -41,6 +41,12 @@ class EnginePacer {
   std::vector<boxsim::Delivery> inFlight_;
 };
 
+// A box memory that differs in almost every word: wide values (negative ones too) everywhere but in
+// the EQ records, which hold small valid indexes so that the image keeps them as they are.
+void SeedBox(boxsim::BoxEngine& box);
+// Image words that belong to an EQ band or crossover record.
+bool IsEQWord(int imageWord);
+
 // The read-back after connecting over serial or TCP: every module whole, both name lists and the
 // system items, item 34 last.
 void QueueReadBack(CCommand& cmd, CAudioData& audio);

@@ -29,11 +29,7 @@ class SerialLinkTest : public ::testing::Test {
     g_UnlinkWait = FALSE;
     g_ResendCount = 0;
     app.m_pMainWnd = &window;
-    for (int m = 0; m < boxsim::kModuleCount; ++m) {
-      boxsim::Block words(boxsim::ModuleWords(m));
-      for (std::size_t k = 0; k < words.size(); ++k) words[k] = static_cast<std::int16_t>(m * 100 + k - 40);
-      box.SetBlock(m, words);
-    }
+    linktest::SeedBox(box);
   }
   void TearDown() override {
     cmd.CloseSerialPort();
@@ -41,20 +37,20 @@ class SerialLinkTest : public ::testing::Test {
     g_UnlinkWait = FALSE;
   }
 
-  // The main window's serial send step, once per pass (a pass stands for one pacing tick).
+  // The main window's serial send step, run on every pass: writes a pending head at once and, like
+  // the pacing's 61 ticks, sends it again when no answer came within about a second.
   void PacingStep() {
     CSingleLock lock(&cmd.GetLock(), TRUE);
     if (cmd.GetQueueCount() == 0) return;
     CSendData* head = cmd.GetHead();
+    const auto now = std::chrono::steady_clock::now();
     if (head->IsSendPending()) {
       cmd.SendHeadSerial();
       head->SetSendPending(FALSE);
-    } else if (head->GetWaitTicks() + 1 >= linktest::kAnswerWaitTicks) {
+      writtenAt = now;
+    } else if (now - writtenAt > 950ms) {
       cmd.ResetReceive();
       head->SetSendPending(TRUE);
-      head->SetWaitTicks(0);
-    } else {
-      head->SetWaitTicks(head->GetWaitTicks() + 1);
     }
   }
 
@@ -62,6 +58,7 @@ class SerialLinkTest : public ::testing::Test {
     return PumpUntil([&] { return cmd.GetQueueCount() == 0; }, timeout, [&] { PacingStep(); });
   }
 
+  std::chrono::steady_clock::time_point writtenAt;
   linktest::StubApp app;
   boxsim::BoxEngine box;
   boxsim::PtyBox pty{box};
