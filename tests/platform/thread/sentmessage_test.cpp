@@ -1,0 +1,82 @@
+// Waits of this layer together with the real message layer: a UI thread that waits for a worker
+// keeps handling what that worker sends to its windows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+#include "platform/thread/sync.h"
+#include "platform/thread/thread.h"
+
+namespace {
+
+const UINT kAsk = WM_USER + 7;
+
+class Counter : public CWnd {
+ public:
+  std::atomic<int> handled{0};
+  DWORD handlerThread = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kAsk) {
+      ++handled;
+      handlerThread = GetCurrentThreadId();
+      return static_cast<LRESULT>(wParam + 1);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+struct Sender {
+  HWND target = nullptr;
+  CEvent* done = nullptr;
+  std::atomic<bool> answersRight{true};
+};
+
+UINT SendFifty(LPVOID param) {
+  auto* s = static_cast<Sender*>(param);
+  for (WPARAM i = 0; i < 50; ++i)
+    if (::SendMessage(s->target, kAsk, i, 0) != static_cast<LRESULT>(i + 1)) s->answersRight = false;
+  if (s->done) s->done->SetEvent();
+  return 0;
+}
+
+class SentWhileWaiting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  }
+  zorbel::headless::TestEnvironment env;
+  Counter wnd;
+};
+
+}  // namespace
+
+TEST_F(SentWhileWaiting, JoiningTheSenderHandlesItsMessages) {
+  Sender sender;
+  sender.target = wnd.m_hWnd;
+  CWinThread* worker = AfxBeginThread(SendFifty, &sender, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(nullptr, worker);
+  worker->ResumeThread();
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, 10000));
+  EXPECT_EQ(50, wnd.handled);
+  EXPECT_TRUE(sender.answersRight);
+  EXPECT_EQ(GetCurrentThreadId(), wnd.handlerThread);
+  delete worker;
+}
+
+TEST_F(SentWhileWaiting, WaitingForAnEventHandlesTheSendersMessages) {
+  CEvent done(FALSE, TRUE);
+  Sender sender;
+  sender.target = wnd.m_hWnd;
+  sender.done = &done;
+  CWinThread* worker = AfxBeginThread(SendFifty, &sender);
+  ASSERT_NE(nullptr, worker);
+  EXPECT_TRUE(done.Lock(10000));
+  EXPECT_EQ(50, wnd.handled);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, 10000));
+  delete worker;
+}
