@@ -115,6 +115,8 @@ TEST(NamedMutex, AnotherProcessHoldingTheNameMeansAlreadyExists) {
   EXPECT_TRUE(CloseHandle(mine));
   Holder third(name);
   EXPECT_EQ("held", third.Report());
+  third.Stop();
+  std::remove(zorbel::MutexLockPath(name.c_str()).c_str());
 }
 
 TEST(NamedMutex, TheHolderItselfAlsoHearsAlreadyExists) {
@@ -138,6 +140,7 @@ TEST(NamedMutex, TheHolderItselfAlsoHearsAlreadyExists) {
 
   EXPECT_TRUE(CloseHandle(startUp));
   EXPECT_EQ(nullptr, OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str()));
+  std::remove(zorbel::MutexLockPath(name.c_str()).c_str());
 }
 
 TEST(NamedMutex, NamesBecomeSafeFileNames) {
