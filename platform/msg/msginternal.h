@@ -2,6 +2,7 @@
 // outside platform/msg and the back ends.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -49,7 +50,7 @@ class ThreadQueue {
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
-  bool dead = false;
+  std::atomic<bool> dead{false};  // its thread has ended
   std::thread::id thread = std::this_thread::get_id();
   WakeSignal signal;
 

@@ -259,6 +259,13 @@ int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline) {
   }
 }
 
+void WaitMessageUntil(std::uint64_t deadline) {
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  DeliverSentMessages();
+  WaitOn(*q, deadline);
+  DeliverSentMessages();
+}
+
 BOOL PostInputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<ThreadQueue> q = QueueOfWindow(hWnd);
   if (!q) return FALSE;
@@ -299,7 +306,7 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<ThreadQueue> target = QueueOfWindow(hWnd);
-  if (!target) return 0;
+  if (!target || target->dead) return 0;
   if (target->thread == std::this_thread::get_id()) return CallWindow(hWnd, Msg, wParam, lParam);
 
   std::shared_ptr<ThreadQueue> self = CurrentQueue();
@@ -364,9 +371,7 @@ BOOL TranslateMessage(const MSG* lpMsg) {
 }
 
 BOOL WaitMessage() {
-  std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  MSG msg;
-  if (!Retrieve(*q, &msg, nullptr, 0, 0, false)) WaitOn(*q, kNoDeadline);
+  WaitMessageUntil(kNoDeadline);
   return TRUE;
 }
 

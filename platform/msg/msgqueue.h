@@ -18,7 +18,9 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 LRESULT DispatchMessage(const MSG* lpMsg);
 // A key-down that stands for a character posts WM_CHAR (WM_SYSCHAR) ahead of other posted messages.
 BOOL TranslateMessage(const MSG* lpMsg);
-// Blocks until something new can be retrieved.
+// Blocks until something new arrives (a post, an input, a timer falling due; messages sent from
+// other threads are handled meanwhile). Messages already in the queue do not count, so a loop
+// that peeks with a filter and waits here does not spin on what it leaves behind.
 BOOL WaitMessage();
 void PostQuitMessage(int nExitCode);
 
@@ -40,6 +42,8 @@ std::uint64_t TimerPeriodMicros(UINT elapseMs);
 void PumpOneMessage(MSG& msg);
 // GetMessage with a time-out in Clock() microseconds: 1 message, 0 WM_QUIT, -1 deadline reached.
 int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline);
+// WaitMessage with a time-out in Clock() microseconds; may return early.
+void WaitMessageUntil(std::uint64_t deadline);
 // When the calling thread's next timer falls due; kNoDeadline when it has none.
 std::uint64_t NextTimerDue();
 // Handles the messages other threads have sent to the calling thread.

@@ -258,6 +258,25 @@ TEST_F(QueueTest, PeekFiltersByRangeAndWindowAndCanLeaveTheMessage) {
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(QueueTest, WaitingWithAFilterDoesNotSpinOnMessagesLeftBehind) {
+  // The blocking-socket pump's shape: take only some messages, wait for the next new one.
+  wnd.PostMessage(kNote);  // stays in the queue throughout
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::PostMessage(wnd.m_hWnd, kAsk, 0, 0);
+  });
+  MSG msg;
+  int waits = 0;
+  while (!PeekMessage(&msg, nullptr, kAsk, kAsk, PM_REMOVE)) {
+    WaitMessage();
+    ++waits;
+  }
+  poster.join();
+  EXPECT_LE(waits, 3);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, kNote);
+}
+
 TEST_F(QueueTest, QuitComesAfterPostedMessages) {
   wnd.PostMessage(kNote);
   PostQuitMessage(3);
