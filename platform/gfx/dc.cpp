@@ -10,6 +10,7 @@
 #include "platform/gfx/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/msg/msgmap.h"
 
 namespace zorbel {
 namespace {
@@ -23,6 +24,9 @@ std::unordered_set<DCImpl*>& DCRegistry() {
   return *r;
 }
 std::atomic<WindowDCProvider*> g_provider{nullptr};
+
+// Message handlers that take a CDC* find it through this lookup.
+const bool g_dcLookupInstalled = (SetDcFromHandle(&CDC::FromHandle), true);
 
 void RefState(const DCState& s) {
   gdi::Ref(s.pen);
@@ -542,11 +546,31 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   FillSolidRect(&r, color);
 }
 
+namespace {
+// Keeps a brush alive for one drawing call without holding the object lock while drawing.
+class BrushRef {
+ public:
+  explicit BrushRef(CBrush* brush) {
+    if (!brush) return;
+    std::lock_guard<std::recursive_mutex> lock(gdi::Mutex());
+    m_b = gdi::LookupAs<gdi::Brush>(brush->m_hObject, Kind::Brush);
+    gdi::Ref(m_b);
+  }
+  ~BrushRef() { gdi::Unref(m_b); }
+  BrushRef(const BrushRef&) = delete;
+  BrushRef& operator=(const BrushRef&) = delete;
+  gdi::Brush* get() const { return m_b && !m_b->IsNull() ? m_b : nullptr; }
+
+ private:
+  gdi::Brush* m_b = nullptr;
+};
+}  // namespace
+
 void CDC::FillRect(LPCRECT rect, CBrush* pBrush) {
-  if (!m_impl || !rect || !pBrush) return;
-  std::lock_guard<std::recursive_mutex> lock(gdi::Mutex());
-  gdi::Brush* b = gdi::LookupAs<gdi::Brush>(pBrush->m_hObject, Kind::Brush);
-  if (!b || b->IsNull()) return;
+  if (!m_impl || !rect) return;
+  BrushRef ref(pBrush);
+  gdi::Brush* b = ref.get();
+  if (!b) return;
   DrawScope ds(m_impl);
   if (!ds) return;
   CRect r(rect);
@@ -555,10 +579,10 @@ void CDC::FillRect(LPCRECT rect, CBrush* pBrush) {
 }
 
 void CDC::FrameRect(LPCRECT rect, CBrush* pBrush) {
-  if (!m_impl || !rect || !pBrush) return;
-  std::lock_guard<std::recursive_mutex> lock(gdi::Mutex());
-  gdi::Brush* b = gdi::LookupAs<gdi::Brush>(pBrush->m_hObject, Kind::Brush);
-  if (!b || b->IsNull()) return;
+  if (!m_impl || !rect) return;
+  BrushRef ref(pBrush);
+  gdi::Brush* b = ref.get();
+  if (!b) return;
   DrawScope ds(m_impl);
   if (!ds) return;
   CRect r(rect);
@@ -644,6 +668,56 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
     cairo_stroke(cr);
   }
   return TRUE;
+}
+
+BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
+  if (!m_impl || !rect) return FALSE;
+  const COLORREF savedBk = GetBkColor();
+  CRect r(rect);
+  auto band = [&](COLORREF topLeft, COLORREF bottomRight) {
+    if (r.IsRectEmpty()) return;
+    if (flags & BF_MONO) topLeft = bottomRight = GetSysColor(COLOR_WINDOWFRAME);
+    if (flags & BF_FLAT) topLeft = bottomRight = GetSysColor(COLOR_BTNSHADOW);
+    if (flags & BF_TOP) FillSolidRect(r.left, r.top, r.Width(), 1, topLeft);
+    if (flags & BF_LEFT) FillSolidRect(r.left, r.top, 1, r.Height(), topLeft);
+    if (flags & BF_BOTTOM) FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, bottomRight);
+    if (flags & BF_RIGHT) FillSolidRect(r.right - 1, r.top, 1, r.Height(), bottomRight);
+    r.DeflateRect(flags & BF_LEFT ? 1 : 0, flags & BF_TOP ? 1 : 0, flags & BF_RIGHT ? 1 : 0,
+                  flags & BF_BOTTOM ? 1 : 0);
+  };
+  if (edge & BDR_RAISEDOUTER)
+    band(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+  else if (edge & BDR_SUNKENOUTER)
+    band(GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+  if (edge & BDR_RAISEDINNER)
+    band(GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DSHADOW));
+  else if (edge & BDR_SUNKENINNER)
+    band(GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+  if ((flags & BF_MIDDLE) && !r.IsRectEmpty()) FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+  SetBkColor(savedBk);
+  if (flags & BF_ADJUST) *rect = r;
+  return TRUE;
+}
+
+void CDC::DrawFocusRect(LPCRECT rect) {
+  if (!m_impl || !rect) return;
+  DrawScope ds(m_impl);
+  if (!ds) return;
+  CRect r(rect);
+  r.NormalizeRect();
+  if (r.IsRectEmpty()) return;
+  r.OffsetRect(m_impl->OffX(), m_impl->OffY());
+  auto dot = [&](int x, int y) {
+    if (((x - r.left) + (y - r.top)) % 2 == 0) PutPixel(ds, x, y, 0xFFFFFFFFu, R2_XORPEN);
+  };
+  for (int x = r.left; x < r.right; ++x) {
+    dot(x, r.top);
+    if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    dot(r.left, y);
+    if (r.right - 1 > r.left) dot(r.right - 1, y);
+  }
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {

@@ -84,6 +84,25 @@ constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 #define CLR_INVALID 0xFFFFFFFF
 
+// DrawEdge edges and sides.
+constexpr UINT BDR_RAISEDOUTER = 0x0001;
+constexpr UINT BDR_SUNKENOUTER = 0x0002;
+constexpr UINT BDR_RAISEDINNER = 0x0004;
+constexpr UINT BDR_SUNKENINNER = 0x0008;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr UINT BF_LEFT = 0x0001;
+constexpr UINT BF_TOP = 0x0002;
+constexpr UINT BF_RIGHT = 0x0004;
+constexpr UINT BF_BOTTOM = 0x0008;
+constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+constexpr UINT BF_MIDDLE = 0x0800;
+constexpr UINT BF_ADJUST = 0x2000;
+constexpr UINT BF_FLAT = 0x4000;
+constexpr UINT BF_MONO = 0x8000;
+
 // DrawText formats.
 constexpr UINT DT_TOP = 0x00000000;
 constexpr UINT DT_LEFT = 0x00000000;
@@ -158,6 +177,7 @@ class CDC {
   HDC GetSafeHdc() const { return m_hDC; }
   // The DC object for a handle: its owner, or a wrapper that lives as long as the DC.
   static CDC* FromHandle(HDC h);
+  // Borrows a DC made elsewhere (e.g. the DC of a draw request); Detach it before its owner goes.
   BOOL Attach(HDC h);
   HDC Detach();
 
@@ -248,6 +268,10 @@ class CDC {
   BOOL Rectangle(LPCRECT rect) { return Rectangle(rect->left, rect->top, rect->right, rect->bottom); }
   BOOL Ellipse(int l, int t, int r, int b);
   BOOL Ellipse(LPCRECT rect) { return Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
+  // Classic 3-D borders in the system colours; BF_ADJUST shrinks `rect` to the inside.
+  BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags);
+  // A dotted frame that a second call with the same rectangle removes (inverted pixels).
+  void DrawFocusRect(LPCRECT rect);
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   CPoint MoveTo(int x, int y);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/gfx/gdiinternal.h"
 #include "platform/gfx/gdiobj.h"
 
 namespace {
@@ -91,6 +92,8 @@ HBRUSH GetSysColorBrush(int index) {
   std::call_once(once, [] {
     for (int i = 0; i < kColorCount; ++i) {
       brushes[i] = new CBrush(SysColorValue(i));
+      // Like stock objects, these brushes outlive every attempt to delete them.
+      if (zorbel::gdi::Object* o = zorbel::gdi::Lookup(brushes[i]->m_hObject)) o->stock = true;
     }
   });
   if (index < 0 || index >= kColorCount) return nullptr;

@@ -6,6 +6,8 @@
 
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/msg/msgmap.h"
 #include "tests/platform/gfx/canvas.h"
 
 namespace {
@@ -273,4 +275,32 @@ TEST(DCSurface, WritesAPng) {
   EXPECT_EQ(back->Width(), 8);
   EXPECT_EQ(back->Pixel(1, 1), 0xFFFF0000u);
   EXPECT_EQ(back->Pixel(5, 1), 0xFFFFFFFFu);
+}
+
+TEST(DCShapes, SunkenEdgeUsesTheSystemColoursAndAdjusts) {
+  Canvas c(5, 5);
+  CRect r(0, 0, 5, 5);
+  c.dc.SetBkColor(kGreen);
+  ASSERT_TRUE(c.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+  EXPECT_EQ(r, CRect(2, 2, 3, 3));
+  EXPECT_EQ(c.dc.GetPixel(0, 0), GetSysColor(COLOR_3DSHADOW));
+  EXPECT_EQ(c.dc.GetPixel(4, 4), GetSysColor(COLOR_3DHIGHLIGHT));
+  EXPECT_EQ(c.dc.GetPixel(1, 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.dc.GetPixel(3, 3), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(c.dc.GetPixel(2, 2), kWhite);
+  EXPECT_EQ(c.dc.GetBkColor(), kGreen);  // unlike FillSolidRect, edges keep the background colour
+}
+
+TEST(DCShapes, FocusRectangleIsUndoneByASecondCall) {
+  Canvas c(6, 4);
+  c.dc.DrawFocusRect(CRect(0, 0, 6, 4));
+  EXPECT_EQ(Picture(c.dc, 6, 4, kLegend), "#.#.#.|.....#|#.....|.#.#.#");
+  c.dc.DrawFocusRect(CRect(0, 0, 6, 4));
+  EXPECT_EQ(Picture(c.dc, 6, 4, kLegend), "......|......|......|......");
+}
+
+TEST(DCHandles, MessageHandlersFindTheDCByHandle) {
+  Canvas c(2, 2);
+  EXPECT_EQ(zorbel::DcFromHandle(c.dc.m_hDC), &c.dc);
+  EXPECT_FALSE(DeleteObject(GetSysColorBrush(COLOR_BTNFACE)));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "tests/platform/gfx/canvas.h"
@@ -175,4 +177,24 @@ TEST(DrawText, AmpersandUnderlinesUnlessNoPrefix) {
   c.dc.DrawText("&About", &b, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   EXPECT_EQ(a.Width(), c.dc.GetTextExtent("About").cx);
   EXPECT_GT(b.Width(), a.Width());
+}
+
+TEST(Text, TwoThreadsDrawTextWithOneFont) {
+  CFont shared;
+  MakeArial(shared, 14);
+  auto work = [&](std::pair<int, long>* ink) {
+    for (int i = 0; i < 30; ++i) {
+      Canvas c(100, 20);
+      c.dc.SelectObject(&shared);
+      CRect r(0, 0, 100, 20);
+      c.dc.DrawText("1000Hz 未连接", &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      *ink = Ink(c.dc, 100, 20, kWhite);
+    }
+  };
+  std::pair<int, long> a, b;
+  std::thread t1(work, &a), t2(work, &b);
+  t1.join();
+  t2.join();
+  EXPECT_GT(a.first, 20);
+  EXPECT_EQ(a, b);  // both threads measure and draw alike
 }
