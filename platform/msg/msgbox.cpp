@@ -14,6 +14,7 @@ class DefaultAnswers final : public IMessageBoxImpl {
 };
 
 std::atomic<IMessageBoxImpl*> g_impl{nullptr};
+std::atomic<StringLoader> g_strings{nullptr};
 
 }  // namespace
 
@@ -24,6 +25,8 @@ IMessageBoxImpl& MessageBoxImpl() {
   IMessageBoxImpl* impl = g_impl.load(std::memory_order_acquire);
   return impl ? *impl : fallback;
 }
+
+void SetStringLoader(StringLoader loader) { g_strings.store(loader, std::memory_order_release); }
 
 int DefaultMessageBoxAnswer(UINT type) {
   static const int kButtons[][3] = {
@@ -63,6 +66,14 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
   CWnd* main = AfxGetMainWnd();
   return MessageBox(main ? main->GetSafeHwnd() : nullptr, lpszText, AfxGetAppName(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+  CString prompt;
+  if (zorbel::StringLoader load = zorbel::g_strings.load(std::memory_order_acquire);
+      !load || !load(nIDPrompt, prompt))
+    prompt.Empty();
+  return AfxMessageBox(prompt, nType, nIDHelp);
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {

@@ -288,6 +288,22 @@ TEST_F(MessageBoxTest, AChildsBoxIsOwnedByItsTopLevelWindow) {
   EXPECT_TRUE(page.IsWindowEnabled());
 }
 
+TEST_F(MessageBoxTest, PromptByStringIdComesFromTheStringTable) {
+  zorbel::SetStringLoader([](UINT id, CString& text) {
+    if (id != 103) return false;
+    text = "Windows 通信端口初始化失败。";
+    return true;
+  });
+  AfxMessageBox(103);
+  AfxMessageBox(104);  // no such string: an empty prompt, no failure
+  zorbel::SetStringLoader(nullptr);
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "Windows 通信端口初始化失败。");
+  EXPECT_EQ(shown[0].caption, "Zorbel");
+  EXPECT_EQ(shown[1].text, "");
+}
+
 TEST_F(MessageBoxTest, BoxWithoutOwnerAndDefaultAnswers) {
   EXPECT_EQ(::MessageBox(nullptr, "程序已经运行!", "提示", MB_OK), IDOK);
   EXPECT_EQ(::MessageBox(nullptr, "x", nullptr, MB_YESNO), IDYES);
