@@ -10,6 +10,10 @@
 
 namespace zorbel {
 
+namespace ui {
+class IDisplay;
+}
+
 // "No time-out" for a wait.
 inline constexpr std::uint64_t kNoDeadline = std::numeric_limits<std::uint64_t>::max();
 
@@ -51,6 +55,9 @@ class IBackend {
 
   // Wakes the thread that waits (or next waits) on `signal`; callable from any thread.
   virtual void Wake(WakeSignal& signal) = 0;
+
+  // The display this back end drives; null when it has none (surfaces stay in memory).
+  virtual ui::IDisplay* GetDisplay() { return nullptr; }
 };
 
 // The back end in force; a headless one on the real clock until another is installed.

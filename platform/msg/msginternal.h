@@ -19,6 +19,7 @@ class CWnd;
 namespace zorbel {
 
 class ThreadQueue;
+class Surface;
 
 struct SentItem {
   HWND hwnd = nullptr;
@@ -75,6 +76,18 @@ struct WindowRecord {
   RECT rect{0, 0, 0, 0};  // in the parent's client coordinates (screen for top-level)
   bool destroying = false;
   std::shared_ptr<ThreadQueue> queue;
+
+  // ---- Windows layer (platform/ui) -------------------------------------------------------
+  CString className;
+  RECT update{0, 0, 0, 0};  // client coordinates; empty when the window is valid
+  bool updateErase = false;
+  bool minimized = false;
+  bool maximized = false;
+  RECT restoreRect{0, 0, 0, 0};       // where SC_RESTORE puts a maximised window
+  std::vector<HWND> hiddenWithOwner;  // owned pop-ups a minimise hid
+  HFONT font = nullptr;               // WM_SETFONT / WM_GETFONT
+  std::shared_ptr<Surface> surface;   // top-level windows: what they show
+  RECT dirty{0, 0, 0, 0};             // surface area changed since presented
 };
 
 // The handle table. Callers take the lock only around reads and writes of records, never while

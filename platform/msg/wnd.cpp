@@ -7,6 +7,8 @@
 #include "platform/msg/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
+#include "platform/ui/wndclass.h"
+#include "platform/ui/wndtree.h"
 
 namespace zorbel {
 namespace {
@@ -118,6 +120,7 @@ BOOL DestroyWindow(HWND hWnd) {
     if (rec->queue->thread != std::this_thread::get_id() && !rec->queue->dead) return FALSE;
     rec->destroying = true;
   }
+  zorbel::ui::OnWindowDestroying(hWnd);
   CallWindow(hWnd, WM_DESTROY, 0, 0);
   std::vector<HWND> dependents;
   {
@@ -144,10 +147,12 @@ BOOL DestroyWindow(HWND hWnd) {
     RemoveWindowTimers(*q, hWnd);
     q->Wake();  // a modal loop of this window looks again
   }
+  zorbel::ui::OnWindowDestroyed(hWnd);
   if (wnd) {
     wnd->m_hWnd = nullptr;
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd) app->m_pMainWnd = nullptr;
     wnd->PostNcDestroy();
+    zorbel::ui::ReleaseLayerObject(wnd);
   }
   return TRUE;
 }
@@ -240,6 +245,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
   rec.style = static_cast<DWORD>(cs.style);
   rec.exStyle = cs.dwExStyle;
   rec.text = cs.lpszName ? cs.lpszName : "";
+  rec.className = cs.lpszClass ? cs.lpszClass : "";
   rec.rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
   rec.queue = CurrentQueue();
   if (IsChildStyle(rec.style)) {
@@ -263,6 +269,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     DestroyWindow();
     return FALSE;
   }
+  zorbel::ui::OnWindowCreated(m_hWnd);
   return TRUE;
 }
 
@@ -409,22 +416,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); 
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 
-BOOL CWnd::ShowWindow(int nCmdShow) {
-  const bool show = nCmdShow != SW_HIDE;
-  bool wasVisible = false;
-  {
-    std::lock_guard<std::mutex> lk(WindowTableMutex());
-    WindowRecord* rec = FindWindowRecord(m_hWnd);
-    if (!rec) return FALSE;
-    wasVisible = (rec->style & WS_VISIBLE) != 0;
-    if (show)
-      rec->style |= WS_VISIBLE;
-    else
-      rec->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  }
-  if (wasVisible != show) SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  return wasVisible ? TRUE : FALSE;
-}
+BOOL CWnd::ShowWindow(int nCmdShow) { return zorbel::ui::ShowWindowImpl(m_hWnd, nCmdShow); }
 
 void CWnd::SetWindowText(LPCTSTR lpszString) {
   SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
@@ -575,6 +567,8 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT treeResult = 0; zorbel::ui::DefaultProc(this, message, wParam, lParam, &treeResult))
+    return treeResult;
   switch (message) {
     case WM_CLOSE:
       DestroyWindow();

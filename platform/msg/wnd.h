@@ -7,6 +7,11 @@
 #include "platform/msg/msgdefs.h"
 #include "platform/msg/msgmap.h"
 
+class CFont;
+class CMenu;
+class CRgn;
+struct PAINTSTRUCT;
+
 namespace zorbel {
 // Runs a window's procedure on the calling thread (nothing for a stale handle).
 LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +72,67 @@ class CWnd : public CCmdTarget {
   int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
   void GetWindowText(CString& rString) const;
   int GetWindowTextLength() const;
+
+  // ---- Window tree (platform/ui): geometry, z-order, painting, focus, capture -----------------
+  void GetWindowRect(LPRECT lpRect) const;
+  void GetClientRect(LPRECT lpRect) const;
+  void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+  void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+  // pWndInsertAfter may also be &CWnd::wndTop, &wndBottom, &wndTopMost or &wndNoTopMost.
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  void ClientToScreen(LPPOINT lpPoint) const;
+  void ClientToScreen(LPRECT lpRect) const;
+  void ScreenToClient(LPPOINT lpPoint) const;
+  void ScreenToClient(LPRECT lpRect) const;
+  void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
+  void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
+  // Over the owner (a child: over its parent), or over the work area when there is none.
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+  void BringWindowToTop();
+  BOOL IsIconic() const;
+  BOOL IsZoomed() const;
+
+  void Invalidate(BOOL bErase = TRUE);
+  void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+  void ValidateRect(LPCRECT lpRect);
+  BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                    UINT flags = 0x0001 | 0x0100 | 0x0004);  // invalidate, update now, erase
+  CDC* BeginPaint(PAINTSTRUCT* lpPaint);
+  void EndPaint(PAINTSTRUCT* lpPaint);
+  // A DC on the client area (GetWindowDC: the whole window), usable from any thread.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* pDC);
+
+  CWnd* SetFocus();
+  static CWnd* PASCAL GetFocus();
+  CWnd* SetCapture();
+  static CWnd* PASCAL GetCapture();
+  CWnd* SetActiveWindow();
+  static CWnd* PASCAL GetActiveWindow();
+  BOOL SetForegroundWindow();
+  static CWnd* PASCAL WindowFromPoint(POINT point);
+
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+  CFont* GetFont() const;
+  HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+  HICON GetIcon(BOOL bBigIcon) const;
+  // The window's system menu (items the program appends, then minimise and close).
+  CMenu* GetSystemMenu(BOOL bRevert) const;
+  // Binds this object to the parent's control with that id.
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // The next (previous) visible, enabled control with WS_TABSTOP after pWndCtl, wrapping round.
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  void SetDlgItemText(int nID, LPCTSTR lpszString);
+  int GetDlgItemText(int nID, CString& rString) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
 
   // ---- Messages ----------------------------------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,0 +1,37 @@
+// What the window tree asks of a display: show top-level windows, present their surfaces, set
+// the cursor, report the work area. The headless back end has no display; the layer then keeps
+// surfaces in memory and uses a fixed 1920 x 1080 desktop.
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "platform/core/types.h"
+
+namespace zorbel::ui {
+
+enum class CursorShape;
+
+class IDisplay {
+ public:
+  virtual ~IDisplay() = default;
+  // A top-level window was shown, hidden, moved, resized, restyled, retitled, minimised or
+  // restored; the display reads its state back through the window layer.
+  virtual void TopLevelChanged(HWND) {}
+  virtual void TopLevelDestroyed(HWND) {}
+  // The window's surface has changed pixels (see TakeDirtyRect); may be called from any thread.
+  virtual void SurfaceChanged(HWND) {}
+  // Keyboard focus moved into this top-level window.
+  virtual void ActivateTopLevel(HWND) {}
+  virtual void SetCursorShape(CursorShape) {}
+  // The layer holds the mouse capture: the display keeps reporting the pointer outside windows.
+  virtual void CaptureChanged(bool) {}
+  virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }
+};
+
+// The display of the back end in force (a do-nothing one when it has none).
+IDisplay& Display();
+
+// Frameless windows draw their own title strip of this height; a right click in it opens the
+// system menu.
+inline constexpr int kTitleStripHeight = 40;
+
+}  // namespace zorbel::ui

@@ -1,0 +1,259 @@
+#include "platform/ui/input.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/core/clock.h"
+#include "platform/msg/msginternal.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+#include "platform/ui/uiinternal.h"
+#include "platform/ui/window.h"
+#include "platform/ui/wndclass.h"
+
+namespace zorbel::ui {
+namespace {
+
+constexpr UINT_PTR kHoverTimerId = 0xFFFF0001;
+constexpr UINT kDefaultHoverMs = 400;
+constexpr std::uint64_t kDoubleClickMicros = 500000;
+constexpr int kDoubleClickSlop = 4;
+
+struct InputState {
+  std::mutex m;
+  HWND tracked = nullptr;
+  DWORD trackFlags = 0;
+  HWND lastRightDown = nullptr;
+  std::uint64_t lastRightTime = 0;
+  POINT lastRightPos{0, 0};
+};
+
+InputState& Input() {
+  static auto* s = new InputState;
+  return *s;
+}
+
+LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+WPARAM KeyFlags() {
+  WPARAM f = 0;
+  if (GetKeyState(VK_LBUTTON) < 0) f |= MK_LBUTTON;
+  if (GetKeyState(VK_RBUTTON) < 0) f |= MK_RBUTTON;
+  if (GetKeyState(VK_MBUTTON) < 0) f |= MK_MBUTTON;
+  if (GetKeyState(VK_SHIFT) < 0) f |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) f |= MK_CONTROL;
+  return f;
+}
+
+HWND TopLevelOfWindow(HWND h) {
+  for (HWND up = h; up;) {
+    if (!(static_cast<DWORD>(GetWindowLong(up, GWL_STYLE)) & WS_CHILD)) return up;
+    up = ::GetParent(up);
+  }
+  return nullptr;
+}
+
+bool IsInside(HWND ancestor, HWND h) {
+  for (HWND up = h; up;
+       up = (static_cast<DWORD>(GetWindowLong(up, GWL_STYLE)) & WS_CHILD) ? ::GetParent(up) : nullptr)
+    if (up == ancestor) return true;
+  return false;
+}
+
+// Ends leave tracking when the pointer is no longer over the tracked window.
+void CheckLeave(HWND under) {
+  HWND leave = nullptr;
+  {
+    InputState& s = Input();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (s.tracked && s.tracked != under && (s.trackFlags & TME_LEAVE)) {
+      leave = s.tracked;
+      s.tracked = nullptr;
+      s.trackFlags = 0;
+    }
+  }
+  if (leave) {
+    ::KillTimer(leave, kHoverTimerId);
+    PostInputMessage(leave, WM_MOUSELEAVE, 0, 0);
+  }
+}
+
+void HoverTick(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  ::KillTimer(hwnd, kHoverTimerId);
+  {
+    InputState& s = Input();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (s.tracked != hwnd || !(s.trackFlags & TME_HOVER)) return;
+    s.trackFlags &= ~static_cast<DWORD>(TME_HOVER);
+  }
+  POINT p{};
+  GetCursorPos(&p);
+  if (HitTest(p, true) != hwnd) return;
+  ::ScreenToClient(hwnd, &p);
+  PostInputMessage(hwnd, WM_MOUSEHOVER, KeyFlags(), PackPoint(p));
+}
+
+}  // namespace
+
+void ForgetTracking(HWND hwnd) {
+  InputState& s = Input();
+  std::lock_guard<std::mutex> lk(s.m);
+  if (s.tracked == hwnd) {
+    s.tracked = nullptr;
+    s.trackFlags = 0;
+  }
+  if (s.lastRightDown == hwnd) s.lastRightDown = nullptr;
+}
+
+void MouseMove(POINT screen) {
+  SetCursorPosInternal(screen);
+  const HWND under = HitTest(screen, true);
+  CheckLeave(under);
+  const HWND capture = GetCapture();
+  const HWND target = capture ? capture : under;
+  if (!target) return;
+  if (!capture)
+    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  POINT p = screen;
+  ::ScreenToClient(target, &p);
+  PostInputMessage(target, WM_MOUSEMOVE, KeyFlags(), PackPoint(p));
+}
+
+void MouseButton(POINT screen, UINT button, bool down) {
+  SetCursorPosInternal(screen);
+  SetKeyDown(button, down);
+  const HWND under = HitTest(screen, true);
+  const HWND capture = GetCapture();
+  const HWND target = capture ? capture : under;
+  if (!target) return;
+  UINT message = 0;
+  switch (button) {
+    case VK_LBUTTON:
+      message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      break;
+    case VK_RBUTTON:
+      message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      break;
+    default:
+      return;  // the program has no use for other buttons
+  }
+  if (down && !capture) {
+    // A press activates the window it lands in.
+    const HWND top = TopLevelOfWindow(target);
+    const HWND focus = GetFocus();
+    if (top && !(focus && IsInside(top, focus))) SetActiveWindow(top);
+  }
+  if (!capture)
+    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, message));
+  if (message == WM_RBUTTONDOWN) {
+    InputState& s = Input();
+    const std::uint64_t now = Clock().NowMicros();
+    std::lock_guard<std::mutex> lk(s.m);
+    CString className;
+    {
+      std::lock_guard<std::mutex> tl(WindowTableMutex());
+      if (WindowRecord* r = FindWindowRecord(target)) className = r->className;
+    }
+    const bool wantsDouble = (FindWindowClass(className.GetString()).style & CS_DBLCLKS) != 0;
+    if (wantsDouble && s.lastRightDown == target && now - s.lastRightTime <= kDoubleClickMicros &&
+        std::abs(screen.x - s.lastRightPos.x) <= kDoubleClickSlop &&
+        std::abs(screen.y - s.lastRightPos.y) <= kDoubleClickSlop) {
+      message = WM_RBUTTONDBLCLK;
+      s.lastRightDown = nullptr;
+    } else {
+      s.lastRightDown = target;
+      s.lastRightTime = now;
+      s.lastRightPos = screen;
+    }
+  }
+  POINT p = screen;
+  ::ScreenToClient(target, &p);
+  PostInputMessage(target, message, KeyFlags(), PackPoint(p));
+}
+
+void MouseWheel(POINT screen, int delta) {
+  SetCursorPosInternal(screen);
+  HWND target = HitTest(screen, true);
+  if (!target) target = GetFocus();
+  if (!target || !TakesInput(target)) return;
+  const WPARAM w = MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(static_cast<short>(delta)));
+  PostInputMessage(target, WM_MOUSEWHEEL, w, PackPoint(screen));
+}
+
+void MouseLeftDisplay() {
+  CheckLeave(nullptr);
+  const HWND capture = GetCapture();
+  (void)capture;
+}
+
+void Key(UINT vk, bool down) {
+  const bool wasDown = GetKeyState(static_cast<int>(vk)) < 0;
+  SetKeyDown(vk, down);
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target || !TakesInput(target)) return;
+  const bool alt = GetKeyState(VK_MENU) < 0 || (vk == VK_MENU && !down);
+  UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+  if (alt && GetKeyState(VK_CONTROL) >= 0) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+  LPARAM lParam = 1;
+  if (wasDown) lParam |= 1L << 30;
+  if (!down) lParam |= (1L << 30) | (1L << 31);
+  if (alt) lParam |= 1L << 29;
+  PostInputMessage(target, message, vk, lParam);
+}
+
+void Char(UINT codePoint) {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target || !TakesInput(target) || codePoint == 0) return;
+  PostInputMessage(target, WM_CHAR, codePoint, 1);
+}
+
+void Click(HWND hwnd, POINT client, UINT button) {
+  POINT p = client;
+  ::ClientToScreen(hwnd, &p);
+  MouseMove(p);
+  MouseButton(p, button, true);
+  MouseButton(p, button, false);
+}
+
+}  // namespace zorbel::ui
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) {
+  using namespace zorbel::ui;
+  if (!lpEventTrack || !IsWindow(lpEventTrack->hwndTrack)) return FALSE;
+  const HWND hwnd = lpEventTrack->hwndTrack;
+  const DWORD flags = lpEventTrack->dwFlags;
+  InputState& s = Input();
+  if (flags & TME_CANCEL) {
+    std::lock_guard<std::mutex> lk(s.m);
+    if (s.tracked == hwnd) {
+      s.trackFlags &= ~(flags & (TME_HOVER | TME_LEAVE));
+      if (!s.trackFlags) s.tracked = nullptr;
+    }
+    return TRUE;
+  }
+  POINT p{};
+  GetCursorPos(&p);
+  if (HitTest(p, true) != hwnd) {
+    // Not over the window: a leave request is answered at once.
+    if (flags & TME_LEAVE) zorbel::PostInputMessage(hwnd, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  HWND previous = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(s.m);
+    if (s.tracked != hwnd) {
+      previous = s.tracked;
+      s.trackFlags = 0;
+    }
+    s.tracked = hwnd;
+    s.trackFlags |= flags & (TME_HOVER | TME_LEAVE);
+  }
+  if (previous) ::KillTimer(previous, kHoverTimerId);
+  if (flags & TME_HOVER) {
+    const UINT ms = lpEventTrack->dwHoverTime == HOVER_DEFAULT ? kDefaultHoverMs : lpEventTrack->dwHoverTime;
+    ::SetTimer(hwnd, kHoverTimerId, ms, &HoverTick);
+  }
+  return TRUE;
+}

@@ -1,0 +1,31 @@
+// Input as a display (or a test) gives it, turned into window messages: the pointer in screen
+// pixels, keys as virtual-key codes, text as Unicode characters. Each call queues the messages
+// on the target window's thread, so the program sees them through its message loop.
+//
+// Mouse: the target is the capture window, else the deepest visible window under the pointer
+// that takes input (see WindowFromPoint); WM_SETCURSOR goes to it first (not while captured).
+// A button press on a window outside the focus's top-level window moves the focus there. Fast
+// second clicks stay single clicks, except right double-clicks on a window whose class has
+// CS_DBLCLKS. The wheel goes to the window under the pointer, else to the focus window.
+// Keys go to the focus window (else the active window); Alt turns them into system keys.
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "platform/msg/msgdefs.h"
+
+namespace zorbel::ui {
+
+void MouseMove(POINT screen);
+// button: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
+void MouseButton(POINT screen, UINT button, bool down);
+// delta: WHEEL_DELTA per notch, positive away from the user.
+void MouseWheel(POINT screen, int delta);
+// The pointer left every window of the program.
+void MouseLeftDisplay();
+void Key(UINT vk, bool down);
+void Char(UINT codePoint);
+
+// Test conveniences: a press and release of `button` at a client point of `hwnd`.
+void Click(HWND hwnd, POINT client, UINT button = 0x01);
+
+}  // namespace zorbel::ui

@@ -1,0 +1,7 @@
+#include "platform/ui/uiinternal.h"
+
+namespace zorbel::ui {
+
+void OpenSystemMenu(HWND, const POINT*) {}
+
+}  // namespace zorbel::ui
