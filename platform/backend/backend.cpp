@@ -80,9 +80,10 @@ void WakeAllSignals() {
 namespace {
 std::atomic<IBackend*> g_backend{nullptr};
 
+// Never destroyed: threads still running at exit may wake or wait on it.
 IBackend& DefaultBackend() {
-  static headless::HeadlessBackend backend;
-  return backend;
+  static auto* backend = new headless::HeadlessBackend;
+  return *backend;
 }
 }  // namespace
 

@@ -21,9 +21,9 @@ std::atomic<StringLoader> g_strings{nullptr};
 void SetMessageBoxImpl(IMessageBoxImpl* impl) { g_impl.store(impl, std::memory_order_release); }
 
 IMessageBoxImpl& MessageBoxImpl() {
-  static DefaultAnswers fallback;
+  static auto* fallback = new DefaultAnswers;
   IMessageBoxImpl* impl = g_impl.load(std::memory_order_acquire);
-  return impl ? *impl : fallback;
+  return impl ? *impl : *fallback;
 }
 
 void SetStringLoader(StringLoader loader) { g_strings.store(loader, std::memory_order_release); }
