@@ -20,6 +20,20 @@ namespace {
 
 std::atomic<ULONG_PTR> g_nextToken{1};
 
+// Coordinates from computed curves may be NaN or absurd (a damaged preset, say); such a call draws
+// nothing rather than feed the rasteriser values it cannot hold.
+constexpr double kMaxCoordinate = 1e7;
+bool Usable(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
+  return true;
+}
+bool Usable(const PointF* points, INT count) {
+  for (INT i = 0; i < count; ++i)
+    if (!Usable({points[i].X, points[i].Y})) return false;
+  return true;
+}
+
 void AddStop(cairo_pattern_t* p, double offset, const Color& c) {
   cairo_pattern_add_color_stop_rgba(p, offset, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0,
                                     c.GetA() / 255.0);
@@ -240,6 +254,10 @@ class Op {
   Op(Graphics::Impl* g, SmoothingMode mode, bool text = false) : m_g(g) {
     if (!g->cr) return;
     m_lock = std::unique_lock<std::recursive_mutex>(g->surface->Mutex());
+    if (cairo_status(g->cr) != CAIRO_STATUS_SUCCESS) {  // a failed call must not disable later ones
+      cairo_destroy(g->cr);
+      g->cr = cairo_create(g->surface->CairoSurface());
+    }
     g->surface->Flush();
     cairo_t* cr = g->cr;
     cairo_reset_clip(cr);
@@ -364,7 +382,7 @@ Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
 }
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
-  if (!pen || !points || count < 2) return InvalidParameter;
+  if (!pen || !points || count < 2 || !Usable(points, count)) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   cairo_t* cr = op.cr();
@@ -383,7 +401,7 @@ Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
 }
 
 Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
-  if (!pen || !points || count < 2) return InvalidParameter;
+  if (!pen || !points || count < 2 || !Usable(points, count)) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   cairo_t* cr = op.cr();
@@ -395,7 +413,7 @@ Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
 }
 
 Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode) {
-  if (!brush || !points || count < 3) return InvalidParameter;
+  if (!brush || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   cairo_t* cr = op.cr();
@@ -407,7 +425,7 @@ Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
-  if (!pen) return InvalidParameter;
+  if (!pen || !Usable({x, y, w, h})) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   cairo_rectangle(op.cr(), x, y, w, h);
@@ -420,7 +438,7 @@ Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT w, INT h) {
 }
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
-  if (!brush) return InvalidParameter;
+  if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   // The area covers pixels x .. x + w - 1: its edges lie between pixel centres.
@@ -435,7 +453,7 @@ Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT w, INT h) {
 
 Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode mode,
                                  REAL tension) {
-  if (!brush || !points || count < 3) return InvalidParameter;
+  if (!brush || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   ClosedCurvePath(op.cr(), points, count, tension);
@@ -444,7 +462,7 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
 }
 
 Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
-  if (!pen || !points || count < 3) return InvalidParameter;
+  if (!pen || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
   ClosedCurvePath(op.cr(), points, count, tension);
@@ -453,7 +471,7 @@ Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count
 }
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
-  if (!brush) return InvalidParameter;
+  if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
   if (w <= 0 || h <= 0) return Ok;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
@@ -467,7 +485,7 @@ Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h) {
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
-  if (!pen) return InvalidParameter;
+  if (!pen || !Usable({x, y, w, h})) return InvalidParameter;
   if (w <= 0 || h <= 0) return Ok;
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
@@ -507,7 +525,7 @@ double Align(StringAlignment a, double start, double extent, double size) {
 Status Graphics::DrawString(const char* text, INT length, const Font* font, const RectF& box,
                             const StringFormat* format, const Brush* brush) {
   if (!text || !font || !brush) return InvalidParameter;
-  if (!font->IsAvailable()) return InvalidParameter;
+  if (!font->IsAvailable() || !Usable({box.X, box.Y, box.Width, box.Height})) return InvalidParameter;
   const std::string s = length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(length));
   Op op(m.get(), m_smoothing, true);
   if (!op) return m_status;

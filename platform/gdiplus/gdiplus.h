@@ -4,6 +4,7 @@
 // Coordinates are the DC's logical coordinates at the time the Graphics object is made; pixel
 // centres lie on whole numbers, so a one-pixel horizontal line at y = 10 fills row 10 exactly.
 // Drawing is clipped to the DC's clip and to SetClip. Each call holds the surface's lock.
+// Non-finite or absurdly large coordinates make a call return InvalidParameter and draw nothing.
 #pragma once
 
 #include <memory>

@@ -93,6 +93,7 @@ cairo_t* DCImpl::Cairo() {
   // Compare Cairo surfaces, not our wrappers: the context keeps its old target alive, so a new
   // surface can never share its address.
   if (cr && cairo_get_target(cr) != s->CairoSurface()) DropCaches();
+  if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) DropCaches();  // never stay in an error state
   if (!cr) cr = cairo_create(s->CairoSurface());
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
@@ -542,7 +543,9 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-  CRect r(x, y, x + cx, y + cy);
+  const long long r0 = x, b0 = y;
+  auto lim = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  CRect r(x, y, lim(r0 + cx), lim(b0 + cy));
   FillSolidRect(&r, color);
 }
 

@@ -84,6 +84,9 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
                      int srcHeight, DWORD rop) {
   DCImpl* d = m_impl;
   if (!d) return FALSE;
+  // Keep all arithmetic below far from overflow, whatever the caller passed.
+  auto lim = [](int& v) { v = std::clamp(v, -(1 << 28), 1 << 28); };
+  for (int* v : {&x, &y, &width, &height, &xSrc, &ySrc, &srcWidth, &srcHeight}) lim(*v);
   const unsigned code = (rop >> 16) & 0xFF;
   const bool needSource = UsesSource(code);
   DCImpl* s = needSource && pSrcDC ? pSrcDC->m_impl : nullptr;

@@ -7,12 +7,15 @@
 namespace zorbel {
 
 namespace {
-constexpr int kMaxSide = 32768;  // Cairo's own limit for image surfaces
-}
+constexpr int kMaxSide = 32768;               // Cairo's own limit for image surfaces
+constexpr long long kMaxPixels = 64LL << 20;  // 256 MB: more is a bad request, not a picture
+}  // namespace
 
 std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome) {
-  width = std::clamp(width, 1, kMaxSide);
-  height = std::clamp(height, 1, kMaxSide);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)
+    return nullptr;
   cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(cs);

@@ -16,7 +16,8 @@ namespace zorbel {
 
 class Surface {
  public:
-  // A new surface of at least 1 x 1 pixels, filled with black (colour) or 0 (monochrome).
+  // A new surface of at least 1 x 1 pixels, filled with black (colour) or 0 (monochrome);
+  // null when the size is beyond what a picture can sensibly be (256 MB).
   static std::shared_ptr<Surface> Create(int width, int height, bool monochrome = false);
   // Reads a PNG file; null when the file is missing or not a readable PNG.
   static std::shared_ptr<Surface> LoadPng(const char* path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/gfx/dc.h"
 #include "tests/platform/gfx/canvas.h"
 
@@ -123,4 +125,21 @@ TEST(GdiPlus, StartupAndBadDC) {
   SolidBrush b(Color(255, 1, 2, 3));
   g.FillEllipse(&b, 0, 0, 10, 10);  // nothing to draw on, nothing happens
   GdiplusShutdown(token);
+}
+
+TEST(GdiPlus, NonFiniteCurveDrawsNothingAndLaterCallsStillWork) {
+  Canvas c(40, 40, kBlack);
+  Graphics g(c.dc.m_hDC);
+  SolidBrush red(Color(255, 255, 0, 0));
+  Pen pen(Color(255, 255, 0, 0), 2.0f);
+  const float nan = std::nanf("");
+  const PointF bad[] = {PointF(5, 5), PointF(nan, 20), PointF(35, 35), PointF(5, 35)};
+  const PointF huge[] = {PointF(5, 5), PointF(3e30f, 20), PointF(35, 35)};
+  EXPECT_EQ(g.FillClosedCurve(&red, bad, 4), InvalidParameter);
+  EXPECT_EQ(g.DrawLines(&pen, bad, 4), InvalidParameter);
+  EXPECT_EQ(g.FillClosedCurve(&red, huge, 3), InvalidParameter);
+  EXPECT_EQ(g.FillEllipse(&red, nan, 0.0f, 10.0f, 10.0f), InvalidParameter);
+  EXPECT_EQ(InkBox(c.dc, 40, 40, kBlack), CRect());
+  EXPECT_EQ(g.FillEllipse(&red, 10, 10, 16, 16), Ok);
+  EXPECT_EQ(c.dc.GetPixel(18, 18), kRed);
 }

@@ -204,3 +204,18 @@ TEST_F(BitmapResources, MissingOrBrokenBitmapsFailCleanly) {
   BITMAP bm{};
   EXPECT_EQ(bmp.GetBitmap(&bm), 0);
 }
+
+TEST(Raster, AbsurdSizesFailOrClipInsteadOfCrashing) {
+  CBitmap big;
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  EXPECT_FALSE(big.CreateCompatibleBitmap(&mem, 100000, 100000));
+  EXPECT_FALSE(big.CreateBitmap(-5, 3, 1, 32, nullptr));
+  Canvas c(4, 4);
+  MemPicture src(2, 2);
+  src.dc.FillSolidRect(0, 0, 2, 2, kRed);
+  EXPECT_TRUE(c.dc.StretchBlt(INT32_MIN, 0, INT32_MAX, 4, &src.dc, 0, 0, 2, 2, SRCCOPY));
+  c.dc.FillSolidRect(INT32_MAX - 1, 0, INT32_MAX, 2, kBlue);
+  c.dc.FillSolidRect(2, 2, INT32_MAX, INT32_MAX, kBlue);
+  EXPECT_EQ(c.dc.GetPixel(3, 3), kBlue);
+}
