@@ -304,3 +304,45 @@ TEST(DCHandles, MessageHandlersFindTheDCByHandle) {
   EXPECT_EQ(zorbel::DcFromHandle(c.dc.m_hDC), &c.dc);
   EXPECT_FALSE(DeleteObject(GetSysColorBrush(COLOR_BTNFACE)));
 }
+
+namespace {
+// Stands in for the window layer: every window is the 4 x 4 square at (2,2) of one surface.
+class FakeWindows : public zorbel::WindowDCProvider {
+ public:
+  std::shared_ptr<zorbel::Surface> surface = zorbel::Surface::Create(8, 8);
+  int ends = 0, releases = 0;
+  BOOL BeginPaint(CWnd*, CDC* dc, PAINTSTRUCT* ps) override {
+    ps->rcPaint = CRect(0, 0, 4, 4);
+    return dc->AttachSurface(surface, POINT{2, 2}, CRect(2, 2, 6, 6));
+  }
+  void EndPaint(CWnd*, CDC*, const PAINTSTRUCT*) override { ++ends; }
+  BOOL GetDC(CWnd*, CDC* dc, bool) override {
+    return dc->AttachSurface(surface, POINT{2, 2}, CRect(2, 2, 6, 6));
+  }
+  void ReleaseDC(CWnd*, CDC*) override { ++releases; }
+};
+}  // namespace
+
+TEST(DCWindows, PaintAndClientDCsComeFromTheWindowLayer) {
+  FakeWindows windows;
+  zorbel::SetWindowDCProvider(&windows);
+  {
+    CPaintDC dc(nullptr);
+    EXPECT_EQ(dc.m_ps.hdc, dc.m_hDC);
+    dc.FillSolidRect(0, 0, 10, 10, kRed);
+  }
+  {
+    CClientDC dc(nullptr);
+    EXPECT_EQ(dc.GetPixel(3, 3), kRed);
+    EXPECT_EQ(dc.GetPixel(4, 4), CLR_INVALID);
+  }
+  EXPECT_EQ(windows.ends, 1);
+  EXPECT_EQ(windows.releases, 1);
+  CDC whole;
+  whole.AttachSurface(windows.surface, POINT{0, 0}, CRect());
+  EXPECT_EQ(Picture(whole, 8, 3, {{kRed, 'r'}, {kBlack, '.'}}), "........|........|..rrrr..");
+  zorbel::SetWindowDCProvider(nullptr);
+  CClientDC none(nullptr);  // no window layer: a DC that draws nothing
+  none.FillSolidRect(0, 0, 2, 2, kRed);
+  EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
+}
