@@ -2,6 +2,17 @@
 #pragma once
 
 #include "link/senddata.h"
+#include "model/audiodynamiceqdata.h"
+#include "model/audioechodata.h"
+#include "model/audiohideeqdata.h"
+#include "model/audiomicdata.h"
+#include "model/audiomusicdata.h"
+#include "model/audiooutputdata.h"
+#include "model/audiorecordscoredata.h"
+#include "model/audiosoundenhancedata.h"
+#include "model/audiosystemdata.h"
+#include "model/audiovolsettingdata.h"
+#include "platform/core/object.h"
 #include "platform/core/types.h"
 
 // Command bytes and the system module's address byte.
@@ -15,8 +26,62 @@ enum : BYTE {
   kSubLink = 0x30,
 };
 
-class CAudioData {
+class CAudioData : public CObject {
+  DECLARE_SERIAL(CAudioData)
+
  public:
+  static constexpr int kPresetFileBytes = 18568;
+  static constexpr int kHideFileBytes = 1026;
+
+  CAudioData();
+  ~CAudioData() override;
+
+  // Channel objects of the collections (i from 0).
+  CAudioMusicData* GetMusicData(int i);
+  CAudioMICData* GetMICData(int i);
+  CAudioEchoData* GetEchoData(int i);
+  CAudioMainOutData* GetMainOutData(int i);
+  CAudioAroundData* GetAroundData(int i);
+  CAudioCenData* GetCenData(int i);
+  CAudioSubData* GetSubData(int i);
+  CAudioHideMICData* GetHideMICData(int i);
+
+  // Whole-document moves between the modules and an array in the layout of the image.
+  void LoadFromImage(const short* image);
+  void StoreToImage(short* image);
+  void LoadHideFromImage(const short* image);
+  // Lays every curve out over the response graph's plot.
+  void SetPlotRect(const CRect& rect);
+
+  void SetAllChanged(BOOL value);
+  // The next changed parameter as one write packet, its flag cleared; null when none is raised
+  // (or when the flag raised first sends nothing).
+  CSendData* ScanChangedParameter();
+
+  // Preset file (every module but the hidden EQs and the system) and hidden mode file. Loading
+  // takes the whole file or nothing: a short file or one with values no stored file can hold
+  // throws CArchiveException* and leaves the document as it was.
+  void Serialize(CArchive& ar) override;
+  virtual void SerializeHide(CArchive& ar);
+
+  int m_nPlotHeight = 0;
+  int m_nPlotWidth = 0;
+  CAudioMusicRoute m_MusicRoute;
+  CAudioDynamicEQData m_DynamicEQData;
+  CAudioMICRoute m_MICRoute;
+  CAudioEchoRoute m_EchoRoute;
+  CAudioReverbData m_ReverbData;
+  CAudioMainOutRoute m_MainOutRoute;
+  CAudioAroundRoute m_AroundRoute;
+  CAudioCenRoute m_CenRoute;
+  CAudioSubRoute m_SubRoute;
+  CAudioHideMusicData m_HideMusicData;
+  CAudioHideMICRoute m_HideMICRoute;
+  CAudioRecordScoreData m_RecordScoreData;
+  CAudioSoundEnhanceData m_SoundEnhanceData;
+  CAudioVolSettingData m_VolSettingData;
+  CAudioSystemData m_SystemData;
+
   // ---- Command packets. Each builder returns a new record that owns exactly the packet's bytes,
   // or null (nothing allocated) when it cannot build the packet.
   CSendData* BuildShortPacket(BYTE command, BYTE a, BYTE b, WORD value);
@@ -46,6 +111,11 @@ class CAudioData {
   static constexpr int kPieceWords = 25;
 
  private:
+  // Every module object with a block, in image-load and scan order (the system object apart).
+  static constexpr int kModuleObjects = 26;
+  CAudioModule* m_pModules[kModuleObjects] = {};
+  static int SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes);
+
   BYTE CalcShortChecksum() const;
   BYTE CalcLongChecksum(int n) const;
   BYTE CalcCommandChecksum() const;

@@ -1,0 +1,211 @@
+// The parameter document: its module objects, image load and store, plot layout, changed flags,
+// the changed-parameter scan and the preset and hidden mode files.
+#include "model/audiodata.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "model/datadefine.h"
+#include "platform/io/archive.h"
+#include "platform/io/file.h"
+
+IMPLEMENT_SERIAL(CAudioData, CObject, 1)
+
+namespace {
+
+// A file that reads from and writes to memory, so that a whole record set can be checked
+// before any object takes a value from it.
+class CRecordBuffer : public CFile {
+ public:
+  explicit CRecordBuffer(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
+  UINT Read(void* buffer, UINT count) override {
+    const size_t left = m_bytes.size() - m_pos;
+    const UINT n = static_cast<UINT>(count < left ? count : left);
+    std::memcpy(buffer, m_bytes.data() + m_pos, n);
+    m_pos += n;
+    return n;
+  }
+  void Write(const void*, UINT) override { AfxThrowFileException(CFileException::accessDenied); }
+  ULONGLONG GetPosition() const override { return m_pos; }
+  ULONGLONG GetLength() const override { return m_bytes.size(); }
+
+ private:
+  std::vector<BYTE> m_bytes;
+  size_t m_pos = 0;
+};
+
+// Little-endian fields of a stored filter record.
+int ReadInt(const BYTE* p) {
+  return static_cast<int>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8 |
+                          static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[3]) << 24);
+}
+short ReadShort(const BYTE* p) { return static_cast<short>(p[0] | p[1] << 8); }
+double ReadDouble(const BYTE* p) {
+  unsigned long long bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+BOOL InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Values that no filter record written by this program can hold; loading them would send the
+// curve maths and the drags off their tables.
+BOOL IsValidFilterRecord(const BYTE* r) {
+  const int eqBand = ReadInt(r + 0);
+  const int type = ReadShort(r + 4);
+  if (eqBand == 1) {
+    if (!InRange(type, 0, 3)) return FALSE;
+  } else if (eqBand == 0) {
+    if (!InRange(type, 4, 5)) return FALSE;
+  } else {
+    return FALSE;
+  }
+  if (!InRange(ReadShort(r + 6), 0, kMaxFreqIndex) || !InRange(ReadShort(r + 8), 0, kMaxGainIndex) ||
+      !InRange(ReadShort(r + 10), 0, kMaxQIndex) || !InRange(ReadShort(r + 12), 0, kMaxSlopeIndex))
+    return FALSE;
+  const double maxHz = g_FreqTable[kMaxFreqIndex];
+  const double freq = ReadDouble(r + 14), q = ReadDouble(r + 22), gain = ReadDouble(r + 30);
+  if (!std::isfinite(freq) || freq > maxHz || !std::isfinite(q) || !(q > 0.0) || !std::isfinite(gain))
+    return FALSE;
+  if (!InRange(ReadShort(r + 42), 0, 12) || !InRange(ReadShort(r + 44), 0, kMaxFreqIndex)) return FALSE;
+  const int order = ReadShort(r + 48);
+  if (!InRange(order, 0, 8) && !InRange(order, 11, 13)) return FALSE;
+  const double crossoverFreq = ReadDouble(r + 52);
+  return std::isfinite(crossoverFreq) && crossoverFreq <= maxHz;
+}
+
+}  // namespace
+
+CAudioData::CAudioData() {
+  CAudioModule* const modules[] = {m_MusicRoute.GetChannelData(0),
+                                   m_MusicRoute.GetChannelData(1),
+                                   &m_DynamicEQData,
+                                   m_MICRoute.GetChannelData(0),
+                                   m_MICRoute.GetChannelData(1),
+                                   m_EchoRoute.GetChannelData(0),
+                                   m_EchoRoute.GetChannelData(1),
+                                   &m_ReverbData,
+                                   m_MainOutRoute.GetChannelData(0),
+                                   m_MainOutRoute.GetChannelData(1),
+                                   m_MainOutRoute.GetChannelData(2),
+                                   m_MainOutRoute.GetChannelData(3),
+                                   m_AroundRoute.GetChannelData(0),
+                                   m_AroundRoute.GetChannelData(1),
+                                   m_AroundRoute.GetChannelData(2),
+                                   m_AroundRoute.GetChannelData(3),
+                                   m_CenRoute.GetChannelData(0),
+                                   m_CenRoute.GetChannelData(1),
+                                   m_SubRoute.GetChannelData(0),
+                                   m_SubRoute.GetChannelData(1),
+                                   &m_RecordScoreData,
+                                   &m_SoundEnhanceData,
+                                   &m_HideMusicData,
+                                   m_HideMICRoute.GetChannelData(0),
+                                   m_HideMICRoute.GetChannelData(1),
+                                   &m_VolSettingData};
+  static_assert(sizeof modules / sizeof modules[0] == kModuleObjects);
+  std::memcpy(m_pModules, modules, sizeof modules);
+}
+
+CAudioData::~CAudioData() = default;
+
+CAudioMusicData* CAudioData::GetMusicData(int i) { return m_MusicRoute.GetChannelData(i); }
+CAudioMICData* CAudioData::GetMICData(int i) { return m_MICRoute.GetChannelData(i); }
+CAudioEchoData* CAudioData::GetEchoData(int i) { return m_EchoRoute.GetChannelData(i); }
+CAudioMainOutData* CAudioData::GetMainOutData(int i) { return m_MainOutRoute.GetChannelData(i); }
+CAudioAroundData* CAudioData::GetAroundData(int i) { return m_AroundRoute.GetChannelData(i); }
+CAudioCenData* CAudioData::GetCenData(int i) { return m_CenRoute.GetChannelData(i); }
+CAudioSubData* CAudioData::GetSubData(int i) { return m_SubRoute.GetChannelData(i); }
+CAudioHideMICData* CAudioData::GetHideMICData(int i) { return m_HideMICRoute.GetChannelData(i); }
+
+void CAudioData::LoadFromImage(const short* image) {
+  for (CAudioModule* m : m_pModules) m->LoadFromImage(image);
+  m_SystemData.LoadFromImage(image);
+}
+
+void CAudioData::StoreToImage(short* image) {
+  for (CAudioModule* m : m_pModules) m->StoreToImage(image);
+}
+
+void CAudioData::LoadHideFromImage(const short* image) {
+  m_HideMusicData.LoadFromImage(image);
+  m_HideMICRoute.GetChannelData(0)->LoadFromImage(image);
+  m_HideMICRoute.GetChannelData(1)->LoadFromImage(image);
+}
+
+void CAudioData::SetPlotRect(const CRect& rect) {
+  m_nPlotHeight = rect.Height();
+  m_nPlotWidth = rect.Width();
+  for (CAudioModule* m : m_pModules)
+    for (int s = 0; s < m->GetBandSetCount(); ++s) m->GetBandSet(s).SetPlotRect(rect);
+}
+
+void CAudioData::SetAllChanged(BOOL value) {
+  for (CAudioModule* m : m_pModules) m->SetAllChanged(value);
+  m_SystemData.SetAllChanged(value);
+}
+
+CSendData* CAudioData::ScanChangedParameter() {
+  ScanWrite write;
+  BOOL found = FALSE;
+  for (CAudioModule* m : m_pModules)
+    if ((found = m->TakeChanged(write))) break;
+  if (!found && !m_SystemData.TakeChanged(write)) return nullptr;
+  switch (write.kind) {
+    case ScanWrite::kWord:
+      return BuildShortPacket(kCmdWrite, static_cast<BYTE>(write.a), static_cast<BYTE>(write.b), write.value);
+    case ScanWrite::kSystemBlock:
+      return BuildSystemBlockPacket(kCmdWrite, write.b);
+    default:
+      return nullptr;
+  }
+}
+
+// ---- Preset and hidden mode files -------------------------------------------------------------
+
+namespace {
+constexpr int kFilterRecordBytes = 68;
+}
+
+int CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes) {
+  if (ar.IsStoring()) {
+    for (int i = 0; i < count; ++i) modules[i]->Serialize(ar);
+    return expectedBytes;
+  }
+  // Take the whole file first: a short or malformed file must leave every object as it was.
+  std::vector<BYTE> bytes(static_cast<size_t>(expectedBytes));
+  if (ar.Read(bytes.data(), static_cast<UINT>(expectedBytes)) != static_cast<UINT>(expectedBytes))
+    AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFile()->GetFilePath());
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    at += 2 * static_cast<size_t>(modules[i]->GetRecordWordCount());
+    for (int s = 0; s < modules[i]->GetBandSetCount(); ++s) {
+      const int filters = static_cast<int>(modules[i]->GetBandSet(s).m_EQ.GetSize());
+      for (int f = 0; f < filters; ++f, at += kFilterRecordBytes)
+        if (!IsValidFilterRecord(bytes.data() + at))
+          AfxThrowArchiveException(CArchiveException::genericException, ar.GetFile()->GetFilePath());
+    }
+  }
+  CRecordBuffer buffer(std::move(bytes));
+  CArchive checked(&buffer, CArchive::load);
+  for (int i = 0; i < count; ++i) modules[i]->Serialize(checked);
+  return expectedBytes;
+}
+
+void CAudioData::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  // Every module but the hidden EQs, volumes last.
+  CAudioModule* set[kModuleObjects];
+  int n = 0;
+  for (CAudioModule* m : m_pModules)
+    if (m != &m_HideMusicData && m != GetHideMICData(0) && m != GetHideMICData(1)) set[n++] = m;
+  SerializeSet(ar, set, n, kPresetFileBytes);
+}
+
+void CAudioData::SerializeHide(CArchive& ar) {
+  CAudioModule* set[] = {&m_HideMusicData, GetHideMICData(0), GetHideMICData(1)};
+  SerializeSet(ar, set, 3, kHideFileBytes);
+}

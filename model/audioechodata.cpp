@@ -1,0 +1,21 @@
+#include "model/audioechodata.h"
+
+IMPLEMENT_SERIAL(CAudioEchoData, CObject, 1)
+IMPLEMENT_SERIAL(CAudioReverbData, CObject, 1)
+
+const ModuleParam CAudioEchoData::kParams[] = {ZB_ECHO_PARAMS(ZB_PARAM_ROW)};
+const ModuleParam CAudioReverbData::kParams[] = {ZB_REVERB_PARAMS(ZB_PARAM_ROW)};
+
+namespace {
+// The echo record stores DirectLevel before EchoPolarity, unlike the member and block order.
+constexpr BYTE kEchoRecord[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+static_assert(sizeof(kEchoRecord) == CAudioEchoData::kParamCount);
+
+constexpr BandSetShape kEchoEQ = {3, 9, TRUE, 14, 5, 9};
+constexpr BandSetShape kReverbEQ = {4, 9, TRUE, 11, 5, 6};
+}  // namespace
+
+const ModuleShape CAudioEchoData::kShape = {5, 451, 49, kParams, kParamCount, kEchoRecord, 0, &kEchoEQ, 1};
+const ModuleShape CAudioReverbData::kShape = {7, 549, 46, kParams, kParamCount, nullptr, 0, &kReverbEQ, 1};
+
+CAudioReverbData::CAudioReverbData() : CAudioEQModule(kShape) { InitEQ(4, 0, 9, TRUE); }

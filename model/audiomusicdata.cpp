@@ -1,0 +1,43 @@
+#include "model/audiomusicdata.h"
+
+#include "model/modelglobals.h"
+
+IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)
+
+const ModuleParam CAudioMusicData::kParams[] = {ZB_MUSIC_PARAMS(ZB_PARAM_ROW)};
+
+namespace {
+constexpr BandSetShape kMusicEQ = {0, 17, TRUE, 10, 5, 4};
+// Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
+constexpr int kChannel1BandBase = 10;
+}  // namespace
+
+// Channel 1's block sits at 95 in the image, but module 1 on the box starts at word 105.
+const ModuleShape CAudioMusicData::kShape = {0, 0, 95, kParams, kParamCount, nullptr, 0, &kMusicEQ, 1};
+
+CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMode] = 1; }
+
+void CAudioMusicData::LoadFromImage(const short* image) {
+  if (m_nChannel == 0) {
+    g_ManualMode = image[85];
+    g_OutputGroup = image[86];
+    g_MusicLink = image[8];
+    g_MainOutLink = image[89];
+    g_AroundLink = image[90];
+    LoadParams(image);
+  }
+  // One crossover on the box: both channels take channel 0's words.
+  LoadBandSets(image, 0);
+}
+
+void CAudioMusicData::StoreToImage(short* image) {
+  StoreParams(image);
+  StoreBandSets(image, 0);
+}
+
+BOOL CAudioMusicData::TakeChanged(ScanWrite& out) {
+  if (m_nChannel == 0) return TakeInWordOrder(out, FALSE, 0);
+  return TakeInWordOrder(out, TRUE, kChannel1BandBase);
+}
+
+void CAudioMusicData::CopyFrom(const CAudioMusicData* other) { GetEQ().CopyFrom(other->GetEQ()); }

@@ -1,0 +1,47 @@
+#include "model/audiosoundenhancedata.h"
+
+#include "model/paramimage.h"
+#include "platform/io/archive.h"
+
+IMPLEMENT_SERIAL(CAudioSoundEnhanceData, CObject, 1)
+
+const ModuleParam CAudioSoundEnhanceData::kParams[] = {ZB_LIMIT_PARAMS(ZB_PARAM_ROW)};
+
+namespace {
+constexpr BandSetShape kUserEQ[] = {{14, 3, FALSE, 1, 5, 0}, {15, 3, FALSE, 16, 5, 0}};
+constexpr short kDefaultMaxGain = 120;  // 0 dB
+constexpr short kDefaultMaxCut = 60;    // -12 dB
+constexpr short kDefaultCurrent = 60;
+}  // namespace
+
+const ModuleShape CAudioSoundEnhanceData::kShape = {21,      1479, 43,      kParams, kParamCount,
+                                                    nullptr, 0,    kUserEQ, 2};
+
+CAudioSoundEnhanceData::CAudioSoundEnhanceData() : CAudioModule(kShape) {
+  for (int r = 0; r < kRows; ++r) {
+    const int gain = kMusicBassMaxGain + 2 * r, cut = gain + 1;
+    m_nParam[gain] = kDefaultMaxGain;
+    m_nParam[cut] = kDefaultMaxCut;
+    m_nCurrent[r] = kDefaultCurrent;
+    // The graph clamps user-EQ drags against these words before anything is loaded.
+    g_ParamImage[kShape.base + kParams[gain].word] = kDefaultMaxGain;
+    g_ParamImage[kShape.base + kParams[cut].word] = kDefaultMaxCut;
+  }
+  AttachBandSet(&m_MusicCurve);
+  AttachBandSet(&m_MicCurve);
+  BuildBandSet(0, 0);
+  BuildBandSet(1, 0);
+}
+
+void CAudioSoundEnhanceData::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  for (int r = 0; r < kRows; ++r) {
+    short& gain = m_nParam[kMusicBassMaxGain + 2 * r];
+    short& cut = m_nParam[kMusicBassMaxCut + 2 * r];
+    if (ar.IsStoring())
+      ar << gain << m_nCurrent[r] << cut;
+    else
+      ar >> gain >> m_nCurrent[r] >> cut;
+  }
+  SerializeBandSets(ar);
+}
