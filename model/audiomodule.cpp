@@ -7,9 +7,6 @@
 // ---- CModuleCurve -------------------------------------------------------------------------
 
 namespace {
-constexpr int kPlotLeft = 35;
-constexpr int kPlotTop = 10;
-
 CFilter* FilterAt(const CEQ& eq, int i) { return static_cast<CFilter*>(eq.GetAt(i)); }
 
 int BandCount(const BandSetShape& set) { return set.filterCount - (set.crossover ? 2 : 0); }
@@ -22,7 +19,7 @@ CModuleCurve::CModuleCurve() {
 void CModuleCurve::SetPlotRect(const CRect& rect) {
   m_nPlotHeight = rect.Height();
   m_nPlotWidth = rect.Width();
-  for (int i = 0; i < kCurvePoints; ++i) {
+  for (int i = 0; i < g_FreqCount; ++i) {
     m_ptCurve[i].x = FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
     m_ptCurve[i].y = static_cast<float>(m_nPlotHeight / 2);
   }
@@ -40,7 +37,7 @@ void CModuleCurve::UpdateCurve() {
   m_EQ.UpdateCurve();
   // Shift the band set's curve so that 0 dB falls on the whole-pixel zero line.
   const float exactZero = GainToY(0.0, m_nPlotHeight) + kPlotTop;
-  for (int i = 0; i < kCurvePoints; ++i) m_ptCurve[i].y = zero + (m_EQ.m_ptCurve[i].y - exactZero);
+  for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i].y = zero + (m_EQ.m_ptCurve[i].y - exactZero);
 }
 
 // ---- CAudioModule -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "model/datadefine.h"
 #include "model/eq.h"
 #include "model/filter.h"
 #include "platform/core/geometry.h"
@@ -21,8 +22,6 @@ struct CurvePointF {
   float x;
   float y;
 };
-
-constexpr int kCurvePoints = 361;
 
 // A parameter: its word inside the channel's image block and the slot of its changed flag.
 struct ModuleParam {
@@ -72,7 +71,7 @@ class CModuleCurve {
   int CalcZeroLine();
 
   CEQ m_EQ;
-  CurvePointF m_ptCurve[kCurvePoints];
+  CurvePointF m_ptCurve[g_FreqCount];
   int m_nPlotHeight = 0;
   int m_nPlotWidth = 0;
   int m_nZeroLine = 0;

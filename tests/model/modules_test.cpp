@@ -344,9 +344,9 @@ TEST_F(ModulesTest, CurvesSitOnTheWholePixelZeroLine) {
   rev.SetPlotRect(CRect(0, 0, 600, 360));
   EXPECT_EQ(rev.CalcZeroLine(), 130);
   const CurvePointF* pts = rev.GetCurvePoints();
-  for (int i = 0; i < kCurvePoints; ++i) ASSERT_FLOAT_EQ(pts[i].y, 130.0f) << i;  // all bands flat
+  for (int i = 0; i < g_FreqCount; ++i) ASSERT_FLOAT_EQ(pts[i].y, 130.0f) << i;  // all bands flat
   EXPECT_NEAR(pts[0].x, 35 - 1.3, 0.1);
-  EXPECT_NEAR(pts[kCurvePoints - 1].x, 635 + 0.9, 0.1);
+  EXPECT_NEAR(pts[g_FreqCount - 1].x, 635 + 0.9, 0.1);
 
   // The curve follows the band set, shifted onto the zero line.
   CFilter* band = rev.GetFilter(3);
@@ -356,7 +356,7 @@ TEST_F(ModulesTest, CurvesSitOnTheWholePixelZeroLine) {
   const CEQ& eq = rev.GetEQ();
   const float shift = 130.0f - (GainToY(0.0, 360) + 10);
   float top = 1e9f;
-  for (int i = 0; i < kCurvePoints; ++i) {
+  for (int i = 0; i < g_FreqCount; ++i) {
     ASSERT_FLOAT_EQ(pts[i].y, eq.m_ptCurve[i].y + shift);
     top = std::min(top, pts[i].y);
   }
