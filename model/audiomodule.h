@@ -12,7 +12,9 @@
 #include "model/datadefine.h"
 #include "model/eq.h"
 #include "model/filter.h"
+#include "platform/core/collections.h"
 #include "platform/core/geometry.h"
+#include "platform/core/object.h"
 #include "platform/core/types.h"
 
 class CArchive;
