@@ -13,7 +13,7 @@ int BandCount(const BandSetShape& set) { return set.filterCount - (set.crossover
 }  // namespace
 
 CModuleCurve::CModuleCurve() {
-  for (CurvePointF& p : m_ptCurve) p = {0.0f, 0.0f};
+  for (EQCurvePoint& p : m_ptCurve) p = {0.0f, 0.0f};
 }
 
 void CModuleCurve::SetPlotRect(const CRect& rect) {

@@ -19,12 +19,6 @@
 
 class CArchive;
 
-// One point of a module's summed curve, in graph client coordinates.
-struct CurvePointF {
-  float x;
-  float y;
-};
-
 // A parameter: its word inside the channel's image block and the slot of its changed flag.
 struct ModuleParam {
   short word;
@@ -73,7 +67,7 @@ class CModuleCurve {
   int CalcZeroLine();
 
   CEQ m_EQ;
-  CurvePointF m_ptCurve[g_FreqCount];
+  EQCurvePoint m_ptCurve[g_FreqCount];
   int m_nPlotHeight = 0;
   int m_nPlotWidth = 0;
   int m_nZeroLine = 0;
@@ -166,7 +160,7 @@ class CAudioEQModule : public CAudioModule {
   CFilter* GetLowPassFilter() const { return GetFilter(GetLowPassIndex()); }
   int GetHighPassIndex() const { return GetFilterCount() - 2; }
   int GetLowPassIndex() const { return GetFilterCount() - 1; }
-  const CurvePointF* GetCurvePoints() const { return m_Curve.m_ptCurve; }
+  const EQCurvePoint* GetCurvePoints() const { return m_Curve.m_ptCurve; }
 
  protected:
   CModuleCurve m_Curve;

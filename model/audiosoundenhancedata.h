@@ -33,7 +33,7 @@ class CAudioSoundEnhanceData : public CAudioModule {
   CEQ& GetMusicEQ() { return m_MusicCurve.m_EQ; }
   CFilter* GetMusicFilter(int i) const { return static_cast<CFilter*>(m_MusicCurve.m_EQ.GetAt(i)); }
   int GetMusicFilterCount() const { return static_cast<int>(m_MusicCurve.m_EQ.GetSize()); }
-  const CurvePointF* GetMusicCurvePoints() const { return m_MusicCurve.m_ptCurve; }
+  const EQCurvePoint* GetMusicCurvePoints() const { return m_MusicCurve.m_ptCurve; }
 
   void SetMicCurveRect(CRect rect) { m_MicCurve.SetPlotRect(rect); }
   void UpdateMicCurve() { m_MicCurve.UpdateCurve(); }
@@ -41,7 +41,7 @@ class CAudioSoundEnhanceData : public CAudioModule {
   CEQ& GetMicEQ() { return m_MicCurve.m_EQ; }
   CFilter* GetMicFilter(int i) const { return static_cast<CFilter*>(m_MicCurve.m_EQ.GetAt(i)); }
   int GetMicFilterCount() const { return static_cast<int>(m_MicCurve.m_EQ.GetSize()); }
-  const CurvePointF* GetMicCurvePoints() const { return m_MicCurve.m_ptCurve; }
+  const EQCurvePoint* GetMicCurvePoints() const { return m_MicCurve.m_ptCurve; }
 
  private:
   short m_nCurrent[kRows];

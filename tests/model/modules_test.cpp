@@ -343,7 +343,7 @@ TEST_F(ModulesTest, CurvesSitOnTheWholePixelZeroLine) {
   CAudioReverbData& rev = doc->m_ReverbData;
   rev.SetPlotRect(CRect(0, 0, 600, 360));
   EXPECT_EQ(rev.CalcZeroLine(), 130);
-  const CurvePointF* pts = rev.GetCurvePoints();
+  const EQCurvePoint* pts = rev.GetCurvePoints();
   for (int i = 0; i < g_FreqCount; ++i) ASSERT_FLOAT_EQ(pts[i].y, 130.0f) << i;  // all bands flat
   EXPECT_NEAR(pts[0].x, 35 - 1.3, 0.1);
   EXPECT_NEAR(pts[g_FreqCount - 1].x, 635 + 0.9, 0.1);
