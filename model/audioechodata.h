@@ -3,15 +3,23 @@
 
 #include "model/audiomodule.h"
 
-#define ZB_ECHO_PARAMS(P)                                                                           \
-  P(EchoLevel, 0)                                                                                   \
-  P(EchoPolarity, 1) P(DirectLevel, 2) P(DirectPolarity, 3) P(PreDelay, 4) P(Delay, 5) P(Repeat, 6) \
-      P(RightPreDelay, 7) P(RightDelay, 8) P(EQBypass, 13)
+// clang-format off
+#define ZB_ECHO_PARAMS(P)\
+  P(EchoLevel, 0)       \
+  P(EchoPolarity, 1)    \
+  P(DirectLevel, 2)     \
+  P(DirectPolarity, 3)  \
+  P(PreDelay, 4)        \
+  P(Delay, 5)           \
+  P(Repeat, 6)          \
+  P(RightPreDelay, 7)   \
+  P(RightDelay, 8)      \
+  P(EQBypass, 13)
+// clang-format on
 
-#define ZB_REVERB_PARAMS(P)                                                                   \
-  P(ReverbLevel, 0)                                                                           \
-  P(ReverbPolarity, 1) P(DirectLevel, 2) P(DirectPolarity, 3) P(PreDelay, 4) P(ReverbTime, 5) \
-      P(EQBypass, 10)
+#define ZB_REVERB_PARAMS(P) \
+  P(ReverbLevel, 0)         \
+  P(ReverbPolarity, 1) P(DirectLevel, 2) P(DirectPolarity, 3) P(PreDelay, 4) P(ReverbTime, 5) P(EQBypass, 10)
 
 class CAudioEchoData : public CAudioEQModule {
   DECLARE_SERIAL(CAudioEchoData)

@@ -3,10 +3,20 @@
 
 #include "model/audiomodule.h"
 
-#define ZB_MIC_PARAMS(P)                                                                       \
-  P(InputLevel, 0)                                                                             \
-  P(Feedback, 1) P(GateThreshold, 2) P(GateAttack, 3) P(GateRelease, 4) P(LimiterThreshold, 5) \
-      P(LimiterAttack, 6) P(LimiterRelease, 7) P(LimiterRatio, 8) P(MicLink, 13) P(EQBypass, 14)
+// clang-format off
+#define ZB_MIC_PARAMS(P)  \
+  P(InputLevel, 0)        \
+  P(Feedback, 1)          \
+  P(GateThreshold, 2)     \
+  P(GateAttack, 3)        \
+  P(GateRelease, 4)       \
+  P(LimiterThreshold, 5)  \
+  P(LimiterAttack, 6)     \
+  P(LimiterRelease, 7)    \
+  P(LimiterRatio, 8)      \
+  P(MicLink, 13)          \
+  P(EQBypass, 14)
+// clang-format on
 
 class CAudioMICData : public CAudioEQModule {
   DECLARE_SERIAL(CAudioMICData)

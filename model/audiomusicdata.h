@@ -5,12 +5,25 @@
 #include "model/audiomodule.h"
 
 // Member order (the preset record's order), image word, changed-flag slot (image-word order).
-#define ZB_MUSIC_PARAMS(P)                                                                                   \
-  P(In1Volume, 0, 0)                                                                                         \
-  P(In2Volume, 1, 1) P(OptiVolume, 2, 2) P(BluetoothVolume, 93, 14) P(USBVolume, 94, 15) P(KeyControl, 3, 3) \
-      P(MusicLink, 8, 4) P(EQBypass, 9, 5) P(ManualMode, 85, 6) P(OutputGroup, 86, 7) P(Word87, 87, 8)       \
-          P(InputSelect, 88, 9) P(MainOutLink, 89, 10) P(AroundLink, 90, 11) P(MusicToMainHPType, 91, 12)    \
-              P(MusicToMainHPFreq, 92, 13)
+// clang-format off
+#define ZB_MUSIC_PARAMS(P)      \
+  P(In1Volume, 0, 0)            \
+  P(In2Volume, 1, 1)            \
+  P(OptiVolume, 2, 2)           \
+  P(BluetoothVolume, 93, 14)    \
+  P(USBVolume, 94, 15)          \
+  P(KeyControl, 3, 3)           \
+  P(MusicLink, 8, 4)            \
+  P(EQBypass, 9, 5)             \
+  P(ManualMode, 85, 6)          \
+  P(OutputGroup, 86, 7)         \
+  P(Word87, 87, 8)              \
+  P(InputSelect, 88, 9)         \
+  P(MainOutLink, 89, 10)        \
+  P(AroundLink, 90, 11)         \
+  P(MusicToMainHPType, 91, 12)  \
+  P(MusicToMainHPFreq, 92, 13)
+// clang-format on
 
 class CAudioMusicData : public CAudioEQModule {
   DECLARE_SERIAL(CAudioMusicData)

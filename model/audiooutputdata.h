@@ -5,12 +5,26 @@
 
 #include "model/audiomodule.h"
 
-#define ZB_OUTPUT_PARAMS(P)                                                                                  \
-  P(MusicLevel, 0)                                                                                           \
-  P(MusicPolarity, 1) P(MicLevel, 2) P(MicPolarity, 3) P(EchoALevel, 4) P(EchoAPolarity, 5) P(EchoBLevel, 6) \
-      P(EchoBPolarity, 7) P(ReverbLevel, 8) P(ReverbPolarity, 9) P(Delay, 10) P(Mute, 11)                    \
-          P(LimiterThreshold, 12) P(LimiterAttack, 13) P(LimiterRelease, 14) P(LimiterRatio, 15)             \
-              P(EQBypass, 20)
+// clang-format off
+#define ZB_OUTPUT_PARAMS(P)\
+  P(MusicLevel, 0)         \
+  P(MusicPolarity, 1)      \
+  P(MicLevel, 2)           \
+  P(MicPolarity, 3)        \
+  P(EchoALevel, 4)         \
+  P(EchoAPolarity, 5)      \
+  P(EchoBLevel, 6)         \
+  P(EchoBPolarity, 7)      \
+  P(ReverbLevel, 8)        \
+  P(ReverbPolarity, 9)     \
+  P(Delay, 10)             \
+  P(Mute, 11)              \
+  P(LimiterThreshold, 12)  \
+  P(LimiterAttack, 13)     \
+  P(LimiterRelease, 14)    \
+  P(LimiterRatio, 15)      \
+  P(EQBypass, 20)
+// clang-format on
 
 class CAudioOutputModule : public CAudioEQModule {
  public:

@@ -4,11 +4,22 @@
 
 #include "model/audiomodule.h"
 
-#define ZB_LIMIT_PARAMS(P)                                                                          \
-  P(GainStep, 0)                                                                                    \
-  P(MusicBassMaxGain, 31) P(MusicBassMaxCut, 32) P(MusicMidMaxGain, 33) P(MusicMidMaxCut, 34)       \
-      P(MusicTrebleMaxGain, 35) P(MusicTrebleMaxCut, 36) P(MicBassMaxGain, 37) P(MicBassMaxCut, 38) \
-          P(MicMidMaxGain, 39) P(MicMidMaxCut, 40) P(MicTrebleMaxGain, 41) P(MicTrebleMaxCut, 42)
+// clang-format off
+#define ZB_LIMIT_PARAMS(P)   \
+  P(GainStep, 0)             \
+  P(MusicBassMaxGain, 31)    \
+  P(MusicBassMaxCut, 32)     \
+  P(MusicMidMaxGain, 33)     \
+  P(MusicMidMaxCut, 34)      \
+  P(MusicTrebleMaxGain, 35)  \
+  P(MusicTrebleMaxCut, 36)   \
+  P(MicBassMaxGain, 37)      \
+  P(MicBassMaxCut, 38)       \
+  P(MicMidMaxGain, 39)       \
+  P(MicMidMaxCut, 40)        \
+  P(MicTrebleMaxGain, 41)    \
+  P(MicTrebleMaxCut, 42)
+// clang-format on
 
 class CAudioSoundEnhanceData : public CAudioModule {
   DECLARE_SERIAL(CAudioSoundEnhanceData)

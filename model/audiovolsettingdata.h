@@ -3,11 +3,20 @@
 
 #include "model/audiomodule.h"
 
-#define ZB_VOLUME_PARAMS(P)                                                                          \
-  P(MicVolume, 0)                                                                                    \
-  P(MusicVolume, 1) P(EffectVolume, 2) P(MaxMicVolume, 3) P(MaxMusicVolume, 4) P(MaxEffectVolume, 5) \
-      P(InitMicVolume, 6) P(InitMusicVolume, 7) P(InitEffectVolume, 8) P(ModeAloneVolume, 9)         \
-          P(VolumeWord10, 10)
+// clang-format off
+#define ZB_VOLUME_PARAMS(P)\
+  P(MicVolume, 0)         \
+  P(MusicVolume, 1)       \
+  P(EffectVolume, 2)      \
+  P(MaxMicVolume, 3)      \
+  P(MaxMusicVolume, 4)    \
+  P(MaxEffectVolume, 5)   \
+  P(InitMicVolume, 6)     \
+  P(InitMusicVolume, 7)   \
+  P(InitEffectVolume, 8)  \
+  P(ModeAloneVolume, 9)   \
+  P(VolumeWord10, 10)
+// clang-format on
 
 class CAudioVolSettingData : public CAudioModule {
   DECLARE_SERIAL(CAudioVolSettingData)
