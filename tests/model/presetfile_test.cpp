@@ -19,7 +19,11 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-std::string TestFile(const char* name) { return std::string(ZORBEL_TEST_OUTPUT) + "/" + name; }
+// Tests run as parallel processes: each one keeps its own files.
+std::string TestFile(const char* name) {
+  return std::string(ZORBEL_TEST_OUTPUT) + "/preset_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+}
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
