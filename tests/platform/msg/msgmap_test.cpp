@@ -167,6 +167,47 @@ BEGIN_MESSAGE_MAP(Derived, Parent)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+// The remaining standard entries, so that every macro is compiled and reaches its handler.
+class Remaining : public CWnd {
+ protected:
+  afx_msg void OnDestroy() { Log("OnDestroy"); }
+  afx_msg void OnMove(int x, int y) { Log("OnMove %d %d", x, y); }
+  afx_msg void OnKillFocus(CWnd* next) { Log("OnKillFocus %d", next == this); }
+  afx_msg void OnPaint() { Log("OnPaint"); }
+  afx_msg void OnClose() { Log("OnClose"); }
+  afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT) { Log("OnMeasureItem %d", id); }
+  afx_msg HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(0x40); }
+  afx_msg void OnKeyUp(UINT ch, UINT, UINT) { Log("OnKeyUp %u", ch); }
+  afx_msg void OnChar(UINT ch, UINT, UINT) { Log("OnChar %u", ch); }
+  afx_msg void OnLButtonUp(UINT, CPoint pt) { Log("OnLButtonUp %ld", pt.x); }
+  afx_msg void OnLButtonDblClk(UINT, CPoint pt) { Log("OnLButtonDblClk %ld", pt.x); }
+  afx_msg void OnRButtonDown(UINT, CPoint pt) { Log("OnRButtonDown %ld", pt.x); }
+  afx_msg void OnRButtonUp(UINT, CPoint pt) { Log("OnRButtonUp %ld", pt.x); }
+  afx_msg void OnRButtonDblClk(UINT, CPoint pt) { Log("OnRButtonDblClk %ld", pt.x); }
+  afx_msg void OnMouseHover(UINT, CPoint pt) { Log("OnMouseHover %ld", pt.y); }
+  afx_msg void OnCommandEntry() { Log("ON_COMMAND 2"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Remaining, CWnd)
+ON_WM_DESTROY()
+ON_WM_MOVE()
+ON_WM_KILLFOCUS()
+ON_WM_PAINT()
+ON_WM_CLOSE()
+ON_WM_MEASUREITEM()
+ON_WM_QUERYDRAGICON()
+ON_WM_KEYUP()
+ON_WM_CHAR()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_MOUSEHOVER()
+ON_COMMAND(IDCANCEL, OnCommandEntry)
+END_MESSAGE_MAP()
+
 class MsgMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,6 +264,36 @@ TEST_F(MsgMapTest, EachEntryKindUnpacksItsArguments) {
   EXPECT_EQ(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(parent.m_hWnd), MAKELPARAM(1, WM_MOUSEMOVE)), TRUE);
   EXPECT_EQ(g_log, std::vector<std::string>{"OnSetCursor self=1 1 200"});
   EXPECT_EQ(Send(WM_GETDLGCODE, 0, 0), 0x81);
+}
+
+TEST_F(MsgMapTest, RemainingStandardEntries) {
+  Remaining w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  MEASUREITEMSTRUCT mis;
+  const MapCase cases[] = {
+      {WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(-3), 4), "OnMove -3 4", 0},
+      {WM_KILLFOCUS, reinterpret_cast<WPARAM>(w.m_hWnd), 0, "OnKillFocus 1", 0},
+      {WM_PAINT, 0, 0, "OnPaint", 0},
+      {WM_CLOSE, 0, 0, "OnClose", 0},
+      {WM_MEASUREITEM, 12, reinterpret_cast<LPARAM>(&mis), "OnMeasureItem 12", 0},
+      {WM_KEYUP, 'W', 0, "OnKeyUp 87", 0},
+      {WM_CHAR, 'w', 0, "OnChar 119", 0},
+      {WM_LBUTTONUP, 0, MAKELPARAM(1, 2), "OnLButtonUp 1", 0},
+      {WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 2), "OnLButtonDblClk 2", 0},
+      {WM_RBUTTONDOWN, 0, MAKELPARAM(3, 2), "OnRButtonDown 3", 0},
+      {WM_RBUTTONUP, 0, MAKELPARAM(4, 2), "OnRButtonUp 4", 0},
+      {WM_RBUTTONDBLCLK, 0, MAKELPARAM(5, 2), "OnRButtonDblClk 5", 0},
+      {WM_MOUSEHOVER, 0, MAKELPARAM(5, 6), "OnMouseHover 6", 0},
+      {WM_COMMAND, IDCANCEL, 0, "ON_COMMAND 2", 1},
+      {WM_DESTROY, 0, 0, "OnDestroy", 0},
+  };
+  for (const MapCase& c : cases) {
+    g_log.clear();
+    EXPECT_EQ(w.SendMessage(c.message, c.wParam, c.lParam), c.result) << c.expected;
+    EXPECT_EQ(g_log, std::vector<std::string>{c.expected});
+  }
+  EXPECT_EQ(w.SendMessage(WM_QUERYDRAGICON), 0x40);
+  EXPECT_TRUE(IsWindow(w.m_hWnd));  // the handler took WM_CLOSE, so nothing was destroyed
 }
 
 TEST_F(MsgMapTest, CommandsDispatchByCodeAndId) {
