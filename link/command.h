@@ -18,6 +18,7 @@
 #include "platform/thread/sync.h"
 
 class CSerialPortWnd;
+class CUSBHid;
 class CWnd;
 
 // The outgoing packets, oldest (the head) first. Holds CSendData records; the channel owns them.
@@ -92,6 +93,18 @@ class CCommand : public CObject {
   // Sends the noted messages to the main window, blocking; the lock must not be held.
   static void SendNotices(const LinkNotices& notices);
 
+  // ---- USB HID (commandhid.cpp) --------------------------------------------------------------
+  // The link the head goes out by over USB HID; not owned.
+  void SetUSBHid(CUSBHid* usbHid) { m_pUSBHid = usbHid; }
+  // Writes the head as one 65-byte output report. Always 1: a packet that does not fit one report
+  // is not written (a programming error, asserted) and the pacing's time-out covers it.
+  BOOL SendHeadHid();
+  // Decodes one input report (65 bytes: report id, then the 64 bytes the box sent) and then sends
+  // the messages it calls for. Shorter buffers are ignored. Returns 0.
+  int ReceiveHid(const BYTE* report, int length);
+  // The decoding step under it: takes the lock and notes the messages instead of sending them.
+  void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
+
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }
   void Lock() { m_lock.Lock(); }
@@ -116,6 +129,18 @@ class CCommand : public CObject {
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
 
+  void DecodeHidFrame(const BYTE* frame, LinkNotices& notices);
+  void DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& notices);
+  void DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& notices);
+  void DecodeHidShort(BYTE code, LinkNotices& notices);
+  void RequestMissingPieces(int module, const int* starts, int pieces);
+
   CCriticalSection m_lock;
   std::thread::id m_uiThread;
+  CUSBHid* m_pUSBHid = nullptr;
+  // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
+  // piece i), and how often its missing pieces have been asked for again.
+  int m_nHidBlock = -1;
+  unsigned m_nHidPieces = 0;
+  int m_nHidRetries = 0;
 };
