@@ -170,10 +170,10 @@ namespace {
 constexpr int kFilterRecordBytes = 68;
 }
 
-int CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes) {
+void CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes) {
   if (ar.IsStoring()) {
     for (int i = 0; i < count; ++i) modules[i]->Serialize(ar);
-    return expectedBytes;
+    return;
   }
   // Take the whole file first: a short or malformed file must leave every object as it was.
   std::vector<BYTE> bytes(static_cast<size_t>(expectedBytes));
@@ -192,7 +192,6 @@ int CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int cou
   CRecordBuffer buffer(std::move(bytes));
   CArchive checked(&buffer, CArchive::load);
   for (int i = 0; i < count; ++i) modules[i]->Serialize(checked);
-  return expectedBytes;
 }
 
 void CAudioData::Serialize(CArchive& ar) {

@@ -114,7 +114,7 @@ class CAudioData : public CObject {
   // Every module object with a block, in image-load and scan order (the system object apart).
   static constexpr int kModuleObjects = 26;
   CAudioModule* m_pModules[kModuleObjects] = {};
-  static int SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes);
+  static void SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes);
 
   BYTE CalcShortChecksum() const;
   BYTE CalcLongChecksum(int n) const;

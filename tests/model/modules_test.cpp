@@ -260,6 +260,20 @@ TEST_F(ModulesTest, LoadAndStoreLeaveTheWordsTheyDoNotOwn) {
   EXPECT_EQ(out[1510], 150);
 }
 
+TEST_F(ModulesTest, HiddenLoadTouchesOnlyTheHiddenEQs) {
+  std::vector<short> image(kParamImageWords, 0);
+  image[1522] = 1;
+  image[1574] = 1;
+  image[1574 + 1 + 5 * 4 + 2] = 90;  // mic B's hidden band 4 gain
+  image[221] = 33;                   // mic A input level
+  doc->LoadHideFromImage(image.data());
+  EXPECT_EQ(doc->m_HideMusicData.GetEQBypass(), 1);
+  EXPECT_EQ(doc->GetHideMICData(0)->GetEQBypass(), 0);
+  EXPECT_EQ(doc->GetHideMICData(1)->GetEQBypass(), 1);
+  EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetGainIndex(), 90);
+  EXPECT_EQ(doc->GetMICData(0)->GetInputLevel(), 0);
+}
+
 TEST_F(ModulesTest, ImageRoundTripKeepsEveryBlockWord) {
   // Words the box holds for every block, filled with values valid for their slot.
   std::vector<short> image(kParamImageWords, 0);
