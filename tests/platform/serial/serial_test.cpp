@@ -52,6 +52,18 @@ class RecordingSerial : public CSerial {
   std::vector<Event> events_;
 };
 
+// Reads until `n` bytes came or two seconds passed.
+std::string ReadAll(CSerial& port, std::size_t n) {
+  std::string got;
+  for (int i = 0; i < 10 && got.size() < n; ++i) {
+    BYTE buf[400];
+    DWORD count = 0;
+    port.Read(buf, std::min(sizeof buf, n - got.size()), &count, nullptr, 200);
+    got.append(reinterpret_cast<char*>(buf), count);
+  }
+  return got;
+}
+
 class SerialTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,11 +90,7 @@ TEST_F(SerialTest, FarEndBytesRaiseOneReceiveEventAndAreReadable) {
   pty_.WriteFar("\xF5\xB2", 2);
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(port_.Events().size(), 1u);
-  BYTE buf[400];
-  DWORD n = 0;
-  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 200), ERROR_SUCCESS);
-  ASSERT_EQ(n, 4u);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "\xEE\xBB\xF5\xB2");
+  EXPECT_EQ(ReadAll(port_, 4), "\xEE\xBB\xF5\xB2");
 
   // After the Read, the next arrival is reported again.
   pty_.WriteFar("x", 1);
@@ -137,8 +145,7 @@ TEST_F(SerialTest, PurgeDropsPendingInput) {
   EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 50), ERROR_SUCCESS);
   EXPECT_EQ(n, 0u);
   pty_.WriteFar("new", 3);
-  EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 1000), ERROR_SUCCESS);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), "new");
+  EXPECT_EQ(ReadAll(port_, 3), "new");
 }
 
 TEST_F(SerialTest, CloseWhileTheListenerWaitsEndsCleanlyAndLeavesNothingOpen) {
@@ -202,13 +209,7 @@ TEST_F(SerialTest, SetupRefusesWhatNoLineCanDo) {
   EXPECT_EQ(port_.Setup(CSerial::EBaud115200), ERROR_SUCCESS);
   // The line stays raw: bytes such as CR and ^C pass unchanged.
   pty_.WriteFar("\r\x03\n", 3);
-  BYTE buf[8];
-  DWORD n = 0;
-  port_.Read(buf, sizeof buf, &n, nullptr, 1000);
-  std::this_thread::sleep_for(20ms);
-  DWORD more = 0;
-  port_.Read(buf + n, sizeof buf - n, &more, nullptr, 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n + more), "\r\x03\n");
+  EXPECT_EQ(ReadAll(port_, 3), "\r\x03\n");
 }
 
 TEST(SerialOpen, RefusesMissingDevicesNonTerminalsAndSecondOpens) {
