@@ -1,0 +1,209 @@
+#include "platform/ui/controls/ctlcommon.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gfx/gdiobj.h"
+
+namespace zorbel::controls {
+namespace {
+
+struct StateTable {
+  std::mutex m;
+  std::unordered_map<HWND, std::unique_ptr<ControlState>> states;
+};
+
+StateTable& States() {
+  static auto* t = new StateTable;
+  return *t;
+}
+
+}  // namespace
+
+ControlState* FindState(HWND hwnd, const std::type_info& type) {
+  StateTable& t = States();
+  std::lock_guard<std::mutex> lk(t.m);
+  auto it = t.states.find(hwnd);
+  if (it == t.states.end() || typeid(*it->second) != type) return nullptr;
+  return it->second.get();
+}
+
+void PutState(HWND hwnd, std::unique_ptr<ControlState> state) {
+  StateTable& t = States();
+  std::unique_ptr<ControlState> old;
+  std::lock_guard<std::mutex> lk(t.m);
+  old = std::move(t.states[hwnd]);
+  t.states[hwnd] = std::move(state);
+}
+
+void DropState(HWND hwnd) {
+  StateTable& t = States();
+  std::unique_ptr<ControlState> old;
+  std::lock_guard<std::mutex> lk(t.m);
+  auto it = t.states.find(hwnd);
+  if (it == t.states.end()) return;
+  old = std::move(it->second);
+  t.states.erase(it);
+}
+
+void NotifyCommand(CWnd* ctl, UINT code) {
+  HWND parent = ::GetParent(ctl->m_hWnd);
+  if (!parent || !(ctl->GetStyle() & WS_CHILD)) return;
+  ::SendMessage(parent, WM_COMMAND,
+                MAKEWPARAM(static_cast<WORD>(ctl->GetDlgCtrlID()), static_cast<WORD>(code)),
+                reinterpret_cast<LPARAM>(ctl->m_hWnd));
+}
+
+LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code) {
+  HWND parent = ::GetParent(ctl->m_hWnd);
+  if (!parent) return 0;
+  hdr->hwndFrom = ctl->m_hWnd;
+  hdr->idFrom = static_cast<UINT_PTR>(ctl->GetDlgCtrlID());
+  hdr->code = code;
+  return ::SendMessage(parent, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
+}
+
+HBRUSH RequestColours(CWnd* ctl, CDC* dc, UINT ctlColorMessage, int defaultBrush) {
+  const bool disabled = !ctl->IsWindowEnabled();
+  dc->SetTextColor(GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+  dc->SetBkColor(GetSysColor(defaultBrush));
+  dc->SetBkMode(OPAQUE);
+  HBRUSH brush = nullptr;
+  if (HWND parent = ::GetParent(ctl->m_hWnd))
+    brush = reinterpret_cast<HBRUSH>(::SendMessage(parent, ctlColorMessage,
+                                                   reinterpret_cast<WPARAM>(dc->GetSafeHdc()),
+                                                   reinterpret_cast<LPARAM>(ctl->m_hWnd)));
+  return brush ? brush : GetSysColorBrush(defaultBrush);
+}
+
+bool IsHollow(HBRUSH brush) {
+  if (!brush) return true;
+  if (brush == static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH))) return true;
+  LOGBRUSH lb{};
+  return GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_NULL;
+}
+
+void FillWith(CDC* dc, const RECT& r, HBRUSH brush) {
+  if (IsHollow(brush)) return;
+  dc->FillRect(&r, CBrush::FromHandle(brush));
+}
+
+CFont* ControlFont(CWnd* ctl) {
+  if (HFONT h = reinterpret_cast<HFONT>(::SendMessage(ctl->m_hWnd, WM_GETFONT, 0, 0)))
+    if (CFont* f = CFont::FromHandle(h)) return f;
+  static CFont* dialogFont = [] {
+    auto* f = new CFont;
+    f->CreatePointFont(90, "Arial");
+    return f;
+  }();
+  return dialogFont;
+}
+
+MeasureDC::MeasureDC(CFont* font) {
+  m_dc.CreateCompatibleDC(nullptr);
+  if (font) m_dc.SelectObject(font);
+}
+
+int MeasureDC::Height() {
+  TEXTMETRIC tm{};
+  m_dc.GetTextMetrics(&tm);
+  return tm.tmHeight;
+}
+
+void DrawEdge3d(CDC* dc, CRect r, bool sunken) {
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  dc->Draw3dRect(&r, sunken ? shadow : light, sunken ? light : shadow);
+}
+
+}  // namespace zorbel::controls
+
+namespace zorbel::controls {
+namespace {
+struct BuddyTable {
+  std::mutex m;
+  std::unordered_map<HWND, HWND> updownOf;
+};
+BuddyTable& Buddies() {
+  static auto* t = new BuddyTable;
+  return *t;
+}
+}  // namespace
+
+void SetArrowKeysBuddy(HWND buddy, HWND updown) {
+  ClearArrowKeysBuddy(updown);
+  if (!buddy) return;
+  BuddyTable& t = Buddies();
+  std::lock_guard<std::mutex> lk(t.m);
+  t.updownOf[buddy] = updown;
+}
+
+void ClearArrowKeysBuddy(HWND updown) {
+  BuddyTable& t = Buddies();
+  std::lock_guard<std::mutex> lk(t.m);
+  for (auto it = t.updownOf.begin(); it != t.updownOf.end();)
+    it = it->second == updown ? t.updownOf.erase(it) : std::next(it);
+}
+
+HWND ArrowKeysUpDownOf(HWND buddy) {
+  BuddyTable& t = Buddies();
+  std::lock_guard<std::mutex> lk(t.m);
+  auto it = t.updownOf.find(buddy);
+  return it == t.updownOf.end() ? nullptr : it->second;
+}
+
+std::u32string DecodeUtf8(const CString& text) {
+  std::u32string out;
+  const std::string& s = text.str();
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((n & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (n & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+CString EncodeUtf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t cp : text) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return CString(std::move(out));
+}
+
+}  // namespace zorbel::controls

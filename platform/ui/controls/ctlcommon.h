@@ -1,0 +1,96 @@
+// What the standard controls share: per-window state that survives a change of the C++ object
+// bound to the window (a dialog's template makes the control, a member object then subclasses
+// it), notifications to the parent, the colour request and the control font.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/cstring.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+#include "platform/ui/windefs.h"
+
+// Owner-draw control types and item states.
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+
+namespace zorbel::controls {
+
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
+// The state record of `hwnd`, made on first use. A record of another type is replaced.
+ControlState* FindState(HWND hwnd, const std::type_info& type);
+void PutState(HWND hwnd, std::unique_ptr<ControlState> state);
+void DropState(HWND hwnd);
+
+template <class T>
+T& StateOf(HWND hwnd) {
+  if (auto* s = FindState(hwnd, typeid(T))) return *static_cast<T*>(s);
+  auto fresh = std::make_unique<T>();
+  T& ref = *fresh;
+  PutState(hwnd, std::move(fresh));
+  return ref;
+}
+
+// WM_COMMAND (code, id) from `ctl` to its parent; nothing when it has none.
+void NotifyCommand(CWnd* ctl, UINT code);
+// WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
+LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
+
+// Asks the parent for the colours of `ctl` (a WM_CTLCOLOR* message); the DC gets the default
+// colours first. Returns the brush to fill with: the parent's, else `defaultBrush`'s system one.
+HBRUSH RequestColours(CWnd* ctl, CDC* dc, UINT ctlColorMessage, int defaultBrush = COLOR_WINDOW);
+// True when `brush` paints nothing (the hollow stock brush).
+bool IsHollow(HBRUSH brush);
+void FillWith(CDC* dc, const RECT& r, HBRUSH brush);
+
+// The window's font, else the dialog font ("Arial" 9 pt).
+CFont* ControlFont(CWnd* ctl);
+// A DC for measuring text in `font` outside painting.
+class MeasureDC {
+ public:
+  explicit MeasureDC(CFont* font);
+  CDC& dc() { return m_dc; }
+  int Width(const CString& text) { return m_dc.GetTextExtent(text).cx; }
+  int Height();
+
+ private:
+  CDC m_dc;
+};
+
+// Sunken / raised frames as the classic look draws them.
+void DrawEdge3d(CDC* dc, CRect r, bool sunken);
+
+// Registers the standard control classes with the window layer (every call after the first does
+// nothing). Each control unit also registers its own class when it is linked in.
+void RegisterStandardControls();
+
+}  // namespace zorbel::controls
+
+namespace zorbel::controls {
+
+// An up-down control with the arrow-keys style takes Up and Down from its buddy window.
+void SetArrowKeysBuddy(HWND buddy, HWND updown);
+void ClearArrowKeysBuddy(HWND updown);
+HWND ArrowKeysUpDownOf(HWND buddy);
+
+// UTF-8 <-> code points; bad bytes become U+FFFD.
+std::u32string DecodeUtf8(const CString& text);
+CString EncodeUtf8(const std::u32string& text);
+
+}  // namespace zorbel::controls

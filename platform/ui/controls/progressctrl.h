@@ -1,0 +1,39 @@
+// The progress bar: a range (0..100 until set) and a position drawn as a filled part.
+#pragma once
+
+#include "platform/msg/wnd.h"
+
+#define PBM_SETRANGE (WM_USER + 1)
+#define PBM_SETPOS (WM_USER + 2)
+#define PBM_DELTAPOS (WM_USER + 3)
+#define PBM_SETSTEP (WM_USER + 4)
+#define PBM_STEPIT (WM_USER + 5)
+#define PBM_SETRANGE32 (WM_USER + 6)
+#define PBM_GETRANGE (WM_USER + 7)
+#define PBM_GETPOS (WM_USER + 8)
+#define PBM_SETBARCOLOR (WM_USER + 9)
+#define PBM_SETBKCOLOR 0x2001
+#define PROGRESS_CLASS "msctls_progress32"
+
+class CProgressCtrl : public CWnd {
+  DECLARE_DYNAMIC(CProgressCtrl)
+
+ public:
+  CProgressCtrl() = default;
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  void SetRange(short nLower, short nUpper);
+  void SetRange32(int nLower, int nUpper);
+  void GetRange(int& nLower, int& nUpper) const;
+  // Clamped into the range; returns the previous position.
+  int SetPos(int nPos);
+  int GetPos() const;
+  int OffsetPos(int nPos);
+  int SetStep(int nStep);
+  int StepIt();
+  COLORREF SetBarColor(COLORREF clrBar);
+  COLORREF SetBkColor(COLORREF clrBk);
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+};

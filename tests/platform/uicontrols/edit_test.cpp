@@ -1,0 +1,201 @@
+// Single-line edit and up-down.
+#include "platform/ui/controls/edit.h"
+
+#include "platform/ui/controls/spinbuttonctrl.h"
+#include "tests/platform/uicontrols/ctltest.h"
+
+namespace {
+
+using ctltest::Fixture;
+
+class EditTest : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 110, 30), &parent, 40));
+    edit.SetFocus();
+    Run();
+  }
+  CString Text() {
+    CString t;
+    edit.GetWindowText(t);
+    return t;
+  }
+  CEdit edit;
+};
+
+TEST_F(EditTest, LimitRefusesTheCharacterThatWouldPassIt) {
+  edit.LimitText(8);
+  Type("123456789");
+  EXPECT_EQ(Text(), "12345678");
+  // A selected character can still be replaced at the limit.
+  edit.SetSel(7, 8);
+  Type("x");
+  EXPECT_EQ(Text(), "1234567x");
+}
+
+TEST_F(EditTest, TypingSetsTheModifyFlagAndSettingTheTextClearsIt) {
+  EXPECT_FALSE(edit.GetModify());
+  parent.notices.clear();
+  Type("a");
+  EXPECT_TRUE(edit.GetModify());
+  EXPECT_EQ(parent.Codes(40), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  edit.SetWindowText("12.5");
+  EXPECT_FALSE(edit.GetModify());
+  EXPECT_EQ(Text(), "12.5");
+}
+
+TEST_F(EditTest, KeysMoveTheCaretSelectAndDelete) {
+  Type("abcdef");
+  Key(VK_HOME);
+  Key(VK_DELETE);  // bcdef
+  Key(VK_END);
+  Key(VK_BACK);  // bcde
+  Key(VK_LEFT);
+  zorbel::ui::Key(VK_SHIFT, true);
+  Key(VK_LEFT);
+  Key(VK_LEFT);
+  zorbel::ui::Key(VK_SHIFT, false);
+  int a = -1, b = -1;
+  edit.GetSel(a, b);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+  Type("X");
+  EXPECT_EQ(Text(), "bXe");
+  EXPECT_TRUE(edit.GetModify());
+}
+
+TEST_F(EditTest, LongTextScrollsToKeepTheCaretInView) {
+  Type("the quick brown fox jumps over the lazy dog");
+  EXPECT_GT(edit.GetFirstVisibleChar(), 0);
+  Key(VK_HOME);
+  EXPECT_EQ(edit.GetFirstVisibleChar(), 0);
+}
+
+TEST_F(EditTest, MouseClickPlacesTheCaretAndDragSelects) {
+  edit.SetWindowText("iiiiiiii");
+  Press(edit, CPoint(0, 5), true);
+  Press(edit, CPoint(0, 5), false);
+  int a = -1, b = -1;
+  edit.GetSel(a, b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+  Press(edit, CPoint(0, 5), true);
+  POINT s{90, 5};
+  ::ClientToScreen(edit.m_hWnd, &s);
+  zorbel::ui::MouseMove(s);
+  Run();
+  Press(edit, CPoint(90, 5), false);
+  edit.GetSel(a, b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 8);
+}
+
+TEST_F(EditTest, LosingTheFocusTellsTheParent) {
+  parent.notices.clear();
+  parent.SetFocus();
+  Run();
+  EXPECT_EQ(parent.Count(40, EN_KILLFOCUS), 1);
+}
+
+TEST_F(EditTest, PasswordStyleKeepsTheRealText) {
+  CEdit pw;
+  ASSERT_TRUE(pw.Create(WS_VISIBLE | ES_PASSWORD, CRect(10, 40, 110, 60), &parent, 41));
+  pw.SetFocus();
+  Type("abc");
+  CString t;
+  pw.GetWindowText(t);
+  EXPECT_EQ(t, "abc");
+  EXPECT_EQ(pw.GetPasswordChar(), '*');
+}
+
+// A subclass that lets only digits through to the default handling.
+class DigitsEdit : public CEdit {
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if ((nChar >= '0' && nChar <= '9') || nChar == VK_BACK) CEdit::OnChar(nChar, nRepCnt, nFlags);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DigitsEdit, CEdit)
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+TEST_F(Fixture, SubclassFiltersCharactersBeforeTheDefaultHandling) {
+  DigitsEdit e;
+  ASSERT_TRUE(e.Create(WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 42));
+  e.SetFocus();
+  Type("1a2b");
+  CString t;
+  e.GetWindowText(t);
+  EXPECT_EQ(t, "12");
+}
+
+// ---- Up-down ------------------------------------------------------------------------------
+
+class RecordingSpin : public CSpinButtonCtrl {
+ public:
+  std::vector<int> deltas;
+
+ protected:
+  afx_msg void OnDeltaPos(NMHDR* hdr, LRESULT* result) {
+    deltas.push_back(reinterpret_cast<NMUPDOWN*>(hdr)->iDelta);
+    *result = 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RecordingSpin, CSpinButtonCtrl)
+ON_NOTIFY_REFLECT(UDN_DELTAPOS, OnDeltaPos)
+END_MESSAGE_MAP()
+
+class SpinTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    ASSERT_TRUE(spin.Create(WS_VISIBLE | UDS_ARROWKEYS, CRect(110, 10, 126, 30), &parent, 50));
+    spin.SetBuddy(&edit);
+    spin.SetRange32(0, 180);
+  }
+  RecordingSpin spin;
+};
+
+TEST_F(SpinTest, ArrowKeysInTheBuddyStepEvenWhileTheUpDownIsHidden) {
+  spin.ShowWindow(SW_HIDE);
+  Key(VK_UP);
+  Key(VK_DOWN);
+  Key(VK_UP);
+  EXPECT_EQ(spin.deltas, (std::vector<int>{1, -1, 1}));
+  EXPECT_EQ(spin.GetBuddy(), &edit);
+  int lo = -1, hi = -1;
+  spin.GetRange32(lo, hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 180);
+}
+
+TEST_F(SpinTest, StepsAreAskedForAlsoAtTheEndOfTheRange) {
+  spin.SetRange32(0, 1);
+  for (int i = 0; i < 3; ++i) Key(VK_UP);
+  EXPECT_EQ(spin.deltas.size(), 3u);
+  EXPECT_EQ(spin.GetPos32(), 1);
+}
+
+TEST_F(SpinTest, HeldArrowRepeatsAndSpeedsUp) {
+  Press(spin, CPoint(8, 3), true);  // upper arrow
+  ASSERT_EQ(spin.deltas, (std::vector<int>{1}));
+  env.RunFor(1'000'000);
+  const size_t afterOneSecond = spin.deltas.size();
+  EXPECT_GT(afterOneSecond, 3u);
+  env.RunFor(5'000'000);
+  EXPECT_EQ(spin.deltas.back(), 20);
+  EXPECT_NE(std::find(spin.deltas.begin(), spin.deltas.end(), 5), spin.deltas.end());
+  Press(spin, CPoint(8, 3), false);
+  const size_t atRelease = spin.deltas.size();
+  env.RunFor(1'000'000);
+  EXPECT_EQ(spin.deltas.size(), atRelease);
+  // The lower arrow steps down.
+  Press(spin, CPoint(8, 17), true);
+  Press(spin, CPoint(8, 17), false);
+  EXPECT_EQ(spin.deltas.back(), -1);
+}
+
+}  // namespace
