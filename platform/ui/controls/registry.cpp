@@ -2,8 +2,10 @@
 #include <mutex>
 
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/listbox.h"
 #include "platform/ui/controls/progressctrl.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "platform/ui/controls/static.h"
@@ -36,6 +38,8 @@ void RegisterStandardControls() {
     Register("msctls_progress32", &Make<CProgressCtrl>);
     Register("Edit", &Make<CEdit>, IDC_IBEAM);
     Register("msctls_updown32", &Make<CSpinButtonCtrl>);
+    Register("ListBox", &Make<CListBox>);
+    Register("ComboBox", &Make<CComboBox>);
   });
 }
 

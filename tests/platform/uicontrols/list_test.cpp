@@ -1,0 +1,187 @@
+// List box and drop-down list combo box.
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/listbox.h"
+#include "tests/platform/uicontrols/ctltest.h"
+
+namespace {
+
+using ctltest::Fixture;
+
+constexpr DWORD kDropListStyle =
+    WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED | LBS_NOTIFY;
+
+class DrawnList : public CListBox {
+ public:
+  std::vector<std::pair<int, UINT>> drawn;  // item id, state
+  int measured = 0;
+  void DrawItem(LPDRAWITEMSTRUCT d) override {
+    drawn.emplace_back(static_cast<int>(d->itemID), d->itemState);
+  }
+  void MeasureItem(LPMEASUREITEMSTRUCT m) override {
+    ++measured;
+    m->itemHeight = 14;
+  }
+};
+
+class ListTest : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ASSERT_TRUE(list.Create(kDropListStyle, CRect(10, 10, 130, 140), &parent, 1825));
+    list.SetItemHeight(0, 16);
+  }
+  void Fill(int n) {
+    for (int i = 0; i < n; ++i) {
+      CString t;
+      t.Format("item %d", i);
+      list.AddString(t);
+    }
+  }
+  DrawnList list;
+};
+
+TEST_F(ListTest, ContentAndSelectionWithoutNotices) {
+  EXPECT_EQ(list.measured, 1);
+  Fill(3);
+  EXPECT_EQ(list.GetCount(), 3);
+  CString t;
+  list.GetText(2, t);
+  EXPECT_EQ(t, "item 2");
+  EXPECT_EQ(list.GetCurSel(), -1);
+  list.SetCurSel(1);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  list.SetCurSel(7);
+  EXPECT_EQ(list.GetCurSel(), -1);
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 0);
+  CRect r;
+  list.GetItemRect(2, &r);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(r.Height(), list.GetItemHeight(0));
+  list.ResetContent();
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetCurSel(), -1);
+  EXPECT_EQ(list.GetTextLen(0), LB_ERR);
+}
+
+TEST_F(ListTest, KeyboardAndMousePicksSendSelectionChanges) {
+  Fill(20);
+  list.SetFocus();
+  list.SetCurSel(0);
+  Key(VK_DOWN);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 1);
+  Key(VK_END);
+  EXPECT_EQ(list.GetCurSel(), 19);
+  EXPECT_GT(list.GetTopIndex(), 0);  // scrolled to keep it in view
+  Key(VK_DOWN);                      // already at the end: nothing changes, nothing is sent
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 2);
+
+  list.SetTopIndex(0);
+  Click(list, CPoint(20, 3 * 16 + 5));
+  EXPECT_EQ(list.GetCurSel(), 3);
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 3);
+  Click(list, CPoint(20, 3 * 16 + 5));  // the same item again still counts
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 4);
+}
+
+TEST_F(ListTest, OwnerDrawAsksForEachVisibleItemAndForAnEmptyList) {
+  list.SetFocus();
+  list.UpdateWindow();
+  ASSERT_FALSE(list.drawn.empty());
+  EXPECT_EQ(list.drawn.back().first, -1);
+  list.drawn.clear();
+  Fill(20);
+  list.SetCurSel(2);
+  list.UpdateWindow();
+  ASSERT_FALSE(list.drawn.empty());
+  EXPECT_EQ(list.drawn.front().first, 0);
+  // 130 pixels of 16-pixel rows: nine rows at least partly visible.
+  EXPECT_LE(list.drawn.size(), 10u);
+  for (const auto& [id, state] : list.drawn) EXPECT_EQ((state & ODS_SELECTED) != 0, id == 2) << id;
+}
+
+// ---- Combo box -----------------------------------------------------------------------------
+
+class ComboTest : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ASSERT_TRUE(
+        combo.Create(WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(10, 10, 130, 130), &parent, 5015));
+    for (const char* s : {"1-Alpha", "2-Beta", "3-Gamma"}) combo.AddString(s);
+  }
+  CComboBox combo;
+};
+
+TEST_F(ComboTest, SelectionOutOfRangeShowsNothingAndSendsNothing) {
+  combo.SetCurSel(1);
+  CString t;
+  combo.GetWindowText(t);
+  EXPECT_EQ(t, "2-Beta");
+  for (int bad : {-1, 3, 100}) {
+    combo.SetCurSel(bad);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    combo.GetWindowText(t);
+    EXPECT_TRUE(t.IsEmpty());
+  }
+  EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 0);
+  combo.ResetContent();
+  EXPECT_EQ(combo.GetCount(), 0);
+}
+
+TEST_F(ComboTest, FieldKeepsTheFontHeightAndTheListDropsBelow) {
+  CRect field;
+  combo.GetWindowRect(&field);
+  EXPECT_LT(field.Height(), 40);
+  Click(combo, CPoint(5, 5));
+  ASSERT_TRUE(combo.GetDroppedState());
+  CRect drop;
+  combo.GetDroppedControlRect(&drop);
+  EXPECT_EQ(drop.top, field.bottom);
+  EXPECT_EQ(drop.left, field.left);
+}
+
+TEST_F(ComboTest, ListOpensAboveNearTheBottomOfTheScreen) {
+  RECT work{};
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CRect pr;
+  parent.GetWindowRect(&pr);
+  combo.MoveWindow(10, work.bottom - pr.top - 30, 120, 22);
+  CRect field, drop;
+  combo.GetWindowRect(&field);
+  combo.GetDroppedControlRect(&drop);
+  EXPECT_EQ(drop.bottom, field.top);
+}
+
+TEST_F(ComboTest, PickingFromTheDroppedListSelectsAndNotifies) {
+  Click(combo, CPoint(5, 5));
+  ASSERT_TRUE(combo.GetDroppedState());
+  CWnd* list = CWnd::GetFocus();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list, &combo);
+  CRect item;
+  ::SendMessage(list->m_hWnd, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  Click(*list, item.CenterPoint());
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 1);
+  EXPECT_EQ(CWnd::GetFocus(), &combo);
+
+  // Closed list: the arrow keys step through the items.
+  Key(VK_UP);
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 2);
+}
+
+TEST_F(ComboTest, LosingTheFocusClosesTheListWithoutAPick) {
+  combo.SetCurSel(0);
+  combo.ShowDropDown(TRUE);
+  ASSERT_TRUE(combo.GetDroppedState());
+  parent.SetFocus();
+  Run();
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 0);
+}
+
+}  // namespace
