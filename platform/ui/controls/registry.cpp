@@ -5,7 +5,9 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listbox.h"
+#include "platform/ui/controls/listctrl.h"
 #include "platform/ui/controls/progressctrl.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "platform/ui/controls/static.h"
@@ -40,6 +42,9 @@ void RegisterStandardControls() {
     Register("msctls_updown32", &Make<CSpinButtonCtrl>);
     Register("ListBox", &Make<CListBox>);
     Register("ComboBox", &Make<CComboBox>);
+    Register("SysListView32", &Make<CListCtrl>, IDC_ARROW, CS_DBLCLKS);
+    Register("SysHeader32", &Make<CHeaderCtrl>);
+    Register("SysIPAddress32", &Make<CIPAddressCtrl>, IDC_IBEAM);
   });
 }
 

@@ -1,0 +1,122 @@
+// The list view in report mode: a header with columns (width, left / centred / right text), rows
+// of item and sub-item texts, single or multiple selection walked with GetFirstSelectedItemPosition
+// / GetNextSelectedItem, grid lines, full-row selection, background / text / text-background
+// colours, and a header that can be disabled. Clicks send NM_CLICK (and right clicks NM_RCLICK)
+// after the selection has moved; a right double-click sends NM_RDBLCLK. The notices carry an
+// NMITEMACTIVATE with the row under the mouse (-1 for none).
+#pragma once
+
+#include "platform/core/collections.h"
+#include "platform/msg/wnd.h"
+#include "platform/ui/controls/ctlcommon.h"
+
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SMALLICON 0x0002
+#define LVS_LIST 0x0003
+#define LVS_TYPEMASK 0x0003
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_NOCOLUMNHEADER 0x4000
+#define LVS_NOSORTHEADER 0x8000
+
+#define LVS_EX_GRIDLINES 0x00000001
+#define LVS_EX_FULLROWSELECT 0x00000020
+
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+#define LVCFMT_JUSTIFYMASK 0x0003
+
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+
+#define LVIR_BOUNDS 0
+
+#define CLR_NONE 0xFFFFFFFFL
+#define CLR_DEFAULT 0xFF000000L
+
+#define WC_LISTVIEW "SysListView32"
+#define WC_HEADER "SysHeader32"
+
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction{0, 0};
+  LPARAM lParam = 0;
+  UINT uKeyFlags = 0;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
+
+// The list view's header: draws the columns of the list view it belongs to.
+class CHeaderCtrl : public CWnd {
+  DECLARE_DYNAMIC(CHeaderCtrl)
+
+ public:
+  CHeaderCtrl() = default;
+  int GetItemCount() const;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class CListCtrl : public CWnd {
+  DECLARE_DYNAMIC(CListCtrl)
+
+ public:
+  CListCtrl() = default;
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+  // Columns. A width of -1 fits the heading.
+  int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
+                   int nSubItem = -1);
+  BOOL DeleteColumn(int nCol);
+  int GetColumnWidth(int nCol) const;
+  BOOL SetColumnWidth(int nCol, int cx);
+  CHeaderCtrl* GetHeaderCtrl() const;
+
+  // Rows.
+  int InsertItem(int nItem, LPCTSTR lpszItem);
+  BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
+  CString GetItemText(int nItem, int nSubItem) const;
+  BOOL DeleteItem(int nItem);
+  BOOL DeleteAllItems();
+  int GetItemCount() const;
+  BOOL SetItemData(int nItem, DWORD_PTR dwData);
+  DWORD_PTR GetItemData(int nItem) const;
+  BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+  BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+  int GetTopIndex() const;
+  // The row at a client point, -1 for none.
+  int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+
+  // Selection and focus.
+  BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+  UINT GetItemState(int nItem, UINT nMask) const;
+  UINT GetSelectedCount() const;
+  int GetNextItem(int nItem, int nFlags) const;
+  POSITION GetFirstSelectedItemPosition() const;
+  int GetNextSelectedItem(POSITION& pos) const;
+
+  // Looks.
+  COLORREF GetBkColor() const;
+  BOOL SetBkColor(COLORREF cr);
+  COLORREF GetTextColor() const;
+  BOOL SetTextColor(COLORREF cr);
+  COLORREF GetTextBkColor() const;
+  BOOL SetTextBkColor(COLORREF cr);
+  DWORD SetExtendedStyle(DWORD dwNewStyle);
+  DWORD GetExtendedStyle() const;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+};
