@@ -124,4 +124,24 @@ TEST_F(SerialLinkTest, TheUnlinkRequestsConsentTellsTheMainWindowToDisconnect) {
   EXPECT_FALSE(g_UnlinkWait.load());
 }
 
+TEST_F(SerialLinkTest, OnlyTheUiThreadPurgesThePortWhenTheReplyStateIsReset) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), nullptr));
+  const auto waiting = [&](const char* bytes) {
+    pty.Inject(boxsim::Bytes(bytes, bytes + 2));
+    std::this_thread::sleep_for(50ms);
+  };
+  BYTE buffer[8];
+  DWORD read = 0;
+
+  waiting("ab");
+  std::thread([&] { cmd.PopHead(); }).join();  // as the USB HID decoder pops
+  port.Read(buffer, sizeof buffer, &read, nullptr, 500);
+  EXPECT_EQ(read, 2u);
+
+  waiting("cd");
+  cmd.ResetReceive();
+  port.Read(buffer, sizeof buffer, &read, nullptr, 50);
+  EXPECT_EQ(read, 0u);
+}
+
 }  // namespace
