@@ -125,7 +125,7 @@ TEST_F(SerialLinkTest, TheUnlinkRequestsConsentTellsTheMainWindowToDisconnect) {
 }
 
 TEST_F(SerialLinkTest, OnlyTheUiThreadPurgesThePortWhenTheReplyStateIsReset) {
-  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), nullptr));
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
   const auto waiting = [&](const char* bytes) {
     pty.Inject(boxsim::Bytes(bytes, bytes + 2));
     std::this_thread::sleep_for(50ms);
