@@ -1,0 +1,124 @@
+// Controls made by dialog templates: the class names give our control classes, and member
+// objects that take the controls over keep what the control was given at creation.
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/ipaddressctrl.h"
+#include "platform/ui/controls/listbox.h"
+#include "platform/ui/controls/listctrl.h"
+#include "platform/ui/controls/progressctrl.h"
+#include "platform/ui/controls/spinbuttonctrl.h"
+#include "platform/ui/controls/static.h"
+#include "platform/ui/dialog.h"
+#include "tests/platform/uicontrols/ctltest.h"
+
+namespace {
+
+constexpr UINT kTemplate = 9301;
+
+enum : UINT {
+  kLabel = 100,
+  kLink,
+  kOwnerDraw,
+  kGroup,
+  kEdit,
+  kSpin,
+  kList,
+  kCombo,
+  kReport,
+  kIp,
+  kProgress,
+};
+
+void RegisterTemplate() {
+  zorbel::DialogTemplate t;
+  t.id = kTemplate;
+  t.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
+  t.cx = 300;
+  t.cy = 200;
+  t.items = {
+      {"Static", kLabel, "Label", 4, 4, 60, 8, WS_VISIBLE | SS_LEFT},
+      {"Static", kLink, "Link", 70, 4, 60, 8, WS_VISIBLE | SS_NOTIFY},
+      {"Button", kOwnerDraw, "", 4, 16, 40, 14, WS_VISIBLE | BS_OWNERDRAW},
+      {"Button", kGroup, "Group", 50, 16, 100, 40, WS_VISIBLE | BS_GROUPBOX},
+      {"Edit", kEdit, "1.0", 4, 60, 40, 12, WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL},
+      {"msctls_updown32", kSpin, "", 44, 60, 10, 12, WS_VISIBLE | UDS_ARROWKEYS},
+      {"ListBox", kList, "", 60, 60, 60, 50, WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL},
+      {"ComboBox", kCombo, "", 130, 60, 60, 80, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
+      {"SysListView32", kReport, "", 4, 120, 150, 60, WS_VISIBLE | WS_BORDER | LVS_REPORT},
+      {"SysIPAddress32", kIp, "", 160, 120, 60, 12, WS_VISIBLE | WS_BORDER},
+      {"msctls_progress32", kProgress, "", 160, 140, 60, 8, WS_VISIBLE | WS_BORDER},
+  };
+  zorbel::RegisterDialogTemplate(t);
+}
+
+class AllControls : public CDialog {
+ public:
+  AllControls() : CDialog(kTemplate) {}
+  CEdit m_edit;
+  CSpinButtonCtrl m_spin;
+  CComboBox m_combo;
+  CListCtrl m_report;
+  CIPAddressCtrl m_ip;
+  CProgressCtrl m_progress;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kEdit, m_edit);
+    DDX_Control(pDX, kSpin, m_spin);
+    DDX_Control(pDX, kCombo, m_combo);
+    DDX_Control(pDX, kReport, m_report);
+    DDX_Control(pDX, kIp, m_ip);
+    DDX_Control(pDX, kProgress, m_progress);
+  }
+};
+
+class TemplateTest : public ctltest::Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    RegisterTemplate();
+    ASSERT_TRUE(dlg.Create(kTemplate, &parent));
+    Run();
+  }
+  void TearDown() override {
+    dlg.DestroyWindow();
+    Fixture::TearDown();
+  }
+  AllControls dlg;
+};
+
+TEST_F(TemplateTest, ClassNamesGiveTheControlClasses) {
+  EXPECT_NE(dynamic_cast<CStatic*>(dlg.GetDlgItem(kLabel)), nullptr);
+  EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(kOwnerDraw)), nullptr);
+  EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(kGroup)), nullptr);
+  EXPECT_NE(dynamic_cast<CListBox*>(dlg.GetDlgItem(kList)), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(kEdit), &dlg.m_edit);
+  EXPECT_EQ(dlg.GetDlgItem(kReport), &dlg.m_report);
+  EXPECT_NE(dlg.m_report.GetHeaderCtrl(), nullptr);
+}
+
+TEST_F(TemplateTest, TakenOverControlsKeepWhatTheTemplateGaveThem) {
+  CString t;
+  dlg.m_edit.GetWindowText(t);
+  EXPECT_EQ(t, "1.0");
+  // The template's combo height is the dropped list's, not the field's.
+  for (int i = 0; i < 12; ++i) dlg.m_combo.AddString("item");
+  CRect field, drop;
+  dlg.m_combo.GetWindowRect(&field);
+  dlg.m_combo.GetDroppedControlRect(&drop);
+  EXPECT_LT(field.Height(), 30);
+  EXPECT_GT(drop.Height(), 2 * field.Height());
+
+  dlg.m_spin.SetBuddy(&dlg.m_edit);
+  dlg.m_spin.SetRange32(0, 10);
+  dlg.m_edit.SetFocus();
+  Key(VK_UP);
+  EXPECT_EQ(dlg.m_spin.GetPos32(), 1);
+  dlg.m_progress.SetRange(0, 10);
+  dlg.m_progress.SetPos(3);
+  EXPECT_EQ(dlg.m_progress.GetPos(), 3);
+}
+
+}  // namespace
