@@ -110,6 +110,23 @@ int MeasureDC::Height() {
   return tm.tmHeight;
 }
 
+ControlPaint::ControlPaint(CWnd* wnd, UINT message, WPARAM wParam) {
+  if (message == WM_PAINT) {
+    m_paint.emplace(wnd);
+    wnd->ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+    // Without a surface behind the window there is nothing to draw on, and no DC to hand out.
+    m_dc = m_paint->GetSafeHdc() ? &*m_paint : nullptr;
+    return;
+  }
+  if (!wParam) return;
+  m_dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+  if (m_dc) m_saved = m_dc->SaveDC();
+}
+
+ControlPaint::~ControlPaint() {
+  if (m_dc && m_saved) m_dc->RestoreDC(m_saved);
+}
+
 void DrawEdge3d(CDC* dc, CRect r, bool sunken) {
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
   dc->Draw3dRect(&r, sunken ? shadow : light, sunken ? light : shadow);

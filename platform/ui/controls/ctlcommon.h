@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -26,6 +27,10 @@
 #define ODS_DISABLED 0x0004
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
+
+// Asks a window to draw its client area into the DC in wParam.
+#define WM_PRINTCLIENT 0x0318
+#define PRF_CLIENT 0x00000004L
 
 namespace zorbel::controls {
 
@@ -71,6 +76,22 @@ class MeasureDC {
 
  private:
   CDC m_dc;
+};
+
+// The DC a control draws on: its paint DC for WM_PAINT, the caller's DC (state saved and
+// restored) for WM_PRINTCLIENT. Null for a WM_PRINTCLIENT without a DC.
+class ControlPaint {
+ public:
+  ControlPaint(CWnd* wnd, UINT message, WPARAM wParam);
+  ~ControlPaint();
+  ControlPaint(const ControlPaint&) = delete;
+  ControlPaint& operator=(const ControlPaint&) = delete;
+  CDC* dc() const { return m_dc; }
+
+ private:
+  std::optional<CPaintDC> m_paint;
+  CDC* m_dc = nullptr;
+  int m_saved = 0;
 };
 
 // Sunken / raised frames as the classic look draws them.

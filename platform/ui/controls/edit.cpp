@@ -336,9 +336,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(S(this).password);
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       EditState& s = S(this);
       CRect rc;
       GetClientRect(&rc);

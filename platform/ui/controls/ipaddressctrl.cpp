@@ -208,9 +208,11 @@ LRESULT CIPAddressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       const IpState& s = S(m_hWnd);
       CRect rc;
       GetClientRect(&rc);

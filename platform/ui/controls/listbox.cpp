@@ -389,9 +389,11 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       ListState& s = S(m_hWnd);
       const CRect rc = client();
       HBRUSH brush = RequestColours(this, &dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);

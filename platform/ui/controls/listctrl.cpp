@@ -95,9 +95,11 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       Invalidate(FALSE);
       return 0;
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       CRect rc;
       GetClientRect(&rc);
       dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
@@ -515,9 +517,11 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       ListViewState& s = S(m_hWnd);
       CRect rc;
       GetClientRect(&rc);

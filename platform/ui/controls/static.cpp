@@ -100,9 +100,11 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;  // painting fills what the brush asks for; a hollow brush leaves the parent showing
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
-      CPaintDC dc(this);
-      ValidateRect(nullptr);  // also when the paint DC came without a window layer behind it
+      zorbel::controls::ControlPaint paint(this, message, wParam);
+      if (!paint.dc()) return 0;
+      CDC& dc = *paint.dc();
       CRect rc;
       GetClientRect(&rc);
       HBRUSH brush = RequestColours(this, &dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);

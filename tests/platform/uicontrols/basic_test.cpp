@@ -45,16 +45,15 @@ TEST_F(Fixture, ButtonClicksOnReleaseOverItAndTakesTheFocus) {
 TEST_F(Fixture, OwnerDrawnButtonDrawsItselfWithSelectedFocusAndDisabledStates) {
   RecordingButton b;
   ASSERT_TRUE(b.Create("", WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 90, 35), &parent, 21));
-  b.UpdateWindow();
+  ctltest::Print(b);
   Press(b, CPoint(5, 5), true);
-  b.UpdateWindow();
+  ctltest::Print(b);
   ASSERT_FALSE(b.states.empty());
   EXPECT_EQ(b.states.back() & (ODS_SELECTED | ODS_FOCUS), UINT(ODS_SELECTED | ODS_FOCUS));
   Press(b, CPoint(5, 5), false);
   EXPECT_EQ(parent.Count(21, BN_CLICKED), 1);
   b.EnableWindow(FALSE);
-  b.Invalidate();
-  b.UpdateWindow();
+  ctltest::Print(b);
   EXPECT_TRUE(b.states.back() & ODS_DISABLED);
   EXPECT_FALSE(b.states.back() & ODS_SELECTED);
 }

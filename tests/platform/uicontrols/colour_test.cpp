@@ -67,8 +67,7 @@ TEST_F(Fixture, EachControlAsksItsParentForItsKindOfColours) {
     w->EnableWindow(c.enabled);
     Run();
     parent.seen.clear();
-    w->Invalidate();
-    w->UpdateWindow();
+    ctltest::Print(*w);
     EXPECT_NE(std::find(parent.seen.begin(), parent.seen.end(), c.request), parent.seen.end()) << c.name;
     w->DestroyWindow();
   }

@@ -7,12 +7,25 @@
 #include <vector>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/gdiobj.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
 
 namespace ctltest {
+
+// Has the control draw itself into a scratch bitmap, as it does when it paints.
+inline void Print(CWnd& w) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap bmp;
+  bmp.CreateBitmap(300, 300, 1, 32, nullptr);
+  CBitmap* old = mem.SelectObject(&bmp);
+  w.SendMessage(0x0318 /* WM_PRINTCLIENT */, reinterpret_cast<WPARAM>(mem.GetSafeHdc()), 0x4);
+  mem.SelectObject(old);
+}
 
 struct Notice {
   UINT message;  // WM_COMMAND or WM_NOTIFY

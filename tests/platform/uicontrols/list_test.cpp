@@ -86,13 +86,13 @@ TEST_F(ListTest, KeyboardAndMousePicksSendSelectionChanges) {
 
 TEST_F(ListTest, OwnerDrawAsksForEachVisibleItemAndForAnEmptyList) {
   list.SetFocus();
-  list.UpdateWindow();
+  ctltest::Print(list);
   ASSERT_FALSE(list.drawn.empty());
   EXPECT_EQ(list.drawn.back().first, -1);
   list.drawn.clear();
   Fill(20);
   list.SetCurSel(2);
-  list.UpdateWindow();
+  ctltest::Print(list);
   ASSERT_FALSE(list.drawn.empty());
   EXPECT_EQ(list.drawn.front().first, 0);
   // 130 pixels of 16-pixel rows: nine rows at least partly visible.
