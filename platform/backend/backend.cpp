@@ -92,6 +92,8 @@ IBackend& Backend() {
   return b ? *b : DefaultBackend();
 }
 
+bool HasInstalledBackend() { return g_backend.load(std::memory_order_acquire) != nullptr; }
+
 void SetBackend(IBackend* backend) {
   g_backend.store(backend, std::memory_order_release);
   SetClock(&Backend().GetClock());

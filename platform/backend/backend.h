@@ -65,5 +65,7 @@ IBackend& Backend();
 // Installs `backend` (nullptr: back to the default) and puts its clock in force. Caller keeps
 // ownership; call before any window exists.
 void SetBackend(IBackend* backend);
+// Whether SetBackend installed one (rather than the default being in force).
+bool HasInstalledBackend();
 
 }  // namespace zorbel

@@ -23,6 +23,8 @@ void ForgetTracking(HWND hwnd);
 void DefaultPaint(CWnd* wnd);
 // Fills with the window class's background brush; false when the class has none.
 bool EraseWithClassBrush(HWND hwnd, HDC hdc);
+// Makes CPaintDC, CClientDC and CWindowDC work on windows of this layer.
+void InstallWindowDCProvider();
 // Fills a dialog's client area with the button-face colour.
 bool EraseDialogBackground(HWND hwnd, HDC hdc);
 // The dialog font, "Arial" 9 pt (shared, never deleted).

@@ -239,7 +239,10 @@ void PaintNow(HWND hwnd) {
 }
 
 struct PaintProviderInstaller {
-  PaintProviderInstaller() { SetPaintProvider(&ProvidePaint); }
+  PaintProviderInstaller() {
+    SetPaintProvider(&ProvidePaint);
+    InstallWindowDCProvider();
+  }
 };
 
 // ---- Geometry changes --------------------------------------------------------------------------

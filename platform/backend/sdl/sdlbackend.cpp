@@ -1,0 +1,509 @@
+#include "platform/backend/sdl/sdlbackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/trace.h"
+#include "platform/gfx/surface.h"
+#include "platform/msg/msginternal.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+#include "platform/ui/display.h"
+#include "platform/ui/input.h"
+#include "platform/ui/msgboxwnd.h"
+#include "platform/ui/window.h"
+#include "platform/ui/wndtree.h"
+
+namespace zorbel::sdl {
+namespace {
+
+using ui::CursorShape;
+
+// Printable characters come from SDL's text input; key-downs make only the control characters.
+UINT ControlKeyCharacter(const MSG& msg) {
+  switch (msg.wParam) {
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_TAB:
+      return '\t';
+    case VK_BACK:
+      return 0x08;
+    default:
+      return 0;
+  }
+}
+
+UINT VirtualKey(const SDL_Keysym& k) {
+  const SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return 'A' + static_cast<UINT>(c - SDLK_a);
+  if (c >= SDLK_0 && c <= SDLK_9) return '0' + static_cast<UINT>(c - SDLK_0);
+  if (c >= SDLK_F1 && c <= SDLK_F12) return VK_F1 + static_cast<UINT>(c - SDLK_F1);
+  if (c >= SDLK_KP_1 && c <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<UINT>(c - SDLK_KP_1);
+  switch (c) {
+    case SDLK_KP_0:
+      return VK_NUMPAD0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_INSERT:
+      return VK_INSERT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return VK_CONTROL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return VK_MENU;
+    case SDLK_KP_PERIOD:
+      return VK_DECIMAL;
+    case SDLK_KP_MINUS:
+      return VK_SUBTRACT;
+    case SDLK_MINUS:
+      return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+      return VK_OEM_PERIOD;
+    default:
+      return 0;
+  }
+}
+
+// Decodes UTF-8 text input into code points; broken sequences are skipped.
+template <class F>
+void ForEachCodePoint(const char* s, F f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  while (*p) {
+    UINT cp = 0;
+    int extra = 0;
+    if (*p < 0x80) {
+      cp = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+      cp = *p & 0x1F;
+      extra = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+      cp = *p & 0x0F;
+      extra = 2;
+    } else if ((*p & 0xF8) == 0xF0) {
+      cp = *p & 0x07;
+      extra = 3;
+    } else {
+      ++p;
+      continue;
+    }
+    ++p;
+    bool ok = true;
+    for (int i = 0; i < extra; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (*p & 0x3F);
+    }
+    if (ok) f(cp);
+  }
+}
+
+class SdlBackend final : public IBackend, public ui::IDisplay {
+ public:
+  SdlBackend() : m_uiThread(std::this_thread::get_id()), m_queue(CurrentQueue()) {
+    m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+  }
+  ~SdlBackend() override {
+    for (auto& [hwnd, w] : m_windows) SDL_DestroyWindow(w.window);
+    for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  IClock& GetClock() override { return RealClock(); }
+  ui::IDisplay* GetDisplay() override { return this; }
+
+  void WaitForEvents(WakeSignal& signal, std::uint64_t deadline) override {
+    if (std::this_thread::get_id() != m_uiThread) {
+      signal.WaitUntil(deadline);
+      return;
+    }
+    PresentChanged();
+    m_wakePosted.store(false);
+    int timeoutMs = -1;
+    if (deadline != kNoDeadline) {
+      const std::uint64_t now = Clock().NowMicros();
+      timeoutMs = deadline <= now
+                      ? 0
+                      : static_cast<int>(std::min<std::uint64_t>((deadline - now + 999) / 1000, 1u << 30));
+    }
+    SDL_Event ev;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
+    if (!got) return;
+    Handle(ev);
+    while (SDL_PollEvent(&ev)) Handle(ev);
+  }
+
+  void Wake(WakeSignal& signal) override {
+    signal.Wake();
+    if (&signal == &m_queue->signal && !m_wakePosted.exchange(true)) {
+      SDL_Event ev{};
+      ev.type = m_wakeEvent;
+      SDL_PushEvent(&ev);
+    }
+  }
+
+  // ---- Display ----
+  void TopLevelChanged(HWND hwnd) override {
+    if (std::this_thread::get_id() != m_uiThread) return;
+    Sync(hwnd);
+  }
+
+  void TopLevelDestroyed(HWND hwnd) override {
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end()) return;
+    m_byId.erase(SDL_GetWindowID(it->second.window));
+    SDL_DestroyWindow(it->second.window);
+    m_windows.erase(it);
+  }
+
+  void SurfaceChanged(HWND) override {
+    m_presentPending.store(true);
+    Wake(m_queue->signal);
+  }
+
+  void SetCursorShape(CursorShape shape) override {
+    if (shape == CursorShape::None) return;
+    SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+    switch (shape) {
+      case CursorShape::IBeam:
+        id = SDL_SYSTEM_CURSOR_IBEAM;
+        break;
+      case CursorShape::Wait:
+        id = SDL_SYSTEM_CURSOR_WAIT;
+        break;
+      case CursorShape::Cross:
+        id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        break;
+      case CursorShape::SizeAll:
+        id = SDL_SYSTEM_CURSOR_SIZEALL;
+        break;
+      case CursorShape::No:
+        id = SDL_SYSTEM_CURSOR_NO;
+        break;
+      case CursorShape::Hand:
+        id = SDL_SYSTEM_CURSOR_HAND;
+        break;
+      default:
+        break;
+    }
+    SDL_Cursor*& c = m_cursors[id];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+  }
+
+  void CaptureChanged(bool on) override {
+    if (std::this_thread::get_id() == m_uiThread) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  }
+
+  RECT WorkArea() override {
+    SDL_Rect r{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &r);
+    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+  }
+
+ private:
+  struct Win {
+    SDL_Window* window = nullptr;
+    RECT rect{0, 0, 0, 0};
+    bool shown = false;
+    bool minimized = false;
+    bool bordered = false;
+    std::string title;
+  };
+
+  void Sync(HWND hwnd) {
+    const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE));
+    if (!::IsWindow(hwnd) || (style & WS_CHILD)) return;
+    const bool visible = (style & WS_VISIBLE) != 0;
+    const bool minimized = ::IsIconic(hwnd) != FALSE;
+    const bool bordered = (style & WS_CAPTION) == WS_CAPTION;
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    CString title;
+    if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetWindowText(title);
+    const int width = std::max(1, static_cast<int>(rect.right - rect.left));
+    const int height = std::max(1, static_cast<int>(rect.bottom - rect.top));
+
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end()) {
+      if (!visible) return;
+      Uint32 flags = SDL_WINDOW_HIDDEN;
+      if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
+      if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+      if (::GetParent(hwnd)) flags |= SDL_WINDOW_SKIP_TASKBAR;
+      SDL_Window* window = SDL_CreateWindow(title.GetString(), rect.left, rect.top, width, height, flags);
+      if (!window) {
+        TRACE("SDL window for %p failed: %s\n", static_cast<void*>(hwnd), SDL_GetError());
+        return;
+      }
+      Win w;
+      w.window = window;
+      w.rect = rect;
+      w.bordered = bordered;
+      w.title = title.GetString();
+      it = m_windows.emplace(hwnd, w).first;
+      m_byId[SDL_GetWindowID(window)] = hwnd;
+    }
+    Win& w = it->second;
+    if (w.title != title.GetString()) {
+      w.title = title.GetString();
+      SDL_SetWindowTitle(w.window, w.title.c_str());
+    }
+    if (w.bordered != bordered) {
+      w.bordered = bordered;
+      SDL_SetWindowBordered(w.window, bordered ? SDL_TRUE : SDL_FALSE);
+    }
+    if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
+      if (w.rect.left != rect.left || w.rect.top != rect.top)
+        SDL_SetWindowPosition(w.window, rect.left, rect.top);
+      if (w.rect.right - w.rect.left != rect.right - rect.left ||
+          w.rect.bottom - w.rect.top != rect.bottom - rect.top)
+        SDL_SetWindowSize(w.window, width, height);
+      w.rect = rect;
+    }
+    if (visible && !w.shown) {
+      SDL_ShowWindow(w.window);
+      w.shown = true;
+      m_presentPending.store(true);
+    } else if (!visible && w.shown) {
+      SDL_HideWindow(w.window);
+      w.shown = false;
+    }
+    if (visible && minimized != w.minimized) {
+      w.minimized = minimized;
+      if (minimized)
+        SDL_MinimizeWindow(w.window);
+      else
+        SDL_RestoreWindow(w.window);
+    }
+  }
+
+  void Present(HWND hwnd, Win& w, bool all) {
+    RECT dirty = ui::TakeDirtyRect(hwnd);
+    if (!w.shown || w.minimized) return;
+    std::shared_ptr<Surface> surface = ui::WindowSurface(hwnd);
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    if (!surface || !target) return;
+    if (all) dirty = RECT{0, 0, surface->Width(), surface->Height()};
+    dirty.left = std::max<LONG>(dirty.left, 0);
+    dirty.top = std::max<LONG>(dirty.top, 0);
+    dirty.right = std::min<LONG>(dirty.right, std::min(surface->Width(), target->w));
+    dirty.bottom = std::min<LONG>(dirty.bottom, std::min(surface->Height(), target->h));
+    if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
+    {
+      std::lock_guard<std::recursive_mutex> lk(surface->Mutex());
+      surface->Flush();
+      SDL_LockSurface(target);
+      const std::uint32_t* src = surface->Pixels() + dirty.top * surface->StrideWords() + dirty.left;
+      auto* dst = static_cast<std::uint8_t*>(target->pixels) + dirty.top * target->pitch +
+                  dirty.left * target->format->BytesPerPixel;
+      SDL_ConvertPixels(dirty.right - dirty.left, dirty.bottom - dirty.top, SDL_PIXELFORMAT_ARGB8888, src,
+                        surface->StrideWords() * 4, target->format->format, dst, target->pitch);
+      SDL_UnlockSurface(target);
+    }
+    SDL_Rect r{static_cast<int>(dirty.left), static_cast<int>(dirty.top),
+               static_cast<int>(dirty.right - dirty.left), static_cast<int>(dirty.bottom - dirty.top)};
+    SDL_UpdateWindowSurfaceRects(w.window, &r, 1);
+  }
+
+  void PresentChanged() {
+    if (!m_presentPending.exchange(false)) return;
+    for (auto& [hwnd, w] : m_windows) Present(hwnd, w, false);
+  }
+
+  HWND WindowOf(Uint32 id) {
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+  }
+
+  POINT ToScreen(HWND hwnd, int x, int y) {
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return POINT{r.left + x, r.top + y};
+  }
+
+  void Handle(const SDL_Event& ev) {
+    if (ev.type == m_wakeEvent) return;
+    switch (ev.type) {
+      case SDL_MOUSEMOTION:
+        if (HWND h = WindowOf(ev.motion.windowID)) {
+          m_pointer = ToScreen(h, ev.motion.x, ev.motion.y);
+          ui::MouseMove(m_pointer);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (HWND h = WindowOf(ev.button.windowID)) {
+          const UINT button = ev.button.button == SDL_BUTTON_LEFT    ? VK_LBUTTON
+                              : ev.button.button == SDL_BUTTON_RIGHT ? VK_RBUTTON
+                                                                     : VK_MBUTTON;
+          m_pointer = ToScreen(h, ev.button.x, ev.button.y);
+          ui::MouseButton(m_pointer, button, ev.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = ev.wheel.y;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        if (y) ui::MouseWheel(m_pointer, y * WHEEL_DELTA);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (UINT vk = VirtualKey(ev.key.keysym)) ui::Key(vk, ev.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        ForEachCodePoint(ev.text.text, [](UINT cp) { ui::Char(cp); });
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(ev.window);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& e) {
+    HWND h = WindowOf(e.windowID);
+    if (!h) return;
+    auto it = m_windows.find(h);
+    if (it == m_windows.end()) return;
+    Win& w = it->second;
+    switch (e.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        ::PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        Present(h, w, true);
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        if (e.data1 != w.rect.left || e.data2 != w.rect.top) {
+          const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+          w.rect = RECT{e.data1, e.data2, e.data1 + width, e.data2 + height};
+          ::SetWindowPos(h, nullptr, e.data1, e.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (e.data1 != w.rect.right - w.rect.left || e.data2 != w.rect.bottom - w.rect.top) {
+          w.rect.right = w.rect.left + e.data1;
+          w.rect.bottom = w.rect.top + e.data2;
+          ::SetWindowPos(h, nullptr, 0, 0, e.data1, e.data2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        Present(h, w, true);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (!::IsIconic(h)) {
+          w.minimized = true;
+          ::SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        if (::IsIconic(h)) {
+          w.minimized = false;
+          ::SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        Present(h, w, true);
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        if (!::GetCapture()) ui::MouseLeftDisplay();
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::thread::id m_uiThread;
+  std::shared_ptr<ThreadQueue> m_queue;
+  Uint32 m_wakeEvent = 0;
+  std::atomic<bool> m_wakePosted{false};
+  std::atomic<bool> m_presentPending{false};
+  std::map<HWND, Win> m_windows;
+  std::map<Uint32, HWND> m_byId;
+  std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
+  POINT m_pointer{0, 0};
+};
+
+}  // namespace
+
+std::unique_ptr<IBackend> OpenSdlBackend() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    TRACE("no display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SetKeyTranslator(&ControlKeyCharacter);
+  return std::make_unique<SdlBackend>();
+}
+
+namespace {
+std::unique_ptr<IBackend> g_selected;
+}
+
+bool SelectBackend() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return false;
+  if (HasInstalledBackend() && !g_selected) return false;  // a test's back end stays
+  if (!g_selected) g_selected = OpenSdlBackend();
+  if (!g_selected) return false;
+  SetBackend(g_selected.get());
+  static ui::DrawnMessageBoxes boxes;
+  SetMessageBoxImpl(&boxes);
+  return true;
+}
+
+void CloseBackend() {
+  if (!g_selected) return;
+  SetMessageBoxImpl(nullptr);
+  SetBackend(nullptr);
+  g_selected.reset();
+  SDL_Quit();
+}
+
+}  // namespace zorbel::sdl

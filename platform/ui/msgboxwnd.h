@@ -1,0 +1,15 @@
+// Message boxes drawn by the layer (installed with the windowed back end): caption, text of
+// several lines, the buttons of the type (OK, OK-Cancel, Yes-No), Enter for the default button,
+// Escape and the window's close for Cancel where the type has one.
+#pragma once
+
+#include "platform/msg/msgbox.h"
+
+namespace zorbel::ui {
+
+class DrawnMessageBoxes final : public IMessageBoxImpl {
+ public:
+  int Show(const MessageBoxRequest& request) override;
+};
+
+}  // namespace zorbel::ui
