@@ -67,30 +67,6 @@ const FrameRule* RuleForTotal(int total) {
   return nullptr;
 }
 
-// First image word of a system item's two data bytes; -1 for an item the image has no words for.
-int ItemWord(int item) {
-  switch (item) {
-    case 1:
-      return kWordSaveMode;
-    case 2:
-      return kWordCurrentMode;
-    case 3:
-      return kWordLRIndependent;
-    case 4:
-      return kWordPanelLock;
-    case 20:
-      return kWordMusicSourceMax;
-    case 21:
-      return kWordModeRecallHidden;
-    case 33:
-      return kWordHideSaveMode;
-    case 34:
-      return kWordHideCurrentMode;
-    default:
-      return -1;
-  }
-}
-
 void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
   const int words = std::min(dataBytes / 2, maxWords);
   for (int k = 0; k < words && firstWord + k < kParamImageWords; ++k)
@@ -420,7 +396,7 @@ void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
 
   switch (rule.kind) {
     case FrameKind::kItem: {
-      const int word = ItemWord(item);
+      const int word = SystemItemWord(item);
       if (item == 3) {
         g_ParamImage[kWordLRIndependent] = static_cast<short>(data[0] | (data[1] << 8));
       } else if (word >= 0) {

@@ -75,30 +75,6 @@ int HeadNameSlot(const CSendData* head, int listItem) {
   return p[5] == listItem && p[7] == 0 ? p[6] : -1;
 }
 
-// Image word of an item's first data byte; -1 for an item with no words.
-int ItemWord(int item) {
-  switch (item) {
-    case 1:
-      return kWordSaveMode;
-    case 2:
-      return kWordCurrentMode;
-    case 3:
-      return kWordLRIndependent;
-    case 4:
-      return kWordPanelLock;
-    case 20:
-      return kWordMusicSourceMax;
-    case 21:
-      return kWordModeRecallHidden;
-    case 33:
-      return kWordHideSaveMode;
-    case 34:
-      return kWordHideCurrentMode;
-    default:
-      return -1;
-  }
-}
-
 // Words of a module that travel over USB HID.
 int HidWords(int module, const ModuleBlock& block) {
   return module == kVolumesModule ? std::min(block.words, kVolumesWordsOverHid) : block.words;
@@ -302,7 +278,7 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
     PopHead();
     return;
   }
-  const int word = ItemWord(item);
+  const int word = SystemItemWord(item);
   if (word < 0 || dataBytes < 2 || !HeadReadsItem(head, item)) return;
   if (item == 3) {
     g_ParamImage[word] = static_cast<short>(data[0] | (data[1] << 8));

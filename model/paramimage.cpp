@@ -62,6 +62,29 @@ constexpr EQLayoutRow kEQLayouts[] = {
 
 }  // namespace
 
+int SystemItemWord(int item) {
+  switch (item) {
+    case 1:
+      return kWordSaveMode;
+    case 2:
+      return kWordCurrentMode;
+    case 3:
+      return kWordLRIndependent;
+    case 4:
+      return kWordPanelLock;
+    case 20:
+      return kWordMusicSourceMax;
+    case 21:
+      return kWordModeRecallHidden;
+    case 33:
+      return kWordHideSaveMode;
+    case 34:
+      return kWordHideCurrentMode;
+    default:
+      return -1;
+  }
+}
+
 BOOL GetModuleBlock(int module, ModuleBlock& block) {
   if (module < 0 || module >= kBlockModuleCount) return FALSE;
   block = kModuleBlocks[module];

@@ -24,6 +24,10 @@ enum SystemWord {
   kWordHideCurrentMode = 1962,   // item 34
 };
 
+// First image word of a two-byte system item's data (items 1-4, 20, 21, 33, 34); -1 for any other
+// item, which has no words of its own.
+int SystemItemWord(int item);
+
 constexpr int kModeNameCount = 16;
 constexpr int kModeNameBytes = 20;
 constexpr int kPanelPasswordBytes = 4;
