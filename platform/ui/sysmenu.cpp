@@ -1,7 +1,179 @@
+// The system menu: kept per window, opened by a right click on a frameless window's title strip
+// or Alt+Space, shown as a small top-most pop-up; a pick posts WM_SYSCOMMAND to the window.
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/gdiobj.h"
+#include "platform/gfx/syscolor.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/msg/wnd.h"
+#include "platform/ui/display.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/uiinternal.h"
+#include "platform/ui/window.h"
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
+  m_items.push_back(Item{nFlags, nIDNewItem, lpszNewItem && !(nFlags & MF_SEPARATOR) ? lpszNewItem : ""});
+  return TRUE;
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+  if (nPos < 0 || nPos >= GetMenuItemCount()) return static_cast<UINT>(-1);
+  return static_cast<UINT>(m_items[static_cast<size_t>(nPos)].id);
+}
 
 namespace zorbel::ui {
+namespace {
 
-void OpenSystemMenu(HWND, const POINT*) {}
+constexpr int kItemHeight = 22;
+constexpr int kSeparatorHeight = 7;
+constexpr int kMenuWidth = 200;
+
+std::mutex g_menusMutex;
+std::map<HWND, std::unique_ptr<CMenu>>& Menus() {
+  static auto* m = new std::map<HWND, std::unique_ptr<CMenu>>;
+  return *m;
+}
+
+class MenuPopup : public CWnd {
+ public:
+  MenuPopup(HWND target, std::vector<CMenu::Item> items) : m_target(target), m_items(std::move(items)) {}
+
+  int Height() const {
+    int h = 4;
+    for (const auto& i : m_items) h += (i.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    return h;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        CDC* dc = BeginPaint(&ps);
+        CRect r;
+        GetClientRect(&r);
+        dc->FillSolidRect(&r, GetSysColor(COLOR_MENU));
+        dc->Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        CFont* old = dc->SelectObject(CFont::FromHandle(DialogFont()));
+        dc->SetBkMode(TRANSPARENT);
+        int y = 2;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+          const auto& item = m_items[i];
+          if (item.flags & MF_SEPARATOR) {
+            dc->FillSolidRect(4, y + 3, r.Width() - 8, 1, GetSysColor(COLOR_BTNSHADOW));
+            y += kSeparatorHeight;
+            continue;
+          }
+          CRect row(2, y, r.Width() - 2, y + kItemHeight);
+          if (static_cast<int>(i) == m_hot) dc->FillSolidRect(&row, GetSysColor(COLOR_HIGHLIGHT));
+          dc->SetTextColor(GetSysColor(static_cast<int>(i) == m_hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+          row.left += 20;
+          dc->DrawText(item.text, &row, DT_SINGLELINE | DT_VCENTER);
+          y += kItemHeight;
+        }
+        dc->SelectObject(old);
+        EndPaint(&ps);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_MOUSEMOVE: {
+        const int hot = ItemAt(GET_Y_LPARAM(lParam));
+        if (hot != m_hot) {
+          m_hot = hot;
+          Invalidate(FALSE);
+        }
+        return 0;
+      }
+      case WM_LBUTTONUP: {
+        const int at = ItemAt(GET_Y_LPARAM(lParam));
+        if (at >= 0) Pick(at);
+        return 0;
+      }
+      case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) Close();
+        if (wParam == VK_RETURN && m_hot >= 0) Pick(m_hot);
+        return 0;
+      case WM_KILLFOCUS:
+        PostMessage(WM_CLOSE);
+        return 0;
+      case WM_CLOSE:
+        Close();
+        return 0;
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  int ItemAt(int y) const {
+    int top = 2;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      const int h = (m_items[i].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+      if (y >= top && y < top + h)
+        return (m_items[i].flags & (MF_SEPARATOR | MF_GRAYED)) ? -1 : static_cast<int>(i);
+      top += h;
+    }
+    return -1;
+  }
+  void Pick(int index) {
+    const UINT_PTR id = m_items[static_cast<size_t>(index)].id;
+    const HWND target = m_target;
+    Close();
+    ::PostMessage(target, WM_SYSCOMMAND, id, 0);
+  }
+  void Close() {
+    if (m_hWnd) DestroyWindow();
+  }
+
+  HWND m_target;
+  std::vector<CMenu::Item> m_items;
+  int m_hot = -1;
+};
+
+}  // namespace
+
+void OpenSystemMenu(HWND topLevel, const POINT* at) {
+  if (!::IsWindow(topLevel)) return;
+  std::vector<CMenu::Item> items;
+  {
+    std::lock_guard<std::mutex> lk(g_menusMutex);
+    auto it = Menus().find(topLevel);
+    if (it != Menus().end()) items = it->second->Items();
+  }
+  if (!items.empty()) items.push_back(CMenu::Item{MF_SEPARATOR, 0, ""});
+  items.push_back(CMenu::Item{MF_STRING, SC_MINIMIZE, "最小化(&N)"});
+  items.push_back(CMenu::Item{MF_STRING, SC_CLOSE, "关闭(&C)"});
+  POINT p{0, kTitleStripHeight};
+  if (at)
+    p = *at;
+  else
+    ::ClientToScreen(topLevel, &p);
+  auto* popup = new MenuPopup(topLevel, items);
+  if (!popup->CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, p.x, p.y, kMenuWidth,
+                       popup->Height(), topLevel, nullptr)) {
+    delete popup;
+    return;
+  }
+  popup->SetFocus();
+}
 
 }  // namespace zorbel::ui
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+  using namespace zorbel::ui;
+  std::lock_guard<std::mutex> lk(g_menusMutex);
+  auto& menus = Menus();
+  if (bRevert) {
+    menus.erase(m_hWnd);
+    return nullptr;
+  }
+  if (!m_hWnd) return nullptr;
+  auto& slot = menus[m_hWnd];
+  if (!slot) slot = std::make_unique<CMenu>();
+  return slot.get();
+}
