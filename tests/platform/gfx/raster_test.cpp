@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -161,7 +162,10 @@ TEST(Raster, CompatibleBitmapFollowsTheSelectedBitmap) {
 class BitmapResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = std::string(ZORBEL_TEST_OUTPUT) + "/bitmap-resources";
+    // One folder per test and process: ctest runs the tests of this fixture in parallel.
+    m_folder = std::string(ZORBEL_TEST_OUTPUT) + "/bitmap-resources-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+               std::to_string(::getpid());
     std::filesystem::create_directories(m_folder + "/bitmaps");
     auto s = zorbel::Surface::Create(3, 2);
     CDC dc;
