@@ -1,6 +1,7 @@
 #include "platform/ui/controls/button.h"
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -24,9 +25,7 @@ BEGIN_MESSAGE_MAP(CButton, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, "Button", lpszCaption, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, "Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
 UINT CButton::GetState() const { return static_cast<UINT>(::SendMessage(m_hWnd, BM_GETSTATE, 0, 0)); }

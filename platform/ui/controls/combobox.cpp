@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/listbox.h"
 #include "platform/ui/window.h"
 
@@ -70,9 +71,7 @@ BEGIN_MESSAGE_MAP(CComboBox, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, "ComboBox", "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, "ComboBox", "", dwStyle, rect, pParentWnd, nID);
 }
 
 int CComboBox::AddString(LPCTSTR s) {

@@ -46,6 +46,13 @@ void DropState(HWND hwnd) {
   t.states.erase(it);
 }
 
+BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id) {
+  return ctl->CreateEx(0, className, text, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                       rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
 void NotifyCommand(CWnd* ctl, UINT code) {
   HWND parent = ::GetParent(ctl->m_hWnd);
   if (!parent || !(ctl->GetStyle() & WS_CHILD)) return;

@@ -53,6 +53,10 @@ T& StateOf(HWND hwnd) {
 }
 
 // WM_COMMAND (code, id) from `ctl` to its parent; nothing when it has none.
+// The common body of the controls' Create: `ctl` as a child control of `className`.
+BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id);
+
 void NotifyCommand(CWnd* ctl, UINT code);
 // WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
 LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);

@@ -59,9 +59,7 @@ BEGIN_MESSAGE_MAP(CEdit, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, "Edit", "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, "Edit", "", dwStyle, rect, pParentWnd, nID);
 }
 
 void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }

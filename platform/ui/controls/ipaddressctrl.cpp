@@ -71,9 +71,7 @@ BEGIN_MESSAGE_MAP(CIPAddressCtrl, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CIPAddressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, WC_IPADDRESS, "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, WC_IPADDRESS, "", dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CIPAddressCtrl::IsBlank() const { return static_cast<BOOL>(::SendMessage(m_hWnd, IPM_ISBLANK, 0, 0)); }

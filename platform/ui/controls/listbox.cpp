@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -40,9 +41,7 @@ BEGIN_MESSAGE_MAP(CListBox, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, "ListBox", "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, "ListBox", "", dwStyle, rect, pParentWnd, nID);
 }
 
 int CListBox::AddString(LPCTSTR s) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/listbox.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
@@ -128,9 +129,7 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- List view -----------------------------------------------------------------------------
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, WC_LISTVIEW, "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, WC_LISTVIEW, "", dwStyle, rect, pParentWnd, nID);
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {

@@ -24,9 +24,7 @@ BEGIN_MESSAGE_MAP(CProgressCtrl, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, PROGRESS_CLASS, "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, PROGRESS_CLASS, "", dwStyle, rect, pParentWnd, nID);
 }
 
 void CProgressCtrl::SetRange(short nLower, short nUpper) {

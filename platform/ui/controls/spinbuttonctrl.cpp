@@ -39,9 +39,7 @@ BEGIN_MESSAGE_MAP(CSpinButtonCtrl, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, UPDOWN_CLASS, "", dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, UPDOWN_CLASS, "", dwStyle, rect, pParentWnd, nID);
 }
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {

@@ -33,9 +33,7 @@ BEGIN_MESSAGE_MAP(CStatic, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, "Static", lpszText, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+  return zorbel::controls::CreateChildControl(this, "Static", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
 HBITMAP CStatic::SetBitmap(HBITMAP hBitmap) {
