@@ -3,71 +3,17 @@
 // shows, and can hide itself after a set time.
 #pragma once
 
-#include "controls/statictrans.h"
-#include "platform/ui/dialog.h"
-#include "resources/linkdialogs.h"
+#include "link/waitpopup.h"
 
-namespace zorbel::link {
-
-// Keeps an owner window disabled while any wait pop-up of it is up. The first holder notes
-// whether the owner was enabled; the last one to let go enables it again only in that case, so a
-// window something else had disabled stays disabled.
-class OwnerHold {
- public:
-  OwnerHold() = default;
-  ~OwnerHold() { Release(); }
-  OwnerHold(const OwnerHold&) = delete;
-  OwnerHold& operator=(const OwnerHold&) = delete;
-
-  void Acquire(CWnd* owner);
-  void Release();
-  bool Held() const { return m_hwnd != nullptr; }
-
- private:
-  HWND m_hwnd = nullptr;
-};
-
-// Timers of the wait pop-ups.
-constexpr UINT_PTR kBlinkTimer = 8;
-constexpr UINT_PTR kAutoHideTimer = 9;
-constexpr UINT kBlinkMs = 200;
-constexpr COLORREF kWaitBackColor = RGB(100, 100, 100);
-constexpr COLORREF kWaitDimTextColor = RGB(150, 150, 150);
-constexpr COLORREF kWaitBrightTextColor = RGB(255, 255, 255);
-
-}  // namespace zorbel::link
-
-class CConnectInfoDlg : public CDialog {
+class CConnectInfoDlg : public CWaitPopupDlg {
  public:
   enum { IDD = IDD_CONNECT_INFO };
   explicit CConnectInfoDlg(CWnd* pOwner = nullptr);
 
-  using CDialog::Create;
-  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
-
   // ms >= 1 arms the auto-hide for the next Show; anything less disarms it.
   void SetAutoHide(int ms);
-  void Show();
-  void Hide();
-  void OnAutoHide();
-
-  int GetBlinkCount() const { return m_nBlinkCount; }
-  BOOL IsAutoHideArmed() const { return m_bAutoHide; }
-  const CStaticTrans& GetTextControl() const { return m_stcText; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-
-  CWnd* m_pOwner;
-  CStaticTrans m_stcText;
-  int m_nBlinkCount = 0;
-  BOOL m_bAutoHide = FALSE;
-  int m_nAutoHideMs = 0;
-  zorbel::link::OwnerHold m_ownerHold;
-
-  DECLARE_MESSAGE_MAP()
 };

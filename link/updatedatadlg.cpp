@@ -1,23 +1,10 @@
 #include "link/updatedatadlg.h"
 
-#include "platform/gfx/dc.h"
-
 int g_UpdateDlgBusy = 0;
 
 using namespace zorbel::link;
 
-BEGIN_MESSAGE_MAP(CUpdateDataDlg, CDialog)
-ON_WM_TIMER()
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-CUpdateDataDlg::CUpdateDataDlg(CWnd* pOwner) : CDialog(IDD, pOwner), m_pOwner(pOwner) {}
-
-BOOL CUpdateDataDlg::Create(UINT nIDTemplate, CWnd* pParentWnd) {
-  zorbel::resources::RegisterLinkDialogs();
-  return CDialog::Create(nIDTemplate, pParentWnd);
-}
+CUpdateDataDlg::CUpdateDataDlg(CWnd* pOwner) : CWaitPopupDlg(IDD, pOwner) {}
 
 void CUpdateDataDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -36,49 +23,16 @@ void CUpdateDataDlg::SetAutoHide(int ms) {
   m_nAutoHideMs = ms < 0 ? 0 : ms;
 }
 
-void CUpdateDataDlg::Show() {
-  m_nBlinkCount = 0;
-  ShowWindow(SW_SHOW);
-  m_ownerHold.Acquire(m_pOwner);
-  SetTimer(kBlinkTimer, kBlinkMs);
-  if (m_bAutoHide) SetTimer(kAutoHideTimer, static_cast<UINT>(m_nAutoHideMs));
-}
-
 void CUpdateDataDlg::Hide() {
   m_nBlinkCount = 0;
   // The pending auto-hide is dropped with the showing it belonged to, and so is the busy mark it
   // would have cleared.
   if (m_bAutoHide) g_UpdateDlgBusy = 0;
-  KillTimer(kAutoHideTimer);
-  m_bAutoHide = FALSE;
-  m_ownerHold.Release();
-  KillTimer(kBlinkTimer);
-  ShowWindow(SW_HIDE);
+  CWaitPopupDlg::Hide();
 }
 
 void CUpdateDataDlg::OnAutoHide() {
   m_bAutoHide = FALSE;
   g_UpdateDlgBusy = 0;
-  KillTimer(kAutoHideTimer);
-  Hide();
+  CWaitPopupDlg::OnAutoHide();
 }
-
-void CUpdateDataDlg::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kBlinkTimer) {
-    ++m_nBlinkCount;
-    m_stcText.SetTextColor(m_nBlinkCount % 2 != 0 ? kWaitDimTextColor : kWaitBrightTextColor);
-    m_stcText.SetBkColor(kWaitBackColor);
-  }
-  if (nIDEvent == kAutoHideTimer && m_bAutoHide) OnAutoHide();
-  CDialog::OnTimer(nIDEvent);
-}
-
-void CUpdateDataDlg::OnPaint() {
-  CPaintDC dc(this);
-  ValidateRect(nullptr);  // also when no window layer stands behind the paint DC
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, kWaitBackColor);
-}
-
-BOOL CUpdateDataDlg::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
