@@ -46,7 +46,7 @@ class DropList : public CListBox {
 };
 
 struct ComboState : zorbel::controls::ControlState {
-  std::vector<std::pair<CString, DWORD_PTR>> items;
+  std::vector<zorbel::controls::StringItem> items;
   int sel = -1;
   int dropHeight = 100;
   int wheel = 0;
@@ -127,7 +127,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return std::max(1, m.Height());
   };
   auto showSelection = [this](ComboState& s) {
-    const CString text = s.Valid(s.sel) ? s.items[static_cast<size_t>(s.sel)].first : CString();
+    const CString text = s.Valid(s.sel) ? s.items[static_cast<size_t>(s.sel)].text : CString();
     CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
     Invalidate(FALSE);
   };
@@ -165,7 +165,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       s.list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(this)->GetSafeHandle()), FALSE);
     }
     s.list->ResetContent();
-    for (const auto& it : s.items) s.list->AddString(it.first);
+    for (const auto& it : s.items) s.list->AddString(it.text);
     s.list->SetItemHeight(0, static_cast<UINT>(itemHeight()));
     s.list->SetCurSel(s.sel);
     s.list->SetWindowPos(&CWnd::wndTopMost, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
@@ -201,9 +201,9 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         at = static_cast<int>(wParam);
       } else if (message == CB_ADDSTRING && (GetStyle() & CBS_SORT)) {
         at = 0;
-        while (at < s.Count() && s.items[static_cast<size_t>(at)].first.CompareNoCase(text) <= 0) ++at;
+        while (at < s.Count() && s.items[static_cast<size_t>(at)].text.CompareNoCase(text) <= 0) ++at;
       }
-      s.items.insert(s.items.begin() + at, {text, 0});
+      s.items.insert(s.items.begin() + at, zorbel::controls::StringItem{text, 0});
       if (s.sel >= at) ++s.sel;
       return at;
     }
@@ -240,31 +240,18 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case CB_GETCURSEL:
       return S(m_hWnd).sel;
-    case CB_GETLBTEXTLEN: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      return s.Valid(i) ? s.items[static_cast<size_t>(i)].first.GetLength() : CB_ERR;
-    }
-    case CB_GETLBTEXT: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i) || !lParam) return CB_ERR;
-      const CString& t = s.items[static_cast<size_t>(i)].first;
-      std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(t.GetLength()) + 1);
-      return t.GetLength();
-    }
-    case CB_GETITEMDATA: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      return s.Valid(i) ? static_cast<LRESULT>(s.items[static_cast<size_t>(i)].second) : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i)) return CB_ERR;
-      s.items[static_cast<size_t>(i)].second = static_cast<DWORD_PTR>(lParam);
-      return 0;
-    }
+    case CB_GETLBTEXTLEN:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kTextLength,
+                                                 wParam, lParam, CB_ERR);
+    case CB_GETLBTEXT:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kText,
+                                                 wParam, lParam, CB_ERR);
+    case CB_GETITEMDATA:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kGetData,
+                                                 wParam, lParam, CB_ERR);
+    case CB_SETITEMDATA:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kSetData,
+                                                 wParam, lParam, CB_ERR);
     case CB_SHOWDROPDOWN:
       if (wParam)
         dropDown(S(m_hWnd));
@@ -371,7 +358,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         tr.left += 2;
         dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(s.items[static_cast<size_t>(s.sel)].first, &tr,
+        dc.DrawText(s.items[static_cast<size_t>(s.sel)].text, &tr,
                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       }
       const CRect button(field.right, rc.top, rc.right, rc.bottom);

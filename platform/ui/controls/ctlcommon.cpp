@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ctlcommon.h"
 
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -51,6 +52,28 @@ BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style,
   return ctl->CreateEx(0, className, text, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
                        rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, WPARAM wParam, LPARAM lParam,
+                          LRESULT err) {
+  const int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(items.size())) return err;
+  StringItem& item = items[static_cast<size_t>(i)];
+  switch (request) {
+    case ItemRequest::kTextLength:
+      return item.text.GetLength();
+    case ItemRequest::kText:
+      if (!lParam) return err;
+      std::memcpy(reinterpret_cast<char*>(lParam), item.text.GetString(),
+                  static_cast<size_t>(item.text.GetLength()) + 1);
+      return item.text.GetLength();
+    case ItemRequest::kGetData:
+      return static_cast<LRESULT>(item.data);
+    case ItemRequest::kSetData:
+      item.data = static_cast<DWORD_PTR>(lParam);
+      return 0;
+  }
+  return err;
 }
 
 void NotifyCommand(CWnd* ctl, UINT code) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/cstring.h"
 #include "platform/gfx/dc.h"
@@ -58,6 +59,17 @@ BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style,
                         CWnd* parent, UINT id);
 
 void NotifyCommand(CWnd* ctl, UINT code);
+
+// One entry of a list box or a combo box.
+struct StringItem {
+  CString text;
+  DWORD_PTR data = 0;
+};
+
+// The item requests that list boxes and combo boxes answer alike; `err` is the control's error value.
+enum class ItemRequest { kTextLength, kText, kGetData, kSetData };
+LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, WPARAM wParam, LPARAM lParam,
+                          LRESULT err);
 // WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
 LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
 

@@ -13,10 +13,7 @@ namespace {
 
 using zorbel::controls::kScrollBarWidth;
 
-struct Item {
-  CString text;
-  DWORD_PTR data = 0;
-};
+using Item = zorbel::controls::StringItem;
 
 struct ListState : zorbel::controls::ControlState {
   std::vector<Item> items;
@@ -217,31 +214,18 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETCOUNT:
       return S(m_hWnd).Count();
-    case LB_GETTEXTLEN: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      return s.Valid(i) ? s.items[static_cast<size_t>(i)].text.GetLength() : LB_ERR;
-    }
-    case LB_GETTEXT: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i) || !lParam) return LB_ERR;
-      const CString& t = s.items[static_cast<size_t>(i)].text;
-      std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(t.GetLength()) + 1);
-      return t.GetLength();
-    }
-    case LB_GETITEMDATA: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      return s.Valid(i) ? static_cast<LRESULT>(s.items[static_cast<size_t>(i)].data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i)) return LB_ERR;
-      s.items[static_cast<size_t>(i)].data = static_cast<DWORD_PTR>(lParam);
-      return 0;
-    }
+    case LB_GETTEXTLEN:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kTextLength,
+                                                 wParam, lParam, LB_ERR);
+    case LB_GETTEXT:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kText,
+                                                 wParam, lParam, LB_ERR);
+    case LB_GETITEMDATA:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kGetData,
+                                                 wParam, lParam, LB_ERR);
+    case LB_SETITEMDATA:
+      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kSetData,
+                                                 wParam, lParam, LB_ERR);
     case LB_SETCURSEL: {
       // Sends nothing; -1 or an index past the end leaves no selection.
       ListState& s = S(m_hWnd);
