@@ -10,6 +10,18 @@ constexpr const char* kWaitText = "数据更新中，请稍后...";
 }
 
 void RegisterLinkDialogs() {
+  DialogTemplate search;
+  search.id = IDD_CONNECT;
+  search.style = WS_POPUP | DS_SETFONT;
+  search.cx = 187;
+  search.cy = 45;
+  search.fontName = "arial";
+  search.items = {
+      {"Static", IDC_CONNECT_STATUS, "......", 11, 10, 107, 8, SS_LEFT | WS_VISIBLE},
+      {"msctls_progress32", IDC_CONNECT_PROGRESS, "", 11, 26, 163, 12, WS_BORDER | WS_VISIBLE},
+  };
+  RegisterDialogTemplate(search);
+
   DialogTemplate info;
   info.id = IDD_CONNECT_INFO;
   info.style = WS_POPUP | DS_SETFONT;

@@ -3,6 +3,9 @@
 
 #include "platform/core/types.h"
 
+constexpr UINT IDD_CONNECT = 147;
+constexpr UINT IDC_CONNECT_PROGRESS = 6521;
+constexpr UINT IDC_CONNECT_STATUS = 6522;
 constexpr UINT IDD_CONNECT_INFO = 148;
 constexpr UINT IDC_CONNECT_INFO_TEXT = 6523;
 constexpr UINT IDD_UPDATE_DATA = 150;

@@ -31,6 +31,13 @@ namespace {
 constexpr UINT kSocketNotify = 0x0373;
 constexpr int kPumpSliceMs = 5;
 
+// The socket has a connected peer.
+bool HasPeer(int fd) {
+  sockaddr_storage peer;
+  socklen_t len = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0;
+}
+
 int WsaFromErrno(int e) {
   switch (e) {
     case EINTR:
@@ -250,8 +257,11 @@ class Poller {
     const int error = soerr ? WsaFromErrno(soerr) : 0;
     if (e.armed & FD_CONNECT && revents & (POLLOUT | POLLERR | POLLHUP)) {
       e.armed &= ~FD_CONNECT;
-      out->push_back({e.hwnd, id, FD_CONNECT, error});
-      if (!error) {
+      // SO_ERROR is cleared by whoever reads it first (a blocking Connect may have), so only a
+      // known peer counts as connected.
+      const int connectError = error ? error : (HasPeer(e.fd) ? 0 : WSAECONNREFUSED);
+      out->push_back({e.hwnd, id, FD_CONNECT, connectError});
+      if (!connectError) {
         e.connected = true;
         e.armed |= e.selected & (FD_READ | FD_CLOSE | FD_WRITE);
       }
@@ -570,6 +580,11 @@ BOOL CSocket::Connect(LPCTSTR lpszHostAddress, UINT nHostPort) {
   socklen_t len = sizeof soerr;
   if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soerr, &len) != 0 || soerr != 0) {
     SetWsaError(fd < 0 ? WSAENOTSOCK : WsaFromErrno(soerr ? soerr : errno));
+    return FALSE;
+  }
+  // The poll thread may have taken the error already; a refused connection has no peer.
+  if (!HasPeer(fd)) {
+    SetWsaError(WSAECONNREFUSED);
     return FALSE;
   }
   Poller::Get().MarkConnected(m_hSocket);

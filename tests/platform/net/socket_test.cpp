@@ -158,11 +158,14 @@ TEST_F(SocketTest, ConnectToAClosedLoopbackPortFailsAtOnce) {
     port = gone.port();
   }
   ClientSocket client;
-  ASSERT_TRUE(client.Create());
-  // Refused at once by the system; no time-out is involved.
-  EXPECT_FALSE(client.Connect("127.0.0.1", port));
-  EXPECT_EQ(CAsyncSocket::GetLastError(), WSAECONNREFUSED);
-  client.Close();
+  // Refused at once by the system; no time-out is involved. The poll thread sees the same refusal
+  // at the same moment, so repeat it: whichever side reads the error first, the connect fails.
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(client.Create());
+    ASSERT_FALSE(client.Connect("127.0.0.1", port)) << "attempt " << i;
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAECONNREFUSED);
+    client.Close();
+  }
   client.Close();  // harmless twice
 }
 

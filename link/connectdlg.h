@@ -1,0 +1,106 @@
+// The connection search: a small modal window that finds the box without asking the user. On a
+// 500 ms step it tries USB HID (when the device is open), then every serial port, then TCP, sends
+// the link request on the link being tried and hands the first link the box answers on to the main
+// window. With no answer anywhere it closes by itself and nothing else happens.
+//
+// Answers are credited to the link they came in on: a late answer from a port the search has just
+// left hands over that port (it stays open until the next one is opened), never the next one.
+#pragma once
+
+#include "controls/statictrans.h"
+#include "link/linkapp.h"
+#include "platform/ui/controls/progressctrl.h"
+#include "platform/ui/dialog.h"
+#include "resources/linkdialogs.h"
+
+class CAudioData;
+class CClientSocket;
+class CCommand;
+
+class CConnectDlg : public CDialog {
+ public:
+  enum { IDD = IDD_CONNECT };
+  static constexpr UINT_PTR kStepTimer = 8;
+  static constexpr UINT kStepMs = 500;
+  static constexpr int kProgressSteps = 10;
+  // Link requests per link or port before the search moves on.
+  static constexpr int kRequestsPerLink = 4;
+  static constexpr DWORD kAfterTcpConnectMs = 2000;
+  static constexpr COLORREF kBackColor = RGB(100, 238, 255);
+
+  // Search stages, as g_LinkStage holds them while searching.
+  enum Stage { kStageUsb = 0, kStageSerial = 1, kStageTcp = 2, kStageDone = 4 };
+
+  explicit CConnectDlg(CWnd* pParent = nullptr);
+  ~CConnectDlg() override;
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  void FillPortList();
+  BOOL TrySerialPort(const CString& portName);
+  BOOL ConnectTcp();
+
+  // Observations for diagnostics and tests.
+  int GetProgress() const { return m_nProgress; }
+  int GetPortCount() const { return m_nPortCount; }
+  const CString& GetPortName(int index) const { return m_strPortNames[index]; }
+  CString GetStatusText() const;
+
+  // One entry more than the main window's table, so the entry after the last port is always empty.
+  CString m_strPortNames[kMaxSerialPorts + 1];
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnSerialEvent(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnClose();
+
+  CStaticTrans m_staticStatus;
+  CProgressCtrl m_progress;
+  int m_nProgress = 0;
+  int m_nPortIndex = 0;
+  int m_nPortCount = 0;
+  BOOL m_bTcpConnected = FALSE;
+  BOOL m_bTcpTried = FALSE;
+  int m_nTries = 0;
+  int m_nTicks = 0;
+  CCommand* m_pCommand = nullptr;
+  CClientSocket* m_pClientSocket = nullptr;
+  CAudioData* m_pAudioData = nullptr;
+
+ private:
+  void Step();
+  void StepUsb();
+  void StepSerial();
+  void StepTcp();
+  // The link the pending answer came in on (a ConnectVia code), or -1 when it cannot be told or
+  // that link is no longer open.
+  int AnsweringLink() const;
+  void HandOver(int code);
+  void EndWithoutLink();
+  // Leaves the link or port being tried; StartLink then empties the reply state as the next one is
+  // taken up, so nothing the old one sent spills over.
+  void MoveOn();
+  void StartLink();
+  void QueueLinkRequest();
+  void ShowStatus(const CString& text);
+  void ShowProgress();
+  void CloseTcp();
+  BOOL SerialPortOpen() const;
+  CLinkHost* Host() const;
+
+  // Index of the serial port the search opened last and that is still open; -1 for none.
+  int m_nOpenPort = -1;
+  // The open port's decoder raised the link answer.
+  BOOL m_bSerialAnswered = FALSE;
+  // A link request went out over the connected TCP client.
+  BOOL m_bTcpAsked = FALSE;
+  BOOL m_bEnded = FALSE;
+  BOOL m_bLinkFresh = FALSE;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,47 @@
+// What the connection search needs of the application and of its main window.
+//
+// The application object owns one of each link object for the program's whole life; the main window
+// takes the link the search found. Both are reached through these small bases so the link layer does
+// not depend on the application layer above it.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/msg/winapp.h"
+
+class CAudioData;
+class CClientSocket;
+class CCommand;
+class CSerialPortWnd;
+class CUSBHid;
+
+// The application's link objects, made once at start-up and never deleted while the program runs.
+class CLinkApp : public CWinApp {
+ public:
+  explicit CLinkApp(LPCTSTR lpszAppName = nullptr) : CWinApp(lpszAppName) {}
+
+  CAudioData* m_pAudioData = nullptr;
+  CSerialPortWnd* m_pSerialPort = nullptr;
+  CCommand* m_pCommand = nullptr;
+  CClientSocket* m_pClientSocket = nullptr;
+  CUSBHid* m_pUSBHid = nullptr;
+};
+
+// The running application's link objects; null when the application object is not a CLinkApp.
+CLinkApp* GetLinkApp();
+
+// Hand-over codes of ConnectVia besides the serial port indexes 0..kMaxSerialPorts-1.
+constexpr int kConnectViaUsb = 1000;
+constexpr int kConnectViaTcp = 1001;
+constexpr int kMaxSerialPorts = 10;
+
+// The main window's side of the hand-over.
+class CLinkHost {
+ public:
+  virtual ~CLinkHost() = default;
+  // Takes over the link that answered: kConnectViaUsb, kConnectViaTcp or an index into
+  // m_strPortNames.
+  virtual void ConnectVia(int code) = 0;
+
+  // COM names of the serial ports, by the index the search hands over; written by the search.
+  CString m_strPortNames[kMaxSerialPorts];
+};

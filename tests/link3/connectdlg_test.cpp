@@ -1,0 +1,424 @@
+// The connection search against the simulated box on every link: USB HID on the in-process bus,
+// serial ports on pseudo-terminals, TCP on the loopback address. The search runs modally on the
+// virtual clock; a driver thread moves the clock on one step at a time and lets the real I/O of
+// each step settle before the next.
+#include "link/connectdlg.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "link/serialportwnd.h"
+#include "link/usbhid.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/devices/serialports.h"
+#include "platform/hid/inprocesshid.h"
+#include "platform/msg/msgqueue.h"
+#include "tests/boxsim/boxengine.h"
+#include "tests/boxsim/hidbox.h"
+#include "tests/boxsim/streambox.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::uint64_t kStepMicros = CConnectDlg::kStepMs * 1000ull;
+
+// The main window's side of the hand-over, recorded. Like the real one it takes the link only
+// when the box has answered.
+class StandInMainWnd : public CWnd, public CLinkHost {
+ public:
+  std::vector<int> handedOver;
+  void ConnectVia(int code) override {
+    handedOver.push_back(code);
+    if (g_LinkAnswered) g_Connected = 1;
+  }
+};
+
+// The search with a count of its steps, for the driver.
+class SearchUnderTest : public CConnectDlg {
+ public:
+  std::atomic<int> steps{0};
+  std::atomic<bool> started{false};
+  std::function<void()> onStart;
+  // Status text and bar position after each step.
+  std::vector<std::pair<std::string, int>> shown;
+
+  BOOL OnInitDialog() override {
+    const BOOL result = CConnectDlg::OnInitDialog();
+    if (onStart) onStart();
+    started = true;
+    return result;
+  }
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR id) {
+    CConnectDlg::OnTimer(id);
+    if (id != kStepTimer) return;
+    shown.emplace_back(GetStatusText().GetString(), m_progress.GetPos());
+    ++steps;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SearchUnderTest, CConnectDlg)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// A serial port of the machine as the listing reports it: a pseudo-terminal with a box behind it
+// (or a silent device), or a name with no device at all.
+struct PortRig {
+  std::unique_ptr<boxsim::BoxEngine> engine;
+  std::unique_ptr<boxsim::PtyBox> pty;
+  std::string comName;
+};
+
+void ResetLinkGlobals() {
+  g_Connected = 0;
+  g_LinkAnswered = FALSE;
+  g_HidAnswered = FALSE;
+  g_LinkWait = FALSE;
+  g_LinkStage = 0;
+  g_ResendCount = 0;
+}
+
+class ConnectSearch : public ::testing::Test {
+ protected:
+  ConnectSearch() : env(/*autoAdvance=*/false) {}
+
+  void SetUp() override {
+    ResetLinkGlobals();
+    g_UIText[13][3] = "提示";
+    g_UIText[13][17] = "Com搜索";
+    g_UIText[13][18] = "网络搜索";
+    g_UIText[13][28] = "USB搜索";
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    app.m_pAudioData = &audio;
+    app.m_pSerialPort = &port;
+    app.m_pCommand = &cmd;
+    app.m_pClientSocket = &socket;
+    app.m_pUSBHid = &usb;
+    cmd.SetUSBHid(&usb);
+    g_DeviceIP = "127.0.0.1";
+    g_TcpPort = RefusedPort();
+    zorbel::SetSerialPortList(&records);
+    g_LinkStage = CConnectDlg::kStageSerial;  // as the main window leaves it without a USB device
+  }
+
+  void TearDown() override {
+    zorbel::SetSerialPortList(nullptr);
+    usb.CloseDevice();
+    cmd.CloseSerialPort();
+    cmd.ClearQueue();
+    socket.Close();
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+    ResetLinkGlobals();
+  }
+
+  // A loopback port nobody listens on, below the ephemeral range: a client whose own ephemeral port
+  // happened to equal it would connect to itself.
+  static int RefusedPort() {
+    for (int candidate = 23000; candidate < 24000; ++candidate) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      addr.sin_port = htons(static_cast<std::uint16_t>(candidate));
+      const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      ::close(fd);
+      if (free) return candidate;
+    }
+    return 23000;
+  }
+
+  // The box on USB HID, open as the main window opens it at start-up.
+  void PlugUsb(boxsim::LinkPolicy policy) {
+    hidEngine.SetPolicy(boxsim::Link::kHid, policy);
+    hid = std::make_unique<boxsim::HidBox>(hidEngine, bus);
+    ASSERT_TRUE(usb.OpenDevice(ZORBEL_USB_VID, ZORBEL_USB_PID));
+    ASSERT_TRUE(usb.StartReadThread());
+    g_LinkStage = CConnectDlg::kStageUsb;
+  }
+
+  // A serial port with a box behind it; `silent` makes it a device that never answers.
+  boxsim::BoxEngine& AddPort(bool silent = false) {
+    PortRig rig;
+    rig.engine = std::make_unique<boxsim::BoxEngine>();
+    if (silent) rig.engine->SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.silent = true});
+    rig.pty = std::make_unique<boxsim::PtyBox>(*rig.engine);
+    EXPECT_TRUE(rig.pty->ok()) << rig.pty->error();
+    rig.comName = rig.pty->Path().substr(std::string("/dev/").size());
+    records.push_back({rig.pty->Path(), zorbel::SerialPortFriendlyName("Pty", rig.comName), "Pty"});
+    ports.push_back(std::move(rig));
+    return *ports.back().engine;
+  }
+  void AddMissingPort(const std::string& name) {
+    records.push_back({"/dev/" + name, zorbel::SerialPortFriendlyName("Gone", name), "Gone"});
+  }
+
+  // Runs one search to its end, one step per 500 ms of virtual time.
+  void Search(SearchUnderTest& dlg) {
+    std::atomic<bool> done{false};
+    std::thread driver([&] {
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (!dlg.started && !done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+      while (!done && std::chrono::steady_clock::now() < deadline) {
+        const int before = dlg.steps;
+        env.clock.Advance(kStepMicros);
+        const auto wait = std::chrono::steady_clock::now() + 2s;
+        while (!done && dlg.steps == before && std::chrono::steady_clock::now() < wait)
+          std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(20ms);  // answers of this step's requests come in
+      }
+    });
+    dlg.DoModal();
+    done = true;
+    driver.join();
+  }
+  void Search() {
+    SearchUnderTest dlg;
+    Search(dlg);
+  }
+
+  static std::size_t LinkRequests(const boxsim::BoxEngine& engine) {
+    return engine.LogOf(boxsim::RequestKind::kLinkRequest).size();
+  }
+  void ExpectLeftClean() {
+    EXPECT_EQ(g_LinkStage.load(), 0);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_TRUE(main.IsWindowEnabled());
+  }
+
+  zorbel::headless::TestEnvironment env;
+  CLinkApp app{"search test"};
+  StandInMainWnd main;
+  CAudioData audio;
+  CSerialPortWnd port;
+  CCommand cmd{&port};
+  CClientSocket socket;
+  zorbel::InProcessHid bus;
+  boxsim::BoxEngine hidEngine;
+  std::unique_ptr<boxsim::HidBox> hid;
+  CUSBHid usb{&cmd};
+  std::vector<zorbel::SerialPortRecord> records;
+  std::vector<PortRig> ports;
+};
+
+TEST_F(ConnectSearch, ABoxOnUsbIsFoundAtTheUsbStage) {
+  PlugUsb({});
+  boxsim::BoxEngine& serial = AddPort();
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaUsb});
+  EXPECT_EQ(LinkRequests(hidEngine), 1u);  // the first request at the second step is answered
+  EXPECT_EQ(LinkRequests(serial), 0u);
+  EXPECT_EQ(dlg.steps, 3);
+  EXPECT_FALSE(g_HidAnswered.load());
+  EXPECT_EQ(g_Connected.load(), 1);
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, ABoxOnTheThirdSerialPortIsHandedOverByItsIndex) {
+  boxsim::BoxEngine& first = AddPort(/*silent=*/true);
+  boxsim::BoxEngine& second = AddPort(/*silent=*/true);
+  boxsim::BoxEngine& third = AddPort();
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{2});
+  // A port that opens and stays silent gets 13 link requests over 9 steps.
+  EXPECT_EQ(LinkRequests(first), 13u);
+  EXPECT_EQ(LinkRequests(second), 13u);
+  EXPECT_GE(LinkRequests(third), 1u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(main.m_strPortNames[i], ports[i].comName.c_str()) << i;
+  EXPECT_TRUE(main.m_strPortNames[3].IsEmpty());
+  ExpectLeftClean();  // the main window opens the port again for itself
+}
+
+TEST_F(ConnectSearch, ABoxOnTcpIsFoundAfterTheSerialStage) {
+  AddMissingPort("ttyZorbelGone0");
+  boxsim::BoxEngine network;
+  boxsim::TcpBox tcp(network);
+  ASSERT_TRUE(tcp.ok());
+  g_TcpPort = tcp.Port();
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+  EXPECT_NE(socket.m_hSocket, INVALID_SOCKET);  // the link stays with the main window
+  EXPECT_EQ(socket.m_pCommand, &cmd);
+  EXPECT_GE(LinkRequests(network), 1u);
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, ALateAnswerFromThePortJustLeftHandsOverThatPort) {
+  // The first port answers only its last request, which goes out at the step that moves on.
+  boxsim::BoxEngine& first = AddPort();
+  first.AddFault(boxsim::Link::kSerial,
+                 boxsim::Fault::Drop().For(boxsim::RequestKind::kLinkRequest).Times(12));
+  boxsim::BoxEngine& second = AddPort(/*silent=*/true);
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{0});
+  EXPECT_EQ(LinkRequests(first), 13u);
+  EXPECT_EQ(LinkRequests(second), 0u);
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, WithNoBoxAnywhereTheSearchEndsByItselfSilently) {
+  // USB HID open, two ports that open, a refused TCP connection: 37 steps and the 2 s wait.
+  PlugUsb(boxsim::LinkPolicy{.silent = true});
+  boxsim::BoxEngine& first = AddPort(/*silent=*/true);
+  boxsim::BoxEngine& second = AddPort(/*silent=*/true);
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_TRUE(main.handedOver.empty());
+  EXPECT_TRUE(env.boxes.Shown().empty());
+  EXPECT_EQ(dlg.steps, 37);
+  EXPECT_EQ(dlg.GetProgress(), 10);
+  EXPECT_EQ(LinkRequests(hidEngine), 4u);
+  EXPECT_EQ(LinkRequests(first), 13u);
+  EXPECT_EQ(LinkRequests(second), 13u);
+  EXPECT_EQ(g_Connected.load(), 0);
+  EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, AWaitAnswerOverUsbEndsTheSearchWithoutTryingTheOtherLinks) {
+  PlugUsb(boxsim::LinkPolicy{.linkAnswer = boxsim::kAnswerDD});
+  boxsim::BoxEngine& serial = AddPort();
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_TRUE(main.handedOver.empty());
+  EXPECT_EQ(LinkRequests(serial), 0u);
+  EXPECT_EQ(dlg.GetProgress(), 10);
+  EXPECT_FALSE(g_LinkWait.load());
+  EXPECT_FALSE(g_HidAnswered.load());
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, FlagsLeftFromAnEarlierLinkDoNotDecideTheSearch) {
+  // A late wait and a late USB acknowledgement after the last link dropped.
+  PlugUsb(boxsim::LinkPolicy{.silent = true});
+  AddPort();
+  g_LinkWait = TRUE;
+  g_HidAnswered = TRUE;
+  g_LinkAnswered = TRUE;
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{0});
+  EXPECT_EQ(LinkRequests(hidEngine), 4u);
+}
+
+TEST_F(ConnectSearch, AChattyDeviceOnAnEarlierPortDoesNotHideTheBoxOnTcp) {
+  boxsim::BoxEngine& modem = AddPort();
+  modem.AddFault(boxsim::Link::kSerial, boxsim::Fault::Replace(boxsim::Bytes(600, 0x55)).Always());
+  boxsim::BoxEngine network;
+  boxsim::TcpBox tcp(network);
+  ASSERT_TRUE(tcp.ok());
+  g_TcpPort = tcp.Port();
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+}
+
+TEST_F(ConnectSearch, AClientThatNeverAnsweredIsClosedAndTheNextSearchConnectsAgain) {
+  boxsim::BoxEngine network;
+  network.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true});
+  boxsim::TcpBox tcp(network);
+  ASSERT_TRUE(tcp.ok());
+  g_TcpPort = tcp.Port();
+  Search();
+  EXPECT_TRUE(main.handedOver.empty());
+  EXPECT_EQ(socket.m_hSocket, INVALID_SOCKET);
+  // Four requests per cycle; the bar starts empty and each cycle moves it by one, so the cycle that
+  // finds it full is the eleventh.
+  EXPECT_EQ(LinkRequests(network), 44u);
+  const auto until = std::chrono::steady_clock::now() + 3s;
+  while (tcp.Open() != 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(tcp.Open(), 0);
+
+  network.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  g_LinkStage = CConnectDlg::kStageSerial;
+  Search();
+  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+  EXPECT_EQ(tcp.Accepted(), 2);
+}
+
+TEST_F(ConnectSearch, AFailedPortListingKeepsThePortsFoundBeforeIt) {
+  AddPort();
+  // A device path longer than the listing's buffer makes the listing fail at that port.
+  AddMissingPort(std::string(300, 'x'));
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_EQ(dlg.GetPortCount(), 1);
+  EXPECT_EQ(main.handedOver, std::vector<int>{0});
+}
+
+TEST_F(ConnectSearch, TwelvePortsFillTheTablesToTenAndTheEleventhIsNeverTried) {
+  for (int i = 0; i < 10; ++i) AddMissingPort("ttyZorbelGone" + std::to_string(i));
+  boxsim::BoxEngine& eleventh = AddPort();
+  AddMissingPort("ttyZorbelGone11");
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_TRUE(main.handedOver.empty());
+  EXPECT_EQ(dlg.GetPortCount(), 10);
+  EXPECT_EQ(LinkRequests(eleventh), 0u);
+  EXPECT_EQ(main.m_strPortNames[9], "ttyZorbelGone9");
+  EXPECT_TRUE(dlg.GetPortName(10).IsEmpty());
+  // Each port that does not open costs one step; then the serial stage ends, TCP fails, and the
+  // full bar ends the search.
+  EXPECT_EQ(dlg.steps, 13);
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, ATimeOutOnThePortShowsOneMessageBoxAtATime) {
+  env.boxes.Push(IDOK, 1'500'000);
+  SearchUnderTest dlg;
+  dlg.onStart = [&] {
+    for (int i = 0; i < 3; ++i)
+      dlg.PostMessage(CSerialPortWnd::GetDefaultComMsg(), MAKEWPARAM(0, zorbel::link::kSerialTimeOutError),
+                      0);
+  };
+  Search(dlg);
+  ASSERT_EQ(env.boxes.Shown().size(), 1u);
+  EXPECT_EQ(env.boxes.Shown()[0].text, "Time out");
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, TheWindowShowsTheLinkBeingTriedAndNoKeyClosesIt) {
+  AddMissingPort("ttyZorbelGone0");
+  AddPort(/*silent=*/true);
+  const std::string com = "Com搜索" + ports[0].comName;
+  SearchUnderTest dlg;
+  dlg.onStart = [&] {
+    // The keys reach the window's own keyboard handling, which must not end the search.
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) dlg.PostMessage(WM_KEYDOWN, key, 0);
+  };
+  Search(dlg);
+  // The missing port costs one step and leaves its tick count to the next port, which therefore
+  // gets eight; then the end of the serial stage, the refused connection, the bar running from 3
+  // to 10 and the step that ends the search.
+  ASSERT_EQ(dlg.shown.size(), 20u);
+  using Shown = std::pair<std::string, int>;
+  EXPECT_EQ(dlg.shown[0], (Shown{"Com搜索ttyZorbelGone0", 0}));
+  EXPECT_EQ(dlg.shown[1], (Shown{com, 1}));
+  EXPECT_EQ(dlg.shown[8], (Shown{com, 1}));
+  EXPECT_EQ(dlg.shown[9], (Shown{"Com搜索", 1}));
+  EXPECT_EQ(dlg.shown[10], (Shown{"网络搜索", 2}));
+  EXPECT_EQ(dlg.shown[11], (Shown{"网络搜索", 3}));
+  EXPECT_EQ(dlg.shown[18], (Shown{"网络搜索", 10}));
+  EXPECT_TRUE(main.handedOver.empty());
+}
+
+}  // namespace
