@@ -184,7 +184,9 @@ class ConnectSearch : public ::testing::Test {
         const auto wait = std::chrono::steady_clock::now() + 2s;
         while (!done && dlg.steps == before && std::chrono::steady_clock::now() < wait)
           std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(20ms);  // answers of this step's requests come in
+        // The answers to this step's requests come in before the next step; a pseudo-terminal or
+        // loopback round trip takes a few milliseconds, this leaves room for a loaded machine.
+        std::this_thread::sleep_for(50ms);
       }
     });
     dlg.DoModal();
