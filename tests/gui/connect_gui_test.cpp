@@ -90,7 +90,6 @@ TEST(GuiOnXvfb, TheSearchWindowIsSavedMidSearch) {
   g_LinkStage = CConnectDlg::kStageSerial;
 
   const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-connect-search.png";
-  std::remove(out.c_str());
   WatchedSearch dlg;
   std::string statusAtShot;
   int progressAtShot = -1;
@@ -107,20 +106,8 @@ TEST(GuiOnXvfb, TheSearchWindowIsSavedMidSearch) {
       statusAtShot = dlg.status;
       progressAtShot = dlg.progress;
     }
-    const std::string xwd = FindProgram("xwd"), topnm = FindProgram("xwdtopnm"),
-                      topng = FindProgram("pnmtopng");
-    if (!xwd.empty() && !topnm.empty() && !topng.empty()) {
-      const std::string cmdline = xwd + " -root -silent -display " + server.Display() + " | " + topnm +
-                                  " 2>/dev/null | " + topng + " > " + out;
-      surfaceSaved = std::system(cmdline.c_str()) == 0;
-    }
-    if (std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(dlg.GetSafeHwnd())) {
-      std::lock_guard<std::recursive_mutex> lk(s->Mutex());
-      s->Flush();
-      const std::uint32_t argb = s->Pixel(2, 2);
-      corner = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-      if (!surfaceSaved) surfaceSaved = s->WritePng(out.c_str());
-    }
+    surfaceSaved = SaveScreen(server.Display(), dlg.GetSafeHwnd(), out);
+    corner = SurfacePixel(dlg.GetSafeHwnd(), 2, 2);
     g_Connected = 1;  // as if a link came up: the next step closes the window
   });
   dlg.DoModal();

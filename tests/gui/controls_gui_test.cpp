@@ -56,13 +56,6 @@ class DarkWindow : public CWnd {
   }
 };
 
-COLORREF SurfacePixel(zorbel::Surface& s, int x, int y) {
-  std::lock_guard<std::recursive_mutex> lk(s.Mutex());
-  s.Flush();
-  const std::uint32_t argb = s.Pixel(x, y);
-  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
-
 TEST(GuiOnXvfb, EveryStandardControlPaintsInTheDarkPalette) {
   XvfbServer server;
   if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
@@ -119,29 +112,16 @@ TEST(GuiOnXvfb, EveryStandardControlPaintsInTheDarkPalette) {
   Pump(700, [] { return false; });  // painted through WM_PAINT and presented
 
   const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-controls-dark.png";
-  std::remove(out.c_str());
-  const std::string xwd = FindProgram("xwd"), topnm = FindProgram("xwdtopnm"),
-                    topng = FindProgram("pnmtopng");
-  std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(win.m_hWnd);
-  ASSERT_TRUE(s);
-  if (!xwd.empty() && !topnm.empty() && !topng.empty()) {
-    const std::string cmd = xwd + " -root -silent -display " + server.Display() + " | " + topnm +
-                            " 2>/dev/null | " + topng + " > " + out;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  } else {
-    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
-    ASSERT_TRUE(s->WritePng(out.c_str()));
-  }
-  EXPECT_TRUE(Exists(out));
+  EXPECT_TRUE(SaveScreen(server.Display(), win.m_hWnd, out));
 
   // The window's own background, and the fields on the brush the window handed out.
-  EXPECT_EQ(SurfacePixel(*s, 200, 290), kDialog);
-  EXPECT_EQ(SurfacePixel(*s, 88, 11), kFieldBack);    // label
-  EXPECT_EQ(SurfacePixel(*s, 395, 112), kFieldBack);  // IP field inside its frame
+  EXPECT_EQ(SurfacePixel(win.m_hWnd, 200, 290), kDialog);
+  EXPECT_EQ(SurfacePixel(win.m_hWnd, 88, 11), kFieldBack);    // label
+  EXPECT_EQ(SurfacePixel(win.m_hWnd, 395, 112), kFieldBack);  // IP field inside its frame
   // Half of the progress bar is filled.
-  EXPECT_NE(SurfacePixel(*s, 295, 148), SurfacePixel(*s, 365, 148));
+  EXPECT_NE(SurfacePixel(win.m_hWnd, 295, 148), SurfacePixel(win.m_hWnd, 365, 148));
   // The report row sits on its text background.
-  EXPECT_EQ(SurfacePixel(*s, 120, 190), RGB(109, 136, 147));
+  EXPECT_EQ(SurfacePixel(win.m_hWnd, 120, 190), RGB(109, 136, 147));
 
   win.DestroyWindow();
   zorbel::sdl::CloseBackend();

@@ -52,27 +52,10 @@ TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   Pump(300, [] { return false; });
 
   const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-demo-dialog.png";
-  std::remove(out.c_str());
-  const std::string xwd = FindProgram("xwd"), topnm = FindProgram("xwdtopnm"),
-                    topng = FindProgram("pnmtopng");
-  if (!xwd.empty() && !topnm.empty() && !topng.empty()) {
-    const std::string cmd = xwd + " -root -silent -display " + server.Display() + " | " + topnm +
-                            " 2>/dev/null | " + topng + " > " + out;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  } else {
-    std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(dlg.m_hWnd);
-    ASSERT_TRUE(s && s->WritePng(out.c_str()));
-  }
-  EXPECT_TRUE(Exists(out));
+  EXPECT_TRUE(SaveScreen(server.Display(), dlg.m_hWnd, out));
 
   // What the window shows is the dark palette, not the empty black of a fresh surface.
-  std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(dlg.m_hWnd);
-  ASSERT_TRUE(s);
-  {
-    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
-    s->Flush();
-    EXPECT_EQ(s->Pixel(2, 2) & 0xFFFFFF, 0x233D4Eu);
-  }
+  EXPECT_EQ(SurfacePixel(dlg.m_hWnd, 2, 2), COLORREF(0x4E3D23));
   dlg.DestroyWindow();
   zorbel::sdl::CloseBackend();
 }

@@ -10,12 +10,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
 #include "platform/msg/msgqueue.h"
+#include "platform/ui/wndtree.h"
 
 extern char** environ;
 
@@ -86,6 +92,33 @@ void Pump(int ms, Pred done) {
   const std::uint64_t until = zorbel::Clock().NowMicros() + static_cast<std::uint64_t>(ms) * 1000;
   MSG msg;
   while (!done() && zorbel::GetMessageUntil(&msg, until) > 0) zorbel::PumpOneMessage(msg);
+}
+
+// A pixel of a window's surface, as the window last drew it.
+inline COLORREF SurfacePixel(HWND window, int x, int y) {
+  std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(window);
+  if (!s) return CLR_INVALID;
+  std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+  s->Flush();
+  const std::uint32_t argb = s->Pixel(x, y);
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// Saves the whole screen of `display` as the PNG `out` (xwd through netpbm); where those tools are
+// missing, the surface of `window` instead. True when the file was written.
+inline bool SaveScreen(const std::string& display, HWND window, const std::string& out) {
+  std::remove(out.c_str());
+  const std::string xwd = FindProgram("xwd"), topnm = FindProgram("xwdtopnm"),
+                    topng = FindProgram("pnmtopng");
+  if (!xwd.empty() && !topnm.empty() && !topng.empty()) {
+    const std::string cmd =
+        xwd + " -root -silent -display " + display + " | " + topnm + " 2>/dev/null | " + topng + " > " + out;
+    return std::system(cmd.c_str()) == 0 && Exists(out);
+  }
+  std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(window);
+  if (!s) return false;
+  std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+  return s->WritePng(out.c_str());
 }
 
 }  // namespace guitest
