@@ -5,6 +5,10 @@
 // Route number of the EQ that the response graph shows and the pages edit (18 = none).
 extern int g_CurRouteKind;
 
+// Page shown (set by the page bar) and whether it is the user EQ limits page (1 only while it is).
+extern int g_CurPage;
+extern int g_SoundEnhancePage;
+
 // Channel coupling (1 = the two channels are edited together) and the output group (0 / 1).
 extern int g_MicLink;
 extern int g_MusicLink;
