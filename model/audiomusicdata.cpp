@@ -1,6 +1,7 @@
 #include "model/audiomusicdata.h"
 
 #include "model/modelglobals.h"
+#include "platform/core/trace.h"
 
 IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)
 
@@ -20,7 +21,11 @@ CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMo
 void CAudioMusicData::LoadFromImage(const short* image) {
   if (m_nChannel == 0) {
     g_ManualMode = image[85];
-    g_OutputGroup = image[86];
+    g_OutputGroup = ValidOutputGroup(image[86]);
+    if (g_OutputGroup != image[86]) TRACE("output group word %d taken as group 0\n", image[86]);
+    // The single-channel output pages show the group's channel.
+    g_CurCenChannel = g_OutputGroup;
+    g_CurSubChannel = g_OutputGroup;
     g_MusicLink = image[8];
     g_MainOutLink = image[89];
     g_AroundLink = image[90];

@@ -17,6 +17,21 @@ extern int g_AroundLink;
 extern int g_ManualMode;
 extern int g_OutputGroup;
 
+// The channel each output page shows: main output and surround 0..3 (group + 2 * side), centre
+// and subwoofer 0..1 (the group).
+extern int g_CurMainOutChannel;
+extern int g_CurAroundChannel;
+extern int g_CurCenChannel;
+extern int g_CurSubChannel;
+
+// The output group as a channel number the pages can use: a group word other than 0 or 1 (the
+// box or a file may send one) counts as group 0.
+int ValidOutputGroup(int group);
+
+// Points every output page at the current group's left channel and the main output and surround
+// pages at the left side, so no page mixes one group's EQ with the other's limiter and delays.
+void ShowOutputGroupChannels();
+
 // Mode indexes the system item packets carry (first and second mode list).
 extern int g_CurModeIndex;
 extern int g_CurHiddenModeIndex;

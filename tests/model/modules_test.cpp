@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/audiodata.h"
+#include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
 
@@ -181,6 +182,29 @@ TEST_F(ModulesTest, ConstructionDefaults) {
   }
   EXPECT_EQ(fresh.m_SoundEnhanceData.GetMusicFilterCount(), 3);
   EXPECT_EQ(fresh.m_SoundEnhanceData.GetMicFilterCount(), 3);
+}
+
+// The output pages address channels g and g + 2: a group word from the box other than 0 or 1
+// must never reach them. The single-channel pages follow the group on every load.
+TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndPointsCentreAndSubAtTheGroup) {
+  std::vector<short> image(kParamImageWords, 0);
+  for (short word : {short(2), short(-1), short(1), short(0)}) {
+    image[86] = word;
+    g_CurCenChannel = g_CurSubChannel = 7;
+    doc->LoadFromImage(image.data());
+    const int group = word == 1 ? 1 : 0;
+    EXPECT_EQ(g_OutputGroup, group) << word;
+    EXPECT_EQ(g_CurCenChannel, group) << word;
+    EXPECT_EQ(g_CurSubChannel, group) << word;
+  }
+  g_OutputGroup = 5;
+  g_CurMainOutChannel = g_CurAroundChannel = 3;
+  g_MainOutLeft = g_AroundLeft = 0;
+  ShowOutputGroupChannels();
+  EXPECT_EQ(g_OutputGroup, 0);
+  for (int ch : {g_CurMainOutChannel, g_CurAroundChannel, g_CurCenChannel, g_CurSubChannel}) EXPECT_EQ(ch, 0);
+  EXPECT_EQ(g_MainOutLeft, 1);
+  EXPECT_EQ(g_AroundLeft, 1);
 }
 
 TEST_F(ModulesTest, MusicLoadSetsTheLinkGlobalsAndSharesChannel0Crossover) {
