@@ -5,6 +5,7 @@
 int g_CurRouteKind = 0;
 int g_CurPage = 0;
 int g_SoundEnhancePage = 0;
+int g_bCurveMouseLeave = 0;
 int g_MicLink = 0;
 int g_MusicLink = 0;
 int g_MainOutLink = 0;

@@ -8,6 +8,9 @@ extern int g_CurRouteKind;
 // Page shown (set by the page bar) and whether it is the user EQ limits page (1 only while it is).
 extern int g_CurPage;
 extern int g_SoundEnhancePage;
+// The mouse left the response graph; the next mouse move of a page or the main window resets the
+// graph's hover and drag state.
+extern int g_bCurveMouseLeave;
 
 // Channel coupling (1 = the two channels are edited together) and the output group (0 / 1).
 extern int g_MicLink;
