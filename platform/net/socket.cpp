@@ -157,7 +157,9 @@ class Poller {
     if (it == entries_.end()) return false;
     it->second.hwnd = hwnd;
     it->second.selected = events;
-    it->second.armed = events & (it->second.connected ? FD_READ | FD_CLOSE : FD_ACCEPT);
+    // Client sockets never listen, so accepting is never watched: an armed interest that cannot
+    // produce a notice would keep poll returning at once and the thread would spin.
+    it->second.armed = it->second.connected ? events & (FD_READ | FD_CLOSE) : 0;
     StartLocked();
     WakeLocked();
     return true;
@@ -219,8 +221,7 @@ class Poller {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, e] : entries_) {
           short want = 0;
-          if ((e.armed & (FD_READ | FD_ACCEPT)) ||
-              ((e.armed & FD_CLOSE) && !e.data_pending && !e.eof_reported))
+          if ((e.armed & FD_READ) || ((e.armed & FD_CLOSE) && !e.data_pending && !e.eof_reported))
             want |= POLLIN;
           if (e.armed & (FD_WRITE | FD_CONNECT)) want |= POLLOUT;
           if (!want || !e.hwnd) continue;

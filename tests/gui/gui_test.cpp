@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,24 @@ TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   EXPECT_EQ(SurfacePixel(dlg.m_hWnd, 2, 2), COLORREF(0x4E3D23));
   dlg.DestroyWindow();
   zorbel::sdl::CloseBackend();
+}
+
+// A program with a painted window stays small: it presents Cairo image surfaces and needs no
+// accelerated renderer, whose probe alone would take some 90 MB and a dozen threads.
+TEST(GuiOnXvfb, AProgramWithAPaintedWindowPeaksUnder40MB) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory counts as resident";
+#endif
+  XvfbServer server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  const pid_t pid = Spawn({ZORBEL_GUI_IDLE, "1"});
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "peak resident memory in KiB";
 }
 
 }  // namespace

@@ -473,6 +473,9 @@ std::unique_ptr<IBackend> OpenSdlBackend() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Windows show Cairo image surfaces through the plain X11 framebuffer; an accelerated one would
+  // load OpenGL (some 90 MB and a dozen threads) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     TRACE("no display: %s\n", SDL_GetError());
     return nullptr;
