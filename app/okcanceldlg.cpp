@@ -1,0 +1,73 @@
+#include "app/okcanceldlg.h"
+
+#include "model/questionanswers.h"
+#include "platform/gfx/dc.h"
+
+namespace {
+
+constexpr COLORREF kBackColor = 0x646464;
+constexpr COLORREF kTextColor = 0xFFFFFF;
+
+void SetAnswer(int answer) {
+  g_ConfirmLock = answer;
+  g_ConfirmRecall = answer;
+  g_ConfirmDelete = answer;
+  g_ConfirmEQReset = answer;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COkCancelDlg, CDialog)
+ON_BN_CLICKED(IDC_OKCANCEL_OK, COkCancelDlg::OnOkButton)
+ON_BN_CLICKED(IDC_OKCANCEL_CANCEL, COkCancelDlg::OnCancelButton)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+COkCancelDlg::COkCancelDlg(CWnd* pParent) : CDialog(IDD, pParent) { SetAnswer(0); }
+
+void COkCancelDlg::SetTexts(const CString& title, const CString& question) {
+  m_strTitle = title;
+  m_strQuestion = question;
+}
+
+INT_PTR COkCancelDlg::DoModal() {
+  zorbel::resources::RegisterOkCancelDialog();
+  return CDialog::DoModal();
+}
+
+void COkCancelDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_OKCANCEL_TITLE, m_stcTitle);
+  DDX_Control(pDX, IDC_OKCANCEL_QUESTION, m_stcQuestion);
+  DDX_Control(pDX, IDC_OKCANCEL_OK, m_btnOk);
+  DDX_Control(pDX, IDC_OKCANCEL_CANCEL, m_btnCancel);
+}
+
+BOOL COkCancelDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_stcTitle.SetTextColor(kTextColor);
+  m_stcQuestion.SetTextColor(kTextColor);
+  m_stcTitle.SetWindowText(m_strTitle);
+  m_stcQuestion.SetWindowText(m_strQuestion);
+  return TRUE;
+}
+
+void COkCancelDlg::OnOkButton() {
+  SetAnswer(1);
+  EndDialog(IDOK);
+}
+
+void COkCancelDlg::OnCancelButton() {
+  SetAnswer(0);
+  EndDialog(IDCANCEL);
+}
+
+void COkCancelDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, kBackColor);
+}
+
+BOOL COkCancelDlg::OnEraseBkgnd(CDC*) { return TRUE; }

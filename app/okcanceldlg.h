@@ -1,0 +1,36 @@
+// The program's own OK/Cancel question. The caller runs it modally and reads its answer from
+// the flag of its kind of question (g_ConfirmLock, g_ConfirmRecall, g_ConfirmDelete,
+// g_ConfirmEQReset); every box clears all four when made, so Enter, Escape or a close answer no.
+#pragma once
+
+#include "controls/statictrans.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/dialog.h"
+#include "resources/okcanceldlg.h"
+
+class COkCancelDlg : public CDialog {
+ public:
+  enum { IDD = IDD_OKCANCEL };
+  explicit COkCancelDlg(CWnd* pParent = nullptr);
+
+  void SetTexts(const CString& title, const CString& question);
+
+  INT_PTR DoModal() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnOkButton();
+  afx_msg void OnCancelButton();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+  CString m_strTitle;
+  CString m_strQuestion;
+  CStaticTrans m_stcTitle;
+  CStaticTrans m_stcQuestion;
+  CButton m_btnOk;
+  CButton m_btnCancel;
+
+  DECLARE_MESSAGE_MAP()
+};
