@@ -1,0 +1,56 @@
+#include "pages/pagegraph.h"
+
+#if __has_include("controls/drawcurve.h")
+#include "controls/drawcurve.h"
+#include "model/filter.h"
+#define ZORBEL_HAVE_GRAPH 1
+#endif
+
+namespace zorbel::pages {
+
+#ifdef ZORBEL_HAVE_GRAPH
+void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
+  CDrawCurve* graph = g_pDrawCurve;
+  if (!graph) return;
+  graph->SetRouteType(routeType);
+  switch (channelRoute) {
+    case 1:
+      graph->SetDynamicEQChannel(channel);
+      break;
+    case 5:
+      graph->SetMainOutChannel(channel);
+      break;
+    case 6:
+      graph->SetAroundChannel(channel);
+      break;
+    case 7:
+      graph->SetCenChannel(channel);
+      break;
+    case 8:
+      graph->SetSubChannel(channel);
+      break;
+    default:
+      break;
+  }
+  graph->DrawCurve(selFilter);
+}
+
+void RedrawGraph(int filter) {
+  if (!g_pDrawCurve) return;
+  g_pDrawCurve->m_nSelFilterIndex = filter;
+  g_pDrawCurve->DrawCurve(filter);
+}
+
+void ReleaseGraphHandle() {
+  if (!g_pDrawCurve || !g_pDrawCurve->m_pCurFilter) return;
+  g_pDrawCurve->m_pCurFilter->ClearMouseState();
+  g_pDrawCurve->m_bOverFilter = FALSE;
+}
+#else
+// The response graph is not part of this build yet.
+void PointGraph(int, int, int, int) {}
+void RedrawGraph(int) {}
+void ReleaseGraphHandle() {}
+#endif
+
+}  // namespace zorbel::pages

@@ -1,0 +1,17 @@
+// What the pages ask of the response graph, in one place: which route and channel it shows,
+// which filter it highlights, and letting go of a handle the mouse left hot. Every call does
+// nothing while there is no graph.
+#pragma once
+
+namespace zorbel::pages {
+
+// Route type `routeType`, the channel `channel` of the EQ that route kind `channelRoute` names
+// (1 dynamic EQ, 5 main output, 6 surround, 7 centre, 8 subwoofer), then a redraw with
+// `selFilter` highlighted.
+void PointGraph(int routeType, int channelRoute, int channel, int selFilter);
+// Highlights filter `filter` of the current route and repaints the plot.
+void RedrawGraph(int filter);
+// Clears the hovered filter's pointer state and the over-handle flag.
+void ReleaseGraphHandle();
+
+}  // namespace zorbel::pages
