@@ -1,7 +1,6 @@
 // Entry point of the editor.
-#include <cstdio>
+#include "app/zorbel.h"
 
-int main() {
-  std::puts("Zorbel editor: the main window is not built yet.");
-  return 0;
-}
+CZorbelApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

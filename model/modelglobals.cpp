@@ -21,6 +21,18 @@ int g_CurHiddenModeIndex = 0;
 int g_LRIndependent = 0;
 int g_ModeRecallHidden = 0;
 
+int g_CurMusicChannel = 0;
+int g_CurMicChannel = 0;
+int g_CurEffectPage = 0;
+int g_CurHidePage = 0;
+int g_CurVolumePage = 0;
+int g_MusicLeft = 1;
+int g_MicLeft = 1;
+int g_HiddenAccessLevel = 0;
+int g_HiddenAccess1 = 0;
+int g_HiddenAccess2 = 0;
+int g_bCurveMouseLeave = 0;
+
 int ValidOutputGroup(int group) { return group == 1 ? 1 : 0; }
 
 void ShowOutputGroupChannels() {

@@ -42,3 +42,20 @@ extern int g_CurHiddenModeIndex;
 // Mirrors of system items the main window and pages read.
 extern int g_LRIndependent;
 extern int g_ModeRecallHidden;
+
+// The channel, microphone or child page the input and hidden pages show.
+extern int g_CurMusicChannel;
+extern int g_CurMicChannel;
+extern int g_CurEffectPage;  // 0 echo A, 1 echo B, 2 reverb
+extern int g_CurHidePage;
+// 0 main control page, 1 system settings page of the volume panel.
+extern int g_CurVolumePage;
+// The side the tool strip shows on the music and microphone pages when a pair is not linked.
+extern int g_MusicLeft;
+extern int g_MicLeft;
+// Hidden access state set by the main window's code field and the page bar's "Aux" button.
+extern int g_HiddenAccessLevel;
+extern int g_HiddenAccess1;
+extern int g_HiddenAccess2;
+// The mouse left the response graph while a page had it; the next page mouse move resets it.
+extern int g_bCurveMouseLeave;

@@ -1,0 +1,3 @@
+#include "app/aboutdlg.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) { zorbel::resources::RegisterMainDialogs(); }

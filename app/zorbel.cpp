@@ -1,0 +1,71 @@
+#include "app/zorbel.h"
+
+#include "app/uitexts.h"
+#include "app/zorbeldlg.h"
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/serialportwnd.h"
+#include "link/usbhid.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "platform/msg/msgbox.h"
+#include "platform/net/socket.h"
+#include "platform/thread/namedmutex.h"
+
+namespace {
+// String resource 103.
+constexpr const char* kSocketInitFailed = "Windows 通信端口初始化失败。";
+}  // namespace
+
+CZorbelApp::CZorbelApp() : CLinkApp(nullptr) {}
+
+void CZorbelApp::LoadTexts(BOOL english) { FillTextTables(english); }
+
+BOOL CZorbelApp::InitInstance() {
+  if (!AfxSocketInit()) {
+    AfxMessageBox(kSocketInitFailed);
+    return FALSE;
+  }
+  LoadTexts(FALSE);
+  if (!TakeInstance()) return FALSE;
+  CreateServices();
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &m_gdiplusStartupInput, nullptr);
+  RunMainWindow();
+  return FALSE;
+}
+
+int CZorbelApp::ExitInstance() {
+  if (m_gdiplusToken != 0) Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  return CLinkApp::ExitInstance();
+}
+
+BOOL CZorbelApp::TakeInstance() {
+  HANDLE mutex = CreateMutex(nullptr, TRUE, m_strInstanceName.GetString());
+  if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    ::MessageBox(nullptr, g_UIText[13][21], g_UIText[13][3], MB_OK);
+    CloseHandle(mutex);
+    return FALSE;
+  }
+  // Held until the process ends; a failed create goes on as a first copy.
+  m_hInstanceMutex = mutex;
+  return TRUE;
+}
+
+void CZorbelApp::CreateServices() {
+  if (m_pAudioData != nullptr) return;
+  m_pAudioData = new CAudioData;
+  m_pSerialPort = new CSerialPortWnd;
+  m_pCommand = new CCommand(m_pSerialPort);
+  m_pClientSocket = new CClientSocket;
+  m_pClientSocket->m_pCommand = m_pCommand;
+  m_pUSBHid = new CUSBHid(m_pCommand);
+  m_pCommand->SetUSBHid(m_pUSBHid);
+}
+
+void CZorbelApp::RunMainWindow() {
+  CZorbelDlg dlg;
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  m_pMainWnd = nullptr;
+}

@@ -1,0 +1,453 @@
+#include "app/zorbeldlg.h"
+
+#include <cstring>
+
+#include "app/aboutdlg.h"
+#include "app/uitexts.h"
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/connectinfodlg.h"
+#include "link/linkstate.h"
+#include "link/serialportwnd.h"
+#include "link/updatedatadlg.h"
+#include "link/usbhid.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modefolder.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "pages/pagepointers.h"
+#include "platform/core/trace.h"
+#include "platform/devices/devicenotify.h"
+#include "platform/gfx/dc.h"
+#include "platform/msg/msgbox.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+
+int g_UsbIdleTicks = 0;
+int g_SerialIdleTicks = 0;
+int g_TcpIdleTicks = 0;
+int g_UsbIdlePoll = 55;
+int g_SerialIdlePoll = 55;
+int g_TcpIdlePoll = 55;
+
+namespace {
+// System menu item of the about box (string resource 101).
+constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CZorbelDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_WM_ERASEBKGND()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_MAIN_MINIMIZE, OnMinimizeButton)
+ON_BN_CLICKED(IDC_MAIN_MAXIMIZE, OnMaximizeButton)
+ON_BN_CLICKED(IDC_MAIN_CLOSE, OnCloseButton)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_DEVICECHANGE()
+ON_REGISTERED_MESSAGE(CSerialWnd::mg_nDefaultComMsg, OnSerialEvent)
+ON_MESSAGE(WM_DEVICE_ONLINE, OnDeviceOnline)
+ON_MESSAGE(WM_DEVICE_DISCONNECT, OnDeviceDisconnect)
+ON_MESSAGE(WM_REQUEST_DISCONNECT, OnRequestDisconnect)
+ON_MESSAGE(WM_START_CONNECT, OnStartConnect)
+ON_MESSAGE(WM_CURVE_FILTER_MOVED, OnCurveFilterMoved)
+ON_MESSAGE(WM_CURVE_FILTER_Q_CHANGED, OnCurveFilterQChanged)
+ON_MESSAGE(WM_RECALL_DEVICE_MODE, OnRecallDeviceMode)
+ON_MESSAGE(WM_DEVICE_MODE_RECALLED, OnDeviceModeRecalled)
+ON_MESSAGE(WM_RECALL_HIDDEN_MODE, OnRecallHiddenMode)
+ON_MESSAGE(WM_HIDDEN_MODE_RECALLED, OnHiddenModeRecalled)
+ON_MESSAGE(WM_UPLOAD_ALL_PARAMS, OnUploadAllParams)
+ON_MESSAGE(WM_UPLOAD_ALL_DONE, OnUploadAllDone)
+ON_MESSAGE(WM_UPLOAD_HIDDEN_PARAMS, OnUploadHiddenParams)
+ON_MESSAGE(WM_DEVICE_KEY_SHIFT, OnDeviceKeyShift)
+ON_MESSAGE(WM_SHOW_UPDATE_WAIT, OnShowUpdateWait)
+ON_MESSAGE(WM_HIDE_PROGRESS, OnHideProgress)
+END_MESSAGE_MAP()
+
+CZorbelDlg::CZorbelDlg(CWnd* pParent) : CDialog(IDD, pParent) { zorbel::resources::RegisterMainDialogs(); }
+
+CZorbelDlg::~CZorbelDlg() {
+  Shutdown();
+  delete m_pConnectInfoDlg;
+  delete m_pUpdateDlg;
+}
+
+void CZorbelDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MAIN_HIDE, m_btnHide);
+  DDX_Control(pDX, IDC_MAIN_CODE_LABEL, m_lblCode);
+  DDX_Control(pDX, IDC_MAIN_CODE, m_editCode);
+  DDX_Control(pDX, IDC_MAIN_GRAPH, m_graph);
+  DDX_Control(pDX, IDC_MAIN_TITLE, m_lblTitle);
+  DDX_Control(pDX, IDC_MAIN_LINK, m_lblLink);
+  DDX_Control(pDX, IDC_MAIN_CLOSE, m_btnClose);
+  DDX_Control(pDX, IDC_MAIN_MINIMIZE, m_btnMinimize);
+  DDX_Control(pDX, IDC_MAIN_MAXIMIZE, m_btnMaximize);
+}
+
+BOOL CZorbelDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  if (CMenu* menu = GetSystemMenu(FALSE)) {
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, kAboutCommand, kAboutMenuText);
+  }
+  ModifyStyle(0, WS_SYSMENU);
+
+  if (CLinkApp* app = GetLinkApp()) {
+    m_pAudioData = app->m_pAudioData;
+    m_pCommand = app->m_pCommand;
+    m_pClientSocket = app->m_pClientSocket;
+    m_pUSBHid = app->m_pUSBHid;
+  }
+  if (m_pAudioData) g_LRIndependent = m_pAudioData->m_SystemData.GetLRIndependent();
+
+  m_lblTitle.SetTextColor(0xFFFFFF);
+  m_lblTitle.SetBkColor(kBackColor);
+  m_lblLink.SetTextColor(kOfflineColor);
+  m_lblLink.SetBkColor(kBackColor);
+  m_lblLink.SetWindowText(g_UIText[13][24]);
+  m_btnHide.ShowWindow(SW_HIDE);
+  m_lblCode.SetTextColor(0xFFFFFF);
+  m_lblCode.SetBkColor(kBackColor);
+  m_lblCode.ShowWindow(SW_HIDE);
+  m_editCode.ShowWindow(SW_HIDE);
+
+  m_bDragging = FALSE;
+  m_bButtonDown = FALSE;
+  g_ResendCount = 0;
+  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
+  g_UsbIdlePoll = g_SerialIdlePoll = g_TcpIdlePoll = 55;
+  SetTexts();
+
+  DEV_BROADCAST_DEVICEINTERFACE filter{};
+  filter.dbcc_size = sizeof(filter);
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = GUID_DEVINTERFACE_HID;
+  m_hDeviceNotify = RegisterDeviceNotification(GetSafeHwnd(), &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+  if (m_hDeviceNotify == nullptr) TRACE("device notices unavailable: HID arrival and removal are not seen\n");
+
+  if (m_pUSBHid) {
+    m_pUSBHid->EnumDevices();
+    if (m_pUSBHid->OpenDevice(static_cast<USHORT>(g_UsbVendorId), static_cast<USHORT>(g_UsbProductId))) {
+      TRACE("USB HID box opened\n");
+      g_LinkStage = 0;
+      m_pUSBHid->StartReadThread();
+    } else {
+      TRACE("USB HID box not present\n");
+      g_LinkStage = 1;
+    }
+  } else {
+    g_LinkStage = 1;
+  }
+  std::memset(g_ModeNames, 0, sizeof(g_ModeNames));
+
+  LayoutPages();
+  SetWindowText(g_UIText[0][14]);
+  SetTimer(kTimerCreatePages, kCreatePagesMs);
+  m_bPagesPending = TRUE;
+  m_lblLink.SetWindowText(g_UIText[14][7]);
+  m_lblLink.ShowWindow(SW_SHOW);
+  m_btnHide.SetWindowText(g_UIText[0][22]);
+  return TRUE;
+}
+
+BOOL CZorbelDlg::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
+
+void CZorbelDlg::SetTexts() {
+  m_lblTitle.SetWindowText(g_UIText[0][14]);
+  m_lblCode.SetWindowText(g_UIText[0][19]);
+}
+
+void CZorbelDlg::CreatePage(CDialog& page, UINT id, BOOL show) {
+  page.Create(id, this);
+  page.MoveWindow(&m_layout.page);
+  page.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CZorbelDlg::LayoutPages() {
+  SetWindowPos(nullptr, 0, 0, MainLayout::kStartWidth, MainLayout::kStartHeight, SWP_NOZORDER);
+  CRect client;
+  GetClientRect(&client);
+  m_layout = ComputeMainLayout(client.Width(), client.Height());
+  m_rcTitle = m_layout.title;
+
+  m_volumePanel.Create(CVolumeDlg::IDD, this);
+  m_volumePanel.ShowWindow(SW_SHOW);
+  m_pageBar.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, m_layout.pageBar, this);
+  m_musicPage.Create(CMusicDlg::IDD, this);
+  m_musicPage.ShowWindow(SW_SHOW);
+  m_toolStrip.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, m_layout.toolStrip, this);
+  // The bars act on the pages, which exist only from the first tick of timer 15 on.
+  m_pageBar.EnableWindow(FALSE);
+  m_toolStrip.EnableWindow(FALSE);
+  ApplyLayout();
+
+  g_CurRouteKind = 0;
+  g_CurMusicChannel = 0;
+  m_musicPage.RefreshFromData(0);
+  RefreshVolumePanel();
+
+  m_pConnectInfoDlg = new CConnectInfoDlg(this);
+  m_pConnectInfoDlg->Create(CConnectInfoDlg::IDD, this);
+  m_pConnectInfoDlg->ShowWindow(SW_HIDE);
+  m_pUpdateDlg = new CUpdateDataDlg(this);
+  m_pUpdateDlg->Create(CUpdateDataDlg::IDD, this);
+  m_pUpdateDlg->ShowWindow(SW_HIDE);
+}
+
+void CZorbelDlg::RefreshVolumePanel() {
+  g_CurVolumePage = 0;
+  m_volumePanel.ShowCurrentPage();
+  m_volumePanel.m_mainControlDlg.RefreshFromData();
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+}
+
+std::vector<CDialog*> CZorbelDlg::PageAreaPages() {
+  return {&m_musicPage,        &m_dynamicEQPage, &m_micAPage, &m_micBPage, &m_effectPage,
+          &m_mainOutPage,      &m_aroundPage,    &m_cenPage,  &m_subPage,  &m_recordScorePage,
+          &m_soundEnhancePage, &m_hideOnePage,   &m_hidePages};
+}
+
+void CZorbelDlg::ApplyLayout() {
+  const MainLayout& l = m_layout;
+  m_rcTitle = l.title;
+  if (m_btnClose.GetSafeHwnd()) {
+    m_btnClose.MoveWindow(&l.closeButton);
+    m_btnMaximize.MoveWindow(&l.maximizeButton);
+    m_btnMinimize.MoveWindow(&l.minimizeButton);
+  }
+  if (m_volumePanel.GetSafeHwnd()) m_volumePanel.MoveWindow(&l.volumePanel);
+  if (m_pageBar.GetSafeHwnd()) m_pageBar.MoveWindow(&l.pageBar);
+  for (CDialog* page : PageAreaPages()) {
+    if (page->GetSafeHwnd() == nullptr) continue;
+    page->MoveWindow(&l.page);
+    page->Invalidate();
+  }
+  if (m_toolStrip.GetSafeHwnd()) m_toolStrip.MoveWindow(&l.toolStrip);
+  if (m_graph.GetSafeHwnd()) {
+    m_graph.MoveWindow(&l.graph);
+    m_graph.Invalidate();
+  }
+}
+
+void CZorbelDlg::CreatePages() {
+  if (!m_bPagesPending) return;
+  m_bPagesPending = FALSE;
+  CreatePage(m_dynamicEQPage, CDynamicEQDlg::IDD, FALSE);
+  CreatePage(m_micAPage, CMicADlg::IDD, FALSE);
+  CreatePage(m_micBPage, CMicBDlg::IDD, FALSE);
+  CreatePage(m_effectPage, CEffectDlg::IDD, FALSE);
+  if (m_effectPage.m_pEchoDlg) m_effectPage.m_pEchoDlg->RefreshFromData(0);
+  CreatePage(m_mainOutPage, CMainOutDlg::IDD, FALSE);
+  CreatePage(m_aroundPage, CAroundDlg::IDD, FALSE);
+  CreatePage(m_cenPage, CCenDlg::IDD, FALSE);
+  CreatePage(m_subPage, CSubDlg::IDD, FALSE);
+  CreatePage(m_recordScorePage, CRecordScoreDlg::IDD, FALSE);
+  CreatePage(m_soundEnhancePage, CSoundEnhanceDlg::IDD, FALSE);
+  CreatePage(m_hideOnePage, CHideOneDlg::IDD, FALSE);
+  CreatePage(m_hidePages, CHideDlg::IDD, FALSE);
+  m_hidePages.m_HideMusicDlg.RefreshFromData();
+
+  g_pMainDlg = this;
+  g_pMusicDlg = &m_musicPage;
+  g_pDynamicEQDlg = &m_dynamicEQPage;
+  g_pMicADlg = &m_micAPage;
+  g_pMicBDlg = &m_micBPage;
+  g_pEffectDlg = &m_effectPage;
+  g_pMainOutDlg = &m_mainOutPage;
+  g_pAroundDlg = &m_aroundPage;
+  g_pCenDlg = &m_cenPage;
+  g_pSubDlg = &m_subPage;
+  g_pRecordScoreDlg = &m_recordScorePage;
+  g_pSoundEnhanceDlg = &m_soundEnhancePage;
+  g_pHideOneDlg = &m_hideOnePage;
+  g_pHideDlg = &m_hidePages;
+  g_pHideButton = &m_btnHide;
+  g_pOtherDlg = &m_toolStrip;
+  g_pSwitchChDlg = &m_pageBar;
+  g_pVolumeDlg = &m_volumePanel;
+  g_CurRouteKind = 0;
+
+  m_pageBar.EnableWindow(TRUE);
+  m_toolStrip.EnableWindow(TRUE);
+  m_lblLink.ShowWindow(SW_HIDE);
+  SetTimer(kTimerStartSearch, kStartSearchMs);
+}
+
+void CZorbelDlg::OnTimer(UINT_PTR nIDEvent) {
+  switch (nIDEvent) {
+    case kTimerCreatePages:
+      // The pages are made on the first tick whatever else happened at start-up.
+      KillTimer(kTimerCreatePages);
+      CreatePages();
+      break;
+    case kTimerStartSearch:
+      KillTimer(kTimerStartSearch);
+      if (!m_bSearchStarted) {
+        m_bSearchStarted = TRUE;
+        StartConnect();
+      }
+      break;
+    default:
+      if (const PacingLink* link = PacingLinkOfTimer(nIDEvent)) PacingTick(*link);
+      break;
+  }
+  CDialog::OnTimer(nIDEvent);
+}
+
+void CZorbelDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  if (m_musicPage.GetSafeHwnd() == nullptr) return;
+  if (nType != SIZE_RESTORED && nType != SIZE_MAXIMIZED) return;
+  m_layout = ComputeMainLayout(cx, cy);
+  ApplyLayout();
+}
+
+void CZorbelDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, kBackColor);
+}
+
+BOOL CZorbelDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HCURSOR CZorbelDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
+
+void CZorbelDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == kAboutCommand) {
+    CAboutDlg about;
+    about.DoModal();
+    return;
+  }
+  CDialog::OnSysCommand(nID, lParam);
+}
+
+void CZorbelDlg::OnMinimizeButton() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+
+void CZorbelDlg::OnMaximizeButton() {
+  // The window's real state decides, so a maximise or restore from elsewhere is followed.
+  SendMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+}
+
+void CZorbelDlg::OnCloseButton() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void CZorbelDlg::OnClose() {
+  Shutdown();
+  EndDialog(IDCANCEL);
+}
+
+void CZorbelDlg::OnDestroy() {
+  Shutdown();
+  CDialog::OnDestroy();
+}
+
+void CZorbelDlg::Shutdown() {
+  if (m_bShutDown) return;
+  m_bShutDown = TRUE;
+  if (GetSafeHwnd()) {
+    for (UINT_PTR timer :
+         {kTimerSerialPacing, kTimerTcpPacing, kTimerUsbPacing, kTimerStartSearch, kTimerCreatePages})
+      KillTimer(timer);
+  }
+  if (m_hDeviceNotify) {
+    UnregisterDeviceNotification(m_hDeviceNotify);
+    m_hDeviceNotify = nullptr;
+  }
+  if (m_pUSBHid) {
+    m_pUSBHid->PauseRead();
+    m_pUSBHid->CloseDevice();
+  }
+  if (m_pCommand) {
+    m_pCommand->CloseSerialPort();
+    m_pCommand->ResetLink();
+  }
+  if (m_pClientSocket) m_pClientSocket->Close();
+  g_Connected = 0;
+  // The page pointers must not outlive the pages.
+  g_pMainDlg = nullptr;
+  g_pMusicDlg = nullptr;
+  g_pDynamicEQDlg = nullptr;
+  g_pMicADlg = nullptr;
+  g_pMicBDlg = nullptr;
+  g_pEffectDlg = nullptr;
+  g_pMainOutDlg = nullptr;
+  g_pAroundDlg = nullptr;
+  g_pCenDlg = nullptr;
+  g_pSubDlg = nullptr;
+  g_pRecordScoreDlg = nullptr;
+  g_pSoundEnhanceDlg = nullptr;
+  g_pHideOneDlg = nullptr;
+  g_pHideDlg = nullptr;
+  g_pHideButton = nullptr;
+  g_pOtherDlg = nullptr;
+  g_pSwitchChDlg = nullptr;
+  g_pVolumeDlg = nullptr;
+}
+
+void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
+  m_bButtonDown = TRUE;
+  if (m_rcTitle.PtInRect(point)) {
+    SetCapture();
+    m_ptGrab = point;
+    m_bDragging = TRUE;
+  }
+  CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_bDragging && m_bButtonDown) {
+    if (m_rcTitle.PtInRect(point)) {
+      CPoint screen = point;
+      ClientToScreen(&screen);
+      SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+  }
+  CDialog::OnMouseMove(nFlags, point);
+}
+
+void CZorbelDlg::OnLButtonUp(UINT nFlags, CPoint point) {
+  m_bDragging = FALSE;
+  m_bButtonDown = FALSE;
+  ReleaseCapture();
+  CDialog::OnLButtonUp(nFlags, point);
+}
+
+void CZorbelDlg::ShowLinkStatus(BOOL online) {
+  // The page bar's status label takes this over once the page bar is built.
+  m_pageBar.SetWindowText(online ? g_UIText[0][20] : g_UIText[0][15]);
+}
+
+void CZorbelDlg::EnableUnlessLocked() {
+  if (m_pUnlockDlg == nullptr || m_pUnlockDlg->GetSafeHwnd() == nullptr) EnableWindow(TRUE);
+}
+
+void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
+  if (m_pConnectInfoDlg == nullptr) return;
+  m_pConnectInfoDlg->CenterWindow(this);
+  m_pConnectInfoDlg->SetAutoHide(autoHideMs);
+  m_pConnectInfoDlg->Show();
+}
+
+void CZorbelDlg::SelectMusicPage() {
+  // The page bar does this once it is built: show the music page alone and refresh it.
+  for (CDialog* page : PageAreaPages())
+    if (page->GetSafeHwnd()) page->ShowWindow(page == &m_musicPage ? SW_SHOW : SW_HIDE);
+  g_CurPage = 0;
+  g_CurRouteKind = 0;
+  m_musicPage.RefreshFromData(g_CurMusicChannel);
+}
+
+void CZorbelDlg::ShowUnlockDialog() {
+  // The panel-lock dialog is not built yet; the box's lock is only noted.
+  TRACE("the box's panel is locked\n");
+}

@@ -1,0 +1,244 @@
+// The main window: a frameless 1200 x 607 window with its own title strip that owns every page,
+// the page bar, the tool strip, the volume panel and the response graph. It also drives the link:
+// connecting, the read-back, the stop-and-wait pacing of packets, the sequences the pages ask for
+// and the teardown.
+//
+// The class is spread over three sources: zorbeldlg.cpp (window, layout, pages, shutdown),
+// zorbeldlglink.cpp (connecting, pacing, disconnecting) and zorbeldlgseq.cpp (sequences and the
+// response graph's notices).
+#pragma once
+
+#include <vector>
+
+#include "app/mainlayout.h"
+#include "controls/statictrans.h"
+#include "link/linkapp.h"
+#include "pages/input/effectdlg.h"
+#include "pages/input/micadlg.h"
+#include "pages/input/micbdlg.h"
+#include "pages/input/musicdlg.h"
+#include "pages/input/recordscoredlg.h"
+#include "pages/output/arounddlg.h"
+#include "pages/output/cendlg.h"
+#include "pages/output/dynamiceqdlg.h"
+#include "pages/output/mainoutdlg.h"
+#include "pages/output/subdlg.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
+#include "pages/settings/soundenhancedlg.h"
+#include "pages/settings/volumedlg.h"
+#include "platform/devices/devicenotify.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/static.h"
+#include "platform/ui/dialog.h"
+#include "resources/zorbeldlg.h"
+
+class CAudioData;
+class CClientSocket;
+class CCommand;
+class CConnectInfoDlg;
+class CSendData;
+class CUpdateDataDlg;
+class CUSBHid;
+
+// Pacing state shared with the tool strip and tests: idle ticks per link and the tick count after
+// which an idle link asks the box for its status.
+extern int g_UsbIdleTicks;
+extern int g_SerialIdleTicks;
+extern int g_TcpIdleTicks;
+extern int g_UsbIdlePoll;
+extern int g_SerialIdlePoll;
+extern int g_TcpIdlePoll;
+
+class CZorbelDlg : public CDialog, public CLinkHost {
+ public:
+  enum { IDD = IDD_ZORBEL_DIALOG };
+
+  // Timers of the main window.
+  static constexpr UINT_PTR kTimerSerialPacing = 10;
+  static constexpr UINT_PTR kTimerTcpPacing = 11;
+  static constexpr UINT_PTR kTimerUsbPacing = 13;
+  static constexpr UINT_PTR kTimerStartSearch = 14;
+  static constexpr UINT_PTR kTimerCreatePages = 15;
+  static constexpr UINT kPacingMs = 1;
+  static constexpr UINT kStartSearchMs = 1000;
+  static constexpr UINT kCreatePagesMs = 200;
+  // System menu command of the about box.
+  static constexpr UINT kAboutCommand = 16;
+  // Ticks a written packet waits for its answer before it is written again, and how often.
+  static constexpr int kAnswerTicks = 60;
+  static constexpr int kMaxResends = 5;
+  // Colours of the window and of the link labels.
+  static constexpr COLORREF kBackColor = 0x4E3D23;
+  static constexpr COLORREF kOnlineColor = 0x00FF00;
+  static constexpr COLORREF kOfflineColor = 0x0000FF;
+
+  explicit CZorbelDlg(CWnd* pParent = nullptr);
+  ~CZorbelDlg() override;
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // ---- Window and pages (zorbeldlg.cpp) -------------------------------------------------------
+  void LayoutPages();
+  void CreatePages();
+  void SetTexts();
+  BOOL PagesCreated() const { return !m_bPagesPending; }
+  // Everything that must stop before the windows go, on every way the window closes. Runs once.
+  void Shutdown();
+
+  // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
+  void StartConnect();
+  void ConnectVia(int code) override;
+  BOOL OpenSerial(const CString& portName);
+  void ReadAllFromDevice();
+  BOOL DisconnectSerial();
+  BOOL DisconnectTcp();
+  BOOL DisconnectUsb();
+  void PumpSerialQueue();
+  void PumpTcpQueue();
+  void PumpUsbQueue();
+  // Queues a packet built for the box. Refused (and deleted) while no link is up, and a packet
+  // that does not fit the USB HID report while that link is in use. TRUE when queued.
+  BOOL QueueCommand(CSendData* data);
+
+  // ---- Sequences (zorbeldlgseq.cpp) ------------------------------------------------------------
+  void QueueDeviceModeRecall(int mode);
+  void QueueHiddenModeRecall(int mode);
+
+  // The parts the bars and tests reach.
+  CMusicDlg m_musicPage;
+  CDynamicEQDlg m_dynamicEQPage;
+  CMicADlg m_micAPage;
+  CMicBDlg m_micBPage;
+  CEffectDlg m_effectPage;
+  CMainOutDlg m_mainOutPage;
+  CAroundDlg m_aroundPage;
+  CCenDlg m_cenPage;
+  CSubDlg m_subPage;
+  CRecordScoreDlg m_recordScorePage;
+  CSoundEnhanceDlg m_soundEnhancePage;
+  CHideOneDlg m_hideOnePage;
+  CHideDlg m_hidePages;
+  CVolumeDlg m_volumePanel;
+  // Stand-ins for the page bar, the tool strip and the response graph.
+  CStatic m_pageBar;
+  CStatic m_toolStrip;
+  CStatic m_graph;
+
+  CConnectInfoDlg* m_pConnectInfoDlg = nullptr;
+  CUpdateDataDlg* m_pUpdateDlg = nullptr;
+  // The panel-lock dialog while one is up.
+  CWnd* m_pUnlockDlg = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Enter and Escape never close the main window.
+  void OnOK() override {}
+  void OnCancel() override {}
+
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg void OnMinimizeButton();
+  afx_msg void OnMaximizeButton();
+  afx_msg void OnCloseButton();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+
+  // Link messages (zorbeldlglink.cpp).
+  afx_msg LRESULT OnDeviceOnline(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeviceDisconnect(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRequestDisconnect(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSerialEvent(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
+
+  // Sequence and graph messages (zorbeldlgseq.cpp).
+  afx_msg LRESULT OnCurveFilterMoved(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCurveFilterQChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRecallDeviceMode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeviceModeRecalled(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRecallHiddenMode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHiddenModeRecalled(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnUploadAllParams(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnUploadAllDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnUploadHiddenParams(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeviceKeyShift(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowUpdateWait(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHideProgress(WPARAM wParam, LPARAM lParam);
+
+  // Title strip.
+  CButton m_btnHide;
+  CStaticTrans m_lblCode;
+  CEdit m_editCode;
+  CStaticTrans m_lblTitle;
+  CStaticTrans m_lblLink;
+  CButton m_btnClose;
+  CButton m_btnMinimize;
+  CButton m_btnMaximize;
+
+  CAudioData* m_pAudioData = nullptr;
+  CCommand* m_pCommand = nullptr;
+  CClientSocket* m_pClientSocket = nullptr;
+  CUSBHid* m_pUSBHid = nullptr;
+  // The socket of the TCP link while it is the one in use.
+  CClientSocket* m_pSocket = nullptr;
+
+ private:
+  // Moves every child to its place for the current client size.
+  void ApplyLayout();
+  // The pages that share the page area, in creation order.
+  std::vector<CDialog*> PageAreaPages();
+  void CreatePage(CDialog& page, UINT id, BOOL show);
+  void ShowLinkStatus(BOOL online);
+  // Enables the main window unless a panel-lock dialog holds it.
+  void EnableUnlessLocked();
+  void ShowConnectPopup(int autoHideMs);
+  void RefreshVolumePanel();
+  void SelectMusicPage();
+
+  // One pacing tick of the link whose timer fired.
+  struct PacingLink;
+  void PacingTick(const PacingLink& link);
+  void PumpQueue(const PacingLink& link);
+  const PacingLink* PacingLinkOfTimer(UINT_PTR timer) const;
+  // Queues the read of a module: whole over serial and TCP, its pieces over USB HID.
+  void QueueModuleRead(int module, BOOL pieces);
+  void QueueModuleWrite(int module, BOOL pieces);
+  // Drops whatever the link left: queue, reply state, wait flags.
+  void ClearLinkState();
+  // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
+  void DropLink(UINT_PTR timer);
+  // Writes the head once over the link; FALSE when the link failed to take it.
+  BOOL WriteHead(int transport, CSendData& head);
+  // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
+  void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
+  // Tells the user to connect the box and returns TRUE while no link is up.
+  BOOL RefuseUnlinked();
+  void RefreshHiddenEQPages();
+  // Keeps the main window disabled behind the panel-lock dialog until the code is entered.
+  void ShowUnlockDialog();
+
+  HICON m_hIcon = nullptr;
+  MainLayout m_layout;
+  CRect m_rcTitle;
+  CPoint m_ptGrab;
+  BOOL m_bDragging = FALSE;
+  BOOL m_bButtonDown = FALSE;
+  BOOL m_bPagesPending = FALSE;
+  BOOL m_bSearchStarted = FALSE;
+  BOOL m_bShutDown = FALSE;
+  BOOL m_bTimeOutShown = FALSE;
+  BOOL m_bInPacing = FALSE;
+  HDEVNOTIFY m_hDeviceNotify = nullptr;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,356 @@
+// The main window's side of the link: taking over the link the search found, the read-back, the
+// stop-and-wait pacing with its resends, the disconnects and HID arrival and removal.
+#include "app/zorbeldlg.h"
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/connectdlg.h"
+#include "link/connectinfodlg.h"
+#include "link/linkstate.h"
+#include "link/serialportwnd.h"
+#include "link/usbhid.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "platform/core/trace.h"
+#include "platform/devices/devicenotify.h"
+#include "platform/hid/hidtable.h"
+#include "platform/msg/msgbox.h"
+
+namespace {
+
+// System items read back after the mode names, in this order.
+constexpr int kReadBackSystemItems[] = {1, 2, 3, 4, 20, 21, 5};
+// Hidden system items read last; the answer to the last one ends the read-back.
+constexpr int kReadBackHiddenItems[] = {33, 34};
+// The status read an idle link sends now and then: B0 1E 10, data word 0x30.
+constexpr WORD kStatusItem = 0x30;
+constexpr int kModuleCount = 26;
+
+// The box is among the HID devices present.
+BOOL BoxPresent() {
+  zorbel::HidDeviceInfo* list = zorbel::Hid().enumerate(static_cast<unsigned short>(g_UsbVendorId),
+                                                        static_cast<unsigned short>(g_UsbProductId));
+  const BOOL present = list != nullptr;
+  if (list) zorbel::Hid().free_enumeration(list);
+  return present;
+}
+
+}  // namespace
+
+// What differs between the three pacing timers.
+struct CZorbelDlg::PacingLink {
+  UINT_PTR timer;
+  int transport;
+  int* idleTicks;
+  int* idlePoll;
+  void (CZorbelDlg::*pump)();
+  BOOL (CZorbelDlg::*disconnect)();
+};
+
+const CZorbelDlg::PacingLink* CZorbelDlg::PacingLinkOfTimer(UINT_PTR timer) const {
+  static const PacingLink links[] = {
+      {kTimerSerialPacing, kTransportSerial, &g_SerialIdleTicks, &g_SerialIdlePoll,
+       &CZorbelDlg::PumpSerialQueue, &CZorbelDlg::DisconnectSerial},
+      {kTimerTcpPacing, kTransportTcp, &g_TcpIdleTicks, &g_TcpIdlePoll, &CZorbelDlg::PumpTcpQueue,
+       &CZorbelDlg::DisconnectTcp},
+      {kTimerUsbPacing, kTransportUsb, &g_UsbIdleTicks, &g_UsbIdlePoll, &CZorbelDlg::PumpUsbQueue,
+       &CZorbelDlg::DisconnectUsb},
+  };
+  for (const PacingLink& link : links)
+    if (link.timer == timer) return &link;
+  return nullptr;
+}
+
+// ---- Connecting ---------------------------------------------------------------------------------
+
+void CZorbelDlg::StartConnect() {
+  if (g_Connected) {
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
+    return;
+  }
+  CConnectDlg search(this);
+  search.DoModal();
+}
+
+LRESULT CZorbelDlg::OnStartConnect(WPARAM, LPARAM) {
+  if (!g_Connected && m_pCommand) m_pCommand->ClearQueue();
+  StartConnect();
+  return 0;
+}
+
+void CZorbelDlg::ConnectVia(int code) {
+  if (!g_LinkAnswered) return;
+  const BOOL serial = code != kConnectViaUsb && code != kConnectViaTcp;
+  if (serial && (code < 0 || code >= kMaxSerialPorts || m_strPortNames[code].IsEmpty())) {
+    TRACE("hand-over of an unknown serial port %d refused\n", code);
+    return;
+  }
+  // Nothing queued for an earlier link may go out on this one.
+  ClearLinkState();
+  m_bTimeOutShown = FALSE;
+
+  UINT_PTR timer = kTimerSerialPacing;
+  if (code == kConnectViaUsb) {
+    g_Transport = kTransportUsb;
+    g_LinkStage = kTransportUsb;
+    timer = kTimerUsbPacing;
+  } else if (code == kConnectViaTcp) {
+    m_pSocket = m_pClientSocket;
+    g_Transport = kTransportTcp;
+    g_LinkStage = kTransportTcp;
+    timer = kTimerTcpPacing;
+  } else {
+    g_Transport = kTransportSerial;
+    g_LinkStage = kTransportSerial;
+    if (!OpenSerial(m_strPortNames[code])) {
+      // A port that answered the search but does not open again carries no link.
+      TRACE("serial port %s did not open again\n", m_strPortNames[code].GetString());
+      g_LinkAnswered = FALSE;
+      ShowLinkStatus(FALSE);
+      return;
+    }
+  }
+  if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
+  ReadAllFromDevice();
+  SetTimer(timer, kPacingMs);
+  g_Connected = 1;
+  ShowConnectPopup(0);
+}
+
+BOOL CZorbelDlg::OpenSerial(const CString& portName) {
+  if (m_pCommand == nullptr || !m_pCommand->OpenSerialPort(portName, this)) return FALSE;
+  g_Connected = 1;
+  return TRUE;
+}
+
+BOOL CZorbelDlg::QueueCommand(CSendData* data) {
+  if (data == nullptr) return FALSE;
+  const BOOL tooLongForHid = g_Transport == kTransportUsb && data->GetLength() > kHidPayloadBytes;
+  ASSERT(!tooLongForHid);
+  if (!g_Connected || m_pCommand == nullptr || tooLongForHid) {
+    delete data;
+    return FALSE;
+  }
+  return m_pCommand->AddCommand(data) >= 0;
+}
+
+void CZorbelDlg::QueueModuleRead(int module, BOOL pieces) {
+  if (!pieces) {
+    QueueCommand(m_pAudioData->BuildReadModulePacket(module));
+    return;
+  }
+  int starts[8] = {};
+  const int count = CAudioData::GetModulePartStarts(module, starts, 8);
+  for (int i = 0; i < count; ++i) QueueCommand(m_pAudioData->BuildReadModulePartPacket(module, starts[i]));
+}
+
+void CZorbelDlg::QueueModuleWrite(int module, BOOL pieces) {
+  if (!pieces) {
+    QueueCommand(m_pAudioData->BuildModuleBlockPacket(kCmdWrite, module, 0));
+    return;
+  }
+  int starts[8] = {};
+  const int count = CAudioData::GetModulePartStarts(module, starts, 8);
+  for (int i = 0; i < count; ++i)
+    QueueCommand(m_pAudioData->BuildModulePartPacket(kCmdWrite, module, starts[i]));
+}
+
+void CZorbelDlg::ReadAllFromDevice() {
+  if (m_pAudioData == nullptr) return;
+  const BOOL pieces = g_Transport == kTransportUsb;
+  for (int module = 0; module < kModuleCount; ++module) QueueModuleRead(module, pieces);
+  for (int i = 0; i < kModeNameCount; ++i) QueueCommand(m_pAudioData->BuildReadModeNamePacket(i));
+  for (int item : kReadBackSystemItems) QueueCommand(m_pAudioData->BuildReadSystemPacket(item));
+  for (int i = 0; i < kModeNameCount; ++i) QueueCommand(m_pAudioData->BuildReadHideModeNamePacket(i));
+  for (int item : kReadBackHiddenItems) QueueCommand(m_pAudioData->BuildReadHideSystemPacket(item));
+}
+
+LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
+  ShowLinkStatus(TRUE);
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  if (m_pAudioData) m_pAudioData->LoadFromImage(g_ParamImage);
+  SelectMusicPage();
+  if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
+  if (m_pCommand) m_pCommand->ClearQueue();
+  RefreshVolumePanel();
+  if (g_ParamImage[kWordPanelLock] == 1) {
+    if (g_LinkStage != kTransportUsb) AfxMessageBox(g_UIText[13][27]);
+    ShowUnlockDialog();
+  }
+  return 0;
+}
+
+// ---- Disconnecting ------------------------------------------------------------------------------
+
+LRESULT CZorbelDlg::OnRequestDisconnect(WPARAM, LPARAM) {
+  if (!g_Connected || m_pAudioData == nullptr) return 0;
+  g_UnlinkWait = TRUE;
+  if (!QueueCommand(m_pAudioData->BuildUnlinkRequestPacket())) g_UnlinkWait = FALSE;
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnDeviceDisconnect(WPARAM, LPARAM) {
+  switch (g_Transport.load()) {
+    case kTransportUsb:
+      DisconnectUsb();
+      break;
+    case kTransportSerial:
+      DisconnectSerial();
+      break;
+    case kTransportTcp:
+      DisconnectTcp();
+      break;
+    default:
+      break;
+  }
+  KillTimer(kTimerStartSearch);
+  return 0;
+}
+
+void CZorbelDlg::ClearLinkState() {
+  if (m_pCommand) m_pCommand->ResetLink();
+}
+
+// What every disconnect does, after the link's own timer is stopped and before its device closes.
+void CZorbelDlg::DropLink(UINT_PTR timer) {
+  if (GetSafeHwnd()) KillTimer(timer);
+  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
+  ClearLinkState();
+  g_Connected = 0;
+  g_LinkAnswered = FALSE;
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  ShowLinkStatus(FALSE);
+}
+
+BOOL CZorbelDlg::DisconnectSerial() {
+  DropLink(kTimerSerialPacing);
+  return m_pCommand ? m_pCommand->CloseSerialPort() : FALSE;
+}
+
+BOOL CZorbelDlg::DisconnectTcp() {
+  DropLink(kTimerTcpPacing);
+  if (m_pSocket) m_pSocket->Close();
+  m_pSocket = nullptr;
+  return TRUE;
+}
+
+BOOL CZorbelDlg::DisconnectUsb() {
+  DropLink(kTimerUsbPacing);
+  if (m_pUSBHid) m_pUSBHid->CloseDevice();
+  EnableUnlessLocked();
+  return TRUE;
+}
+
+LRESULT CZorbelDlg::OnSerialEvent(WPARAM wParam, LPARAM) {
+  const WORD error = HIWORD(wParam);
+  const WORD events = LOWORD(wParam);
+  if (error == zorbel::link::kSerialTimeOutError) {
+    // Once per link: these come in runs and the pacing goes on meanwhile.
+    if (!m_bTimeOutShown) {
+      m_bTimeOutShown = TRUE;
+      zorbel::link::ShowSerialTimeOut();
+    } else {
+      TRACE("serial time-out\n");
+    }
+  }
+  if ((events & 0x0001) != 0 && m_pCommand) m_pCommand->ReceiveSerial();
+  return 0;
+}
+
+BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
+  if (m_pUSBHid == nullptr) return TRUE;
+  const USHORT vid = static_cast<USHORT>(g_UsbVendorId), pid = static_cast<USHORT>(g_UsbProductId);
+  if (nEventType == DBT_DEVICEARRIVAL) {
+    if (m_pUSBHid->OpenDevice(vid, pid)) {
+      g_LinkStage = kTransportUsb;
+      m_pUSBHid->StartReadThread();
+    }
+  } else if (nEventType == DBT_DEVICEREMOVECOMPLETE) {
+    // Only the box's own removal matters: another HID device (a mouse, a keyboard) leaves every
+    // link as it is.
+    if (m_pUSBHid->IsOpen() && BoxPresent()) return TRUE;
+    if (g_Connected && g_Transport == kTransportUsb) {
+      DisconnectUsb();
+    } else if (m_pUSBHid->IsOpen()) {
+      m_pUSBHid->CloseDevice();
+    }
+    if (m_pUSBHid->OpenDevice(vid, pid)) {
+      g_LinkStage = kTransportUsb;
+      m_pUSBHid->StartReadThread();
+    } else if (!g_Connected) {
+      g_LinkStage = kTransportSerial;
+    }
+  }
+  return TRUE;
+}
+
+// ---- Pacing -------------------------------------------------------------------------------------
+
+void CZorbelDlg::PacingTick(const PacingLink& link) {
+  // A blocking write may run a nested message loop; a tick inside it would write the head twice.
+  if (m_bInPacing || m_pCommand == nullptr) return;
+  m_bInPacing = TRUE;
+  int& idle = *link.idleTicks;
+  ++idle;
+  const int queued = m_pCommand->GetQueueCount();
+  if (queued >= 1) {
+    (this->*link.pump)();
+  } else if (idle >= *link.idlePoll) {
+    idle = 0;
+    if (m_pAudioData && m_pCommand->GetQueueCount() == 0)
+      QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusItem));
+  } else if (m_pAudioData) {
+    if (CSendData* next = m_pAudioData->ScanChangedParameter()) QueueCommand(next);
+  }
+  m_bInPacing = FALSE;
+}
+
+void CZorbelDlg::PumpSerialQueue() { PumpQueue(*PacingLinkOfTimer(kTimerSerialPacing)); }
+void CZorbelDlg::PumpTcpQueue() { PumpQueue(*PacingLinkOfTimer(kTimerTcpPacing)); }
+void CZorbelDlg::PumpUsbQueue() { PumpQueue(*PacingLinkOfTimer(kTimerUsbPacing)); }
+
+BOOL CZorbelDlg::WriteHead(int transport, CSendData& head) {
+  switch (transport) {
+    case kTransportSerial:
+      return m_pCommand->SendHeadSerial();
+    case kTransportTcp:
+      return m_pSocket != nullptr &&
+             m_pSocket->Send(head.GetBytes(), head.GetLength(), 0) == head.GetLength();
+    case kTransportUsb:
+      if (m_pUSBHid && BuildHidReport(head.GetBytes(), head.GetLength(), g_HidReport))
+        m_pUSBHid->Write(g_HidReport, kHidReportBytes);
+      return TRUE;
+    default:
+      return TRUE;
+  }
+}
+
+void CZorbelDlg::PumpQueue(const PacingLink& link) {
+  enum { kNothing, kWriteFailed, kGiveUp } outcome = kNothing;
+  {
+    CSingleLock lock(&m_pCommand->GetLock(), TRUE);
+    if (m_pCommand->GetQueueCount() == 0) return;
+    CSendData* head = m_pCommand->GetHead();
+    if (head->IsSendPending()) {
+      head->SetSendPending(FALSE);
+      if (!WriteHead(link.transport, *head)) outcome = kWriteFailed;
+    } else {
+      head->SetWaitTicks(head->GetWaitTicks() + 1);
+      if (head->GetWaitTicks() > kAnswerTicks) {
+        if (g_ResendCount >= kMaxResends) {
+          g_ResendCount = 0;
+          outcome = kGiveUp;
+        } else {
+          g_ResendCount = static_cast<BYTE>(g_ResendCount + 1);
+          m_pCommand->ResetReceive();
+          head->SetSendPending(TRUE);
+          head->SetWaitTicks(0);
+        }
+      }
+    }
+  }
+  // A failed send drops the link at once; so does the last time-out.
+  if (outcome != kNothing) (this->*link.disconnect)();
+}

@@ -1,0 +1,301 @@
+// The sequences the pages ask the main window for (mode recalls, write-all, hidden write), their
+// ends as the answer decoders report them, and the response graph's band notices.
+#include "app/zorbeldlg.h"
+#include "link/command.h"
+#include "link/connectinfodlg.h"
+#include "link/linkstate.h"
+#include "link/updatedatadlg.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "platform/msg/msgbox.h"
+
+namespace {
+
+constexpr int kModuleCount = 26;
+constexpr int kModeCount = 16;
+// Modules of the hidden EQs and of the volumes.
+constexpr int kHiddenModules[] = {22, 23, 24};
+constexpr int kVolumeModule = 25;
+// System items the two recalls write.
+constexpr BYTE kItemRecallMode = 0x02;
+constexpr BYTE kItemRecallHiddenMode = 0x22;
+// Pop-up times of the sequences, and the short one after a hidden recall has been answered.
+constexpr int kRecallPopupMs = 3000;
+constexpr int kWriteAllPopupMs = 5000;
+constexpr int kWriteAllMsPerPacket = 250;
+constexpr int kHiddenWritePopupMs = 1000;
+constexpr int kHiddenRecalledPopupMs = 200;
+
+// The band set a route channel number edits; null for a number no page owns.
+const CEQ* EQOfRoute(CAudioData& data, int route) {
+  switch (route) {
+    case 0:
+    case 1:
+      return &data.GetMusicData(route)->GetEQ();
+    case 2:
+      return &data.m_DynamicEQData.GetEQ();
+    case 3:
+    case 4:
+      return &data.GetMICData(route - 3)->GetEQ();
+    case 5:
+    case 6:
+      return &data.GetEchoData(route - 5)->GetEQ();
+    case 7:
+      return &data.m_ReverbData.GetEQ();
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      return &data.GetMainOutData(route - 8)->GetEQ();
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return &data.GetAroundData(route - 12)->GetEQ();
+    case 16:
+    case 17:
+      return &data.GetCenData(route - 16)->GetEQ();
+    case 18:
+    case 19:
+      return &data.GetSubData(route - 18)->GetEQ();
+    case 20:
+      return &data.m_RecordScoreData.GetEQ();
+    case 21:
+      return &data.m_SoundEnhanceData.GetMusicEQ();
+    case 22:
+      return &data.m_HideMusicData.GetEQ();
+    case 23:
+    case 24:
+      return &data.GetHideMICData(route - 23)->GetEQ();
+    case 31:
+      return &data.m_SoundEnhanceData.GetMicEQ();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---- Response graph notices ---------------------------------------------------------------------
+
+namespace {
+
+enum class CurveNotice { kMoved, kQChanged };
+
+// Calls the page that owns the route: UpdateFilterFromCurve on a move, UpdateFilterQFromCurve on a
+// Q or slope change. Every page class has the pair under these names.
+template <class Page>
+void Notify(Page& page, CurveNotice notice, int band) {
+  if (page.GetSafeHwnd() == nullptr) return;
+  if (notice == CurveNotice::kMoved)
+    page.UpdateFilterFromCurve(band);
+  else
+    page.UpdateFilterQFromCurve(band);
+}
+
+}  // namespace
+
+void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
+  const int route = static_cast<int>(lParam);
+  const CEQ* eq = m_pAudioData ? EQOfRoute(*m_pAudioData, route) : nullptr;
+  if (eq == nullptr || !PagesCreated()) return;
+  if (wParam >= static_cast<WPARAM>(eq->GetSize())) return;
+  const int band = static_cast<int>(wParam);
+  const auto kind = static_cast<CurveNotice>(notice);
+  if (route <= 1)
+    Notify(m_musicPage, kind, band);
+  else if (route == 2)
+    Notify(m_dynamicEQPage, kind, band);
+  else if (route == 3)
+    Notify(m_micAPage, kind, band);
+  else if (route == 4)
+    Notify(m_micBPage, kind, band);
+  else if (route <= 6) {
+    if (m_effectPage.m_pEchoDlg) Notify(*m_effectPage.m_pEchoDlg, kind, band);
+  } else if (route == 7) {
+    if (m_effectPage.m_pReverbDlg) Notify(*m_effectPage.m_pReverbDlg, kind, band);
+  } else if (route <= 11)
+    Notify(m_mainOutPage, kind, band);
+  else if (route <= 15)
+    Notify(m_aroundPage, kind, band);
+  else if (route <= 17)
+    Notify(m_cenPage, kind, band);
+  else if (route <= 19)
+    Notify(m_subPage, kind, band);
+  else if (route == 20)
+    Notify(m_recordScorePage, kind, band);
+  else if (route == 21)
+    Notify(m_hideOnePage, kind, band);
+  else if (route == 22)
+    Notify(m_hidePages.m_HideMusicDlg, kind, band);
+  else if (route == 23)
+    Notify(m_hidePages.m_HideMicADlg, kind, band);
+  else if (route == 24)
+    Notify(m_hidePages.m_HideMicBDlg, kind, band);
+  else if (route == 31 && m_hideOnePage.GetSafeHwnd()) {
+    // The microphone half of the user EQ limits, which the hidden general page shows.
+    if (kind == CurveNotice::kMoved)
+      m_hideOnePage.UpdateMicFilterFromCurve(band);
+    else
+      m_hideOnePage.UpdateMicFilterQFromCurve(band);
+  }
+}
+
+LRESULT CZorbelDlg::OnCurveFilterMoved(WPARAM wParam, LPARAM lParam) {
+  DispatchCurveNotice(static_cast<int>(CurveNotice::kMoved), wParam, lParam);
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnCurveFilterQChanged(WPARAM wParam, LPARAM lParam) {
+  DispatchCurveNotice(static_cast<int>(CurveNotice::kQChanged), wParam, lParam);
+  return 0;
+}
+
+// ---- Mode recalls -------------------------------------------------------------------------------
+
+namespace {
+// A mode number from a page: 1..16, else 0.
+int ValidMode(LPARAM lParam) { return lParam >= 1 && lParam <= kModeCount ? static_cast<int>(lParam) : 0; }
+}  // namespace
+
+BOOL CZorbelDlg::RefuseUnlinked() {
+  if (g_Connected) return FALSE;
+  AfxMessageBox(g_UIText[13][2]);
+  return TRUE;
+}
+
+void CZorbelDlg::QueueDeviceModeRecall(int mode) {
+  if (m_pAudioData == nullptr) return;
+  if (mode >= 1)
+    QueueCommand(
+        m_pAudioData->BuildShortPacket(kCmdWrite, kAddrSystem, kItemRecallMode, static_cast<WORD>(mode - 1)));
+  const BOOL pieces = g_LinkStage == kTransportUsb;
+  for (int module = 0; module < kModuleCount; ++module) QueueModuleRead(module, pieces);
+}
+
+void CZorbelDlg::QueueHiddenModeRecall(int mode) {
+  if (m_pAudioData == nullptr) return;
+  if (mode >= 1)
+    QueueCommand(m_pAudioData->BuildShortPacket(kCmdWrite, kAddrSystem, kItemRecallHiddenMode,
+                                                static_cast<WORD>(mode - 1)));
+  const BOOL pieces = g_LinkStage == kTransportUsb;
+  for (int module : kHiddenModules) QueueModuleRead(module, pieces);
+  // Over USB HID the volumes' first piece follows, so the last answer is a piece of its own.
+  if (pieces) QueueCommand(m_pAudioData->BuildReadModulePartPacket(kVolumeModule, 0));
+}
+
+LRESULT CZorbelDlg::OnRecallDeviceMode(WPARAM, LPARAM lParam) {
+  const int mode = ValidMode(lParam);
+  if (mode == 0 || RefuseUnlinked()) return 0;
+  g_ParamImage[kWordCurrentMode] = static_cast<short>(mode - 1);
+  QueueDeviceModeRecall(mode);
+  g_RecallModeWait = TRUE;
+  ShowConnectPopup(kRecallPopupMs);
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnDeviceModeRecalled(WPARAM, LPARAM) {
+  g_RecallModeWait = FALSE;
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  if (m_pAudioData) m_pAudioData->LoadFromImage(g_ParamImage);
+  SelectMusicPage();
+  if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
+  RefreshVolumePanel();
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnRecallHiddenMode(WPARAM, LPARAM lParam) {
+  const int mode = ValidMode(lParam);
+  if (mode == 0 || RefuseUnlinked()) return 0;
+  g_ParamImage[kWordHideCurrentMode] = static_cast<short>(mode - 1);
+  QueueHiddenModeRecall(mode);
+  g_RecallHideModeWait = TRUE;
+  ShowConnectPopup(kRecallPopupMs);
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnHiddenModeRecalled(WPARAM, LPARAM) {
+  g_RecallHideModeWait = FALSE;
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->SetAutoHide(kHiddenRecalledPopupMs);
+  if (m_pAudioData) m_pAudioData->LoadHideFromImage(g_ParamImage);
+  RefreshHiddenEQPages();
+  return 0;
+}
+
+void CZorbelDlg::RefreshHiddenEQPages() {
+  if (m_hidePages.GetSafeHwnd() == nullptr) return;
+  m_hidePages.m_HideMusicDlg.RefreshFromData();
+  m_hidePages.m_HideMicADlg.RefreshFromData();
+  m_hidePages.m_HideMicBDlg.RefreshFromData();
+}
+
+// ---- Writes -------------------------------------------------------------------------------------
+
+LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
+  if (m_pAudioData == nullptr || RefuseUnlinked()) return 0;
+  m_pAudioData->StoreToImage(g_ParamImage);
+  m_pAudioData->SetAllChanged(FALSE);
+  SelectMusicPage();
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  m_volumePanel.m_mainControlDlg.RefreshFromData();
+  m_graph.Invalidate();
+  const BOOL pieces = g_LinkStage == kTransportUsb;
+  for (int module = 0; module < kModuleCount; ++module) QueueModuleWrite(module, pieces);
+  // The answer to this read ends the write-all and hides the pop-up; its time only covers an end
+  // that never comes, so it grows with the packets queued.
+  g_WriteAllWait = TRUE;
+  QueueCommand(m_pAudioData->BuildReadModulePacket(kVolumeModule));
+  ShowConnectPopup(kWriteAllPopupMs + kWriteAllMsPerPacket * (m_pCommand ? m_pCommand->GetQueueCount() : 0));
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
+  g_WriteAllWait = FALSE;
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  if (m_pAudioData) {
+    m_pAudioData->m_VolSettingData.LoadFromImage(g_ParamImage);
+    m_pAudioData->m_VolSettingData.SetAllChanged(FALSE);
+  }
+  m_volumePanel.m_mainControlDlg.RefreshFromData();
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  if (m_hideOnePage.GetSafeHwnd()) m_hideOnePage.RefreshFromData();
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnUploadHiddenParams(WPARAM, LPARAM) {
+  if (m_pAudioData == nullptr || RefuseUnlinked()) return 0;
+  m_pAudioData->StoreToImage(g_ParamImage);
+  m_pAudioData->SetAllChanged(FALSE);
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  m_volumePanel.m_mainControlDlg.RefreshFromData();
+  m_graph.Invalidate();
+  ShowConnectPopup(kHiddenWritePopupMs);
+  const BOOL pieces = g_LinkStage == kTransportUsb;
+  for (int module : kHiddenModules) QueueModuleWrite(module, pieces);
+  return 0;
+}
+
+// ---- Status and pop-ups -------------------------------------------------------------------------
+
+LRESULT CZorbelDlg::OnDeviceKeyShift(WPARAM wParam, LPARAM) {
+  if (!PagesCreated() || wParam > static_cast<WPARAM>(kMaxKeyShift)) return 0;
+  m_musicPage.ShowKeyShift(static_cast<int>(wParam));
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnShowUpdateWait(WPARAM, LPARAM lParam) {
+  if (m_pUpdateDlg == nullptr) return 0;
+  g_UpdateDlgBusy = 1;
+  m_pUpdateDlg->CenterWindow(this);
+  m_pUpdateDlg->SetAutoHide(static_cast<int>(lParam));
+  m_pUpdateDlg->Show();
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnHideProgress(WPARAM, LPARAM) {
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  return 0;
+}

@@ -1,0 +1,21 @@
+// The centre page.
+#pragma once
+
+#include "platform/ui/dialog.h"
+#include "resources/cendlg.h"
+
+class CCenDlg : public CDialog {
+ public:
+  enum { IDD = IDD_CEN };
+
+  explicit CCenDlg(CWnd* pParent = nullptr);
+  void RefreshFromData(int channel);
+  void SelectChannel(int channel);
+  void UpdateFilterFromCurve(int filter);
+  void UpdateFilterQFromCurve(int filter);
+
+ protected:
+  // A page never closes by keyboard.
+  void OnOK() override {}
+  void OnCancel() override {}
+};

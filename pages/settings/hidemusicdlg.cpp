@@ -1,0 +1,11 @@
+#include "pages/settings/hidemusicdlg.h"
+
+CHideMusicDlg::CHideMusicDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  zorbel::resources::RegisterHideMusicDialog();
+}
+
+void CHideMusicDlg::RefreshFromData() {}
+
+void CHideMusicDlg::UpdateFilterFromCurve(int) {}
+
+void CHideMusicDlg::UpdateFilterQFromCurve(int) {}

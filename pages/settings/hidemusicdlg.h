@@ -1,0 +1,20 @@
+// The hidden music EQ page, a child of the hidden pages container.
+#pragma once
+
+#include "platform/ui/dialog.h"
+#include "resources/hidemusicdlg.h"
+
+class CHideMusicDlg : public CDialog {
+ public:
+  enum { IDD = IDD_HIDE_MUSIC };
+
+  explicit CHideMusicDlg(CWnd* pParent = nullptr);
+  void RefreshFromData();
+  void UpdateFilterFromCurve(int filter);
+  void UpdateFilterQFromCurve(int filter);
+
+ protected:
+  // A page never closes by keyboard.
+  void OnOK() override {}
+  void OnCancel() override {}
+};

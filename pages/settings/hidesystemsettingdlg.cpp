@@ -1,0 +1,5 @@
+#include "pages/settings/hidesystemsettingdlg.h"
+
+CHideSystemSettingDlg::CHideSystemSettingDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  zorbel::resources::RegisterHideSystemSettingDialog();
+}

@@ -1,0 +1,17 @@
+#include "resources/hidemusicdlg.h"
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/windefs.h"
+
+namespace zorbel::resources {
+
+void RegisterHideMusicDialog() {
+  DialogTemplate t;
+  t.id = IDD_HIDE_MUSIC;
+  t.style = WS_CHILD | DS_SETFONT;
+  t.cx = 500;
+  t.cy = 117;
+  RegisterDialogTemplate(t);
+}
+
+}  // namespace zorbel::resources

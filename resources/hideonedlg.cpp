@@ -1,0 +1,17 @@
+#include "resources/hideonedlg.h"
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/windefs.h"
+
+namespace zorbel::resources {
+
+void RegisterHideOneDialog() {
+  DialogTemplate t;
+  t.id = IDD_HIDE_ONE;
+  t.style = WS_CHILD | DS_SETFONT;
+  t.cx = 549;
+  t.cy = 117;
+  RegisterDialogTemplate(t);
+}
+
+}  // namespace zorbel::resources
