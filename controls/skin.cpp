@@ -1,0 +1,50 @@
+#include "controls/skin.h"
+
+#include "platform/gfx/dc.h"
+#include "platform/ui/window.h"
+
+namespace zorbel::controls {
+
+HCURSOR LoadHandCursor() {
+  HCURSOR h = ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND_CURSOR));
+  if (h == nullptr) h = ::LoadCursor(nullptr, IDC_HAND);
+  return h;
+}
+
+void ShowHandOrArrow(HCURSOR hand, BOOL useHand) {
+  ::SetCursor(useHand && hand != nullptr ? hand : ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+CSize BitmapSize(const CBitmap& bmp) {
+  BITMAP bm{};
+  if (bmp.GetSafeHandle() == nullptr || bmp.GetBitmap(&bm) == 0) return CSize(0, 0);
+  return CSize(bm.bmWidth, bm.bmHeight);
+}
+
+void ResizeToBitmap(CWnd* wnd, const CBitmap& bmp) {
+  const CSize size = BitmapSize(bmp);
+  if (wnd->GetSafeHwnd() == nullptr || size.cx <= 0 || size.cy <= 0) return;
+  wnd->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest) {
+  const CSize size = BitmapSize(bmp);
+  if (size.cx <= 0 || size.cy <= 0) return;
+  CDC src;
+  src.CreateCompatibleDC(pDC);
+  CBitmap* old = src.SelectObject(&bmp);
+  const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
+  pDC->StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), &src, 0, 0, size.cx, size.cy, SRCCOPY);
+  pDC->SetStretchBltMode(oldMode);
+  src.SelectObject(old);
+}
+
+void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverMs) {
+  TRACKMOUSEEVENT tme;
+  tme.dwFlags = flags;
+  tme.hwndTrack = wnd->GetSafeHwnd();
+  tme.dwHoverTime = hoverMs;
+  ::TrackMouseEvent(&tme);
+}
+
+}  // namespace zorbel::controls

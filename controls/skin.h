@@ -1,0 +1,29 @@
+// Small pieces the skinned controls share: the hand cursor, bitmap faces and hover tracking.
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "platform/gfx/gdiobj.h"
+#include "platform/msg/wnd.h"
+
+class CDC;
+
+namespace zorbel::controls {
+
+// The program's own pointing-hand cursor.
+inline constexpr UINT IDC_HAND_CURSOR = 139;
+
+// The program's hand cursor, else the system's hand; never loads anything but a cursor.
+HCURSOR LoadHandCursor();
+// Shows the hand when there is one and its use is on, else the arrow (WM_SETCURSOR answers).
+void ShowHandOrArrow(HCURSOR hand, BOOL useHand);
+
+// Width and height of a bitmap; 0 × 0 when it holds nothing.
+CSize BitmapSize(const CBitmap& bmp);
+// Gives the window the bitmap's size, without moving it or changing its z-order.
+void ResizeToBitmap(CWnd* wnd, const CBitmap& bmp);
+// The whole bitmap stretched (colour on colour) onto dest in pDC.
+void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest);
+// Asks for WM_MOUSELEAVE (and WM_MOUSEHOVER with TME_HOVER) for the window.
+void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverMs);
+
+}  // namespace zorbel::controls

@@ -1,0 +1,101 @@
+#include "controls/xpbutton.h"
+
+#include "controls/skin.h"
+#include "platform/gfx/dc.h"
+
+using namespace zorbel::controls;
+
+namespace {
+void MakeArial(CFont& font, int height) {
+  font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, FF_SWISS, "Arial");
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CXPButton, CButton)
+ON_WM_SETCURSOR()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CXPButton::CXPButton() {
+  MakeArial(m_font, 14);
+  MakeArial(m_smallFont, 12);
+  m_hHand = LoadHandCursor();
+}
+
+void CXPButton::SetBitmaps(UINT nNormal, UINT nHover, UINT nDown, UINT nNormalChecked, UINT nHoverChecked,
+                           UINT nDownChecked) {
+  const UINT faces[6] = {nNormal, nHover, nDown, nNormalChecked, nHoverChecked, nDownChecked};
+  for (int i = 0; i < 6; ++i) m_faces[i] = faces[i];
+}
+
+void CXPButton::SetCheck(int nCheck) {
+  m_bChecked = nCheck;
+  PaintFace();
+}
+
+UINT CXPButton::CurrentFace() const {
+  // Pressed counts only while the mouse is over the button.
+  const int state = m_bHover ? (m_bPressed ? 2 : 1) : 0;
+  return m_faces[(m_bChecked ? 3 : 0) + state];
+}
+
+void CXPButton::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { PaintFace(); }
+
+void CXPButton::PaintFace() {
+  if (GetSafeHwnd() == nullptr) return;
+  CClientDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CBitmap face;
+  if (face.LoadBitmap(CurrentFace())) {
+    // The first paint stretches the face to the template's size; from then on the button has
+    // the face's size.
+    ResizeToBitmap(this, face);
+    DrawStretched(&dc, face, rc);
+  } else {
+    dc.FillSolidRect(&rc, 0x322614);
+  }
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  CFont* oldFont = dc.SelectObject(m_bSmallFont ? &m_smallFont : &m_font);
+  const COLORREF oldColor = dc.SetTextColor(m_crText);
+  const int oldMode = dc.SetBkMode(TRANSPARENT);
+  dc.DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+  dc.SelectObject(oldFont);
+  dc.SetTextColor(oldColor);
+  dc.SetBkMode(oldMode);
+}
+
+BOOL CXPButton::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) {
+  ShowHandOrArrow(m_hHand, m_bUseHand);
+  return TRUE;
+}
+
+void CXPButton::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bHover) {
+    m_bHover = TRUE;
+    Invalidate(FALSE);
+    TrackMouse(this, TME_LEAVE, 0);
+  }
+  CButton::OnMouseMove(nFlags, point);
+}
+
+void CXPButton::OnMouseLeave() {
+  m_bHover = FALSE;
+  Invalidate(FALSE);
+}
+
+void CXPButton::OnLButtonDown(UINT nFlags, CPoint point) {
+  m_bPressed = TRUE;
+  CButton::OnLButtonDown(nFlags, point);
+}
+
+void CXPButton::OnLButtonUp(UINT nFlags, CPoint point) {
+  m_bPressed = FALSE;
+  CButton::OnLButtonUp(nFlags, point);
+}

@@ -1,0 +1,47 @@
+// The push button of every window: drawn from bitmap faces (one per state, an unchecked and a
+// checked set) with an optional caption on top, with a hand cursor over it. Checked only picks the
+// set of faces; owners keep what it means.
+#pragma once
+
+#include "platform/gfx/gdiobj.h"
+#include "platform/ui/controls/button.h"
+
+class CXPButton : public CButton {
+ public:
+  CXPButton();
+
+  void SetBitmaps(UINT nNormal, UINT nHover, UINT nDown, UINT nNormalChecked, UINT nHoverChecked,
+                  UINT nDownChecked);
+  // Repaints at once.
+  void SetCheck(int nCheck);
+  int GetCheck() const { return m_bChecked; }
+  void SetTextColor(COLORREF color) { m_crText = color; }
+  void SetSmallFont(BOOL bSmall) { m_bSmallFont = bSmall; }
+  BOOL IsHover() const { return m_bHover; }
+  // The face id the button shows in its current state.
+  UINT CurrentFace() const;
+
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+ protected:
+  void PaintFace();
+
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF m_crText = 0x0000FF;
+  UINT m_faces[6] = {};
+  BOOL m_bSmallFont = FALSE;
+  BOOL m_bChecked = TRUE;
+  CFont m_font;
+  CFont m_smallFont;
+  HCURSOR m_hHand = nullptr;
+  BOOL m_bUseHand = TRUE;
+  BOOL m_bHover = FALSE;
+  BOOL m_bPressed = FALSE;
+};

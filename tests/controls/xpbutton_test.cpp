@@ -1,0 +1,58 @@
+#include "controls/xpbutton.h"
+
+#include "platform/ui/windefs.h"
+#include "tests/controls/ctlfixture.h"
+
+namespace {
+
+using ctlfixture::Heard;
+constexpr UINT kId = 910;
+
+class XPButtonTest : public ctlfixture::Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    parent.watch = {WM_COMMAND};
+    // The page bar's page button: template 37 x 16 dialog units, faces 167 / 166 (65 x 30).
+    ASSERT_TRUE(
+        button.Create("Music", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 50, 30), &parent, kId));
+    button.SetBitmaps(1, 2, 3, 4, 5, 6);
+  }
+  CXPButton button;
+};
+
+TEST_F(XPButtonTest, ShowsTheFaceOfItsCheckHoverAndPressState) {
+  // Never given a check: the checked set.
+  EXPECT_EQ(button.CurrentFace(), 4u);
+  Move(button, CPoint(5, 5));
+  EXPECT_TRUE(button.IsHover());
+  EXPECT_EQ(button.CurrentFace(), 5u);
+  Button(button, CPoint(5, 5), true);
+  EXPECT_EQ(button.CurrentFace(), 6u);
+  button.SetCheck(0);
+  EXPECT_EQ(button.CurrentFace(), 3u);
+  Button(button, CPoint(5, 5), false);
+  EXPECT_EQ(button.CurrentFace(), 2u);
+  EXPECT_EQ(parent.Take(), (std::vector<Heard>{{WM_COMMAND, MAKEWPARAM(kId, BN_CLICKED),
+                                                reinterpret_cast<LPARAM>(button.m_hWnd)}}));
+  zorbel::ui::MouseLeftDisplay();
+  Run();
+  EXPECT_FALSE(button.IsHover());
+  EXPECT_EQ(button.CurrentFace(), 1u);
+}
+
+TEST_F(XPButtonTest, TakesItsFacesSizeAtTheFirstPaint) {
+  button.SetBitmaps(167, 167, 167, 166, 166, 166);
+  button.SetCheck(1);
+  Run();
+  CRect rc;
+  button.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), CSize(65, 30));
+}
+
+TEST_F(XPButtonTest, ShowsTheHandCursor) {
+  Move(button, CPoint(5, 5));
+  EXPECT_EQ(zorbel::ui::ShapeOfCursor(::GetCursor()), zorbel::ui::CursorShape::Hand);
+}
+
+}  // namespace
