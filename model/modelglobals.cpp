@@ -31,7 +31,6 @@ int g_MicLeft = 1;
 int g_HiddenAccessLevel = 0;
 int g_HiddenAccess1 = 0;
 int g_HiddenAccess2 = 0;
-int g_bCurveMouseLeave = 0;
 
 int ValidOutputGroup(int group) { return group == 1 ? 1 : 0; }
 

@@ -57,5 +57,3 @@ extern int g_MicLeft;
 extern int g_HiddenAccessLevel;
 extern int g_HiddenAccess1;
 extern int g_HiddenAccess2;
-// The mouse left the response graph while a page had it; the next page mouse move resets it.
-extern int g_bCurveMouseLeave;
