@@ -5,12 +5,14 @@
 
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
+#include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "platform/core/trace.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
 #include "platform/msg/wnd.h"
+#include "platform/thread/thread.h"
 
 namespace {
 
@@ -32,6 +34,18 @@ constexpr int kNameItem = 0;
 constexpr int kHideNameItem = 32;
 constexpr int kStatusKeyShiftByte = 10;
 constexpr int kItemLastOfReadBack = 34;
+constexpr int kPasswordItem = 5;
+constexpr int kStatusBlock = 48;
+constexpr int kVolumesTotal = 29;
+constexpr int kHiddenTotal = 59;
+constexpr int kHideMusicModule = 22;
+constexpr int kHideMicBModule = 24;
+
+// Totals of the answers that are not module blocks.
+constexpr int kItemTotal = 9;
+constexpr int kPasswordTotal = 11;
+constexpr int kStatusTotal = 18;
+constexpr int kNameTotal = 27;
 
 // Request bytes the decoders look at in the head.
 constexpr BYTE kCmdReadByte = 0xB0;
@@ -41,75 +55,60 @@ constexpr BYTE kLinkSub = 0x30;
 constexpr BYTE kReadModuleSub = 0x10;
 constexpr BYTE kUnlinkValue = 0xAA;
 
-// Totals of the data frames the box sends, and where each kind of frame is stored.
-enum class FrameKind { kItem, kPassword, kStatus, kName, kModule };
-struct FrameRule {
-  int total;
-  FrameKind kind;
-  int firstBlock;            // module number, or the first of the blocks this total may carry
-  int lastBlock;             // -1: the block byte is not examined, the frame goes to firstBlock
-  bool takenForOtherBlocks;  // a block outside the range is still an answer (head removed)
-};
-constexpr FrameRule kFrameRules[] = {
-    {9, FrameKind::kItem, 0, -1, true},     {11, FrameKind::kPassword, 0, -1, true},
-    {18, FrameKind::kStatus, 0, -1, true},  {27, FrameKind::kName, 0, -1, false},
-    {29, FrameKind::kModule, 25, -1, true}, {59, FrameKind::kModule, 22, 24, false},
-    {69, FrameKind::kModule, 2, -1, true},  {71, FrameKind::kModule, 20, -1, true},
-    {93, FrameKind::kModule, 21, -1, true}, {99, FrameKind::kModule, 7, -1, true},
-    {105, FrameKind::kModule, 5, 6, true},  {149, FrameKind::kModule, 8, 19, true},
-    {157, FrameKind::kModule, 1, -1, true}, {197, FrameKind::kModule, 0, -1, true},
-    {237, FrameKind::kModule, 3, 4, true},
-};
-
-const FrameRule* RuleForTotal(int total) {
-  for (const FrameRule& rule : kFrameRules)
-    if (rule.total == total) return &rule;
-  return nullptr;
-}
-
 void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
   const int words = std::min(dataBytes / 2, maxWords);
   for (int k = 0; k < words && firstWord + k < kParamImageWords; ++k)
     g_ParamImage[firstWord + k] = static_cast<short>(data[2 * k] | (data[2 * k + 1] << 8));
 }
 
-void ClampWord(int word, int lo, int hi, int outside) {
-  short& w = g_ParamImage[word];
-  if (w < lo || w > hi) w = static_cast<short>(outside < 0 ? (w < lo ? lo : hi) : outside);
+bool IsRead(const CSendData* head) {
+  const BYTE* p = head ? head->GetBytes() : nullptr;
+  return p && head->GetLength() >= 7 && p[3] == kCmdReadByte && p[4] == kSystemAddr;
 }
 
-// The model takes EQ words as table indexes; words from the box are brought into range before
-// anything reads them. An unknown filter type becomes bypass, an index out of range its nearest end.
-void ClampEQRecords(int firstWord, int words) {
-  constexpr int kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15};
-  constexpr int kMaxChannels = 4;
-  constexpr int kMaxBandType = 3;
-  constexpr int kMaxCrossoverType = 12;
-  const auto inside = [&](int w, int n) { return w >= firstWord && w + n <= firstWord + words; };
-  for (int kind : kKinds) {
-    int bands = 0;
-    GetDefaultEQFreqTable(kind, &bands);
-    for (int ch = 0; ch < kMaxChannels; ++ch) {
-      EQImageLayout layout;
-      if (!GetEQImageLayout(kind, ch, layout)) break;
-      for (int b = 0; b < bands; ++b) {
-        const int w = layout.block + layout.first + b * layout.stride;
-        if (!inside(w, 5)) continue;
-        ClampWord(w, 0, kMaxBandType, 0);
-        ClampWord(w + 1, 0, kMaxFreqIndex, -1);
-        ClampWord(w + 2, 0, kMaxGainIndex, -1);
-        ClampWord(w + 3, 0, kMaxQIndex, -1);
-        ClampWord(w + 4, 0, kMaxSlopeIndex, -1);
-      }
-      const int x = layout.block + layout.crossover;
-      if (layout.crossover >= 0 && inside(x, 4)) {
-        ClampWord(x, 0, kMaxCrossoverType, 0);
-        ClampWord(x + 1, 0, kMaxFreqIndex, -1);
-        ClampWord(x + 2, 0, kMaxCrossoverType, 0);
-        ClampWord(x + 3, 0, kMaxFreqIndex, -1);
-      }
-    }
+// B0 1E 10 module 00: the read of a whole module; its module, or -1.
+int ModuleRead(const CSendData* head) {
+  if (!IsRead(head) || head->GetLength() != 9) return -1;
+  const BYTE* p = head->GetBytes();
+  ModuleBlock block;
+  return p[5] == kReadModuleSub && p[7] == 0 && GetModuleBlock(p[6], block) ? p[6] : -1;
+}
+
+// Total length of a whole-module answer on serial and TCP; 0 for no module.
+int ModuleAnswerTotal(int module) {
+  ModuleBlock block;
+  return GetModuleBlock(module, block) ? 2 * block.words + kFrameOverhead : 0;
+}
+
+// What a data frame of `total` bytes is, by its length alone.
+enum class FrameKind { kNone, kItem, kPassword, kStatus, kName, kModule };
+FrameKind KindOfTotal(int total) {
+  switch (total) {
+    case kItemTotal:
+      return FrameKind::kItem;
+    case kPasswordTotal:
+      return FrameKind::kPassword;
+    case kStatusTotal:
+      return FrameKind::kStatus;
+    case kNameTotal:
+      return FrameKind::kName;
+    default:
+      break;
   }
+  for (int module = 0; module < kBlockModuleCount; ++module)
+    if (ModuleAnswerTotal(module) == total) return FrameKind::kModule;
+  return FrameKind::kNone;
+}
+
+// The total length the answer to `head` has on serial and TCP; 0 when it is no read.
+int AnswerTotal(const CSendData* head) {
+  if (!IsRead(head)) return 0;
+  const BYTE* p = head->GetBytes();
+  if (head->GetLength() == 7) return p[5] == kPasswordItem ? kPasswordTotal : kItemTotal;
+  if (head->GetLength() != 9) return 0;
+  if (p[5] == kNameItem || p[5] == kHideNameItem) return kNameTotal;
+  if (p[5] != kReadModuleSub) return 0;
+  return p[6] == kStatusBlock ? kStatusTotal : ModuleAnswerTotal(p[6]);
 }
 
 }  // namespace
@@ -148,7 +147,13 @@ CSendData* CCommand::GetHead() {
 void CCommand::PopHead() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_queue.GetSize() > 0) {
-    delete static_cast<CSendData*>(m_queue.GetAt(0));
+    const CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
+    const int module = ModuleRead(head);
+    if (module >= 0)
+      m_nEarlierReads |= 1u << module;
+    else if (!IsRead(head))
+      m_nEarlierReads = 0;  // a read-back is one run of reads
+    delete head;
     m_queue.RemoveAt(0);
   }
   ResetReceive();
@@ -158,6 +163,7 @@ void CCommand::PopHead() {
 
 void CCommand::ClearQueue() {
   CSingleLock lock(&m_lock, TRUE);
+  ForgetReads();
   if (m_queue.GetSize() == 0) return;
   DeleteRecords();
   ResetReceive();
@@ -184,11 +190,45 @@ void CCommand::ResetLink() {
   CSingleLock lock(&m_lock, TRUE);
   DeleteRecords();
   ResetReceive();
+  ForgetReads();
+  m_names.Reset();
   g_ResendCount = 0;
   g_UnlinkWait = FALSE;
   g_RecallModeWait = FALSE;
   g_RecallHideModeWait = FALSE;
   g_WriteAllWait = FALSE;
+}
+
+void CCommand::ForgetReads() {
+  m_nEarlierReads = 0;
+  // A block half built in the last session must not be finished with this one's pieces.
+  std::memset(m_byHidBlock, kBlank, sizeof m_byHidBlock);
+  m_nHidBlock = -1;
+  m_nHidPieces = 0;
+  m_nHidRetries = 0;
+}
+
+void CCommand::DropReply(int count) {
+  count = std::clamp(count, 0, m_nReplyLen);
+  std::memmove(m_byReply, m_byReply + count, static_cast<size_t>(m_nReplyLen - count));
+  m_nReplyLen -= count;
+  std::memset(m_byReply + m_nReplyLen, kBlank, static_cast<size_t>(kReplyBytes - m_nReplyLen));
+}
+
+// ---- Mode-name lists -------------------------------------------------------------------------
+
+BOOL CCommand::QueueNameRereads(CAudioData* audio) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!audio || m_queue.GetSize() > 0) return FALSE;
+  int list = 0, slot = 0;
+  if (!m_names.NextReread(::GetTickCount64(), list, slot)) return FALSE;
+  AddCommand(list == 0 ? audio->BuildReadModeNamePacket(slot) : audio->BuildReadHideModeNamePacket(slot));
+  return TRUE;
+}
+
+BOOL CCommand::TakeNamesReplaced() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_names.TakeReplaced();
 }
 
 // ---- Serial port ----------------------------------------------------------------------------
@@ -281,17 +321,27 @@ void CCommand::TakeReadBytes(int count, ReplySource source, LinkNotices& notices
 }
 
 void CCommand::Decode(ReplySource source, LinkNotices& notices) {
-  if (m_nReplyLen == 0) return;
-  if (m_byReply[0] == kShortLead) {
-    DecodeShort(notices);
-    return;
+  for (;;) {
+    if (m_nReplyLen == 0) return;
+    if (m_byReply[0] == kShortLead) {
+      // A short answer never answers a read: one that comes while a read is in flight is late, the
+      // answer to an earlier write or to one of the search's repeated link requests.
+      if (m_nReplyLen >= 2 && (m_byReply[1] == kAnswerAck || m_byReply[1] == kAnswerLinkAck) &&
+          HeadIsRead()) {
+        TRACE("short answer %02x while a read is in flight; set aside\n", m_byReply[1]);
+        DropReply(2);
+        continue;
+      }
+      DecodeShort(notices);
+      return;
+    }
+    // Anything else that is not a data frame is noise: it stays until the resend's reset clears it.
+    if (m_byReply[0] != kFrameStart || m_nReplyLen < 3) return;
+    // The frame says how long it is; a prefix of a longer frame is never taken for a shorter answer.
+    const int total = m_byReply[2] + 3;
+    if (m_nReplyLen < total || KindOfTotal(total) == FrameKind::kNone) return;
+    if (DecodeFrame(total, source, notices)) return;
   }
-  // Anything else that is not a data frame is noise: it stays until the resend's reset clears it.
-  if (m_byReply[0] != kFrameStart || m_nReplyLen < 3) return;
-  // The frame says how long it is; a prefix of a longer frame is never taken for a shorter answer.
-  const int total = m_byReply[2] + 3;
-  if (m_nReplyLen < total || !RuleForTotal(total)) return;
-  DecodeFrame(total, source, notices);
 }
 
 void CCommand::AcknowledgeHead() {
@@ -306,6 +356,8 @@ BOOL CCommand::HeadIsUnlinkRequest() {
   return p && head->GetLength() >= 9 && p[3] == kCmdWriteByte && p[4] == kSystemAddr && p[5] == kLinkSub &&
          p[6] == kUnlinkValue;
 }
+
+BOOL CCommand::HeadIsRead() { return IsRead(PeekHead()); }
 
 void CCommand::DecodeShort(LinkNotices& notices) {
   const BYTE code = m_byReply[1];
@@ -338,42 +390,50 @@ const CSendData* CCommand::PeekHead() {
 
 BOOL CCommand::FrameAnswersHead(int total, int block, int item) {
   const CSendData* head = PeekHead();
-  if (!head) return FALSE;
+  // The length decides where a frame's words go, so it must be the one the head's answer has.
+  if (AnswerTotal(head) != total) return FALSE;
   const BYTE* p = head->GetBytes();
-  const int n = head->GetLength();
-  if (n < 7 || p[3] != kCmdReadByte || p[4] != kSystemAddr) return FALSE;
-  const FrameKind kind = RuleForTotal(total)->kind;
-  switch (kind) {
+  switch (KindOfTotal(total)) {
+    case FrameKind::kNone:
+      return FALSE;
     case FrameKind::kItem:
     case FrameKind::kPassword:
-      return n == 7 && p[5] == item;  // B0 1E item
     case FrameKind::kName:
-      return n >= 9 && p[5] == item;  // B0 1E 00|20 index
+      return p[5] == item;  // B0 1E item, B0 1E 00|20 index
     case FrameKind::kStatus:
     case FrameKind::kModule:
-      return n >= 9 && p[5] == kReadModuleSub && p[6] == block;  // B0 1E 10 block
+      return p[6] == block;  // B0 1E 10 block
   }
   return FALSE;
 }
 
-void CCommand::StoreName(int list) {
-  // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
-  const int slot = PeekHead()->GetBytes()[6];
-  if (slot >= kModeNameCount) return;
-  BYTE* dest = list == 0 ? g_ModeNames[slot] : g_HideModeNames[slot];
-  std::memcpy(dest, m_byReply + kFrameHeader, kModeNameBytes);
-  (list == 0 ? g_ModeNameRecvIndex : g_HideModeNameRecvIndex) = (slot + 1) % kModeNameCount;
+BOOL CCommand::StoreEarlierRead(int total, int block) {
+  // A late answer to a read of this read-back that already left the queue (its request was resent,
+  // or something else took it): the block it names and its length agree, so it goes to its own words.
+  if (block >= kBlockModuleCount || !(m_nEarlierReads & (1u << block)) || ModuleAnswerTotal(block) != total)
+    return FALSE;
+  ModuleBlock dest;
+  GetModuleBlock(block, dest);
+  StoreWords(dest.base, dest.words, m_byReply + kFrameHeader, total - kFrameOverhead);
+  return TRUE;
 }
 
-void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) {
-  const FrameRule& rule = *RuleForTotal(total);
+void CCommand::StoreName(int list) {
+  // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
+  const CSendData* head = PeekHead();
+  m_names.Take(list, head->GetBytes()[6], m_byReply + kFrameHeader, head->GetWriteCount(),
+               head->GetFirstWriteMs(), ::GetTickCount64());
+}
+
+BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) {
+  const FrameKind kind = KindOfTotal(total);
   const BYTE* frame = m_byReply;
   const int block = frame[4];
   const int item = frame[5];
   const BYTE* data = frame + kFrameHeader;
   const int dataBytes = total - kFrameOverhead;
 
-  // The box's checksums are not trusted to reject frames yet; a mismatch is only reported.
+  // The box's checksums are not trusted to reject frames; a mismatch is only reported.
   unsigned sum = kFrameStart;
   for (int i = 3; i < total - 1; ++i) sum += frame[i];
   if (static_cast<BYTE>(sum) != frame[total - 1])
@@ -381,20 +441,23 @@ void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
           static_cast<unsigned>(static_cast<BYTE>(sum)));
 
   // Frames the length alone does not make an answer stay for the resend's reset.
-  if (rule.kind == FrameKind::kName &&
-      (block != kSystemBlock || (item != kNameItem && item != kHideNameItem)))
-    return;
-  if (rule.kind == FrameKind::kModule && !rule.takenForOtherBlocks &&
-      (block < rule.firstBlock || block > rule.lastBlock))
-    return;
-  // A frame that answers another request (a late or repeated answer) must not take the head with it.
+  if (kind == FrameKind::kName && (block != kSystemBlock || (item != kNameItem && item != kHideNameItem)))
+    return TRUE;
+  if (total == kHiddenTotal && (block < kHideMusicModule || block > kHideMicBModule)) return TRUE;
+  // A frame that answers another request (a late or repeated answer, or one whose length byte was
+  // damaged) must not take the head with it; what follows it is decoded on its own.
   if (!FrameAnswersHead(total, block, item)) {
-    TRACE("answer of %d bytes for block %d item %d does not answer the head; dropped\n", total, block, item);
-    ResetReceive();
-    return;
+    if (!(kind == FrameKind::kModule && StoreEarlierRead(total, block)))
+      TRACE("answer of %d bytes for block %d item %d does not answer the head; dropped\n", total, block,
+            item);
+    DropReply(total);
+    return FALSE;
   }
 
-  switch (rule.kind) {
+  switch (kind) {
+    case FrameKind::kNone:
+    case FrameKind::kModule:
+      break;
     case FrameKind::kItem: {
       const int word = SystemItemWord(item);
       if (item == 3) {
@@ -404,12 +467,12 @@ void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
       }
       PopHead();
       if (item == kItemLastOfReadBack) notices.Add(WM_DEVICE_ONLINE);
-      return;
+      return TRUE;
     }
     case FrameKind::kPassword:
       std::memcpy(g_PanelPassword, data, kPanelPasswordBytes);
       PopHead();
-      return;
+      return TRUE;
     case FrameKind::kStatus: {
       const int keyShift = data[kStatusKeyShiftByte];
       PopHead();
@@ -419,37 +482,28 @@ void CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
         else
           TRACE("status answer with key shift %d ignored\n", keyShift);
       }
-      return;
+      return TRUE;
     }
     case FrameKind::kName:
       StoreName(item == kNameItem ? 0 : 1);
       PopHead();
-      return;
-    case FrameKind::kModule:
-      break;
+      return TRUE;
   }
 
-  int module = rule.firstBlock;
-  bool store = true;
-  if (rule.lastBlock >= 0) {
-    module = block;
-    store = block >= rule.firstBlock && block <= rule.lastBlock;
-  }
+  // The words stay exactly as the box sent them: what is out of range is clamped where it is used.
   ModuleBlock dest;
-  if (store && GetModuleBlock(module, dest)) {
-    StoreWords(dest.base, dest.words, data, dataBytes);
-    ClampEQRecords(dest.base, dest.words);
-  }
+  if (GetModuleBlock(block, dest)) StoreWords(dest.base, dest.words, data, dataBytes);
   PopHead();
 
-  if (total == 29) {  // the volumes end a mode recall and a write-all
+  if (total == kVolumesTotal) {  // the volumes end a mode recall and a write-all
     if (g_RecallModeWait) {
       notices.Add(WM_DEVICE_MODE_RECALLED);
     } else if (g_WriteAllWait) {
       g_WriteAllWait = FALSE;
       notices.Add(WM_UPLOAD_ALL_DONE);
     }
-  } else if (total == 59 && block == 24 && g_RecallHideModeWait) {
+  } else if (total == kHiddenTotal && block == kHideMicBModule && g_RecallHideModeWait) {
     notices.Add(WM_HIDDEN_MODE_RECALLED);
   }
+  return TRUE;
 }

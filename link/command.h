@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "link/namereadback.h"
 #include "link/senddata.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
@@ -17,6 +18,7 @@
 #include "platform/core/types.h"
 #include "platform/thread/sync.h"
 
+class CAudioData;
 class CSerialPortWnd;
 class CUSBHid;
 class CWnd;
@@ -68,9 +70,17 @@ class CCommand : public CObject {
   // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers
   // are purged too, but only on the UI thread, which alone opens and closes the port.
   void ResetReceive();
-  // Everything a dropped link leaves behind: the queue, the reply state, the resend count and every
-  // wait flag of the sequences, cleared together.
+  // Everything a dropped link leaves behind: the queue, the reply state, the USB HID reassembly, the
+  // resend count, every wait flag of the sequences and the name lists still to be read again.
   void ResetLink();
+
+  // ---- Mode-name lists (namereadback.h) ------------------------------------------------------
+  // Called by the pacing on a tick that finds the queue empty, before the status read and the scan:
+  // while a name list must be read again, queues its next name read once no late answer to the
+  // name before can still come, and returns TRUE (the tick is then done).
+  BOOL QueueNameRereads(CAudioData* audio);
+  // TRUE once after a re-read replaced a name list in the image: the pages showing names refresh.
+  BOOL TakeNamesReplaced();
 
   // ---- Serial port -------------------------------------------------------------------------
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
@@ -121,13 +131,20 @@ class CCommand : public CObject {
  private:
   void Decode(ReplySource source, LinkNotices& notices);
   void DecodeShort(LinkNotices& notices);
-  void DecodeFrame(int total, ReplySource source, LinkNotices& notices);
+  // FALSE when the frame's bytes were set aside and what follows them is to be decoded too.
+  BOOL DecodeFrame(int total, ReplySource source, LinkNotices& notices);
   const CSendData* PeekHead();
+  BOOL HeadIsRead();
   BOOL FrameAnswersHead(int total, int block, int item);
+  BOOL StoreEarlierRead(int total, int block);
   void StoreName(int list);
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
+  // Removes the first `count` bytes of the reply buffer; the port is not purged.
+  void DropReply(int count);
+  // Forgets the module reads of the read-back that have left the queue and the HID block being built.
+  void ForgetReads();
 
   void DecodeHidFrame(const BYTE* frame, LinkNotices& notices);
   void DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& notices);
@@ -137,6 +154,10 @@ class CCommand : public CObject {
 
   CCriticalSection m_lock;
   std::thread::id m_uiThread;
+  CNameReadBack m_names;
+  // Module reads of this read-back that have left the queue (bit m: module m): a late answer to
+  // one of them is stored by its own block and leaves the head alone.
+  unsigned m_nEarlierReads = 0;
   CUSBHid* m_pUSBHid = nullptr;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.

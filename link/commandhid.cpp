@@ -9,6 +9,7 @@
 #include "model/audiodata.h"
 #include "model/paramimage.h"
 #include "platform/core/trace.h"
+#include "platform/thread/thread.h"
 
 namespace {
 
@@ -263,12 +264,11 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
     // The answer names no slot: it fills the one its request asked for.
     const int slot = HeadNameSlot(head, item);
     if (slot < 0 || dataBytes < kModeNameBytes) return;
-    if (slot >= kModeNameCount) {
+    if (slot >= kModeNameCount)
       TRACE("name answer for slot %d ignored\n", slot);
-    } else {
-      std::memcpy(item == kNameItem ? g_ModeNames[slot] : g_HideModeNames[slot], data, kModeNameBytes);
-      (item == kNameItem ? g_ModeNameRecvIndex : g_HideModeNameRecvIndex) = (slot + 1) % kModeNameCount;
-    }
+    else
+      m_names.Take(item == kNameItem ? 0 : 1, slot, data, head->GetWriteCount(), head->GetFirstWriteMs(),
+                   ::GetTickCount64());
     PopHead();
     return;
   }
@@ -290,6 +290,8 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
 }
 
 void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
+  // A short answer never answers a read: one that comes while a read is in flight is late.
+  const BOOL readInFlight = HeadIsRead();
   switch (code) {
     case kAnswerReset:
       ResetReceive();
@@ -300,6 +302,7 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
         notices.Add(WM_DEVICE_DISCONNECT);
         return;
       }
+      if (readInFlight) return;
       // Before the link is up this is the box's "wait" to the link request.
       if (!g_LinkAnswered) g_LinkWait = TRUE;
       ResetReceive();
@@ -307,7 +310,7 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
       return;
     case kAnswerLinkAck:
       // Once the link is up only EE BB acknowledges; EE CC just confirms the link again.
-      if (!g_LinkAnswered) PopHead();
+      if (!g_LinkAnswered && !readInFlight) PopHead();
       g_LinkAnswered = TRUE;
       g_HidAnswered = TRUE;
       ResetReceive();
@@ -316,7 +319,7 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
       g_LinkAnswered = FALSE;
       g_LinkWait = TRUE;
       ResetReceive();
-      PopHead();
+      if (!readInFlight) PopHead();
       return;
     default:
       return;

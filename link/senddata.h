@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/types.h"
+#include "platform/thread/thread.h"
 
 class CSendData : public CObject {
  public:
@@ -20,12 +21,22 @@ class CSendData : public CObject {
   int GetLength() const { return m_nLength; }
   void SetWaitTicks(int ticks) { m_nWaitTicks = ticks; }
   int GetWaitTicks() const { return m_nWaitTicks; }
-  void SetSendPending(BOOL pending) { m_bSendPending = pending; }
+  // The pacing clears the flag right after writing the packet, so each clearing counts one write.
+  void SetSendPending(BOOL pending) {
+    if (m_bSendPending && !pending && m_nWrites++ == 0) m_nFirstWriteMs = ::GetTickCount64();
+    m_bSendPending = pending;
+  }
   BOOL IsSendPending() const { return m_bSendPending; }
+  // How often the packet went out; more than 1 after a resend, so a late answer may still come.
+  int GetWriteCount() const { return m_nWrites; }
+  // When it first went out, on the program's clock (milliseconds).
+  unsigned long long GetFirstWriteMs() const { return m_nFirstWriteMs; }
 
  private:
   BYTE* m_pBytes = nullptr;
   int m_nLength = 0;
   int m_nWaitTicks = 0;
   BOOL m_bSendPending = TRUE;
+  int m_nWrites = 0;
+  unsigned long long m_nFirstWriteMs = 0;
 };

@@ -467,7 +467,7 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
   if (answer.empty() || policy.silent) return {};
 
   bool drop = false, duplicate = false, join = false, twice = false;
-  std::uint64_t twiceGap = 0, splitGap = 0;
+  std::uint64_t twiceGap = 0, splitGap = 0, delay = 0;
   std::vector<std::size_t> chunks;
   Bytes noise;
   std::vector<Bytes> unsolicited;
@@ -505,11 +505,14 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
       case FaultKind::kReplace:
         answer = f.bytes;
         break;
+      case FaultKind::kDelay:
+        delay += f.gapMicros;
+        break;
     }
   }
   if (drop || answer.empty()) return {};
 
-  const std::uint64_t due = now + policy.latencyMicros;
+  const std::uint64_t due = now + policy.latencyMicros + delay;
   std::vector<Delivery> out;
   for (Bytes& u : unsolicited) out.push_back({std::move(u), due});
 

@@ -119,6 +119,7 @@ enum class FaultKind {
   kNoise,        // `bytes` are put in front of the answer
   kUnsolicited,  // `bytes` go out as a delivery of their own before the answer
   kReplace,      // `bytes` go out instead of the answer (a wrong short answer, a damaged frame)
+  kDelay,        // the answer goes out `gapMicros` later than the link's latency says
 };
 
 struct Fault {
@@ -163,6 +164,11 @@ struct Fault {
   static Fault Replace(Bytes answer) {
     Fault f = Of(FaultKind::kReplace);
     f.bytes = std::move(answer);
+    return f;
+  }
+  static Fault Delay(std::uint64_t micros) {
+    Fault f = Of(FaultKind::kDelay);
+    f.gapMicros = micros;
     return f;
   }
   Fault For(RequestKind k) && {

@@ -3,7 +3,9 @@
 // messages each sequence ends with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "link/command.h"
@@ -143,7 +145,16 @@ TEST_F(DecoderTest, APrefixOfALongerFrameIsNeverTakenForAShorterAnswer) {
 // Short answers and damaged or stray frames, each against a fresh channel with one request queued.
 struct RawCase {
   const char* name;
-  enum Head { kWrite, kUnlink, kReadItem7, kReadModule8, kReadName3 } head;
+  enum Head {
+    kWrite,
+    kUnlink,
+    kReadItem7,
+    kReadItem5,
+    kReadModule5,
+    kReadModule8,
+    kReadModule21,
+    kReadName3
+  } head;
   Bytes bytes;
   bool unlinkWait;
   int queueAfter;     // records left (of 1)
@@ -177,6 +188,27 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
       {"output frame of another block", RawCase::kReadModule8, Frame(9, 0, 142), false, 1, 0, FALSE, {}},
       {"data frame for a write is dropped", RawCase::kWrite, Frame(8, 0, 142), false, 1, 0, FALSE, {}},
       {"noise waits for the resend", RawCase::kWrite, {0x00, 0xEE, 0xBB}, false, 1, 3, FALSE, {}},
+      // A late acknowledgement never answers a read; it is set aside and the read stays in flight.
+      {"ack while a read is in flight", RawCase::kReadModule8, ack, false, 1, 0, FALSE, {}},
+      {"link acks while a read is in flight",
+       RawCase::kReadModule8,
+       {0xEE, 0xCC, 0xEE, 0xCC},
+       false,
+       1,
+       0,
+       FALSE,
+       {}},
+      // The length decides where the words go, so it must be the one the head's answer has.
+      {"volumes length for the user EQ read",
+       RawCase::kReadModule21,
+       Frame(21, 0, 22),
+       false,
+       1,
+       0,
+       FALSE,
+       {}},
+      {"output length for the echo read", RawCase::kReadModule5, Frame(5, 0, 142), false, 1, 0, FALSE, {}},
+      {"item length for the password read", RawCase::kReadItem5, Frame(30, 5, 2), false, 1, 0, FALSE, {}},
       {"frame of no known length waits", RawCase::kReadModule8, Frame(8, 0, 10), false, 1, 17, FALSE, {}},
   };
   for (const RawCase& c : cases) {
@@ -192,8 +224,17 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
       case RawCase::kReadItem7:
         fresh.AddCommand(audio.BuildReadSystemPacket(7));
         break;
+      case RawCase::kReadItem5:
+        fresh.AddCommand(audio.BuildReadSystemPacket(5));
+        break;
+      case RawCase::kReadModule5:
+        fresh.AddCommand(audio.BuildReadModulePacket(5));
+        break;
       case RawCase::kReadModule8:
         fresh.AddCommand(audio.BuildReadModulePacket(8));
+        break;
+      case RawCase::kReadModule21:
+        fresh.AddCommand(audio.BuildReadModulePacket(21));
         break;
       case RawCase::kReadName3:
         fresh.AddCommand(audio.BuildReadModeNamePacket(3));
@@ -387,21 +428,104 @@ TEST_F(DecoderTest, ATcpReceiveIsCappedAtTheBufferAndBlankedInTheCallersBuffer) 
 
 namespace {
 
-TEST_F(DecoderTest, EQWordsFromTheBoxAreBroughtIntoRangeBeforeAnythingReadsThem) {
-  // Mic A: band 0 at block word 15, crossover at 9; word 1 is no EQ word and keeps what came.
-  box.SetWord(3, 1, -300);
+TEST_F(DecoderTest, EQWordsOutOfRangeAreKeptAsTheBoxSentThem) {
+  // Mic A: band 0 at block word 15, crossover at 9; music channel 0's band 0 gain is word 12.
   const std::int16_t band[5] = {9, 500, -5, 300, 40};
   for (int k = 0; k < 5; ++k) box.SetWord(3, 15 + k, band[k]);
   const std::int16_t crossover[4] = {13, 400, -1, -2};
   for (int k = 0; k < 4; ++k) box.SetWord(3, 9 + k, crossover[k]);
-  cmd.AddCommand(audio.BuildReadModulePacket(3));
-  Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  box.SetWord(0, 12, 200);
+  for (int module : {3, 0}) {
+    cmd.AddCommand(audio.BuildReadModulePacket(module));
+    Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
+  }
   ASSERT_EQ(cmd.GetQueueCount(), 0);
-  EXPECT_EQ(g_ParamImage[221 + 1], -300);
-  const short bandWant[5] = {0, 360, 0, 100, 28};
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(g_ParamImage[221 + 15 + k], bandWant[k]) << k;
-  const short crossoverWant[4] = {0, 360, 0, 0};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(g_ParamImage[221 + 9 + k], crossoverWant[k]) << k;
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(g_ParamImage[221 + 15 + k], band[k]) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(g_ParamImage[221 + 9 + k], crossover[k]) << k;
+  EXPECT_EQ(g_ParamImage[12], 200);
+}
+
+}  // namespace
+
+namespace {
+
+ReplySource SourceOf(Link link) { return link == Link::kSerial ? ReplySource::kSerial : ReplySource::kTcp; }
+
+TEST_F(DecoderTest, LateLinkAcknowledgementsNeverTakeAReadOfTheReadBack) {
+  for (Link link : {Link::kSerial, Link::kTcp}) {
+    ResetLinkGlobals();
+    CCommand fresh;
+    linktest::QueueReadBack(fresh, audio);
+    linktest::EnginePacer pacer(fresh, box, link);
+    pacer.Tick();  // the read of module 0 goes out
+    // The answers to the search's repeated link requests come in while it is in flight.
+    LinkNotices got;
+    Deliver(fresh, {0xEE, 0xCC}, SourceOf(link), got);
+    Deliver(fresh, {0xEE, 0xCC, 0xEE, 0xBB}, SourceOf(link), got);
+    EXPECT_EQ(fresh.GetQueueCount(), 67) << LinkName(link);
+    ASSERT_TRUE(pacer.RunUntilEmpty()) << LinkName(link);
+    EXPECT_EQ(pacer.resends, 0) << LinkName(link);
+    ExpectImageMatchesBox(box);
+  }
+}
+
+// A box slower than the resend: the answer to a resent request comes once more, late.
+struct SlowCase {
+  const char* name;
+  std::uint64_t nameDelay;   // extra time of the name answers
+  std::uint64_t allLatency;  // time of every answer
+  int dropNames;             // name answers lost, from the fourth on
+};
+
+TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShifted) {
+  const SlowCase cases[] = {
+      {"names take 1.1 s", 1'100'000, 0, 0},
+      {"every answer takes 1.1 s", 0, 1'100'000, 0},
+      {"names take 2.5 s", 2'500'000, 0, 0},
+      {"two names lost", 0, 30'000, 2},
+  };
+  for (Link link : {Link::kSerial, Link::kTcp}) {
+    for (const SlowCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " on " + LinkName(link));
+      ResetLinkGlobals();
+      for (int i = 0; i < 16; ++i) {
+        std::snprintf(reinterpret_cast<char*>(g_ModeNames[i]), 20, "previous %d", i);
+        std::snprintf(reinterpret_cast<char*>(g_HideModeNames[i]), 20, "previous hidden %d", i);
+      }
+      BYTE previous[2][16][20];
+      std::memcpy(previous[0], g_ModeNames, sizeof previous[0]);
+      std::memcpy(previous[1], g_HideModeNames, sizeof previous[1]);
+      box.ClearFaults(link);
+      box.SetPolicy(link, boxsim::LinkPolicy{.latencyMicros = c.allLatency});
+      for (auto kind : {boxsim::RequestKind::kReadName, boxsim::RequestKind::kReadHiddenName}) {
+        if (c.nameDelay) box.AddFault(link, boxsim::Fault::Delay(c.nameDelay).For(kind).Always());
+        if (c.dropNames) box.AddFault(link, boxsim::Fault::Drop().For(kind).After(3).Times(c.dropNames));
+      }
+      zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+      CCommand fresh;
+      linktest::QueueReadBack(fresh, audio);
+      linktest::EnginePacer pacer(fresh, box, link);
+      pacer.clock = &env.clock;
+      ASSERT_TRUE(pacer.RunUntilEmpty());
+      EXPECT_GT(pacer.resends, 0);
+      // The read-back is done: each slot holds its own name or the previous one, never another's.
+      for (int list = 0; list < 2; ++list) {
+        for (int i = 0; i < 16; ++i) {
+          const BYTE* shown = list == 0 ? g_ModeNames[i] : g_HideModeNames[i];
+          const bool own = std::memcmp(shown, box.GetName(list, i).data(), 20) == 0;
+          const bool old = std::memcmp(shown, previous[list][i], 20) == 0;
+          EXPECT_TRUE(own || old) << "list " << list << " slot " << i;
+        }
+      }
+      // Read again once the link is quiet: then every name is the box's.
+      ASSERT_TRUE(pacer.RunLinked(audio, 45000));
+      EXPECT_GT(pacer.nameRereads, 0);
+      EXPECT_TRUE(fresh.TakeNamesReplaced());
+      ExpectImageMatchesBox(box);
+    }
+  }
+  box.SetPolicy(Link::kSerial, {});
+  box.SetPolicy(Link::kTcp, {});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ EnginePacer::EnginePacer(CCommand& cmd, boxsim::BoxEngine& box, boxsim::Link lin
 void EnginePacer::Tick() {
   now_ += kTickMicros;
   ++ticks;
+  if (clock) clock->Advance(kTickMicros);
   const ReplySource source = link_ == boxsim::Link::kSerial ? ReplySource::kSerial : ReplySource::kTcp;
   std::vector<boxsim::Delivery> later;
   for (const boxsim::Delivery& d : inFlight_) {
@@ -67,6 +68,23 @@ bool EnginePacer::RunUntilEmpty(int maxTicks) {
     Tick();
   }
   return cmd_.GetQueueCount() == 0 && !dropped;
+}
+
+bool EnginePacer::RunLinked(CAudioData& audio, int ticks) {
+  constexpr int kIdlePoll = 55;
+  for (int i = 0; i < ticks && !dropped; ++i) {
+    ++idleTicks_;
+    if (cmd_.GetQueueCount() == 0) {
+      if (cmd_.QueueNameRereads(&audio)) {
+        ++nameRereads;
+      } else if (idleTicks_ >= kIdlePoll) {
+        idleTicks_ = 0;
+        cmd_.AddCommand(audio.BuildShortPacket(0xB0, 0x1E, 0x10, 0x30));
+      }
+    }
+    Tick();
+  }
+  return !dropped;
 }
 
 std::vector<UINT> EnginePacer::Messages() const {

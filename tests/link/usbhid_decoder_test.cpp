@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "link/command.h"
@@ -131,7 +132,9 @@ TEST_F(HidDecoderTest, MissingPieceKeepsTheOldWordsAndIsAskedForAgain) {
   for (int k = 0; k < 95; ++k) g_ParamImage[k] = 55;
   QueuePieces(0);
   AnswerHead();             // piece 0
-  Deliver(boxsim::kAckBB);  // a stray acknowledgement takes the read of piece 25
+  Deliver(boxsim::kAckBB);  // a late acknowledgement never takes a read
+  ASSERT_EQ(HeadOffset(), 25);
+  cmd.PopHead();  // the read of piece 25 leaves the queue unanswered
   ASSERT_EQ(HeadOffset(), 50);
   AnswerHead();  // piece 50
   AnswerHead();  // piece 75: the block is not complete
@@ -151,12 +154,12 @@ TEST_F(HidDecoderTest, MissingPieceKeepsTheOldWordsAndIsAskedForAgain) {
 
 TEST_F(HidDecoderTest, PieceThatNeverComesLeavesTheHeadToTimeOut) {
   for (int k = 0; k < 31; ++k) g_ParamImage[190 + k] = -9;
-  // Piece 0 of block 2 never gets a data answer; a stray ack takes its request every round.
+  // Piece 0 of block 2 never gets a data answer; its request leaves the queue unanswered every round.
   Queue(audio.BuildReadModulePartPacket(2, 0));
   Queue(audio.BuildReadModulePartPacket(2, 25));
   for (int round = 0; round < 7; ++round) {
     if (HeadOffset() == 0) {
-      Deliver(boxsim::kAckBB);
+      cmd.PopHead();
       continue;
     }
     AnswerHead();
@@ -165,6 +168,40 @@ TEST_F(HidDecoderTest, PieceThatNeverComesLeavesTheHeadToTimeOut) {
   ASSERT_EQ(cmd.GetQueueCount(), 1);
   EXPECT_EQ(HeadOffset(), 25);
   for (int k = 0; k < 31; ++k) ASSERT_EQ(g_ParamImage[190 + k], -9);
+}
+
+TEST_F(HidDecoderTest, ALinkResetForgetsTheBlockBeingBuilt) {
+  // A session ends in the middle of asking again for block 0's piece 25; the next session loses
+  // the same piece. Nothing of the earlier session may complete the block.
+  for (const char* reset : {"reset link", "clear queue"}) {
+    SCOPED_TRACE(reset);
+    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+    box.SetWord(0, 30, 2);
+    QueuePieces(0);
+    AnswerHead();
+    cmd.PopHead();  // piece 25 unanswered
+    AnswerHead();
+    AnswerHead();  // incomplete: piece 25 and the last one are asked for again
+    ASSERT_EQ(cmd.GetQueueCount(), 2);
+    AnswerHead();  // the earlier session's piece 25 arrives, then the link goes
+    if (std::string(reset) == "reset link")
+      cmd.ResetLink();
+    else
+      cmd.ClearQueue();
+
+    box.SetWord(0, 30, 12345);
+    QueuePieces(0);
+    AnswerHead();
+    cmd.PopHead();
+    AnswerHead();
+    AnswerHead();
+    EXPECT_EQ(g_ParamImage[30], 0);
+    ASSERT_EQ(cmd.GetQueueCount(), 2);
+    AnswerHead();
+    AnswerHead();
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_EQ(g_ParamImage[30], 12345);
+  }
 }
 
 TEST_F(HidDecoderTest, LinkRequestAnswers) {
