@@ -25,6 +25,9 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 
+CRecorder* g_pRecorder = nullptr;
+int g_RecorderOpen = 0;
+int g_Recording = 0;
 int g_UsbIdleTicks = 0;
 int g_SerialIdleTicks = 0;
 int g_TcpIdleTicks = 0;
@@ -72,7 +75,9 @@ ON_MESSAGE(WM_SHOW_UPDATE_WAIT, OnShowUpdateWait)
 ON_MESSAGE(WM_HIDE_PROGRESS, OnHideProgress)
 END_MESSAGE_MAP()
 
-CZorbelDlg::CZorbelDlg(CWnd* pParent) : CDialog(IDD, pParent) { zorbel::resources::RegisterMainDialogs(); }
+CZorbelDlg::CZorbelDlg(CWnd* pParent) : CDialog(IDD, pParent), m_recorder(kRecorderFrames) {
+  zorbel::resources::RegisterMainDialogs();
+}
 
 CZorbelDlg::~CZorbelDlg() {
   Shutdown();
@@ -108,13 +113,26 @@ BOOL CZorbelDlg::OnInitDialog() {
     m_pClientSocket = app->m_pClientSocket;
     m_pUSBHid = app->m_pUSBHid;
   }
+  g_RecorderOpen = m_recorder.IsOpen();
+  g_Recording = m_recorder.IsRecording();
+  g_pRecorder = &m_recorder;
   if (m_pAudioData) g_LRIndependent = m_pAudioData->m_SystemData.GetLRIndependent();
 
   m_lblTitle.SetTextColor(0xFFFFFF);
   m_lblTitle.SetBkColor(kBackColor);
+  m_btnMinimize.SetBitmaps(IDB_MAIN_MINIMIZE, IDB_MAIN_MINIMIZE, IDB_MAIN_MINIMIZE, IDB_MAIN_MINIMIZE,
+                           IDB_MAIN_MINIMIZE, IDB_MAIN_MINIMIZE);
+  m_btnMaximize.SetBitmaps(IDB_MAIN_MAXIMIZE, IDB_MAIN_MAXIMIZE, IDB_MAIN_MAXIMIZE, IDB_MAIN_MAXIMIZE,
+                           IDB_MAIN_MAXIMIZE, IDB_MAIN_MAXIMIZE);
+  m_btnClose.SetBitmaps(IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE,
+                        IDB_MAIN_CLOSE);
   m_lblLink.SetTextColor(kOfflineColor);
   m_lblLink.SetBkColor(kBackColor);
   m_lblLink.SetWindowText(g_UIText[13][24]);
+  m_btnHide.SetBitmaps(IDB_MAIN_HIDE, IDB_MAIN_HIDE, IDB_MAIN_HIDE, IDB_MAIN_HIDE_CHECKED,
+                       IDB_MAIN_HIDE_CHECKED, IDB_MAIN_HIDE_CHECKED);
+  m_btnHide.SetTextColor(0);
+  m_btnHide.SetCheck(0);
   m_btnHide.ShowWindow(SW_HIDE);
   m_lblCode.SetTextColor(0xFFFFFF);
   m_lblCode.SetBkColor(kBackColor);
@@ -363,6 +381,11 @@ void CZorbelDlg::Shutdown() {
     UnregisterDeviceNotification(m_hDeviceNotify);
     m_hDeviceNotify = nullptr;
   }
+  // The recorder's worker draws on the graph: it stops before any window goes.
+  m_recorder.Close();
+  g_RecorderOpen = 0;
+  g_Recording = 0;
+  g_pRecorder = nullptr;
   if (m_pUSBHid) {
     m_pUSBHid->PauseRead();
     m_pUSBHid->CloseDevice();

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/mainlayout.h"
+#include "app/recorder.h"
 #include "controls/statictrans.h"
+#include "controls/xpbutton.h"
 #include "link/linkapp.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
@@ -51,6 +53,11 @@ extern int g_UsbIdlePoll;
 extern int g_SerialIdlePoll;
 extern int g_TcpIdlePoll;
 
+// The recorder and its state, for the tool strip's spectrum and capture buttons.
+extern CRecorder* g_pRecorder;
+extern int g_RecorderOpen;
+extern int g_Recording;
+
 class CZorbelDlg : public CDialog, public CLinkHost {
  public:
   enum { IDD = IDD_ZORBEL_DIALOG };
@@ -73,6 +80,8 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   static constexpr COLORREF kBackColor = 0x4E3D23;
   static constexpr COLORREF kOnlineColor = 0x00FF00;
   static constexpr COLORREF kOfflineColor = 0x0000FF;
+  // Frames per wave-in buffer of the spectrum.
+  static constexpr int kRecorderFrames = 0x4000;
 
   explicit CZorbelDlg(CWnd* pParent = nullptr);
   ~CZorbelDlg() override;
@@ -127,6 +136,9 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   CStatic m_toolStrip;
   CStatic m_graph;
 
+  // Audio-input capture for the spectrum behind the graph.
+  CRecorder m_recorder;
+
   CConnectInfoDlg* m_pConnectInfoDlg = nullptr;
   CUpdateDataDlg* m_pUpdateDlg = nullptr;
   // The panel-lock dialog while one is up.
@@ -176,14 +188,14 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   afx_msg LRESULT OnHideProgress(WPARAM wParam, LPARAM lParam);
 
   // Title strip.
-  CButton m_btnHide;
+  CXPButton m_btnHide;
   CStaticTrans m_lblCode;
   CEdit m_editCode;
   CStaticTrans m_lblTitle;
   CStaticTrans m_lblLink;
-  CButton m_btnClose;
-  CButton m_btnMinimize;
-  CButton m_btnMaximize;
+  CXPButton m_btnClose;
+  CXPButton m_btnMinimize;
+  CXPButton m_btnMaximize;
 
   CAudioData* m_pAudioData = nullptr;
   CCommand* m_pCommand = nullptr;
