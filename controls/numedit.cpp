@@ -1,9 +1,9 @@
 #include "controls/numedit.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 
+#include "controls/skin.h"
 #include "controls/statictrans.h"
 #include "model/datadefine.h"
 #include "platform/gfx/dc.h"
@@ -140,13 +140,6 @@ int CNumEdit::FindTableIndex(double v) const {
   return -1;
 }
 
-void CNumEdit::NotifyParent() {
-  CWnd* parent = GetParent();
-  if (parent == nullptr) return;
-  const auto handle = static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(m_hWnd) & 0xFFFF);
-  parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), handle);
-}
-
 void CNumEdit::OnKillFocus(CWnd* pNewWnd) {
   CEdit::OnKillFocus(pNewWnd);
   if (m_nKind != kLinear && m_nKind != kLinearStep && m_nKind != kTable) return;
@@ -176,7 +169,7 @@ void CNumEdit::OnKillFocus(CWnd* pNewWnd) {
   }
   if (m_bModified) {
     UpdateText();
-    NotifyParent();
+    zorbel::controls::SendValueChanged(this);
   }
 }
 

@@ -63,7 +63,6 @@ class CNumEdit : public CEdit {
   int LinearPosition(double v) const;
   // The last table index a lookup may use.
   int TableLast() const;
-  void NotifyParent();
 
   COLORREF m_crText = 0xB4A683;
   COLORREF m_crBk = 0x322614;

@@ -1,5 +1,7 @@
 #include "controls/skin.h"
 
+#include <cstdint>
+
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
 
@@ -45,6 +47,13 @@ void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverMs) {
   tme.hwndTrack = wnd->GetSafeHwnd();
   tme.dwHoverTime = hoverMs;
   ::TrackMouseEvent(&tme);
+}
+
+void SendValueChanged(CWnd* ctl) {
+  CWnd* parent = ctl->GetParent();
+  if (parent == nullptr) return;
+  const auto handle = static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(ctl->m_hWnd) & 0xFFFF);
+  parent->SendMessage(WM_COMMAND, MAKEWPARAM(ctl->GetDlgCtrlID(), 0), handle);
 }
 
 }  // namespace zorbel::controls

@@ -26,4 +26,8 @@ void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest);
 // Asks for WM_MOUSELEAVE (and WM_MOUSEHOVER with TME_HOVER) for the window.
 void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverMs);
 
+// Tells the control's parent that the user changed the value: WM_COMMAND with the control's id
+// (code 0) and the low 16 bits of its handle, sent. The parent reads the value back.
+void SendValueChanged(CWnd* ctl);
+
 }  // namespace zorbel::controls
