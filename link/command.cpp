@@ -208,6 +208,11 @@ void CCommand::ForgetReads() {
   m_nHidRetries = 0;
 }
 
+int CCommand::GetAcknowledgements() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_nAcknowledgements;
+}
+
 void CCommand::DropReply(int count) {
   count = std::clamp(count, 0, m_nReplyLen);
   std::memmove(m_byReply, m_byReply + count, static_cast<size_t>(m_nReplyLen - count));
@@ -362,6 +367,7 @@ BOOL CCommand::HeadIsRead() { return IsRead(PeekHead()); }
 void CCommand::DecodeShort(LinkNotices& notices) {
   const BYTE code = m_byReply[1];
   if (m_nReplyLen == 2) {
+    if (code == kAnswerAck || code == kAnswerLinkAck) ++m_nAcknowledgements;
     if (code == kAnswerAck) {
       // Consent to end the link only when it answers the unlink request itself; an acknowledgement
       // of an earlier write is just that.
@@ -379,7 +385,10 @@ void CCommand::DecodeShort(LinkNotices& notices) {
     return;
   }
   // Repeated link requests are answered more than once; the repeats count as one.
-  if ((m_nReplyLen == 4 || m_nReplyLen == 6) && code == kAnswerLinkAck) AcknowledgeHead();
+  if ((m_nReplyLen == 4 || m_nReplyLen == 6) && code == kAnswerLinkAck) {
+    m_nAcknowledgements += m_nReplyLen / 2;
+    AcknowledgeHead();
+  }
 }
 
 const CSendData* CCommand::PeekHead() {

@@ -82,6 +82,10 @@ class CCommand : public CObject {
   // TRUE once after a re-read replaced a name list in the image: the pages showing names refresh.
   BOOL TakeNamesReplaced();
 
+  // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
+  // aside included: the search counts the answers to its own link requests with it.
+  int GetAcknowledgements();
+
   // ---- Serial port -------------------------------------------------------------------------
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
   // 0 on any failure (a half-configured port stays open until the next open or close).
@@ -158,6 +162,7 @@ class CCommand : public CObject {
   // Module reads of this read-back that have left the queue (bit m: module m): a late answer to
   // one of them is stored by its own block and leaves the head alone.
   unsigned m_nEarlierReads = 0;
+  int m_nAcknowledgements = 0;
   CUSBHid* m_pUSBHid = nullptr;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.

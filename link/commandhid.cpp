@@ -292,6 +292,7 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
 void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
   // A short answer never answers a read: one that comes while a read is in flight is late.
   const BOOL readInFlight = HeadIsRead();
+  if (code == kAnswerAck || code == kAnswerLinkAck) ++m_nAcknowledgements;
   switch (code) {
     case kAnswerReset:
       ResetReceive();

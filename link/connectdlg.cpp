@@ -65,6 +65,7 @@ BOOL CConnectDlg::OnInitDialog() {
   // Nothing a client socket left connected by an earlier search says may count for this one.
   CloseTcp();
   if (m_pCommand) m_pCommand->ResetReceive();
+  CountFromHere();
 
   SetWindowText(g_UIText[13][3]);
   FillPortList();
@@ -129,6 +130,11 @@ void CConnectDlg::Step() {
     if (g_LinkAnswered || g_HidAnswered) {
       const int code = AnsweringLink();
       if (code >= 0) {
+        // Answers to the repeated requests still on their way would meet the read-back.
+        if (AnswersOutstanding() && m_nDrainSteps < kDrainSteps) {
+          ++m_nDrainSteps;
+          return;
+        }
         HandOver(code);
         return;
       }
@@ -308,11 +314,23 @@ void CConnectDlg::StartLink() {
   if (!m_bLinkFresh) return;
   m_bLinkFresh = FALSE;
   if (m_pCommand) m_pCommand->ResetReceive();
+  CountFromHere();
+}
+
+void CConnectDlg::CountFromHere() {
+  m_nAsked = 0;
+  m_nAcksBefore = m_pCommand ? m_pCommand->GetAcknowledgements() : 0;
+  m_nDrainSteps = 0;
+}
+
+BOOL CConnectDlg::AnswersOutstanding() const {
+  return m_pCommand && m_pCommand->GetAcknowledgements() - m_nAcksBefore < m_nAsked;
 }
 
 void CConnectDlg::QueueLinkRequest() {
   if (!m_pCommand || !m_pAudioData) return;
   m_pCommand->AddCommand(m_pAudioData->BuildLinkRequestPacket());
+  ++m_nAsked;  // every request queued here is written at once
 }
 
 BOOL CConnectDlg::TrySerialPort(const CString& portName) {

@@ -26,6 +26,8 @@ class CConnectDlg : public CDialog {
   // Link requests per link or port before the search moves on.
   static constexpr int kRequestsPerLink = 4;
   static constexpr DWORD kAfterTcpConnectMs = 2000;
+  // Steps the hand-over waits at most for the answers to the other link requests on that link.
+  static constexpr int kDrainSteps = 2;
   static constexpr COLORREF kBackColor = RGB(100, 238, 255);
 
   // Search stages, as g_LinkStage holds them while searching.
@@ -87,6 +89,9 @@ class CConnectDlg : public CDialog {
   void MoveOn();
   void StartLink();
   void QueueLinkRequest();
+  // Link requests written on the link being tried whose answers have not come yet.
+  BOOL AnswersOutstanding() const;
+  void CountFromHere();
   void ShowStatus(const CString& text);
   void ShowProgress();
   void CloseTcp();
@@ -101,6 +106,11 @@ class CConnectDlg : public CDialog {
   BOOL m_bTcpAsked = FALSE;
   BOOL m_bEnded = FALSE;
   BOOL m_bLinkFresh = FALSE;
+  // Link requests written on the link being tried, the channel's acknowledgements before the
+  // first of them, and the steps the hand-over has waited.
+  int m_nAsked = 0;
+  int m_nAcksBefore = 0;
+  int m_nDrainSteps = 0;
 
   DECLARE_MESSAGE_MAP()
 };

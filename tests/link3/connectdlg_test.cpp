@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "link/usbhid.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
+#include "model/paramimage.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/devices/serialports.h"
 #include "platform/hid/inprocesshid.h"
@@ -36,6 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr std::uint64_t kStepMicros = CConnectDlg::kStepMs * 1000ull;
+constexpr std::uint64_t kSettleMicros = 100'000;
 
 // The main window's side of the hand-over, recorded. Like the real one it takes the link only
 // when the box has answered.
@@ -180,7 +183,10 @@ class ConnectSearch : public ::testing::Test {
         std::this_thread::sleep_for(1ms);
       while (!done && std::chrono::steady_clock::now() < deadline) {
         const int before = dlg.steps;
-        env.clock.Advance(kStepMicros);
+        // Answers due within the step arrive before it, as they do on a real line.
+        env.clock.Advance(kStepMicros - kSettleMicros);
+        std::this_thread::sleep_for(20ms);
+        env.clock.Advance(kSettleMicros);
         const auto wait = std::chrono::steady_clock::now() + 2s;
         while (!done && dlg.steps == before && std::chrono::steady_clock::now() < wait)
           std::this_thread::sleep_for(1ms);
@@ -421,6 +427,114 @@ TEST_F(ConnectSearch, TheWindowShowsTheLinkBeingTriedAndNoKeyClosesIt) {
   EXPECT_EQ(dlg.shown[11], (Shown{"网络搜索", 3}));
   EXPECT_EQ(dlg.shown[18], (Shown{"网络搜索", 10}));
   EXPECT_TRUE(main.handedOver.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's side after the hand-over, as far as the read-back goes: it opens the serial port
+// that answered for itself, queues the read-back in the program's order and reads the port on
+// each receive event.
+class ReadBackMainWnd : public StandInMainWnd {
+ public:
+  CCommand* command = nullptr;
+  CAudioData* audio = nullptr;
+  int online = 0;
+
+  void ConnectVia(int code) override {
+    StandInMainWnd::ConnectVia(code);
+    if (!g_LinkAnswered || code < 0 || code >= kMaxSerialPorts) return;
+    command->OpenSerialPort(m_strPortNames[code], this);
+    for (int module = 0; module <= 25; ++module) command->AddCommand(audio->BuildReadModulePacket(module));
+    for (int i = 0; i < 16; ++i) command->AddCommand(audio->BuildReadModeNamePacket(i));
+    for (int item : {1, 2, 3, 4, 20, 21, 5}) command->AddCommand(audio->BuildReadSystemPacket(item));
+    for (int i = 0; i < 16; ++i) command->AddCommand(audio->BuildReadHideModeNamePacket(i));
+    for (int item : {33, 34}) command->AddCommand(audio->BuildReadHideSystemPacket(item));
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CSerialPortWnd::GetDefaultComMsg()) {
+      if (LOWORD(wParam) & CSerial::EEventRecv) command->ReceiveSerial();
+      return 0;
+    }
+    if (message == WM_DEVICE_ONLINE) {
+      ++online;
+      return 0;
+    }
+    return StandInMainWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class SearchAndReadBack : public ConnectSearch {
+ protected:
+  void SetUp() override {
+    ConnectSearch::SetUp();
+    app.m_pMainWnd = &reader;
+    reader.command = &cmd;
+    reader.audio = &audio;
+    ASSERT_TRUE(
+        reader.CreateEx(0, nullptr, "reader", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+  }
+  void TearDown() override {
+    cmd.CloseSerialPort();
+    app.m_pMainWnd = &main;
+    reader.DestroyWindow();
+    ConnectSearch::TearDown();
+  }
+
+  // The pacing of the serial link on the virtual clock: one tick per 15.625 ms, the head written
+  // once and again after 61 ticks without an answer. Each tick leaves the pseudo-terminal a moment.
+  bool Pace(int maxTicks) {
+    for (int tick = 0; tick < maxTicks; ++tick) {
+      env.clock.Advance(15625);
+      std::this_thread::sleep_for(1ms);
+      zorbel::headless::RunUntilIdle();
+      if (reader.online) return true;
+      CSingleLock lock(&cmd.GetLock(), TRUE);
+      if (cmd.GetQueueCount() == 0) continue;
+      CSendData* head = cmd.GetHead();
+      if (head->IsSendPending()) {
+        cmd.SendHeadSerial();
+        head->SetSendPending(FALSE);
+      } else if (head->GetWaitTicks() + 1 > 60) {
+        cmd.ResetReceive();
+        head->SetSendPending(TRUE);
+        head->SetWaitTicks(0);
+      } else {
+        head->SetWaitTicks(head->GetWaitTicks() + 1);
+      }
+    }
+    return false;
+  }
+
+  ReadBackMainWnd reader;
+};
+
+TEST_F(SearchAndReadBack, ABoxSlowerThanTheSearchStepGivesTheExactImage) {
+  // 600 ms: longer than a step of the search, shorter than the resend. The port gets a request on
+  // each of the first two steps and one more on the second, so two answers come after the first.
+  boxsim::BoxEngine& box = AddPort();
+  box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = 600'000});
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    boxsim::Block words(static_cast<size_t>(boxsim::ModuleWords(m)));
+    for (size_t k = 0; k < words.size(); ++k)
+      words[k] = static_cast<std::int16_t>(m * 100 + static_cast<int>(k) + 5);
+    box.SetBlock(m, words);
+  }
+  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+  Search();
+  ASSERT_EQ(reader.handedOver, std::vector<int>{0});
+  EXPECT_EQ(LinkRequests(box), 3u);
+  ASSERT_TRUE(Pace(20000));
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    ModuleBlock block;
+    ASSERT_TRUE(GetModuleBlock(m, block));
+    const boxsim::Block words = box.GetBlock(m);
+    for (int k = 0; k < block.words; ++k) ASSERT_EQ(g_ParamImage[block.base + k], words[k]) << m << "/" << k;
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(0, std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20)) << i;
 }
 
 }  // namespace
