@@ -1,0 +1,894 @@
+#include "controls/drawcurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "controls/memdc.h"
+#include "model/eq.h"
+#include "model/filter.h"
+#include "model/modelglobals.h"
+#include "platform/core/ctime.h"
+#include "platform/core/trace.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gfx/dc.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/window.h"
+
+CDrawCurve* g_pDrawCurve = nullptr;
+
+namespace {
+
+// Analyser bins: an 8192-point transform of 44.1 kHz audio.
+constexpr double kBinHz = 44100.0 / 8192.0;
+// Bars up to this one show their own bin; the higher ones the largest value of their block.
+constexpr int kLastSingleBinBar = 66;
+
+constexpr COLORREF kBackColour = RGB(35, 61, 78);
+constexpr COLORREF kGridColour = RGB(14, 91, 106);
+constexpr COLORREF kLabelColour = RGB(138, 199, 225);
+constexpr COLORREF kBypassColour = RGB(200, 200, 200);
+constexpr COLORREF kTipBlue = RGB(100, 238, 255);
+constexpr COLORREF kTipGreen = RGB(64, 234, 85);
+constexpr COLORREF kTipGrey = RGB(155, 155, 155);
+
+constexpr Gdiplus::ARGB Argb(BYTE a, BYTE r, BYTE g, BYTE b) {
+  return (static_cast<Gdiplus::ARGB>(a) << 24) | (static_cast<Gdiplus::ARGB>(r) << 16) |
+         (static_cast<Gdiplus::ARGB>(g) << 8) | b;
+}
+constexpr Gdiplus::ARGB kHandleColour = Argb(255, 178, 218, 236);
+constexpr Gdiplus::ARGB kHandleLabelColour = Argb(255, 0, 0, 0);
+
+// A curve's look: gradient fill from the plot's top to its bottom, and its line.
+struct CurveStyle {
+  Gdiplus::ARGB fillTop;
+  Gdiplus::ARGB fillBottom;
+  Gdiplus::ARGB line;
+};
+constexpr CurveStyle kBlue = {Argb(130, 100, 238, 255), Argb(55, 14, 91, 106), Argb(255, 100, 238, 255)};
+constexpr CurveStyle kGreen = {Argb(130, 64, 234, 85), Argb(55, 14, 91, 106), Argb(255, 64, 234, 85)};
+constexpr CurveStyle kFaintBlue = {Argb(40, 100, 238, 255), Argb(0, 14, 91, 106), Argb(60, 100, 238, 255)};
+constexpr CurveStyle kFaintGreen = {Argb(40, 64, 234, 85), Argb(0, 14, 91, 106), Argb(40, 64, 234, 85)};
+constexpr CurveStyle kGrey = {Argb(100, 155, 155, 155), Argb(100, 155, 155, 155), Argb(255, 155, 155, 155)};
+
+constexpr int kGridFreqs[27] = {20,   30,   40,   50,   60,   70,   80,   90,   100,
+                                200,  300,  400,  500,  600,  700,  800,  900,  1000,
+                                2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+constexpr int kTipWidth = 130;
+constexpr int kTipHeight = 80;
+
+// The user EQ limits page: no handles and no selected band's tip there.
+constexpr int kSoundEnhancePage = 10;
+
+// Posted to the graph by SetSpectrumData from another thread.
+constexpr UINT kSpectrumReadyMessage = WM_USER + 0x130;
+
+int Trunc(double v) {
+  if (!(v == v)) return 0;
+  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+BOOL HandleHolds(const CFilter* f, CPoint p) { return f->m_rcHandle.PtInRect(p); }
+
+BOOL IsCrossover(const CFilter* f) {
+  return f->GetFilterType() == kFilterHighPass || f->GetFilterType() == kFilterLowPass;
+}
+
+BOOL Holds(const CEQ* eq, const CFilter* f) {
+  if (eq == nullptr || f == nullptr) return FALSE;
+  for (INT_PTR i = 0; i < eq->GetSize(); ++i)
+    if (eq->GetAt(i) == f) return TRUE;
+  return FALSE;
+}
+
+// A picture of `area` of a window, painted off-screen over the window's own DC and copied to it
+// in one blit when it goes: the frame and fill drawn, the given font selected.
+class FramedPicture {
+ public:
+  FramedPicture(CWnd& wnd, const CRect& area, COLORREF border, COLORREF fill, CFont& font)
+      : m_wnd(wnd), m_pen(PS_SOLID, 1, border), m_brush(fill) {
+    m_pWndDC = wnd.GetDC();
+    if (m_pWndDC == nullptr) return;
+    m_dc.emplace(m_pWndDC, &area, FALSE);
+    m_oldPen = m_dc->SelectObject(&m_pen);
+    m_oldBrush = m_dc->SelectObject(&m_brush);
+    m_oldFont = m_dc->SelectObject(&font);
+    m_dc->Rectangle(area);
+  }
+  ~FramedPicture() {
+    if (m_pWndDC == nullptr) return;
+    m_dc->SelectObject(m_oldFont);
+    m_dc->SelectObject(m_oldBrush);
+    m_dc->SelectObject(m_oldPen);
+    m_dc.reset();  // the blit
+    m_wnd.ReleaseDC(m_pWndDC);
+  }
+  FramedPicture(const FramedPicture&) = delete;
+  FramedPicture& operator=(const FramedPicture&) = delete;
+
+  // Null when the window gave no DC.
+  CDC* DC() { return m_dc ? &*m_dc : nullptr; }
+
+ private:
+  CWnd& m_wnd;
+  CPen m_pen;
+  CBrush m_brush;
+  CDC* m_pWndDC = nullptr;
+  std::optional<CMemDC> m_dc;
+  CPen* m_oldPen = nullptr;
+  CBrush* m_oldBrush = nullptr;
+  CFont* m_oldFont = nullptr;
+};
+
+// Anti-aliased drawing on a DC, clipped to a rectangle.
+class ClippedGraphics : public Gdiplus::Graphics {
+ public:
+  ClippedGraphics(CDC& dc, const CRect& clip) : Graphics(dc.GetSafeHdc()) {
+    SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+  }
+};
+
+}  // namespace
+
+int SpectrumBarBin(int bar, int count) {
+  if (bar < 0 || bar >= kSpectrumBarCount || count < 1) return -1;
+  const int k = static_cast<int>(std::lround(g_SpectrumFreqTable[bar] / kBinHz));
+  return k < count ? k : -1;
+}
+
+double SpectrumBarValue(const double* values, int count, int bars, int bar) {
+  const int k = values && bars >= 1 ? SpectrumBarBin(bar, count) : -1;
+  if (k < 0) return -1.0;
+  const int perBar = count / bars;
+  if (bar <= kLastSingleBinBar || perBar <= 1) return values[k];
+  const int first = k / perBar * perBar;
+  const int end = std::min(first + perBar, count);
+  return *std::max_element(values + first, values + end);
+}
+
+// ---- Routes -------------------------------------------------------------------------------------
+
+struct CDrawCurve::RouteInfo {
+  int kind;
+  int base;         // route number of channel 0
+  int channels;     // channels the document holds
+  int set;          // band set of the data object
+  int bypassParam;  // the data object's EQ bypass parameter; -1: none
+  CAudioModule* (*pick)(CAudioData&, int);
+};
+
+const CDrawCurve::RouteInfo CDrawCurve::kRouteInfo[kRoutes] = {
+    {kRouteMusic, 0, 2, 0, CAudioMusicData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMusicData(ch); }},
+    {kRouteDynamicEQ, 2, 1, 0, -1, [](CAudioData& d, int) -> CAudioModule* { return &d.m_DynamicEQData; }},
+    {kRouteMic, 3, 2, 0, CAudioMICData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMICData(ch); }},
+    {kRouteEcho, 5, 2, 0, CAudioEchoData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetEchoData(ch); }},
+    {kRouteReverb, 7, 1, 0, CAudioReverbData::kEQBypass,
+     [](CAudioData& d, int) -> CAudioModule* { return &d.m_ReverbData; }},
+    {kRouteMainOut, 8, 4, 0, CAudioMainOutData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMainOutData(ch); }},
+    {kRouteAround, 12, 4, 0, CAudioAroundData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetAroundData(ch); }},
+    {kRouteCen, 16, 2, 0, CAudioCenData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetCenData(ch); }},
+    {kRouteSub, 18, 2, 0, CAudioSubData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetSubData(ch); }},
+    {kRouteRecordScore, 20, 1, 0, CAudioRecordScoreData::kEQBypass,
+     [](CAudioData& d, int) -> CAudioModule* { return &d.m_RecordScoreData; }},
+    {kRouteUserMusic, 21, 1, 0, -1,
+     [](CAudioData& d, int) -> CAudioModule* { return &d.m_SoundEnhanceData; }},
+    {kRouteUserMic, 31, 1, 1, -1, [](CAudioData& d, int) -> CAudioModule* { return &d.m_SoundEnhanceData; }},
+    {kRouteHideMusic, 22, 1, 0, CAudioHideMusicData::kEQBypass,
+     [](CAudioData& d, int) -> CAudioModule* { return &d.m_HideMusicData; }},
+    {kRouteHideMic, 23, 2, 0, CAudioHideMICData::kEQBypass,
+     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetHideMICData(ch); }},
+};
+
+int CDrawCurve::SlotOfKind(int nKind) {
+  if (nKind == kRouteNone) return SlotOfKind(kRouteMusic);  // shows no curve but keeps music's bands
+  for (int s = 0; s < kRoutes; ++s)
+    if (kRouteInfo[s].kind == nKind) return s;
+  return -1;
+}
+
+// ---- Construction and set-up --------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDrawCurve, CStatic)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SETCURSOR()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEWHEEL()
+ON_WM_MOUSELEAVE()
+ON_WM_TIMER()
+ON_MESSAGE(kSpectrumReadyMessage, OnSpectrumReady)
+END_MESSAGE_MAP()
+
+// GDI+ objects every plot render uses, made once.
+struct CDrawCurve::Paint {
+  Gdiplus::Font handleFont{"Arial", 8.0f, Gdiplus::FontStyleRegular};
+  Gdiplus::StringFormat centred;
+  Gdiplus::SolidBrush handleFace{Gdiplus::Color(kHandleColour)};
+  Gdiplus::Pen handleOutline{Gdiplus::Color(kHandleColour), 1.0f};
+  Gdiplus::SolidBrush handleLabel{Gdiplus::Color(kHandleLabelColour)};
+  Paint() {
+    centred.SetAlignment(Gdiplus::StringAlignmentCenter);
+    centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  }
+};
+
+// One curve of the plot: the points of a data object's band set and its look.
+struct CDrawCurve::Layer {
+  const EQCurvePoint* points;
+  CurveStyle style;
+};
+
+CDrawCurve::CDrawCurve() {
+  m_font.CreateFont(14, 0, 0, 0, FW_THIN, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+  m_fontBypass.CreateFont(60, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Arial");
+  m_fontTip.CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Arial");
+  LoadHandCursor();
+}
+
+CDrawCurve::~CDrawCurve() {
+  if (g_pDrawCurve == this) g_pDrawCurve = nullptr;
+}
+
+void CDrawCurve::LoadHandCursor() {
+  // The program's own hand when it carries one, else the system's.
+  m_hHandCursor = ::LoadCursor(nullptr, MAKEINTRESOURCE(140));
+  if (m_hHandCursor == nullptr) m_hHandCursor = ::LoadCursor(nullptr, IDC_HAND);
+}
+
+void CDrawCurve::PreSubclassWindow() {
+  m_nOwnThread = GetCurrentThreadId();
+  CStatic::PreSubclassWindow();
+}
+
+int CDrawCurve::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  m_nOwnThread = GetCurrentThreadId();
+  return CStatic::OnCreate(lpCreateStruct);
+}
+
+BOOL CDrawCurve::PreTranslateMessage(MSG* pMsg) { return CStatic::PreTranslateMessage(pMsg); }
+
+BOOL CDrawCurve::IsOwnThread() const { return m_nOwnThread == GetCurrentThreadId(); }
+
+void CDrawCurve::SetAudioData(CAudioData* pData) {
+  m_pAudioData = pData;
+  for (int s = 0; s < kRoutes; ++s) {
+    m_nRouteChannel[s] = 0;
+    BindRoute(s, 0);
+  }
+}
+
+void CDrawCurve::BindRoute(int slot, int ch) {
+  const RouteInfo& r = kRouteInfo[slot];
+  if (m_pAudioData == nullptr || ch < 0 || ch >= r.channels) {
+    TRACE("CDrawCurve: route %d has no channel %d\n", r.kind, ch);
+    return;
+  }
+  m_nRouteChannel[slot] = ch;
+  m_pRouteData[slot] = r.pick(*m_pAudioData, ch);
+  m_pRouteEQ[slot] = &m_pRouteData[slot]->GetBandSet(r.set).m_EQ;
+}
+
+void CDrawCurve::Layout() {
+  GetClientRect(&m_rcClient);
+  m_rcPlot = m_rcClient;
+  m_rcPlot.left += kPlotLeft;
+  m_rcPlot.top += kPlotTop;
+  m_rcPlot.right -= 10;
+  m_rcPlot.bottom -= 20;
+  for (int i = 0; i < 27; ++i) m_nGridX[i] = Trunc(FreqToX(kGridFreqs[i], m_rcPlot.Width()) + kPlotLeft);
+  if (m_pAudioData) m_pAudioData->SetPlotRect(m_rcPlot);
+}
+
+void CDrawCurve::InitLayout() {
+  Layout();
+  SetTimer(kNoticeTimer, kNoticeMs);
+}
+
+void CDrawCurve::RecalcLayout() { Layout(); }
+
+// ---- Channel setters ----------------------------------------------------------------------------
+
+#define ZB_CHANNEL_SETTER(Name, Kind)           \
+  void CDrawCurve::Name(int ch) {               \
+    const int slot = SlotOfKind(Kind);          \
+    BindRoute(slot, ch);                        \
+    m_pCurFilter = nullptr;                     \
+    m_nIndexRoute = kRouteInfo[slot].base + ch; \
+  }
+ZB_CHANNEL_SETTER(SetMusicChannel, kRouteMusic)
+ZB_CHANNEL_SETTER(SetDynamicEQChannel, kRouteDynamicEQ)
+ZB_CHANNEL_SETTER(SetMicChannel, kRouteMic)
+ZB_CHANNEL_SETTER(SetEchoChannel, kRouteEcho)
+ZB_CHANNEL_SETTER(SetReverbChannel, kRouteReverb)
+ZB_CHANNEL_SETTER(SetMainOutChannel, kRouteMainOut)
+ZB_CHANNEL_SETTER(SetAroundChannel, kRouteAround)
+ZB_CHANNEL_SETTER(SetCenChannel, kRouteCen)
+ZB_CHANNEL_SETTER(SetSubChannel, kRouteSub)
+ZB_CHANNEL_SETTER(SetRecordScoreChannel, kRouteRecordScore)
+ZB_CHANNEL_SETTER(SetSoundEnhanceMusicChannel, kRouteUserMusic)
+ZB_CHANNEL_SETTER(SetSoundEnhanceMicChannel, kRouteUserMic)
+ZB_CHANNEL_SETTER(SetHideMusicChannel, kRouteHideMusic)
+ZB_CHANNEL_SETTER(SetHideMicChannel, kRouteHideMic)
+#undef ZB_CHANNEL_SETTER
+
+CEQ* CDrawCurve::GetRouteEQ(int nKind) const {
+  const int slot = SlotOfKind(nKind);
+  return slot < 0 ? nullptr : m_pRouteEQ[slot];
+}
+
+int CDrawCurve::ValidSelection(const CEQ* pEQ) const {
+  if (pEQ == nullptr || m_nSelFilterIndex < 0 || m_nSelFilterIndex >= pEQ->GetSize()) return -1;
+  return m_nSelFilterIndex;
+}
+
+BOOL CDrawCurve::IsBypassed(int slot) const {
+  const RouteInfo& r = kRouteInfo[slot];
+  return r.bypassParam >= 0 && m_pRouteData[slot] && m_pRouteData[slot]->GetParam(r.bypassParam) != 0;
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+void CDrawCurve::OnPaint() {
+  CPaintDC dc(this);
+  if (g_CurRouteKind == kRouteNone) return;
+  DrawBackground();
+  DrawCurve(m_nSelFilterIndex);
+}
+
+BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDrawCurve::DrawBackground() {
+  if (m_hWnd == nullptr || m_rcClient.IsRectEmpty()) return;
+  FramedPicture picture(*this, m_rcClient, kBackColour, kBackColour, m_font);
+  CDC* dc = picture.DC();
+  if (dc == nullptr) return;
+  dc->SetBkColor(kBackColour);
+  dc->SetTextColor(kLabelColour);
+
+  const int s = m_rcPlot.Height() / 12;
+  const struct {
+    const char* text;
+    LONG y;
+  } gains[] = {{"12", m_rcClient.top + 5}, {"6", 2 * s + 6},    {"0dB", 4 * s + 6},        {"-6", 6 * s + 6},
+               {"-12", 8 * s + 6},         {"-18", 10 * s + 6}, {"-24", m_rcPlot.Height()}};
+  for (const auto& g : gains) dc->TextOut(6, g.y, g.text);
+
+  const struct {
+    const char* text;
+    LONG x;
+  } freqs[] = {{"20", m_nGridX[0] - 5},    {"50", m_nGridX[3] - 5},   {"100", m_nGridX[8] - 8},
+               {"200", m_nGridX[9] - 8},   {"500", m_nGridX[12] - 8}, {"1K", m_nGridX[17] - 5},
+               {"2K", m_nGridX[18] - 5},   {"5K", m_nGridX[21] - 5},  {"10K", m_nGridX[26] - 8},
+               {"20K", m_rcPlot.right - 8}};
+  for (const auto& f : freqs) dc->TextOut(f.x, m_rcPlot.bottom + 1, f.text);
+}
+
+void CDrawCurve::DrawCurve(int nSelFilterIndex) {
+  m_nSelFilterIndex = nSelFilterIndex;
+  const int slot = SlotOfKind(m_nRouteType);
+  if (slot < 0) return;
+  RenderPlot(m_pRouteEQ[slot], m_nRouteChannel[slot]);
+}
+
+int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
+  CAudioModule* own = m_pRouteData[slot];
+  if (own == nullptr) return 0;
+  const int set = kRouteInfo[slot].set;
+  auto curveOf = [](CAudioModule* m, int s) -> const EQCurvePoint* {
+    CModuleCurve& c = m->GetBandSet(s);
+    c.UpdateCurve();
+    return c.m_ptCurve;
+  };
+  switch (m_nRouteType) {
+    case kRouteMainOut:
+    case kRouteAround:
+    case kRouteCen:
+    case kRouteSub: {
+      if (g_ManualMode == 0) {
+        layers[0] = {curveOf(own, set), kGrey};
+        return 1;
+      }
+      // The pair of the output group: 0 with 1, 2 with 3; the current channel in front.
+      const int ch = m_nRouteChannel[slot];
+      const RouteInfo& r = kRouteInfo[slot];
+      CAudioModule* partner = (ch ^ 1) < r.channels ? r.pick(*m_pAudioData, ch ^ 1) : nullptr;
+      CAudioModule* mine = r.pick(*m_pAudioData, ch);
+      const bool left = (ch & 1) == 0;
+      int n = 0;
+      if (partner) layers[n++] = {curveOf(partner, set), left ? kFaintGreen : kFaintBlue};
+      layers[n++] = {curveOf(mine, set), left ? kBlue : kGreen};
+      return n;
+    }
+    case kRouteUserMusic:
+      layers[0] = {curveOf(own, 1), kFaintGreen};
+      layers[1] = {curveOf(own, 0), kBlue};
+      return 2;
+    case kRouteUserMic:
+      layers[0] = {curveOf(own, 0), kFaintBlue};
+      layers[1] = {curveOf(own, 1), kGreen};
+      return 2;
+    case kRouteNone:
+      return 0;
+    default:
+      layers[0] = {curveOf(own, set), kBlue};
+      return 1;
+  }
+}
+
+void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
+  const int slot = SlotOfKind(m_nRouteType);
+  if (m_hWnd == nullptr || m_pAudioData == nullptr || slot < 0 || m_rcPlot.IsRectEmpty()) return;
+  if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
+  FramedPicture picture(*this, m_rcPlot, kGridColour, kBackColour, m_font);
+  CDC* pDC = picture.DC();
+  if (pDC == nullptr) return;
+  CDC& dc = *pDC;
+
+  if (m_bShowSpectrum) DrawSpectrum(&dc);
+
+  Layer layers[2];
+  const int count = CollectLayers(slot, layers);
+  dc.SetROP2(R2_COPYPEN);
+  if (m_nRouteType == kRouteNone) {
+    // A page without a curve: the plot goes black.
+    ClippedGraphics g(dc, m_rcClient);
+    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+  } else {
+    ClippedGraphics g(dc, m_rcPlot);
+    DrawLayerFills(g, layers, count);
+  }
+  DrawGrid(dc);
+  {
+    ClippedGraphics g(dc, m_rcPlot);
+    DrawLayerLines(g, layers, count);
+  }
+  if (m_nRouteType != kRouteNone && IsBypassed(slot)) DrawBypassMark(dc);
+  if (g_CurRouteKind != kRouteNone && g_CurPage != kSoundEnhancePage) {
+    ClippedGraphics g(dc, m_rcPlot);
+    DrawHandles(g, pEQ);
+  }
+  DrawTip(dc, pEQ, slot);
+}
+
+void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count) {
+  using namespace Gdiplus;
+  const REAL l = static_cast<REAL>(m_rcPlot.left), t = static_cast<REAL>(m_rcPlot.top);
+  const REAL r = static_cast<REAL>(m_rcPlot.right), b = static_cast<REAL>(m_rcPlot.bottom);
+  // The area under the curve: plot corners round the 361 points, a closed curve.
+  PointF points[g_FreqCount + 4];
+  points[0] = PointF(l, b);
+  points[1] = PointF(l, t);
+  points[g_FreqCount + 2] = PointF(r, t);
+  points[g_FreqCount + 3] = PointF(r, b);
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < g_FreqCount; ++k)
+      points[k + 2] = PointF(layers[i].points[k].x, layers[i].points[k].y);
+    LinearGradientBrush fill(PointF(l, t), PointF(l, b), Color(layers[i].style.fillTop),
+                             Color(layers[i].style.fillBottom));
+    g.FillClosedCurve(&fill, points, g_FreqCount + 4, FillModeAlternate);
+  }
+}
+
+void CDrawCurve::DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count) {
+  using namespace Gdiplus;
+  PointF points[g_FreqCount];
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < g_FreqCount; ++k) points[k] = PointF(layers[i].points[k].x, layers[i].points[k].y);
+    Pen pen(Color(layers[i].style.line), 2.0f);
+    g.DrawLines(&pen, points, g_FreqCount);
+  }
+}
+
+void CDrawCurve::DrawGrid(CDC& dc) {
+  CPen pen(PS_SOLID, 1, kGridColour);
+  CPen* old = dc.SelectObject(&pen);
+  // 30 Hz .. 10 kHz; the 20 Hz line is the plot's border.
+  for (int i = 1; i < 27; ++i) {
+    dc.MoveTo(m_nGridX[i], m_rcPlot.top);
+    dc.LineTo(m_nGridX[i], m_rcPlot.bottom);
+  }
+  // Every 4 dB; the lowest rows fall on or below the plot's bottom edge and leave no trace.
+  const double step = m_rcPlot.Height() / 9.0;
+  for (int i = 1; i <= 12; ++i) {
+    const int y = static_cast<int>(m_rcPlot.top) + Trunc(i * step);
+    dc.MoveTo(m_rcPlot.left, y);
+    dc.LineTo(m_rcPlot.right, y);
+  }
+  dc.SelectObject(old);
+}
+
+void CDrawCurve::DrawBypassMark(CDC& dc) {
+  const CPoint c = m_rcPlot.CenterPoint();
+  CRect r(c.x - 100, c.y - 50, c.x + 100, c.y + 50);
+  CFont* old = dc.SelectObject(&m_fontBypass);
+  const int oldMode = dc.SetBkMode(TRANSPARENT);
+  const COLORREF oldColour = dc.SetTextColor(kBypassColour);
+  dc.DrawText("Bypass", &r, DT_LEFT);
+  dc.SetTextColor(oldColour);
+  dc.SetBkMode(oldMode);
+  dc.SelectObject(old);
+}
+
+void CDrawCurve::DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ) {
+  using namespace Gdiplus;
+  if (pEQ == nullptr) return;
+  Paint& p = *m_pPaint;
+  // Last to first, so that band 1 ends on top.
+  for (INT_PTR i = pEQ->GetSize() - 1; i >= 0; --i) {
+    const CFilter* f = pEQ->GetFilter(static_cast<int>(i));
+    char label[12];
+    if (f->GetFilterType() == kFilterHighPass)
+      std::snprintf(label, sizeof label, "H");
+    else if (f->GetFilterType() == kFilterLowPass)
+      std::snprintf(label, sizeof label, "L");
+    else
+      std::snprintf(label, sizeof label, "%d", static_cast<int>(i) + 1);
+    const CRect& rc = f->m_rcHandle;
+    g.FillEllipse(&p.handleFace, rc.left, rc.top, kHandleSize, kHandleSize);
+    g.DrawEllipse(&p.handleOutline, rc.left, rc.top, kHandleSize, kHandleSize);
+    g.DrawString(label, -1, &p.handleFont,
+                 RectF(static_cast<REAL>(rc.left), static_cast<REAL>(rc.top), kHandleSize, kHandleSize),
+                 &p.centred, &p.handleLabel);
+  }
+}
+
+void CDrawCurve::LayoutTip(CFilter* pFilter) const {
+  // Right of the handle, or left of it near the right edge; kept inside the plot.
+  const CRect& h = pFilter->m_rcHandle;
+  int left = static_cast<int>(h.right) + 4;
+  if (left + kTipWidth > m_rcPlot.right) left = static_cast<int>(h.left) - 4 - kTipWidth;
+  int top = std::min(static_cast<int>(h.top), static_cast<int>(m_rcPlot.bottom) - kTipHeight);
+  top = std::max(top, static_cast<int>(m_rcPlot.top));
+  pFilter->m_rcTip.SetRect(left, top, left + kTipWidth, top + kTipHeight);
+}
+
+void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int /*slot*/) {
+  // A page without a curve shows no band.
+  if (m_nRouteType == kRouteNone || g_CurRouteKind == kRouteNone) return;
+  CFilter* f = nullptr;
+  const int sel = ValidSelection(pEQ);
+  if (sel >= 0 && g_CurPage != kSoundEnhancePage)
+    f = pEQ->GetFilter(sel);
+  else if (Holds(pEQ, m_pCurFilter))
+    f = m_pCurFilter;
+  if (f == nullptr) return;
+
+  COLORREF colour = kTipBlue;
+  switch (m_nRouteType) {
+    case kRouteMainOut:
+    case kRouteAround:
+    case kRouteCen:
+    case kRouteSub:
+      colour = g_ManualMode == 0 ? kTipGrey : (g_OutputGroup == 1 ? kTipGreen : kTipBlue);
+      break;
+    case kRouteUserMic:
+      colour = kTipGreen;
+      break;
+    default:
+      break;
+  }
+  LayoutTip(f);
+  CRect r = f->m_rcTip;
+  const int oldMode = dc.SetBkMode(TRANSPARENT);
+  const COLORREF oldColour = dc.SetTextColor(colour);
+  CFont* old = dc.SelectObject(&m_fontTip);
+  dc.DrawText(f->GetTipText(), &r, DT_LEFT);
+  dc.SelectObject(old);
+  dc.SetTextColor(oldColour);
+  dc.SetBkMode(oldMode);
+}
+
+// ---- Spectrum -----------------------------------------------------------------------------------
+
+void CDrawCurve::ClearSpectrum() {
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  m_nSpectrumCount = 0;
+}
+
+void CDrawCurve::SetBarCount(int nBars) {
+  if (nBars < 1 || nBars > 0xFFFF) {
+    TRACE("CDrawCurve::SetBarCount: %d bars refused\n", nBars);
+    return;
+  }
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  m_nBarCount = static_cast<WORD>(nBars);
+}
+
+void CDrawCurve::SetSpectrumRange(int nMin, int nMax) {
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  m_nSpectrumMin = nMin;
+  m_nSpectrumMax = nMax;
+}
+
+int CDrawCurve::GetSpectrumCount() const {
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  return m_nSpectrumCount;
+}
+
+int CDrawCurve::GetBarCount() const {
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  return m_nBarCount;
+}
+
+void CDrawCurve::SetSpectrumData(int nCount, const double* pValues) {
+  if (nCount < 0 || (nCount > 0 && pValues == nullptr)) return;
+  {
+    std::lock_guard<std::mutex> lk(m_spectrumLock);
+    m_SpectrumData.assign(pValues, pValues + nCount);
+    m_nSpectrumCount = nCount;
+  }
+  // The plot is painted only on the window's own thread; hand-overs from the capture thread
+  // that arrive before it got round to painting share one repaint.
+  if (IsOwnThread())
+    DrawCurve(m_nSelFilterIndex);
+  else if (m_hWnd && !m_bSpectrumPosted.exchange(true))
+    ::PostMessage(m_hWnd, kSpectrumReadyMessage, 0, 0);
+}
+
+LRESULT CDrawCurve::OnSpectrumReady(WPARAM, LPARAM) {
+  m_bSpectrumPosted = false;
+  DrawCurve(m_nSelFilterIndex);
+  return 0;
+}
+
+void CDrawCurve::DrawSpectrum(CDC* pDC) {
+  std::lock_guard<std::mutex> lk(m_spectrumLock);
+  const int count = m_nSpectrumCount, bars = m_nBarCount;
+  if (pDC == nullptr || count == 0 || bars == 0) return;
+  const int width = (m_rcPlot.Width() + bars - 1) / bars;
+  CBrush frame(RGB(0, 0, 0));
+  for (int i = 0; i < bars; ++i) {
+    const double v = SpectrumBarValue(m_SpectrumData.data(), count, bars, i);
+    if (v < 0) continue;
+    const int h = std::max(0, Trunc(v));
+    CRect r(m_rcPlot.left + i * width, m_rcPlot.bottom - std::min(h, 0x7FFF), m_rcPlot.left + (i + 1) * width,
+            m_rcPlot.bottom);
+    const COLORREF colour =
+        h > m_nBarHighLevel ? m_crBarHigh : (h > m_nBarMidLevel ? m_crBarMid : m_crBarLow);
+    pDC->FillSolidRect(&r, colour);
+    if (m_bBarFrame) pDC->FrameRect(&r, &frame);
+  }
+}
+
+// ---- Mouse editing ------------------------------------------------------------------------------
+
+BOOL CDrawCurve::IsEditableKind() const {
+  return (m_nRouteType >= kRouteMusic && m_nRouteType <= kRouteRecordScore) ||
+         (m_nRouteType >= kRouteHideMusic && m_nRouteType <= kRouteUserMic);
+}
+
+BOOL CDrawCurve::IsEditingAllowed() const {
+  const int slot = SlotOfKind(m_nRouteType);
+  switch (m_nRouteType) {
+    case kRouteDynamicEQ:
+      return TRUE;
+    case kRouteMainOut:
+    case kRouteAround:
+    case kRouteCen:
+    case kRouteSub:
+      return m_bOutputEditable && !IsBypassed(slot);
+    case kRouteUserMusic:
+    case kRouteUserMic:
+      return g_SoundEnhancePage == 0;
+    case kRouteNone:
+      return FALSE;
+    default:
+      return slot >= 0 && !IsBypassed(slot);
+  }
+}
+
+BOOL CDrawCurve::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(m_bOverFilter && m_hHandCursor ? m_hHandCursor : ::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+void CDrawCurve::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_rcClient.PtInRect(point)) {
+    // Only seen while the graph holds the capture: the end of a drag outside the graph.
+    g_bCurveMouseLeave = 1;
+    if (GetCapture() == this) ::ReleaseCapture();
+    return;
+  }
+  if (!m_bTrackingLeave) {
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = m_hWnd;
+    m_bTrackingLeave = ::TrackMouseEvent(&tme);
+  }
+  if (IsEditingAllowed())
+    if (CEQ* eq = GetRouteEQ(m_nRouteType)) TrackBand(eq, point);
+  CStatic::OnMouseMove(nFlags, point);
+}
+
+void CDrawCurve::TrackBand(CEQ* pEQ, CPoint point) {
+  // A band of another route (the kind changed without a channel setter) is no longer current.
+  if (m_pCurFilter && !Holds(pEQ, m_pCurFilter)) m_pCurFilter = nullptr;
+  CFilter* cur = m_pCurFilter;
+  BOOL over = FALSE;
+  if (cur && IsCrossover(cur)) {
+    over = TrackCrossover(cur, point);
+  } else if (cur && !HandleHolds(cur, point) && cur->m_bDragging) {
+    DragStep(cur, point);
+  } else if (cur && HandleHolds(cur, point)) {
+    cur->m_bHot = TRUE;
+    cur->m_bMouseExtra[0] = cur->m_bMouseExtra[1] = FALSE;
+    if (cur->m_bDragging) DragStep(cur, point);
+    over = HandleHolds(cur, point);
+  } else {
+    for (INT_PTR i = 0; i < pEQ->GetSize(); ++i) {
+      CFilter* f = pEQ->GetFilter(static_cast<int>(i));
+      if (!HandleHolds(f, point)) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        continue;
+      }
+      // Hovering selects the band; its tip shows at the next render.
+      m_pCurFilter = f;
+      f->m_bHot = TRUE;
+      m_nSelFilterIndex = static_cast<int>(i);
+      if (f->m_bWheelEdit && !f->m_bDragging) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+      over = TRUE;
+      break;
+    }
+  }
+  m_bOverFilter = over;
+}
+
+void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
+  // The band stores its indexes on every step; only a step that changed one is drawn and
+  // reported (a step along the top edge changes nothing).
+  const short freq = pFilter->GetFreqIndex(), gain = pFilter->GetGainIndex();
+  pFilter->DragBand(point);
+  m_bDragChanged = pFilter->GetFreqIndex() != freq || pFilter->GetGainIndex() != gain;
+  if (m_bDragChanged) {
+    m_bCurveMoved = TRUE;
+    DrawCurve(m_nSelFilterIndex);
+  }
+}
+
+BOOL CDrawCurve::TrackCrossover(CFilter* pFilter, CPoint point) {
+  if (pFilter->m_bDragging) {
+    m_bDragChanged = pFilter->DragCrossover(point);
+    if (m_bDragChanged) {
+      DrawCurve(m_nSelFilterIndex);
+      m_bCurveMoved = TRUE;
+    }
+    return TRUE;
+  }
+  if (HandleHolds(pFilter, point)) return TRUE;
+  m_pCurFilter = nullptr;
+  return FALSE;
+}
+
+void CDrawCurve::OnLButtonDown(UINT nFlags, CPoint point) {
+  TRACE("CDrawCurve::OnLButtonDown\n");
+  SetCapture();
+  if (IsEditableKind()) StartDrag(point);
+  CStatic::OnLButtonDown(nFlags, point);
+}
+
+void CDrawCurve::OnLButtonUp(UINT nFlags, CPoint point) {
+  TRACE("CDrawCurve::OnLButtonUp\n");
+  if (GetCapture() == this) ::ReleaseCapture();
+  if (IsEditableKind()) EndDrag();
+  CStatic::OnLButtonUp(nFlags, point);
+}
+
+void CDrawCurve::StartDrag(CPoint point) {
+  CFilter* cur = m_pCurFilter;
+  if (cur == nullptr || !HandleHolds(cur, point)) return;
+  if (cur->m_bHot) {
+    cur->m_bDragging = TRUE;
+    cur->BeginDrag(point);
+  } else {
+    cur->m_bDragging = FALSE;
+  }
+}
+
+void CDrawCurve::EndDrag() {
+  if (m_pCurFilter) m_pCurFilter->ClearMouseState();
+  m_bOverFilter = FALSE;
+}
+
+void CDrawCurve::OnRButtonDown(UINT nFlags, CPoint point) {
+  SetCapture();
+  if (IsEditableKind()) ArmWheel();
+  CStatic::OnRButtonDown(nFlags, point);
+}
+
+void CDrawCurve::OnRButtonUp(UINT nFlags, CPoint point) {
+  // The capture the right button took goes with it, unless a left-button drag still runs.
+  if (GetCapture() == this && ::GetKeyState(VK_LBUTTON) >= 0) ::ReleaseCapture();
+  CStatic::OnRButtonUp(nFlags, point);
+}
+
+void CDrawCurve::ArmWheel() {
+  SetFocus();  // wheel messages go to the focus
+  CFilter* cur = m_pCurFilter;
+  if (!m_bOverFilter || cur == nullptr || !cur->m_bHot || cur->m_bDragging) return;
+  const short type = cur->GetFilterType();
+  if (type != kFilterPeak && type != kFilterLowShelf && type != kFilterHighShelf) return;
+  cur->m_bDragging = FALSE;
+  cur->m_bWheelEdit = TRUE;
+  ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+}
+
+BOOL CDrawCurve::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  TRACE("鼠标滚动方向 = %d\n", zDelta);
+  CFilter* cur = m_pCurFilter;
+  if (cur == nullptr) return FALSE;
+  if (!cur->m_bWheelEdit) return CStatic::OnMouseWheel(nFlags, zDelta, pt);
+  const int step = zDelta < 0 ? -1 : (zDelta > 0 ? 1 : 0);
+  const short type = cur->GetFilterType();
+  if (step != 0 && type == kFilterPeak) {
+    const int q = ClampQIndex(cur->GetQIndex()) + step;
+    if (q < 0 || q > kMaxQIndex) return FALSE;
+    cur->SetQIndex(static_cast<short>(q));
+    cur->CalcQ();
+    cur->CalcCurve();
+  } else if (step != 0 && (type == kFilterLowShelf || type == kFilterHighShelf)) {
+    const int slope = ClampSlopeIndex(cur->GetSlopeIndex()) + step;
+    if (slope < 0 || slope > kMaxSlopeIndex) return FALSE;
+    cur->SetSlopeIndex(static_cast<short>(slope));
+    cur->UpdateSlope();
+  } else {
+    return CStatic::OnMouseWheel(nFlags, zDelta, pt);
+  }
+  DrawCurve(m_nSelFilterIndex);
+  m_bQChanged = TRUE;
+  return TRUE;
+}
+
+void CDrawCurve::OnMouseLeave() {
+  m_bTrackingLeave = FALSE;
+  ResetHover();
+}
+
+void CDrawCurve::ResetHover() {
+  // Leaving ends hover, drag and wheel mode at once, whoever gets the next mouse move.
+  if (m_pCurFilter) m_pCurFilter->ClearMouseState();
+  m_bOverFilter = FALSE;
+  if (GetCapture() == this) ::ReleaseCapture();
+  g_bCurveMouseLeave = 1;
+}
+
+// ---- Change notices -----------------------------------------------------------------------------
+
+void CDrawCurve::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kNoticeTimer || m_pMainDlg == nullptr) return;
+  if (m_bCurveMoved && m_nSelFilterIndex >= 0) {
+    m_bCurveMoved = FALSE;
+    TRACE("CDrawCurve::OnTimer %s\n",
+          static_cast<const char*>(CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S %W-%A")));
+    SendNotice(WM_CURVE_FILTER_MOVED);
+  }
+  if (m_bQChanged) {
+    m_bQChanged = FALSE;
+    SendNotice(WM_CURVE_FILTER_Q_CHANGED);
+  }
+}
+
+void CDrawCurve::SendNotice(UINT message) {
+  // A selection the route's band set does not hold (a page wrote it, or the route changed since)
+  // names no band.
+  const int band = ValidSelection(GetRouteEQ(m_nRouteType));
+  if (band < 0 || m_pMainDlg->GetSafeHwnd() == nullptr) return;
+  ::SendMessage(m_pMainDlg->m_hWnd, message, static_cast<WPARAM>(band), static_cast<LPARAM>(m_nIndexRoute));
+}

@@ -1,0 +1,226 @@
+// CDrawCurve: the response graph under the module pages. It shows the summed response of one
+// module channel over three frequency decades and +12 .. -24 dB, lets the user drag that channel's
+// bands and crossover filters and step a band's Q with the wheel, and draws the audio-input
+// spectrum behind the curves.
+//
+// The graph keeps no EQ data: it is bound to the parameter document and, per route, to the data
+// object of the channel shown and its band set. Pages choose the route (SetRouteType, then the
+// route's channel setter, then DrawCurve). Edits go straight into the CFilter objects; every
+// 150 ms the graph tells the main window which band of which route changed.
+//
+// Everything runs on the thread that owns the window, except the spectrum hand-over
+// (SetBarCount, SetSpectrumRange, SetSpectrumData), which the capture thread may call: the values
+// are copied under a lock and the plot is repainted on the window's own thread.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "model/audiodata.h"
+#include "platform/core/geometry.h"
+#include "platform/gfx/gdiobj.h"
+#include "platform/ui/controls/static.h"
+
+class CDC;
+namespace Gdiplus {
+class Graphics;
+}
+class CFilter;
+class CEQ;
+class CModuleCurve;
+
+// Change notices to the main window: wParam band index, lParam route number (route base + channel).
+#define WM_CURVE_FILTER_MOVED 0x590
+#define WM_CURVE_FILTER_Q_CHANGED 0x591
+
+// Route kinds, shared with g_CurRouteKind.
+enum CurveRouteKind : int {
+  kRouteMusic = 0,
+  kRouteDynamicEQ = 1,
+  kRouteMic = 2,
+  kRouteEcho = 3,
+  kRouteReverb = 4,
+  kRouteMainOut = 5,
+  kRouteAround = 6,
+  kRouteCen = 7,
+  kRouteSub = 8,
+  kRouteRecordScore = 9,
+  kRouteHideMusic = 12,
+  kRouteHideMic = 13,
+  kRouteUserMusic = 14,
+  kRouteUserMic = 15,
+  kRouteNone = 18,
+};
+
+// The analyser value bin a bar stands for: the bin nearest its frequency, each bin being
+// 44100 / 8192 Hz wide; -1 for a bar past g_SpectrumFreqTable or a bin past `count`.
+int SpectrumBarBin(int bar, int count);
+// The value bar `bar` shows (-1: none). With count / bars values per block, the upper bars show
+// the largest value of the block that holds their bin; the lower ones their bin's own value.
+double SpectrumBarValue(const double* values, int count, int bars, int bar);
+
+class CDrawCurve : public CStatic {
+ public:
+  static constexpr UINT_PTR kNoticeTimer = 30;
+  static constexpr UINT kNoticeMs = 150;
+  static constexpr int kRoutes = 14;
+
+  CDrawCurve();
+  ~CDrawCurve() override;
+  CDrawCurve(const CDrawCurve&) = delete;
+  CDrawCurve& operator=(const CDrawCurve&) = delete;
+
+  // ---- Set-up, in this order once the window exists.
+  void SetAudioData(CAudioData* pData);
+  void InitLayout();
+  void SetMainDlg(CWnd* pDlg) { m_pMainDlg = pDlg; }
+  // The layout of InitLayout without starting the notice timer (after the window moved).
+  void RecalcLayout();
+
+  // ---- Route selection: the kind, then the kind's channel, then DrawCurve.
+  void SetRouteType(int nKind) { m_nRouteType = nKind; }
+  void SetMusicChannel(int ch);
+  void SetDynamicEQChannel(int ch);
+  void SetMicChannel(int ch);
+  void SetEchoChannel(int ch);
+  void SetReverbChannel(int ch);
+  void SetMainOutChannel(int ch);
+  void SetAroundChannel(int ch);
+  void SetCenChannel(int ch);
+  void SetSubChannel(int ch);
+  void SetRecordScoreChannel(int ch);
+  void SetSoundEnhanceMusicChannel(int ch);
+  void SetSoundEnhanceMicChannel(int ch);
+  void SetHideMusicChannel(int ch);
+  void SetHideMicChannel(int ch);
+
+  // The band set the route kind edits; null for kinds without one.
+  CEQ* GetRouteEQ(int nKind) const;
+
+  // ---- Drawing.
+  // Selects the band and repaints the plot of the current route at once.
+  void DrawCurve(int nSelFilterIndex);
+  void DrawBackground();
+  void RenderPlot(CEQ* pEQ, int nChannel);
+
+  // ---- Spectrum.
+  void ShowSpectrum(BOOL bShow) { m_bShowSpectrum = bShow; }
+  void ClearSpectrum();
+  // Counts below 1 are refused.
+  void SetBarCount(int nBars);
+  void SetSpectrumRange(int nMin, int nMax);
+  // Any thread: copies the values; the plot is repainted on the window's thread.
+  void SetSpectrumData(int nCount, const double* pValues);
+  void DrawSpectrum(CDC* pDC);
+
+  // ---- State that pages, the tool strip and the main window read or write.
+  CWnd* m_pMainDlg = nullptr;
+  CAudioData* m_pAudioData = nullptr;
+  CFilter* m_pCurFilter = nullptr;
+  HCURSOR m_hHandCursor = nullptr;
+  int m_nGridX[27] = {};
+  CRect m_rcClient;
+  CRect m_rcPlot;
+  BOOL m_bOverFilter = FALSE;
+  BOOL m_bDragChanged = FALSE;
+  BOOL m_bCurveMoved = FALSE;
+  BOOL m_bQChanged = FALSE;
+  int m_nSelFilterIndex = -1;
+  int m_nRouteType = 0;
+  int m_nIndexRoute = 0;
+  CFont m_font;
+  BOOL m_bOutputEditable = TRUE;
+  BOOL m_bShowSpectrum = FALSE;
+  int m_nBarHighLevel = 80;
+  int m_nBarMidLevel = 60;
+  COLORREF m_crBarLow = RGB(0, 195, 0);
+  COLORREF m_crBarMid = RGB(0, 195, 0);
+  COLORREF m_crBarHigh = RGB(0, 195, 0);
+  BOOL m_bBarFrame = TRUE;
+
+  int GetSpectrumCount() const;
+  int GetBarCount() const;
+
+ protected:
+  void PreSubclassWindow() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnSpectrumReady(WPARAM wParam, LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct RouteInfo;
+  struct Layer;
+  struct Paint;
+
+  static const RouteInfo kRouteInfo[kRoutes];
+  static int SlotOfKind(int nKind);
+
+  void LoadHandCursor();
+  void Layout();
+  void BindRoute(int slot, int ch);
+
+  // Mouse editing.
+  BOOL IsEditableKind() const;
+  BOOL IsEditingAllowed() const;
+  BOOL IsBypassed(int slot) const;
+  void TrackBand(CEQ* pEQ, CPoint point);
+  BOOL TrackCrossover(CFilter* pFilter, CPoint point);
+  void DragStep(CFilter* pFilter, CPoint point);
+  void StartDrag(CPoint point);
+  void EndDrag();
+  void ArmWheel();
+  BOOL StepWheel(CFilter* pFilter, short zDelta);
+  void ResetHover();
+  void SendNotice(UINT message);
+  // The selected band as an index the current route's band set holds; -1 when it holds none.
+  int ValidSelection(const CEQ* pEQ) const;
+
+  // Drawing.
+  int CollectLayers(int slot, Layer* layers) const;
+  void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
+  void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
+  void DrawGrid(CDC& dc);
+  void DrawBypassMark(CDC& dc);
+  void DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ);
+  void DrawTip(CDC& dc, CEQ* pEQ, int slot);
+  void LayoutTip(CFilter* pFilter) const;
+  BOOL IsOwnThread() const;
+
+  int m_nRouteChannel[kRoutes] = {};
+  CAudioModule* m_pRouteData[kRoutes] = {};
+  CEQ* m_pRouteEQ[kRoutes] = {};
+
+  CFont m_fontBypass;
+  CFont m_fontTip;
+  std::unique_ptr<Paint> m_pPaint;
+  BOOL m_bTrackingLeave = FALSE;
+  DWORD m_nOwnThread = 0;
+
+  // Spectrum, shared with the capture thread.
+  mutable std::mutex m_spectrumLock;
+  std::vector<double> m_SpectrumData;
+  int m_nSpectrumCount = 0;
+  WORD m_nBarCount = 128;
+  int m_nSpectrumMin = 0;
+  int m_nSpectrumMax = 10;
+  std::atomic<bool> m_bSpectrumPosted{false};
+};
+
+// The one response graph, owned by the main window.
+extern CDrawCurve* g_pDrawCurve;

@@ -1,0 +1,577 @@
+// The response graph on the headless back end: a 960 x 267 graph in a main-window stand-in that
+// records the change notices, with the real parameter document behind it.
+#include "controls/drawcurve.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/modelglobals.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
+#include "platform/msg/msgqueue.h"
+#include "platform/ui/input.h"
+#include "platform/ui/window.h"
+#include "platform/ui/wndtree.h"
+
+namespace {
+
+constexpr COLORREF kBack = RGB(35, 61, 78);
+constexpr COLORREF kGrid = RGB(14, 91, 106);
+constexpr COLORREF kLabel = RGB(138, 199, 225);
+constexpr COLORREF kLine = RGB(100, 238, 255);
+constexpr COLORREF kHandle = RGB(178, 218, 236);
+constexpr COLORREF kBar = RGB(0, 195, 0);
+constexpr COLORREF kMarker = RGB(255, 0, 255);
+constexpr int kPlotW = 915, kPlotH = 237;
+
+struct Notice {
+  UINT message;
+  WPARAM band;
+  LPARAM route;
+};
+
+// Stands in for the main window: records the graph's notices; the graph sits at its top-left
+// corner, with room around it to move the mouse off the graph.
+class MainWindow : public CWnd {
+ public:
+  std::vector<Notice> notices;
+  int Count(UINT message) const {
+    int n = 0;
+    for (const Notice& x : notices) n += x.message == message;
+    return n;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CURVE_FILTER_MOVED || message == WM_CURVE_FILTER_Q_CHANGED) {
+      notices.push_back({message, wParam, lParam});
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+COLORREF Rgb(std::uint32_t px) { return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF); }
+
+class DrawCurveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_CurRouteKind = kRouteMusic;
+    g_CurPage = 0;
+    g_SoundEnhancePage = 0;
+    g_ManualMode = 0;
+    g_OutputGroup = 0;
+    g_bCurveMouseLeave = 0;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
+    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &main, 6506));
+    graph.SetAudioData(&doc);
+    graph.InitLayout();
+    graph.SetMainDlg(&main);
+    graph.SetRouteType(kRouteMusic);
+    graph.SetMusicChannel(0);
+    doc.SetAllChanged(FALSE);
+    Run();
+  }
+  void TearDown() override {
+    ::ReleaseCapture();
+    for (UINT vk : {VK_LBUTTON, VK_RBUTTON}) zorbel::ui::Key(vk, false);
+    Run();
+    main.DestroyWindow();
+  }
+
+  int Run() { return zorbel::headless::RunUntilIdle(); }
+  void Wait(int ms) { env.RunFor(static_cast<std::uint64_t>(ms) * 1000); }
+
+  COLORREF PixelAt(int x, int y) {
+    auto s = zorbel::ui::WindowSurface(main.m_hWnd);
+    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+    s->Flush();
+    return Rgb(s->Pixel(x, y));
+  }
+  void Mark(int x, int y) {
+    CDC* dc = main.GetDC();
+    dc->SetPixel(x, y, kMarker);
+    main.ReleaseDC(dc);
+  }
+  void SavePicture(const char* name) {
+    auto s = zorbel::ui::WindowSurface(main.m_hWnd);
+    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+    s->Flush();
+    const std::string path = std::string(ZORBEL_TEST_OUTPUT) + "/" + name;
+    EXPECT_TRUE(s->WritePng(path.c_str()));
+  }
+
+  void MoveTo(CPoint p) {
+    zorbel::ui::MouseMove(p);
+    Run();
+  }
+  void Button(CPoint p, UINT button, bool down) {
+    zorbel::ui::MouseButton(p, button, down);
+    Run();
+  }
+  void Wheel(CPoint p, int delta) {
+    zorbel::ui::MouseWheel(p, delta);
+    Run();
+  }
+
+  CEQ& MusicEQ() { return doc.GetMusicData(0)->GetEQ(); }
+  CFilter* Band(int i) { return MusicEQ().GetFilter(i); }
+  // Puts a music band at a frequency index and gain index, as a page does.
+  void SetBand(int i, int freqIndex, int gainIndex, int type = kFilterPeak, int qIndex = 16) {
+    CFilter* f = Band(i);
+    f->SetType(static_cast<short>(type));
+    f->SetFreqIndex(static_cast<short>(freqIndex));
+    f->CalcFreqHz();
+    f->UpdateFreq();
+    f->SetGainIndex(static_cast<short>(gainIndex));
+    f->UpdateGain();
+    f->SetQIndex(static_cast<short>(qIndex));
+    f->UpdateQ();
+    f->SetAllChanged(FALSE);
+  }
+  void Paint() {
+    graph.Invalidate();
+    Run();
+  }
+
+  zorbel::headless::TestEnvironment env;
+  CAudioData doc;
+  MainWindow main;
+  CDrawCurve graph;
+};
+
+// ---- Binding and layout
+
+TEST_F(DrawCurveTest, ChannelSettersBindTheirRouteAndGiveTheRouteNumber) {
+  CDrawCurve fresh;
+  fresh.SetAudioData(&doc);
+  EXPECT_EQ(fresh.m_nIndexRoute, 0);  // no setter has run yet
+  EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ());
+
+  struct Case {
+    void (CDrawCurve::*setter)(int);
+    int ch;
+    int kind;
+    int route;
+    CEQ* eq;
+  } cases[] = {
+      {&CDrawCurve::SetMusicChannel, 1, kRouteMusic, 1, &doc.GetMusicData(1)->GetEQ()},
+      {&CDrawCurve::SetDynamicEQChannel, 0, kRouteDynamicEQ, 2, &doc.m_DynamicEQData.GetEQ()},
+      {&CDrawCurve::SetMicChannel, 1, kRouteMic, 4, &doc.GetMICData(1)->GetEQ()},
+      {&CDrawCurve::SetEchoChannel, 1, kRouteEcho, 6, &doc.GetEchoData(1)->GetEQ()},
+      {&CDrawCurve::SetReverbChannel, 0, kRouteReverb, 7, &doc.m_ReverbData.GetEQ()},
+      {&CDrawCurve::SetMainOutChannel, 3, kRouteMainOut, 11, &doc.GetMainOutData(3)->GetEQ()},
+      {&CDrawCurve::SetAroundChannel, 0, kRouteAround, 12, &doc.GetAroundData(0)->GetEQ()},
+      {&CDrawCurve::SetCenChannel, 1, kRouteCen, 17, &doc.GetCenData(1)->GetEQ()},
+      {&CDrawCurve::SetSubChannel, 1, kRouteSub, 19, &doc.GetSubData(1)->GetEQ()},
+      {&CDrawCurve::SetRecordScoreChannel, 0, kRouteRecordScore, 20, &doc.m_RecordScoreData.GetEQ()},
+      {&CDrawCurve::SetSoundEnhanceMusicChannel, 0, kRouteUserMusic, 21,
+       &doc.m_SoundEnhanceData.GetMusicEQ()},
+      {&CDrawCurve::SetHideMusicChannel, 0, kRouteHideMusic, 22, &doc.m_HideMusicData.GetEQ()},
+      {&CDrawCurve::SetHideMicChannel, 1, kRouteHideMic, 24, &doc.GetHideMICData(1)->GetEQ()},
+      {&CDrawCurve::SetSoundEnhanceMicChannel, 0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
+  };
+  for (const Case& c : cases) {
+    fresh.m_pCurFilter = Band(0);
+    (fresh.*c.setter)(c.ch);
+    EXPECT_EQ(fresh.m_nIndexRoute, c.route) << c.kind;
+    EXPECT_EQ(fresh.GetRouteEQ(c.kind), c.eq) << c.kind;
+    EXPECT_EQ(fresh.m_pCurFilter, nullptr) << c.kind;
+  }
+  // A channel the document does not hold leaves the binding alone.
+  fresh.SetMainOutChannel(4);
+  EXPECT_EQ(fresh.GetRouteEQ(kRouteMainOut), &doc.GetMainOutData(3)->GetEQ());
+  EXPECT_EQ(fresh.GetRouteEQ(10), nullptr);
+}
+
+TEST_F(DrawCurveTest, GridAndAxisLabelsStandWhereTheLayoutPutsThem) {
+  EXPECT_EQ(graph.m_rcPlot, CRect(35, 10, 950, 247));
+  EXPECT_EQ(graph.m_nGridX[17], 553);  // 1 kHz
+  EXPECT_EQ(graph.m_nGridX[0], 35);
+  Paint();
+
+  // Vertical lines from 30 Hz to 10 kHz, seen above the curve.
+  for (int i = 1; i < 27; ++i) {
+    EXPECT_EQ(PixelAt(graph.m_nGridX[i], 20), kGrid) << i;
+    EXPECT_NE(PixelAt(graph.m_nGridX[i] + 2, 20), kGrid) << i;
+  }
+  // Horizontal lines every 4 dB; the one at 89 lies under the 0 dB curve.
+  for (int y : {36, 62, 115, 141, 168, 194, 220}) EXPECT_EQ(PixelAt(60, y), kGrid) << y;
+  for (int y : {30, 75, 130, 240}) EXPECT_NE(PixelAt(60, y), kGrid) << y;
+  EXPECT_EQ(PixelAt(20, 20), kBack);  // outside the plot
+
+  // Each label: some text-coloured pixels in its box, none just above the box's band.
+  auto labelInk = [&](int x0, int y0, int w, int h) {
+    int ink = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const COLORREF c = PixelAt(x, y);
+        ink += GetGValue(c) > 150 && GetBValue(c) > 170 && GetRValue(c) > 90;
+      }
+    return ink;
+  };
+  const int s = kPlotH / 12;
+  for (int y : {5, 2 * s + 6, 4 * s + 6, 6 * s + 6, 8 * s + 6, 10 * s + 6, kPlotH})
+    EXPECT_GT(labelInk(6, y, 24, 14), 3) << y;
+  for (int x : {graph.m_nGridX[0] - 5, graph.m_nGridX[3] - 5, graph.m_nGridX[8] - 8, graph.m_nGridX[17] - 5,
+                graph.m_nGridX[26] - 8, 950 - 8})
+    EXPECT_GT(labelInk(x, 248, 16, 14), 3) << x;
+  EXPECT_EQ(labelInk(6, 25, 24, 8), 0);
+  EXPECT_EQ(labelInk(200, 250, 40, 12), 0);
+}
+
+TEST_F(DrawCurveTest, AFlatBandSetDrawsTheZeroLine) {
+  Paint();
+  // 0 dB lies a third of the way down: 10 + 237 / 36 * 12 = 89. (The flat bands' handles sit on
+  // it too; these columns lie between them.)
+  for (int x : {125, 300, 430, 850}) {
+    EXPECT_EQ(PixelAt(x, 89), kLine) << x;
+    EXPECT_NE(PixelAt(x, 80), kLine) << x;
+    EXPECT_NE(PixelAt(x, 95), kLine) << x;
+  }
+}
+
+TEST_F(DrawCurveTest, APeakOfSixDecibelsAtOneKilohertzPutsItsHandleAtTheComputedPoint) {
+  const int idx = FreqToIndex(1000.0);
+  SetBand(0, idx, 150);  // +6 dB
+  graph.DrawCurve(0);
+  Run();
+  const double cx = 35 + std::log10(g_FreqTable[idx] / 20.0) * (kPlotW / 3);
+  const double cy = 10 + kPlotH / 36.0 * (12 - 6);
+  const CPoint c = Band(0)->m_rcHandle.CenterPoint();
+  EXPECT_LE(std::abs(c.x - cx), 1.0);
+  EXPECT_LE(std::abs(c.y - cy), 1.0);
+  for (CSize d : {CSize(5, 0), CSize(-5, 0), CSize(0, 5), CSize(0, -6)})
+    EXPECT_EQ(PixelAt(c.x + d.cx, c.y + d.cy), kHandle) << d.cx << "," << d.cy;
+  EXPECT_NE(PixelAt(c.x, c.y + 12), kHandle);
+  // The band's number in black on the handle.
+  int dark = 0;
+  for (int y = c.y - 5; y <= c.y + 5; ++y)
+    for (int x = c.x - 4; x <= c.x + 4; ++x) dark += GetGValue(PixelAt(x, y)) < 80;
+  EXPECT_GT(dark, 3);
+}
+
+TEST_F(DrawCurveTest, RouteWithoutCurveDrawsABlackPlotAndPaintingLeavesTheWindowAlone) {
+  SetBand(0, FreqToIndex(1000.0), 150);
+  g_CurRouteKind = kRouteNone;
+  graph.SetRouteType(kRouteNone);
+  graph.ShowSpectrum(TRUE);
+  std::vector<double> loud(4096, 200.0);
+  graph.SetSpectrumData(4096, loud.data());
+  graph.DrawCurve(0);
+  for (int y = 10; y < 247; y += 3)
+    for (int x = 35; x < 950; x += 3) {
+      const COLORREF c = PixelAt(x, y);
+      ASSERT_TRUE(c == RGB(0, 0, 0) || c == kGrid) << x << "," << y;
+    }
+  Mark(300, 50);
+  Mark(5, 5);
+  Paint();
+  EXPECT_EQ(PixelAt(300, 50), kMarker);
+  EXPECT_EQ(PixelAt(5, 5), kMarker);
+}
+
+TEST_F(DrawCurveTest, ABypassedEQShowsTheBypassMarkAndTakesNoEdits) {
+  doc.GetMusicData(0)->SetEQBypass(1);
+  SetBand(3, 100, 120);
+  Paint();
+  int mark = 0;
+  for (int y = 100; y < 160; ++y)
+    for (int x = 392; x < 592; ++x) mark += PixelAt(x, y) == RGB(200, 200, 200);
+  EXPECT_GT(mark, 50);
+  const CPoint c = Band(3)->m_rcHandle.CenterPoint();
+  MoveTo(c);
+  Button(c, VK_LBUTTON, true);
+  MoveTo(c + CPoint(40, 40));
+  Button(c + CPoint(40, 40), VK_LBUTTON, false);
+  EXPECT_EQ(Band(3)->GetFreqIndex(), 100);
+  EXPECT_EQ(Band(3)->GetGainIndex(), 120);
+}
+
+// ---- Mouse editing
+
+// The indexes a band dragged to `p` with grab offset `grab` gets, from the geometry functions.
+void ExpectedIndexes(CPoint p, CPoint grab, int* freqIndex, int* gainIndex) {
+  const int x = std::clamp(static_cast<int>(p.x - grab.x) - 35, 0, kPlotW);
+  const int y = std::clamp(static_cast<int>(p.y - grab.y) - 10, 0, kPlotH);
+  *freqIndex = FreqToIndex(XToFreq(x, kPlotW));
+  const double db = std::clamp(YToGain(y, kPlotH), -24.0, 12.0);
+  *gainIndex = db == 0.0 ? 120 : static_cast<int>((db + 24.0) / 0.2 + 0.5);
+}
+
+TEST_F(DrawCurveTest, DraggingABandMovesItAsTheGeometrySaysAndNoticesAtMostOncePerTick) {
+  SetBand(4, 150, 120);
+  const CPoint centre = Band(4)->m_rcHandle.CenterPoint();
+  const CPoint grab(3, -2);
+  const CPoint press = centre + grab;
+  MoveTo(press);
+  EXPECT_TRUE(graph.m_bOverFilter);
+  EXPECT_EQ(graph.m_nSelFilterIndex, 4);
+  Button(press, VK_LBUTTON, true);
+  EXPECT_TRUE(Band(4)->m_bDragging);
+
+  // Many steps within one notice period: one notice.
+  CPoint p = press;
+  for (int i = 0; i < 12; ++i) {
+    p += CPoint(7, 3);
+    MoveTo(p);
+  }
+  int freq, gain;
+  ExpectedIndexes(p, grab, &freq, &gain);
+  EXPECT_EQ(Band(4)->GetFreqIndex(), freq);
+  EXPECT_EQ(Band(4)->GetGainIndex(), gain);
+  EXPECT_NE(freq, 150);
+  EXPECT_TRUE(Band(4)->IsFreqChanged());
+  EXPECT_TRUE(Band(4)->IsGainChanged());
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 0);  // nothing before the tick
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  EXPECT_EQ(main.notices[0].band, 4u);
+  EXPECT_EQ(main.notices[0].route, 0);
+
+  // A steady drag for a second: at most one notice per tick.
+  for (int i = 0; i < 50; ++i) {
+    p += CPoint(i % 2 ? 3 : -3, i % 2 ? -2 : 2);
+    MoveTo(p);
+    Wait(20);
+  }
+  EXPECT_LE(main.Count(WM_CURVE_FILTER_MOVED), 1 + 1000 / 150 + 1);
+  EXPECT_GE(main.Count(WM_CURVE_FILTER_MOVED), 1000 / 160);
+  Button(p, VK_LBUTTON, false);
+  EXPECT_FALSE(Band(4)->m_bDragging);
+  Wait(400);
+  const int after = main.Count(WM_CURVE_FILTER_MOVED);
+  Wait(400);
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), after);  // nothing pending once released
+}
+
+TEST_F(DrawCurveTest, AStepAlongTheTopEdgeStoresButNeitherRedrawsNorNotices) {
+  SetBand(2, 200, 150);
+  const CPoint centre = Band(2)->m_rcHandle.CenterPoint();
+  MoveTo(centre);
+  Button(centre, VK_LBUTTON, true);
+  MoveTo(CPoint(centre.x, 5));  // above the plot: clamped to +12 dB
+  EXPECT_EQ(Band(2)->GetGainIndex(), 180);
+  Wait(160);
+  const int notices = main.Count(WM_CURVE_FILTER_MOVED);
+  EXPECT_EQ(notices, 1);
+  Band(2)->SetAllChanged(FALSE);
+  Mark(700, 200);
+  MoveTo(CPoint(centre.x, 3));
+  EXPECT_TRUE(Band(2)->IsGainChanged());  // stored through the setters as before
+  EXPECT_FALSE(graph.m_bDragChanged);
+  EXPECT_EQ(PixelAt(700, 200), kMarker);  // no redraw
+  Wait(160);
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), notices);
+}
+
+TEST_F(DrawCurveTest, DraggingACrossoverMovesOnlyItsFrequency) {
+  CFilter* hp = MusicEQ().GetHighPassFilter();
+  hp->SetCrossoverType(3);
+  hp->SetCrossoverFreqIndex(100);
+  hp->CalcCrossoverFreq(100);
+  hp->UpdateHighPassFreq();
+  hp->SetAllChanged(FALSE);
+  const CRect before = hp->m_rcHandle;
+  const CPoint centre = before.CenterPoint();
+  MoveTo(centre);
+  EXPECT_EQ(graph.m_nSelFilterIndex, 15);
+  Button(centre, VK_LBUTTON, true);
+  MoveTo(centre + CPoint(60, 40));
+  EXPECT_EQ(hp->GetCrossoverFreqIndex(), FreqToIndex(XToFreq(centre.x + 60 - 35, kPlotW)));
+  EXPECT_TRUE(hp->IsCrossoverFreqChanged());
+  EXPECT_EQ(hp->m_rcHandle.top, before.top);  // stays on the 0 dB line
+  EXPECT_EQ(hp->GetCrossoverType(), 3);
+  for (int i = 0; i < 15; ++i) EXPECT_FALSE(Band(i)->IsFreqChanged() || Band(i)->IsGainChanged()) << i;
+  // Near the plot's left edge the filter goes to index 0.
+  MoveTo(CPoint(38, centre.y));
+  EXPECT_EQ(hp->GetCrossoverFreqIndex(), 0);
+  Button(CPoint(38, centre.y), VK_LBUTTON, false);
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  EXPECT_EQ(main.notices[0].band, 15u);
+}
+
+TEST_F(DrawCurveTest, TheWheelOnAnArmedPeakStepsItsQIndexWithinItsRange) {
+  SetBand(6, 180, 140, kFilterPeak, 50);
+  const CPoint c = Band(6)->m_rcHandle.CenterPoint();
+  // Not armed: the wheel changes nothing.
+  MoveTo(c);
+  Wheel(c, 120);
+  EXPECT_EQ(Band(6)->GetQIndex(), 50);
+  Button(c, VK_RBUTTON, true);
+  Button(c, VK_RBUTTON, false);
+  EXPECT_TRUE(Band(6)->m_bWheelEdit);
+  Wheel(c, 120);
+  Wheel(c, 120);
+  Wheel(c, -120);
+  EXPECT_EQ(Band(6)->GetQIndex(), 51);
+  EXPECT_TRUE(Band(6)->IsQChanged());
+  EXPECT_DOUBLE_EQ(Band(6)->GetQ(), g_QTable[51]);
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_Q_CHANGED), 1);
+  EXPECT_EQ(main.notices[0].band, 6u);
+  // At the top of the range: no step and no notice.
+  Band(6)->SetQIndex(100);
+  Wheel(c, 120);
+  EXPECT_EQ(Band(6)->GetQIndex(), 100);
+  Wait(160);
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_Q_CHANGED), 1);
+  // A shelf steps its slope.
+  SetBand(6, 180, 140, kFilterLowShelf);
+  Band(6)->SetSlopeIndex(5);
+  Wheel(c, -120);
+  EXPECT_EQ(Band(6)->GetSlopeIndex(), 4);
+}
+
+TEST_F(DrawCurveTest, LeavingTheGraphEndsHoverAndDrag) {
+  SetBand(5, 150, 120);
+  const CPoint c = Band(5)->m_rcHandle.CenterPoint();
+  MoveTo(c);
+  ASSERT_TRUE(graph.m_bOverFilter);
+  ASSERT_TRUE(Band(5)->m_bHot);
+  // No button held, so no capture: only the leave notice tells the graph.
+  MoveTo(CPoint(980, 300));
+  EXPECT_FALSE(graph.m_bOverFilter);
+  EXPECT_FALSE(Band(5)->m_bHot);
+  EXPECT_EQ(g_bCurveMouseLeave, 1);
+
+  // A drag that leaves stops; coming back without a click does not go on with it.
+  g_bCurveMouseLeave = 0;
+  MoveTo(c);
+  Button(c, VK_LBUTTON, true);
+  MoveTo(c + CPoint(20, 0));
+  const short freq = Band(5)->GetFreqIndex();
+  MoveTo(CPoint(980, 300));
+  EXPECT_FALSE(Band(5)->m_bDragging);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  MoveTo(c + CPoint(60, 30));
+  EXPECT_EQ(Band(5)->GetFreqIndex(), freq);
+}
+
+TEST_F(DrawCurveTest, ASelectionTheRouteDoesNotHoldIsNoSelection) {
+  graph.DrawCurve(16);  // the music set's low-pass filter
+  graph.m_bCurveMoved = TRUE;
+  graph.m_bQChanged = TRUE;
+  // The recording output has five filters; the index survives the switch.
+  g_CurRouteKind = kRouteRecordScore;
+  graph.SetRouteType(kRouteRecordScore);
+  graph.SetRecordScoreChannel(0);
+  graph.DrawCurve(graph.m_nSelFilterIndex);
+  Wait(160);
+  EXPECT_TRUE(main.notices.empty());
+}
+
+// ---- Spectrum
+
+TEST(SpectrumBars, BarsTakeTheBinNearestTheirFrequency) {
+  struct Case {
+    int bar;
+    int bin;
+  } cases[] = {{0, 4}, {10, 7}, {66, 179}, {67, 189}, {100, 1430}, {116, 3399}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpectrumBarBin(c.bar, 4096), std::lround(g_SpectrumFreqTable[c.bar] * 8192 / 44100)) << c.bar;
+    EXPECT_EQ(SpectrumBarBin(c.bar, 4096), c.bin) << c.bar;
+  }
+  // Past the table, or past the values held: no bar.
+  EXPECT_EQ(SpectrumBarBin(117, 4096), -1);
+  EXPECT_EQ(SpectrumBarBin(127, 4096), -1);
+  EXPECT_EQ(SpectrumBarBin(100, 1000), -1);
+
+  std::vector<double> v(4096, 0.0);
+  v[7] = 42;
+  v[1430 / 32 * 32 + 5] = 77;  // same 32-value block as bar 100's bin
+  EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 10), 42);
+  EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 100), 77);
+  EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 120), -1);
+  EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 0, 10), -1);
+  EXPECT_EQ(SpectrumBarValue(nullptr, 4096, 128, 10), -1);
+}
+
+TEST_F(DrawCurveTest, SpectrumValuesDrawBarsAtTheirFrequencies) {
+  graph.SetBarCount(0);  // refused
+  EXPECT_EQ(graph.GetBarCount(), 128);
+  graph.ShowSpectrum(TRUE);
+  graph.SetBarCount(128);
+  graph.SetSpectrumRange(0, 256);
+  std::vector<double> v(4096, 0.0);
+  v[SpectrumBarBin(30, 4096)] = 200;  // 200 pixels high: up to y 47, above the curve
+  graph.SetSpectrumData(4096, v.data());
+  const int w = (kPlotW + 127) / 128;
+  auto barX = [&](int bar) { return 35 + bar * w + w / 2; };
+  EXPECT_EQ(PixelAt(barX(30), 60), kBar);
+  EXPECT_EQ(PixelAt(35 + 30 * w, 60), RGB(0, 0, 0));  // its frame
+  EXPECT_NE(PixelAt(barX(30), 40), kBar);
+  EXPECT_EQ(PixelAt(barX(29), 60), kBack);
+  EXPECT_EQ(PixelAt(barX(31), 60), kBack);
+  // A short buffer draws the bars it holds and no others.
+  v.assign(100, 220.0);
+  graph.SetSpectrumData(100, v.data());
+  EXPECT_EQ(PixelAt(barX(30), 60), kBar);
+  EXPECT_EQ(PixelAt(barX(60), 60), kBack);
+  graph.ClearSpectrum();
+  graph.DrawCurve(-1);
+  EXPECT_EQ(PixelAt(barX(30), 60), kBack);
+}
+
+TEST_F(DrawCurveTest, ValuesFromTheCaptureThreadArePaintedOnTheWindowsThread) {
+  graph.ShowSpectrum(TRUE);
+  std::atomic<bool> done{false};
+  std::thread capture([&] {
+    std::vector<double> v(4096);
+    for (int round = 0; round < 200; ++round) {
+      const int count = round % 3 ? 4096 : 2048;  // the buffer is reallocated now and then
+      for (int k = 0; k < count; ++k) v[static_cast<size_t>(k)] = 200 + (k + round) % 30;
+      graph.SetBarCount(128);
+      graph.SetSpectrumRange(0, 256);
+      graph.SetSpectrumData(count, v.data());
+    }
+    done = true;
+  });
+  while (!done) {
+    graph.DrawCurve(0);
+    Run();
+  }
+  capture.join();
+  Run();
+  EXPECT_EQ(graph.GetSpectrumCount(), 4096);
+  int green = 0;
+  for (int x = 35; x < 950; x += 2) green += PixelAt(x, 60) == kBar;
+  EXPECT_GT(green, 20);
+}
+
+// ---- Picture
+
+TEST_F(DrawCurveTest, MusicRouteWithEditedBandsPicture) {
+  SetBand(1, 40, 150);                     // +6 dB near 43 Hz
+  SetBand(6, 150, 80, kFilterPeak, 30);    // -8 dB near 360 Hz, narrow
+  SetBand(10, 250, 140, kFilterPeak, 10);  // +4 dB near 2.5 kHz, wide
+  SetBand(14, 320, 140, kFilterHighShelf);
+  Band(14)->SetSlopeIndex(10);
+  Band(14)->UpdateSlope();
+  CFilter* hp = MusicEQ().GetHighPassFilter();
+  hp->SetCrossoverType(4);
+  hp->SetCrossoverFreqIndex(30);
+  hp->CalcCrossoverFreq(30);
+  hp->UpdateHighPassFreq();
+  graph.ShowSpectrum(TRUE);
+  std::vector<double> v(4096);
+  for (int k = 0; k < 4096; ++k)
+    v[static_cast<size_t>(k)] = 120.0 * std::exp(-k / 900.0) + 15 * ((k * 7) % 5);
+  graph.SetSpectrumData(4096, v.data());
+  Paint();
+  MoveTo(Band(6)->m_rcHandle.CenterPoint());
+  graph.DrawCurve(graph.m_nSelFilterIndex);
+  SavePicture("drawcurve_music.png");
+  EXPECT_EQ(graph.m_nSelFilterIndex, 6);
+}
+
+}  // namespace
