@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "model/appmessages.h"  // the change notices
 #include "model/audiodata.h"
 #include "platform/core/geometry.h"
 #include "platform/gfx/gdiobj.h"
@@ -30,10 +31,6 @@ class Graphics;
 class CFilter;
 class CEQ;
 class CModuleCurve;
-
-// Change notices to the main window: wParam band index, lParam route number (route base + channel).
-#define WM_CURVE_FILTER_MOVED 0x590
-#define WM_CURVE_FILTER_Q_CHANGED 0x591
 
 // Route kinds, shared with g_CurRouteKind.
 enum CurveRouteKind : int {
