@@ -1,0 +1,86 @@
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include <cstring>
+#include <thread>
+
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+
+namespace apptest {
+
+void MainWindowTest::SetUp() {
+  zorbel::SetSerialPortList(&noPorts);
+  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+  g_Connected = 0;
+  g_LinkAnswered = FALSE;
+  g_Transport = kTransportUsb;
+  g_CurRouteKind = 0;
+  CZorbelApp::LoadTexts(FALSE);
+  app.CreateServices();
+}
+
+void MainWindowTest::TearDown() {
+  if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
+  dlg.reset();
+  app.m_pMainWnd = nullptr;
+  zorbel::SetSerialPortList(nullptr);
+  g_Connected = 0;
+  g_LinkAnswered = FALSE;
+}
+
+void MainWindowTest::OpenWindow() {
+  dlg = std::make_unique<CZorbelDlg>();
+  ASSERT_TRUE(dlg->Create(CZorbelDlg::IDD));
+  app.m_pMainWnd = dlg.get();
+}
+
+void MainWindowTest::CreatePagesNow() {
+  // Timer periods are rounded up to whole ticks.
+  Run(CZorbelDlg::kCreatePagesMs * 1000 + kTickMicros);
+  ASSERT_TRUE(dlg->PagesCreated());
+  dlg->KillTimer(CZorbelDlg::kTimerStartSearch);
+}
+
+int MainWindowTest::QueueCount() { return app.m_pCommand->GetQueueCount(); }
+
+bool MainWindowTest::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    zorbel::headless::RunUntilIdle();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+void MainWindowTest::Tick(bool waitForAnswer) {
+  Run(kTickMicros);
+  if (!waitForAnswer) return;
+  CCommand& cmd = *app.m_pCommand;
+  CSendData* written = nullptr;
+  {
+    CSingleLock lock(&cmd.GetLock(), TRUE);
+    if (cmd.GetQueueCount() > 0 && !cmd.GetHead()->IsSendPending() && cmd.GetHead()->GetWaitTicks() == 0)
+      written = cmd.GetHead();
+  }
+  if (written == nullptr) return;
+  PumpUntil(
+      [&] {
+        CSingleLock lock(&cmd.GetLock(), TRUE);
+        return cmd.GetQueueCount() == 0 || cmd.GetHead() != written || !g_Connected;
+      },
+      std::chrono::seconds(5));
+}
+
+bool MainWindowTest::TickUntilEmpty(int maxTicks) {
+  for (int i = 0; i < maxTicks; ++i) {
+    Tick();
+    if (QueueCount() == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace apptest

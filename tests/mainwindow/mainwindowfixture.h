@@ -1,0 +1,61 @@
+// A main window on the headless back end with the virtual clock, the application's link objects,
+// an in-process HID bus and no serial ports, for tests that drive it tick by tick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/zorbel.h"
+#include "app/zorbeldlg.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/devices/serialports.h"
+#include "platform/hid/inprocesshid.h"
+
+namespace apptest {
+
+// The effective period of a 1 ms timer.
+inline constexpr std::uint64_t kTickMicros = 15625;
+
+// The application object without its start-up: the tests make the window themselves.
+class TestApp : public CZorbelApp {
+ public:
+  using CZorbelApp::CreateServices;
+  using CZorbelApp::TakeInstance;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the main window (OnInitDialog, the first layout).
+  void OpenWindow();
+  // Lets timer 15 make the pages; the search timer it starts is stopped again, so a test links
+  // by itself.
+  void CreatePagesNow();
+  // Runs `micros` of virtual time.
+  void Run(std::uint64_t micros) { env.RunFor(micros); }
+  // One pacing tick; when the box is expected to answer, waits (in real time, without moving the
+  // clock) until the packet written on this tick has been answered.
+  void Tick(bool waitForAnswer = true);
+  void Ticks(int count, bool waitForAnswer = true) {
+    for (int i = 0; i < count; ++i) Tick(waitForAnswer);
+  }
+  // Ticks until the queue is empty; FALSE after maxTicks.
+  bool TickUntilEmpty(int maxTicks = 4000);
+  // Handles messages in real time until `done` or the time-out.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  int QueueCount();
+
+  zorbel::headless::TestEnvironment env{false};
+  zorbel::InProcessHid bus;
+  std::vector<zorbel::SerialPortRecord> noPorts;
+  TestApp app;
+  std::unique_ptr<CZorbelDlg> dlg;
+};
+
+}  // namespace apptest
