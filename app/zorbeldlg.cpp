@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/aboutdlg.h"
+#include "app/spectrum.h"
 #include "app/uitexts.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
@@ -38,6 +39,20 @@ int g_TcpIdlePoll = 55;
 namespace {
 // System menu item of the about box (string resource 101).
 constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
+// Spectrum bars and their value range.
+constexpr int kSpectrumBars = 128;
+constexpr int kSpectrumTop = 256;
+
+// The recorder's worker hands every filled buffer here; the context holds the graph pointer.
+int SpectrumCallback(void* context, WAVEHDR* header) {
+  CDrawCurve* graph = *static_cast<CDrawCurve**>(context);
+  static double values[kSpectrumPoints];
+  if (graph == nullptr || !SpectrumValues(header, values)) return 1;
+  graph->SetBarCount(kSpectrumBars);
+  graph->SetSpectrumRange(0, kSpectrumTop);
+  graph->SetSpectrumData(kSpectrumBins, values);
+  return 1;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CZorbelDlg, CDialog)
@@ -107,12 +122,17 @@ BOOL CZorbelDlg::OnInitDialog() {
   }
   ModifyStyle(0, WS_SYSMENU);
 
+  // Made now so the first save finds it.
+  GetModeFolder();
+
   if (CLinkApp* app = GetLinkApp()) {
     m_pAudioData = app->m_pAudioData;
     m_pCommand = app->m_pCommand;
     m_pClientSocket = app->m_pClientSocket;
     m_pUSBHid = app->m_pUSBHid;
   }
+  g_pDrawCurve = &m_graph;
+  m_recorder.SetCallback(&m_pGraph, SpectrumCallback);
   g_RecorderOpen = m_recorder.IsOpen();
   g_Recording = m_recorder.IsRecording();
   g_pRecorder = &m_recorder;
@@ -209,6 +229,9 @@ void CZorbelDlg::LayoutPages() {
   m_toolStrip.EnableWindow(FALSE);
   ApplyLayout();
 
+  m_graph.SetAudioData(m_pAudioData);
+  m_graph.InitLayout();
+  m_graph.SetMainDlg(this);
   g_CurRouteKind = 0;
   g_CurMusicChannel = 0;
   m_musicPage.RefreshFromData(0);
@@ -253,6 +276,7 @@ void CZorbelDlg::ApplyLayout() {
   if (m_toolStrip.GetSafeHwnd()) m_toolStrip.MoveWindow(&l.toolStrip);
   if (m_graph.GetSafeHwnd()) {
     m_graph.MoveWindow(&l.graph);
+    if (m_graph.m_pAudioData) m_graph.RecalcLayout();
     m_graph.Invalidate();
   }
 }
@@ -294,6 +318,8 @@ void CZorbelDlg::CreatePages() {
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
   g_CurRouteKind = 0;
+  m_graph.SetRouteType(kRouteMusic);
+  m_graph.SetMusicChannel(0);
 
   m_pageBar.EnableWindow(TRUE);
   m_toolStrip.EnableWindow(TRUE);
@@ -397,6 +423,7 @@ void CZorbelDlg::Shutdown() {
   if (m_pClientSocket) m_pClientSocket->Close();
   g_Connected = 0;
   // The page pointers must not outlive the pages.
+  if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
   g_pMainDlg = nullptr;
   g_pMusicDlg = nullptr;
   g_pDynamicEQDlg = nullptr;
@@ -433,6 +460,14 @@ void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
       CPoint screen = point;
       ClientToScreen(&screen);
       SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+  } else if (g_bCurveMouseLeave && g_pDrawCurve && g_pDrawCurve->m_pCurFilter) {
+    // The mouse left the graph with a handle hot: let it go, as the pages do.
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point)) {
+      g_pDrawCurve->m_pCurFilter->ClearMouseState();
+      g_pDrawCurve->m_bOverFilter = FALSE;
     }
   }
   CDialog::OnMouseMove(nFlags, point);

@@ -12,6 +12,7 @@
 
 #include "app/mainlayout.h"
 #include "app/recorder.h"
+#include "controls/drawcurve.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "link/linkapp.h"
@@ -131,10 +132,12 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   CHideOneDlg m_hideOnePage;
   CHideDlg m_hidePages;
   CVolumeDlg m_volumePanel;
-  // Stand-ins for the page bar, the tool strip and the response graph.
+  // Stand-ins for the page bar and the tool strip.
   CStatic m_pageBar;
   CStatic m_toolStrip;
-  CStatic m_graph;
+  CDrawCurve m_graph;
+  // The graph as the spectrum callback reaches it.
+  CDrawCurve* m_pGraph = &m_graph;
 
   // Audio-input capture for the spectrum behind the graph.
   CRecorder m_recorder;
