@@ -1,0 +1,85 @@
+// The drop-down kit of the combo button: an owner-drawn list in the program's dark colours
+// (CDropListBox) inside a borderless top-most pop-up (CDropWnd). The highlight follows the mouse,
+// losing the focus closes the pop-up, and a pick is sent to the pop-up's owner.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/gdiobj.h"
+#include "platform/ui/controls/listbox.h"
+
+// From the pop-up to its owner (sent): wParam = the picked item, lParam = 0. From the combo button
+// to its page (posted): wParam = the notify id the page chose, lParam = the item.
+#define WM_DROPLIST_SELCHANGE 0x722
+
+class CDropListBox : public CListBox {
+ public:
+  CDropListBox() = default;
+
+  int AddString(LPCTSTR lpszItem);
+  void ResetContent();
+  // Works once; the item height becomes the font's height.
+  void SetFont(CFont* pFont);
+  void SetLastSel(int nSel) { m_nLastSel = nSel; }
+  int GetLastSel() const { return m_nLastSel; }
+
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+
+  static constexpr UINT kListId = 1825;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct ItemColors {
+    COLORREF text = 0xFFFFFF;
+    COLORREF highlightText = 0xFFFFFF;
+  };
+
+  int m_nLastSel = 0;
+  std::vector<ItemColors> m_items;
+  CFont* m_pFont = nullptr;
+  CString m_strDraw;
+  CPen m_penFrame;
+  CBrush m_brBk;
+  CBrush m_brHighlight;
+};
+
+class CDropWnd : public CWnd {
+ public:
+  CDropWnd() = default;
+  ~CDropWnd() override;
+
+  // An owned top-level pop-up, created hidden; the notify id is the owner's business.
+  BOOL Create(CWnd* pOwner, UINT nNotifyId);
+
+  // The list lost the focus to a mouse press at this screen point.
+  void NoteClosedByPress(CPoint screen) {
+    m_bClosedByPress = TRUE;
+    m_ptClosedAt = screen;
+  }
+  // Whether the press at this point is the one that closed the list; forgets it either way.
+  BOOL TakeClosedByPress(CPoint screen);
+
+  // Status of the last WM_SHOWWINDOW: 0 whenever ShowWindow showed or hid the pop-up.
+  UINT m_nShowStatus = 0;
+  CDropListBox* m_pList = nullptr;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnSelChange();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CWnd* m_pOwner = nullptr;
+  BOOL m_bClosedByPress = FALSE;
+  CPoint m_ptClosedAt;
+  std::unique_ptr<CDropListBox> m_list;
+};
