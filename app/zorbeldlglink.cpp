@@ -113,9 +113,9 @@ void CZorbelDlg::ConnectVia(int code) {
     }
   }
   if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
+  g_Connected = 1;
   ReadAllFromDevice();
   SetTimer(timer, kPacingMs);
-  g_Connected = 1;
   ShowConnectPopup(0);
 }
 

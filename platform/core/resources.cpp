@@ -56,6 +56,7 @@ std::string FindResourceFile(const std::string& relativePath) {
   const std::string exe = ExecutableFolder();
   folders.push_back(exe + "/resources");
   folders.push_back(exe + "/../resources");
+  folders.push_back(exe + "/../share/zorbel/resources");  // an installed copy
 #ifdef ZORBEL_RESOURCE_DIR
   folders.push_back(ZORBEL_RESOURCE_DIR);
 #endif
