@@ -8,7 +8,7 @@
 namespace zorbel::controls {
 
 HCURSOR LoadHandCursor() {
-  HCURSOR h = ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND_CURSOR));
+  HCURSOR h = ::LoadCursor(nullptr, MAKEINTRESOURCE(kHandCursorId));
   if (h == nullptr) h = ::LoadCursor(nullptr, IDC_HAND);
   return h;
 }

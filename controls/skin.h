@@ -10,7 +10,7 @@ class CDC;
 namespace zorbel::controls {
 
 // The program's own pointing-hand cursor.
-inline constexpr UINT IDC_HAND_CURSOR = 139;
+inline constexpr UINT kHandCursorId = 139;
 
 // The program's hand cursor, else the system's hand; never loads anything but a cursor.
 HCURSOR LoadHandCursor();
