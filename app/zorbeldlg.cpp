@@ -18,6 +18,7 @@
 #include "model/modefolder.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "pages/pagedocument.h"
 #include "pages/pagepointers.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
@@ -137,6 +138,7 @@ BOOL CZorbelDlg::OnInitDialog() {
   g_Recording = m_recorder.IsRecording();
   g_pRecorder = &m_recorder;
   if (m_pAudioData) g_LRIndependent = m_pAudioData->m_SystemData.GetLRIndependent();
+  SetPagesDocument(m_pAudioData);
 
   m_lblTitle.SetTextColor(0xFFFFFF);
   m_lblTitle.SetBkColor(kBackColor);

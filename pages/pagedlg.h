@@ -11,6 +11,9 @@ class CPageDlg : public CDialog {
   explicit CPageDlg(UINT nIDTemplate, CWnd* pParent = nullptr);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A page never closes.
+  void OnOK() override {}
+  void OnCancel() override {}
 
  protected:
   afx_msg void OnPaint();

@@ -1,14 +1,10 @@
 #include "pages/pagegraph.h"
 
-#if __has_include("controls/drawcurve.h")
 #include "controls/drawcurve.h"
 #include "model/filter.h"
-#define ZORBEL_HAVE_GRAPH 1
-#endif
 
 namespace zorbel::pages {
 
-#ifdef ZORBEL_HAVE_GRAPH
 void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
   CDrawCurve* graph = g_pDrawCurve;
   if (!graph) return;
@@ -46,11 +42,5 @@ void ReleaseGraphHandle() {
   g_pDrawCurve->m_pCurFilter->ClearMouseState();
   g_pDrawCurve->m_bOverFilter = FALSE;
 }
-#else
-// The response graph is not part of this build yet.
-void PointGraph(int, int, int, int) {}
-void RedrawGraph(int) {}
-void ReleaseGraphHandle() {}
-#endif
 
 }  // namespace zorbel::pages

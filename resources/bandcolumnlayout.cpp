@@ -13,36 +13,50 @@ constexpr DWORD kSlider = SS_NOTIFY | SS_BITMAP | WS_VISIBLE;
 constexpr DWORD kCaption = SS_LEFT | WS_VISIBLE;
 constexpr const char* kTypeNames[4] = {"BY", "P", "LS", "HS"};
 
-// Rows of a column, from its top.
-constexpr int kGainRow = 10, kSliderRow = 20, kTypeRow = 65, kFreqRow = 84, kQRow = 94, kScrollerRow = 104;
-constexpr int kEditWidth = 30, kRowHeight = 9;
+// Rows of a column from its top, in pixels: number, gain value, gain slider with the four type
+// buttons beside it, frequency, Q, then the window slider under the block.
+constexpr int kGainRow = 20, kSliderRow = 39, kFreqRow = 161, kQRow = 180, kScrollerRow = 200;
+constexpr int kEditWidth = 56, kEditHeight = 17;
+constexpr int kTypeX = 24, kTypeHeight = 16;
+
+int ToDialogX(int px) { return MulDiv(px, 4, kDialogBaseUnitX); }
+int ToDialogY(int px) { return MulDiv(px, 8, kDialogBaseUnitY); }
 }  // namespace
+
+DialogItemTemplate PixelItem(LPCTSTR cls, UINT id, LPCTSTR text, int x, int y, int cx, int cy, DWORD style) {
+  return {cls, id, text, ToDialogX(x), ToDialogY(y), ToDialogX(cx), ToDialogY(cy), style};
+}
 
 void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int x, int y) {
   const UINT k = static_cast<UINT>(c);
-  t.items.push_back({"Button", ids.number + k, "", x, y, kEditWidth, kRowHeight, kFace});
-  t.items.push_back({"Edit", ids.gainEdit + k, "", x, y + kGainRow, kEditWidth, kRowHeight, kValueEdit});
+  t.items.push_back(PixelItem("Button", ids.number + k, "", x, y, 40, 18, kFace));
   t.items.push_back(
-      {"msctls_updown32", ids.gainSpin + k, "", x + kEditWidth, y + kGainRow, 3, kRowHeight, kSpin});
-  t.items.push_back({"Static", ids.gainSlider + k, "", x + 10, y + kSliderRow, 10, 44, kSlider});
+      PixelItem("Edit", ids.gainEdit + k, "", x, y + kGainRow, kEditWidth, kEditHeight, kValueEdit));
+  t.items.push_back(PixelItem("msctls_updown32", ids.gainSpin + k, "", x + kEditWidth, y + kGainRow, 4,
+                              kEditHeight, kSpin));
+  t.items.push_back(PixelItem("Static", ids.gainSlider + k, "", x, y + kSliderRow, 18, 120, kSlider));
   for (int type = 0; type < 4; ++type) {
-    const int bx = x + (type % 2) * 15, by = y + kTypeRow + (type / 2) * 9;
-    t.items.push_back({"Button", ids.type[type] + k, kTypeNames[type], bx, by, 15, 8, kFace});
+    const int by = y + kSliderRow + 8 + type * (kTypeHeight + 12);
+    t.items.push_back(
+        PixelItem("Button", ids.type[type] + k, kTypeNames[type], x + kTypeX, by, 30, kTypeHeight, kFace));
   }
-  t.items.push_back({"Edit", ids.freqEdit + k, "", x, y + kFreqRow, kEditWidth, kRowHeight, kValueEdit});
   t.items.push_back(
-      {"msctls_updown32", ids.freqSpin + k, "", x + kEditWidth, y + kFreqRow, 3, kRowHeight, kSpin});
-  t.items.push_back({"Edit", ids.qEdit + k, "", x, y + kQRow, kEditWidth, kRowHeight, kValueEdit});
-  t.items.push_back({"msctls_updown32", ids.qSpin + k, "", x + kEditWidth, y + kQRow, 3, kRowHeight, kSpin});
+      PixelItem("Edit", ids.freqEdit + k, "", x, y + kFreqRow, kEditWidth, kEditHeight, kValueEdit));
+  t.items.push_back(PixelItem("msctls_updown32", ids.freqSpin + k, "", x + kEditWidth, y + kFreqRow, 4,
+                              kEditHeight, kSpin));
+  t.items.push_back(PixelItem("Edit", ids.qEdit + k, "", x, y + kQRow, kEditWidth, kEditHeight, kValueEdit));
+  t.items.push_back(
+      PixelItem("msctls_updown32", ids.qSpin + k, "", x + kEditWidth, y + kQRow, 4, kEditHeight, kSpin));
 }
 
 void AddBandCaptionItems(DialogTemplate& t, const BandColumnIds& ids, int set, int x, int y) {
   const UINT s = static_cast<UINT>(set);
-  const int w = kBandCaptionWidth - 2;
-  t.items.push_back({"Static", ids.captionGain + s, "增益", x, y + kGainRow + 1, w, 8, kCaption});
-  t.items.push_back({"Static", ids.captionType + s, "类型", x, y + kTypeRow + 4, w, 8, kCaption});
-  t.items.push_back({"Static", ids.captionFreq + s, "频率", x, y + kFreqRow + 1, w, 8, kCaption});
-  t.items.push_back({"Static", ids.captionQ + s, "Q值", x, y + kQRow + 1, w, 8, kCaption});
+  const int w = kBandCaptionWidth - 4;
+  t.items.push_back(PixelItem("Static", ids.captionGain + s, "增益", x, y + kGainRow + 1, w, 16, kCaption));
+  t.items.push_back(
+      PixelItem("Static", ids.captionType + s, "类型", x, y + kSliderRow + 50, w, 16, kCaption));
+  t.items.push_back(PixelItem("Static", ids.captionFreq + s, "频率", x, y + kFreqRow + 1, w, 16, kCaption));
+  t.items.push_back(PixelItem("Static", ids.captionQ + s, "Q值", x, y + kQRow + 1, w, 16, kCaption));
 }
 
 void AddBandBlockItems(DialogTemplate& t, const BandColumnIds& ids, int x, int y) {
@@ -50,8 +64,7 @@ void AddBandBlockItems(DialogTemplate& t, const BandColumnIds& ids, int x, int y
   const int x0 = x + kBandCaptionWidth;
   for (int c = 0; c < ids.columns; ++c) AddBandColumnItems(t, ids, c, x0 + c * kBandColumnWidth, y);
   if (ids.scroller)
-    t.items.push_back(
-        {"Static", ids.scroller, "", x0, y + kScrollerRow, ids.columns * kBandColumnWidth - 3, 8, kSlider});
+    t.items.push_back(PixelItem("Static", ids.scroller, "", x0, y + kScrollerRow, 340, 14, kSlider));
 }
 
 }  // namespace zorbel::resources

@@ -1,4 +1,6 @@
 // Template items of an EQ band-column block, laid out the same way on every page that has one.
+// Positions here are pixels at the templates' fixed dialog base units; the items are stored in
+// dialog units.
 #pragma once
 
 #include "platform/ui/dlgtemplate.h"
@@ -6,13 +8,15 @@
 
 namespace zorbel::resources {
 
-// Size of the block in dialog units: row captions, then the columns.
-inline constexpr int kBandCaptionWidth = 24;
-inline constexpr int kBandColumnWidth = 33;
-inline constexpr int kBandBlockHeight = 113;
+// An item placed in pixels.
+DialogItemTemplate PixelItem(LPCTSTR cls, UINT id, LPCTSTR text, int x, int y, int cx, int cy, DWORD style);
 
-// Column c (and, where it has one, its caption set) with its top-left corner at (x, y); the
-// captions stand left of the column.
+// Sizes of the block in pixels: the row captions, then the columns, then the window slider.
+inline constexpr int kBandCaptionWidth = 40;
+inline constexpr int kBandColumnWidth = 62;
+inline constexpr int kBandBlockHeight = 214;
+
+// Column c with its top-left corner at (x, y); its captions (set `set`) stand left of it.
 void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int x, int y);
 void AddBandCaptionItems(DialogTemplate& t, const BandColumnIds& ids, int set, int x, int y);
 // The whole block: captions at (x, y), the columns right of them, the window slider below.

@@ -13,13 +13,16 @@ constexpr DWORD kSlider = SS_NOTIFY | SS_BITMAP | WS_VISIBLE;
 constexpr DWORD kText = SS_LEFT | WS_VISIBLE;
 constexpr DWORD kPicture = SS_BITMAP | WS_VISIBLE;
 
-// The page area of the main window: 960 x 220 pixels.
-constexpr int kPageWidth = 549, kPageHeight = 117;
+// The page area of the main window is 960 x 220 pixels; positions below are pixels.
+constexpr int kPageWidth = 549, kPageHeight = 117;  // dialog units
+constexpr int kSliderWidth = 150, kSliderHeight = 14, kLabelWidth = 60;
 
-void AddRow(DialogTemplate& t, const SliderRowIds& row, int x, int y, int width) {
-  t.items.push_back({"Static", row.caption, "", x, y, width - 34, 8, kText});
-  t.items.push_back({"Static", row.Label(), "", x + width - 34, y, 34, 8, kText});
-  t.items.push_back({"Static", row.Slider(), "", x, y + 9, width, 7, kSlider});
+// Caption and value label on one line, the slider under them.
+void AddRow(DialogTemplate& t, const SliderRowIds& row, int x, int y) {
+  t.items.push_back(PixelItem("Static", row.caption, "", x, y, kSliderWidth - kLabelWidth, 16, kText));
+  t.items.push_back(
+      PixelItem("Static", row.Label(), "", x + kSliderWidth - kLabelWidth, y, kLabelWidth, 16, kText));
+  t.items.push_back(PixelItem("Static", row.Slider(), "", x, y + 16, kSliderWidth, kSliderHeight, kSlider));
 }
 
 void AddOutputPage(const OutputPageIds& ids, int cx, int cy, bool centredTitles) {
@@ -28,38 +31,42 @@ void AddOutputPage(const OutputPageIds& ids, int cx, int cy, bool centredTitles)
   t.style = WS_CHILD | DS_SETFONT;
   t.cx = cx;
   t.cy = cy;
-  AddBandBlockItems(t, ids.bands, 12, 2);
+  AddBandBlockItems(t, ids.bands, 16, 3);
+  t.items.push_back(PixelItem("Static", ids.picture[0], "#237", 402, 0, 7, 220, kPicture));
 
   // Sources: five rows with their polarity buttons.
-  const int sx = 210;
+  const int sx = 416;
   for (int i = 0; i < 5; ++i) {
-    AddRow(t, ids.source[i], sx, 3 + 22 * i, 84);
-    t.items.push_back({"Button", ids.polarity[i], "+", sx + 88, 10 + 22 * i, 14, 10, kFace});
+    AddRow(t, ids.source[i], sx, 4 + 42 * i);
+    t.items.push_back(
+        PixelItem("Button", ids.polarity[i], "+", sx + kSliderWidth + 6, 4 + 42 * i + 14, 30, 16, kFace));
   }
-  t.items.push_back({"Static", ids.picture[0], "#237", 203, 4, 2, 106, kPicture});
 
   // Limiter, then the delays.
   const DWORD title = (centredTitles ? SS_CENTER : SS_LEFT) | WS_VISIBLE;
-  const int lx = 316;
-  t.items.push_back({"Static", ids.limiterTitle, "", lx, 2, 100, 8, title});
-  if (ids.hiddenStatic[0]) t.items.push_back({"Static", ids.hiddenStatic[0], "", lx, 10, 100, 1, SS_LEFT});
-  for (int r = 0; r < 4; ++r) AddRow(t, ids.limiter[r], lx, 12 + 17 * r, 100);
+  const int lx = 612;
+  t.items.push_back(PixelItem("Static", ids.limiterTitle, "", lx, 2, kSliderWidth, 16, title));
+  if (ids.hiddenStatic[0])
+    t.items.push_back(PixelItem("Static", ids.hiddenStatic[0], "", lx, 18, kSliderWidth, 1, SS_LEFT));
+  for (int r = 0; r < 4; ++r) AddRow(t, ids.limiter[r], lx, 20 + 32 * r);
   for (int side = 0; side < 2; ++side)
-    if (ids.delay[side].caption) AddRow(t, ids.delay[side], lx, 81 + 17 * side, 100);
-  t.items.push_back({"Static", ids.picture[1], "#244", 423, 4, 2, 106, kPicture});
+    if (ids.delay[side].caption) AddRow(t, ids.delay[side], lx, 148 + 34 * side);
+  t.items.push_back(PixelItem("Static", ids.picture[1], "#244", 772, 0, 2, 220, kPicture));
 
   // Crossover, then the mutes.
-  const int cxo = 432;
-  t.items.push_back({"Static", ids.crossoverTitle, "", cxo, 2, 108, 8, title});
-  if (ids.hiddenStatic[1]) t.items.push_back({"Static", ids.hiddenStatic[1], "", cxo, 10, 108, 1, SS_LEFT});
-  t.items.push_back({"Static", ids.hpTypeCaption, "", cxo, 14, 40, 8, kText});
-  t.items.push_back({"Button", ids.hpCombo, "Bypass", cxo + 42, 12, 66, 11, kPush});
-  AddRow(t, ids.hpFreq, cxo, 26, 108);
-  t.items.push_back({"Static", ids.lpTypeCaption, "", cxo, 46, 40, 8, kText});
-  t.items.push_back({"Button", ids.lpCombo, "Bypass", cxo + 42, 44, 66, 11, kPush});
-  AddRow(t, ids.lpFreq, cxo, 58, 108);
+  const int xx = 782;
+  t.items.push_back(PixelItem("Static", ids.crossoverTitle, "", xx, 2, kSliderWidth, 16, title));
+  if (ids.hiddenStatic[1])
+    t.items.push_back(PixelItem("Static", ids.hiddenStatic[1], "", xx, 18, kSliderWidth, 1, SS_LEFT));
+  t.items.push_back(PixelItem("Static", ids.hpTypeCaption, "", xx, 24, 80, 16, kText));
+  t.items.push_back(PixelItem("Button", ids.hpCombo, "Bypass", xx + 80, 22, 70, 19, kPush));
+  AddRow(t, ids.hpFreq, xx, 46);
+  t.items.push_back(PixelItem("Static", ids.lpTypeCaption, "", xx, 86, 80, 16, kText));
+  t.items.push_back(PixelItem("Button", ids.lpCombo, "Bypass", xx + 80, 84, 70, 19, kPush));
+  AddRow(t, ids.lpFreq, xx, 108);
   for (int side = 0; side < 2; ++side)
-    if (ids.mute[side]) t.items.push_back({"Button", ids.mute[side], "", cxo + 56 * side, 84, 52, 14, kFace});
+    if (ids.mute[side])
+      t.items.push_back(PixelItem("Button", ids.mute[side], "", xx + 4 + 70 * side, 166, 50, 18, kFace));
   RegisterDialogTemplate(t);
 }
 
@@ -70,27 +77,27 @@ void AddDynamicEQPage() {
   t.style = WS_CHILD | DS_SETFONT;
   t.cx = 688;
   t.cy = 168;
-  constexpr int kBandWidth = 180;
+  constexpr int kBandWidth = 314;
+  static const char* const kNumbers[3] = {"1", "2", "3"};
   for (int b = 0; b < 3; ++b) {
-    const int x = 12 + kBandWidth * b;
+    const int x = 16 + kBandWidth * b;
     const UINT k = static_cast<UINT>(b);
-    AddBandCaptionItems(t, ids.bands, b, x, 2);
-    AddBandColumnItems(t, ids.bands, b, x + kBandCaptionWidth, 2);
-    static const char* const kNumbers[3] = {"1", "2", "3"};
-    t.items.push_back({"Static", ids.picture + k, "#237", x + 62, 4, 2, 106, kPicture});
-    const int lx = x + 68;
-    t.items.push_back({"Static", ids.heading + k, "", lx, 2, 100, 8, kText});
+    AddBandCaptionItems(t, ids.bands, b, x, 3);
+    AddBandColumnItems(t, ids.bands, b, x + kBandCaptionWidth, 3);
+    for (DialogItemTemplate& item : t.items)
+      if (item.id == ids.bands.number + k) item.text = kNumbers[b];
+    t.items.push_back(PixelItem("Static", ids.picture + k, "#237", x + 106, 0, 7, 220, kPicture));
+    const int lx = x + 120;
+    t.items.push_back(PixelItem("Static", ids.heading + k, "", lx, 2, 170, 16, kText));
     const UINT work[3] = {ids.workBelow, ids.workAbove, ids.workOff};
     for (int w = 0; w < 3; ++w)
-      t.items.push_back({"Button", work[w] + k, "", lx + 34 * w, 12, 32, 11, kFace});
+      t.items.push_back(PixelItem("Button", work[w] + k, "", lx + 56 * w, 20, 50, 18, kFace));
     for (int r = 0; r < 4; ++r) {
-      const int y = 28 + 20 * r;
-      t.items.push_back({"Static", ids.rowCaption[r] + k, "", lx, y, 62, 8, kText});
-      t.items.push_back({"Static", ids.rowLabel[r] + k, "", lx + 64, y, 36, 8, kText});
-      t.items.push_back({"Static", ids.rowSlider[r] + k, "", lx, y + 9, 100, 7, kSlider});
+      const int y = 44 + 36 * r;
+      t.items.push_back(PixelItem("Static", ids.rowCaption[r] + k, "", lx, y, 90, 16, kText));
+      t.items.push_back(PixelItem("Static", ids.rowLabel[r] + k, "", lx + 90, y, 70, 16, kText));
+      t.items.push_back(PixelItem("Static", ids.rowSlider[r] + k, "", lx, y + 16, 150, 14, kSlider));
     }
-    for (auto& item : t.items)
-      if (item.id == ids.bands.number + k) item.text = kNumbers[b];
   }
   RegisterDialogTemplate(t);
 }

@@ -1,21 +1,11 @@
-// The surround page.
+// The surround page: the output page design over its own channels.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/arounddlg.h"
+#include "pages/output/outputpage.h"
 
-class CAroundDlg : public CDialog {
+class CAroundDlg : public COutputPage {
  public:
-  enum { IDD = IDD_AROUND };
+  enum { IDD = zorbel::resources::IDD_AROUND };
 
-  explicit CAroundDlg(CWnd* pParent = nullptr);
-  void RefreshFromData(int channel);
-  void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CAroundDlg(CWnd* pParent = nullptr) : COutputPage(g_AroundPageDesc, pParent) {}
 };

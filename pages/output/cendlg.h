@@ -1,21 +1,11 @@
-// The centre page.
+// The centre page: the output page design over its own channels.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/cendlg.h"
+#include "pages/output/outputpage.h"
 
-class CCenDlg : public CDialog {
+class CCenDlg : public COutputPage {
  public:
-  enum { IDD = IDD_CEN };
+  enum { IDD = zorbel::resources::IDD_CEN };
 
-  explicit CCenDlg(CWnd* pParent = nullptr);
-  void RefreshFromData(int channel);
-  void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CCenDlg(CWnd* pParent = nullptr) : COutputPage(g_CenPageDesc, pParent) {}
 };

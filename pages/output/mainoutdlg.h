@@ -1,21 +1,11 @@
-// The main output page.
+// The main output page: the output page design over its own channels.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/mainoutdlg.h"
+#include "pages/output/outputpage.h"
 
-class CMainOutDlg : public CDialog {
+class CMainOutDlg : public COutputPage {
  public:
-  enum { IDD = IDD_MAIN_OUT };
+  enum { IDD = zorbel::resources::IDD_MAIN_OUT };
 
-  explicit CMainOutDlg(CWnd* pParent = nullptr);
-  void RefreshFromData(int channel);
-  void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CMainOutDlg(CWnd* pParent = nullptr) : COutputPage(g_MainOutPageDesc, pParent) {}
 };

@@ -1,21 +1,11 @@
-// The subwoofer page.
+// The subwoofer page: the output page design over its own channels.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/subdlg.h"
+#include "pages/output/outputpage.h"
 
-class CSubDlg : public CDialog {
+class CSubDlg : public COutputPage {
  public:
-  enum { IDD = IDD_SUB };
+  enum { IDD = zorbel::resources::IDD_SUB };
 
-  explicit CSubDlg(CWnd* pParent = nullptr);
-  void RefreshFromData(int channel);
-  void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CSubDlg(CWnd* pParent = nullptr) : COutputPage(g_SubPageDesc, pParent) {}
 };
