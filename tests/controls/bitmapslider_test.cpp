@@ -1,5 +1,6 @@
 #include "controls/bitmapslider.h"
 
+#include "platform/gfx/dc.h"
 #include "tests/controls/ctlfixture.h"
 
 namespace {
@@ -178,6 +179,38 @@ TEST_F(SliderTest, AThumbThatFillsTheTrackOrAnEmptyRangeHasOnePlace) {
   Button(slider, CPoint(9, 9), true);
   Button(slider, CPoint(9, 9), false);
   EXPECT_EQ(slider.GetPos(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A transparent thumb is drawn through its mask: where the face has its mask colour (taken from
+// its top-left pixel, the frame) the channel shows through.
+TEST_F(SliderTest, ATransparentThumbLetsTheChannelShowThroughItsMaskColour) {
+  ASSERT_TRUE(slider.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 10, 40, 40), &parent, kId));
+  ASSERT_TRUE(slider.SetBitmapChannel(238, 239, FALSE, CBitmapSlider::kMaskFromPixel, 0, 0));
+  ASSERT_TRUE(slider.SetBitmapThumb(240, 241, TRUE, CBitmapSlider::kMaskFromPixel, 0, 0));
+  slider.SetVertical(TRUE);
+  slider.SetRange(0, 180, FALSE);
+  slider.SetPos(180);  // thumb at the bottom: rows 110..119, over the channel's plain stretch
+  slider.UpdateWindow();
+  Run();
+  CBitmap thumb, channel;
+  ASSERT_TRUE(thumb.LoadBitmap(240));
+  ASSERT_TRUE(channel.LoadBitmap(238));
+  CDC t, c;
+  t.CreateCompatibleDC(nullptr);
+  c.CreateCompatibleDC(nullptr);
+  CBitmap* oldT = t.SelectObject(&thumb);
+  CBitmap* oldC = c.SelectObject(&channel);
+  CClientDC screen(&slider);
+  // The thumb's frame pixel (its mask colour) shows the channel; its inside shows the thumb.
+  EXPECT_EQ(screen.GetPixel(0, 110), c.GetPixel(0, 110));
+  EXPECT_EQ(screen.GetPixel(5, 113), t.GetPixel(5, 3));
+  EXPECT_NE(t.GetPixel(5, 3), c.GetPixel(5, 113));
+  t.SelectObject(oldT);
+  c.SelectObject(oldC);
 }
 
 }  // namespace
