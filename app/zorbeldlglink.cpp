@@ -294,9 +294,12 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   m_bInPacing = TRUE;
   int& idle = *link.idleTicks;
   ++idle;
+  if (m_pCommand->TakeNamesReplaced()) m_volumePanel.m_systemSettingDlg.RefreshFromData();
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
     (this->*link.pump)();
+  } else if (m_pAudioData && m_pCommand->QueueNameRereads(m_pAudioData)) {
+    // A name list whose answers could not be trusted is read again while the link is quiet.
   } else if (idle >= *link.idlePoll) {
     idle = 0;
     if (m_pAudioData && m_pCommand->GetQueueCount() == 0)

@@ -156,7 +156,9 @@ TEST_F(MainWindowTest, EveryWayOfClosingReleasesTheBoxFirst) {
 }
 
 TEST_F(MainWindowTest, ASecondCopyIsTurnedAwayWithTheChineseMessage) {
-  app.m_strInstanceName.Format("ZorbelTest%d", static_cast<int>(::getpid()));
+  // A name no other run holds: the first copy keeps its name until the process ends.
+  static int run = 0;
+  app.m_strInstanceName.Format("ZorbelTest%d-%d", static_cast<int>(::getpid()), ++run);
   ASSERT_TRUE(app.TakeInstance());
   EXPECT_FALSE(app.TakeInstance());
   const auto shown = env.boxes.Shown();

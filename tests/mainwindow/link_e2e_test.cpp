@@ -1,0 +1,342 @@
+// The main window against the simulated box over each link, on the virtual clock: the take-over
+// from the search, the read-back, edits going out, resends and the drop of a silent link, the
+// sequences and the unlink, and HID removal notices that are not the box's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/connectinfodlg.h"
+#include "link/linkstate.h"
+#include "link/usbhid.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/paramimage.h"
+#include "platform/devices/devicenotify.h"
+#include "tests/boxsim/hidbox.h"
+#include "tests/boxsim/streambox.h"
+#include "tests/mainwindow/mainwindowfixture.h"
+
+namespace apptest {
+namespace {
+
+using boxsim::RequestKind;
+
+enum class Via { kUsb, kSerial, kTcp };
+
+std::string NameOf(Via via) { return via == Via::kUsb ? "Usb" : via == Via::kSerial ? "Serial" : "Tcp"; }
+
+// Start words of the 25-word pieces the USB HID link reads and writes, per module 0..25.
+std::vector<std::pair<int, int>> UsbPieces() {
+  const int counts[26] = {4, 4, 2, 5, 5, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 1};
+  std::vector<std::pair<int, int>> pieces;
+  for (int m = 0; m < 26; ++m)
+    for (int i = 0; i < counts[m]; ++i) pieces.emplace_back(m, 25 * i);
+  return pieces;
+}
+
+class LinkedWindowTest : public MainWindowTest {
+ protected:
+  // Opens the window and takes the link `via` over as the search hands it on.
+  void Link(Via via) {
+    via_ = via;
+    if (via == Via::kUsb) usb = std::make_unique<boxsim::HidBox>(box, bus);
+    OpenWindow();
+    CreatePagesNow();
+    g_LinkAnswered = TRUE;
+    if (via == Via::kUsb) {
+      ASSERT_EQ(g_LinkStage.load(), 0);
+      dlg->ConnectVia(kConnectViaUsb);
+    } else if (via == Via::kSerial) {
+      pty = std::make_unique<boxsim::PtyBox>(box);
+      ASSERT_TRUE(pty->ok()) << pty->error();
+      dlg->m_strPortNames[0] = pty->Path().c_str();
+      dlg->ConnectVia(0);
+    } else {
+      tcp = std::make_unique<boxsim::TcpBox>(box);
+      ASSERT_TRUE(tcp->ok()) << tcp->error();
+      ASSERT_TRUE(app.m_pClientSocket->Create());
+      ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp->Port()));
+      dlg->ConnectVia(kConnectViaTcp);
+    }
+    ASSERT_EQ(g_Connected.load(), 1);
+  }
+
+  // Runs the read-back to its end.
+  void LinkAndReadBack(Via via) {
+    Link(via);
+    ASSERT_TRUE(TickUntilEmpty());
+    ASSERT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  }
+
+  void TearDown() override {
+    if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    dlg.reset();
+    if (app.m_pClientSocket) app.m_pClientSocket->Close();
+    MainWindowTest::TearDown();
+  }
+
+  // The box's log from the `from`-th request on, of one kind or all.
+  std::vector<boxsim::LoggedRequest> Seen(size_t from = 0) const {
+    const auto log = box.Log();
+    return std::vector<boxsim::LoggedRequest>(log.begin() + std::min(from, log.size()), log.end());
+  }
+  size_t Count(RequestKind kind) const { return box.LogOf(kind).size(); }
+  BOOL Pieces() const { return via_ == Via::kUsb; }
+
+  boxsim::BoxEngine box;
+  std::unique_ptr<boxsim::HidBox> usb;
+  std::unique_ptr<boxsim::PtyBox> pty;
+  std::unique_ptr<boxsim::TcpBox> tcp;
+  Via via_ = Via::kUsb;
+};
+
+class EveryLinkTest : public LinkedWindowTest, public ::testing::WithParamInterface<Via> {};
+
+TEST_P(EveryLinkTest, ReadsTheBoxBackInOrderThenSendsOnlyWhatTheUserEdits) {
+  box.SetWord(3, 17, 100);  // mic A, first band's gain
+  box.SetName(0, 2, "Party");
+  LinkAndReadBack(GetParam());
+
+  // Modules (whole, or 25-word pieces over USB HID), 16 names, the system items, 16 hidden names,
+  // hidden items 33 and 34.
+  const auto seen = Seen();
+  std::vector<std::pair<int, int>> modules;
+  if (Pieces()) {
+    modules = UsbPieces();
+  } else {
+    for (int m = 0; m < 26; ++m) modules.emplace_back(m, 0);
+  }
+  ASSERT_EQ(seen.size(), modules.size() + 41);
+  size_t i = 0;
+  for (auto [module, offset] : modules) {
+    ASSERT_EQ(seen[i].kind, RequestKind::kReadModule) << i;
+    EXPECT_EQ(seen[i].bytes[6], module);
+    EXPECT_EQ(seen[i].bytes[7], offset);
+    ++i;
+  }
+  for (int n = 0; n < 16; ++n, ++i) {
+    ASSERT_EQ(seen[i].kind, RequestKind::kReadName) << i;
+    EXPECT_EQ(seen[i].bytes[6], n);
+  }
+  for (int item : {1, 2, 3, 4, 20, 21, 5}) {
+    ASSERT_EQ(seen[i].kind, RequestKind::kReadItem) << i;
+    EXPECT_EQ(seen[i++].bytes[5], item);
+  }
+  for (int n = 0; n < 16; ++n, ++i) {
+    ASSERT_EQ(seen[i].kind, RequestKind::kReadHiddenName) << i;
+    EXPECT_EQ(seen[i].bytes[6], n);
+  }
+  for (int item : {33, 34}) {
+    ASSERT_EQ(seen[i].kind, RequestKind::kReadItem) << i;
+    EXPECT_EQ(seen[i++].bytes[5], item);
+  }
+
+  // Link up: the model holds what the box holds, nothing is waiting to go out.
+  EXPECT_EQ(g_ParamImage[221 + 17], 100);
+  std::vector<short> model(kParamImageWords, 0);
+  app.m_pAudioData->StoreToImage(model.data());
+  EXPECT_EQ(model[221 + 17], 100);
+  CString shown;
+  dlg->m_pageBar.GetWindowText(shown);
+  EXPECT_EQ(shown, g_UIText[0][20]);
+  EXPECT_TRUE(dlg->IsWindowEnabled());
+
+  // Idle: only status reads.
+  const size_t before = box.Log().size();
+  Ticks(200);
+  for (const auto& r : Seen(before)) EXPECT_EQ(r.kind, RequestKind::kReadStatus);
+  EXPECT_GE(Count(RequestKind::kReadStatus), 2u);
+
+  // An edit through a model setter goes out as one 9-byte write on the next ticks.
+  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(120);
+  Ticks(3);
+  const auto writes = box.LogOf(RequestKind::kParamWrite);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].bytes, (boxsim::Bytes{0xF5, 0xC0, 0x06, 0xB7, 0x03, 0x11, 0x78, 0x00, 0x38}));
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
+  LinkAndReadBack(GetParam());
+  dlg->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
+  EXPECT_EQ(g_Connected.load(), 1);  // until the box answers
+  for (int t = 0; t < 10 && g_Connected; ++t) Tick();
+  EXPECT_EQ(Count(RequestKind::kUnlink), 1u);
+  EXPECT_EQ(g_Connected.load(), 0);
+  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_FALSE(g_UnlinkWait.load());
+  CString shown;
+  dlg->m_pageBar.GetWindowText(shown);
+  EXPECT_EQ(shown, g_UIText[0][15]);
+  // Nothing goes out any more.
+  const size_t before = box.Log().size();
+  Ticks(100, false);
+  EXPECT_EQ(box.Log().size(), before);
+}
+
+TEST_P(EveryLinkTest, RecallingAModeReadsEveryModuleBackAndWriteAllSendsEveryModule) {
+  LinkAndReadBack(GetParam());
+  const size_t before = box.Log().size();
+  dlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, 3);
+  EXPECT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  ASSERT_TRUE(TickUntilEmpty());
+  auto seen = Seen(before);
+  const size_t reads = Pieces() ? 73 : 26;
+  ASSERT_EQ(seen.size(), 1 + reads);
+  EXPECT_EQ(seen[0].kind, RequestKind::kRecallMode);
+  EXPECT_EQ(seen[0].bytes, (boxsim::Bytes{0xF5, 0xC0, 0x06, 0xB7, 0x1E, 0x02, 0x02, 0x00, 0xCE}));
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i].kind, RequestKind::kReadModule);
+  EXPECT_FALSE(g_RecallModeWait.load());
+  EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  EXPECT_EQ(g_ParamImage[kWordCurrentMode], 2);
+
+  const size_t beforeWrite = box.Log().size();
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  EXPECT_TRUE(g_WriteAllWait.load());
+  ASSERT_TRUE(TickUntilEmpty());
+  seen = Seen(beforeWrite);
+  ASSERT_EQ(seen.size(), reads + 1);
+  for (size_t i = 0; i < reads; ++i) EXPECT_EQ(seen[i].kind, RequestKind::kBlockWrite) << i;
+  EXPECT_EQ(seen.back().kind, RequestKind::kReadModule);
+  EXPECT_EQ(seen.back().bytes[6], 25);
+  // The end message, not a clock, hides the pop-up.
+  EXPECT_FALSE(g_WriteAllWait.load());
+  EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->IsWindowEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EveryLinkTest, ::testing::Values(Via::kUsb, Via::kSerial, Via::kTcp),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// A box that stops answering: the head goes out six times, 62 ticks apart, and the sixth time-out
+// drops the link, leaving nothing queued.
+TEST_F(LinkedWindowTest, ASilentBoxGetsFiveResendsThenTheLinkDrops) {
+  LinkAndReadBack(Via::kUsb);
+  Ticks(60);
+  ASSERT_EQ(QueueCount(), 0);
+  box.SetPolicy(boxsim::Link::kHid, boxsim::LinkPolicy{.silent = true});
+  g_UsbIdleTicks = 0;
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
+  std::vector<int> writtenAt;
+  int droppedAt = -1;
+  for (int t = 0; t < 500 && droppedAt < 0; ++t) {
+    const size_t before = Count(RequestKind::kParamWrite);
+    Tick(false);
+    if (Count(RequestKind::kParamWrite) > before) writtenAt.push_back(t);
+    if (!g_Connected) droppedAt = t;
+  }
+  ASSERT_EQ(writtenAt.size(), 6u);
+  const int first = writtenAt[0];
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(writtenAt[n], first + 62 * n);
+  EXPECT_EQ(droppedAt, first + 371);
+  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(g_ResendCount.load(), 0);
+  EXPECT_FALSE(app.m_pUSBHid->IsOpen());
+  EXPECT_TRUE(dlg->IsWindowEnabled());
+}
+
+// The box's answer after a resend is taken normally and the next packet has its five resends again.
+TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
+  LinkAndReadBack(Via::kTcp);
+  Ticks(60);
+  box.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true});
+  g_TcpIdleTicks = 0;
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
+  Ticks(2 + 62 * 3, false);  // written, then three resends
+  // TCP delivers on its own time: the last write may still be on its way.
+  EXPECT_TRUE(PumpUntil([&] { return Count(RequestKind::kParamWrite) == 4u; }, std::chrono::seconds(5)));
+  box.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  Ticks(62);
+  EXPECT_EQ(Count(RequestKind::kParamWrite), 5u);
+  EXPECT_EQ(g_Connected.load(), 1);
+  EXPECT_EQ(g_ResendCount.load(), 0);
+}
+
+// Removal notices of HID devices other than the box leave a serial link alone, and so does the
+// box's own removal while the link in use is serial.
+TEST_F(LinkedWindowTest, HidRemovalsLeaveASerialLinkUp) {
+  usb = std::make_unique<boxsim::HidBox>(box, bus);
+  LinkAndReadBack(Via::kSerial);
+  ASSERT_TRUE(app.m_pUSBHid->IsOpen());
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Removal);  // a mouse, say
+  Ticks(5);
+  EXPECT_EQ(g_Connected.load(), 1);
+  EXPECT_TRUE(app.m_pUSBHid->IsOpen());
+
+  usb->Unplug();
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Removal);
+  Ticks(5);
+  EXPECT_EQ(g_Connected.load(), 1);
+  EXPECT_FALSE(app.m_pUSBHid->IsOpen());
+
+  g_SerialIdleTicks = 0;
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(119);
+  Ticks(3);
+  EXPECT_EQ(Count(RequestKind::kParamWrite), 1u);
+}
+
+// The box's own removal while it carries the link drops that link; plugged in again, it is opened
+// and read from again.
+TEST_F(LinkedWindowTest, TheBoxsRemovalDropsItsUsbLinkAndItsReturnReopensIt) {
+  LinkAndReadBack(Via::kUsb);
+  usb->Unplug();
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Removal);
+  zorbel::headless::RunUntilIdle();
+  EXPECT_EQ(g_Connected.load(), 0);
+  EXPECT_FALSE(app.m_pUSBHid->IsOpen());
+  EXPECT_EQ(g_LinkStage.load(), 1);
+  usb->Plug();
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Arrival);
+  zorbel::headless::RunUntilIdle();
+  EXPECT_TRUE(app.m_pUSBHid->IsOpen());
+  EXPECT_EQ(g_LinkStage.load(), 0);
+  EXPECT_NE(g_pHidReadThread, nullptr);
+}
+
+TEST_F(LinkedWindowTest, SequencesAreRefusedWithoutALinkAndModesOutsideOneToSixteenIgnored) {
+  OpenWindow();
+  CreatePagesNow();
+  dlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, 3);
+  dlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, 3);
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  EXPECT_EQ(g_Connected.load(), 0);
+  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_FALSE(g_RecallModeWait.load());
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, g_UIText[13][2]);
+
+  LinkAndReadBack(Via::kUsb);
+  for (LPARAM mode : {0, 17, -1}) {
+    dlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, mode);
+    dlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, mode);
+  }
+  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(g_ParamImage[kWordCurrentMode], box.Item(2));
+}
+
+TEST_F(LinkedWindowTest, AHiddenModeRecallReadsTheHiddenEQsAndTheVolumesFirstPiece) {
+  LinkAndReadBack(Via::kUsb);
+  const size_t before = box.Log().size();
+  dlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, 1);
+  ASSERT_TRUE(TickUntilEmpty());
+  const auto seen = Seen(before);
+  ASSERT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen[0].kind, RequestKind::kRecallHiddenMode);
+  const std::pair<int, int> pieces[] = {{22, 0}, {22, 25}, {23, 0}, {23, 25}, {24, 0}, {24, 25}, {25, 0}};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(seen[i + 1].bytes[6], pieces[i].first);
+    EXPECT_EQ(seen[i + 1].bytes[7], pieces[i].second);
+  }
+  EXPECT_FALSE(g_RecallHideModeWait.load());
+}
+
+}  // namespace
+}  // namespace apptest
