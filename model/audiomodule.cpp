@@ -20,7 +20,7 @@ void CModuleCurve::SetPlotRect(const CRect& rect) {
   m_nPlotHeight = rect.Height();
   m_nPlotWidth = rect.Width();
   for (int i = 0; i < g_FreqCount; ++i) {
-    m_ptCurve[i].x = FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
+    m_ptCurve[i].x = GridX(i, m_nPlotWidth) + kPlotLeft;
     m_ptCurve[i].y = static_cast<float>(m_nPlotHeight / 2);
   }
   m_EQ.SetPlotRect(rect);

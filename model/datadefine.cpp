@@ -1,5 +1,6 @@
 #include "model/datadefine.h"
 
+#include <algorithm>
 #include <cmath>
 
 // 1000 × 2^((i − 204) / 36) to three significant digits; 81..84 are the box's whole numbers.
@@ -146,22 +147,38 @@ CString g_UITextChinese[kUITextGroups][kUITextItems];
 CString g_UITextEnglish[kUITextGroups][kUITextItems];
 
 int FreqToIndex(double hz) {
-  for (int i = 0; i < g_FreqCount; ++i) {
-    double entry = g_FreqTable[i];
-    if (entry < hz) continue;
-    if (i == 0) return 0;
-    double below = hz - g_FreqTable[i - 1];
-    double above = entry - hz;
-    return below < above ? i - 1 : i;
-  }
-  return kMaxFreqIndex;
+  // The first entry not below hz (the grid ascends); NaN compares false and lands on entry 0.
+  const float* end = g_FreqTable + g_FreqCount;
+  const float* at = std::lower_bound(g_FreqTable, end, hz, [](float entry, double v) { return entry < v; });
+  if (at == end) return kMaxFreqIndex;
+  const int i = static_cast<int>(at - g_FreqTable);
+  if (i == 0) return 0;
+  double below = hz - g_FreqTable[i - 1];
+  double above = *at - hz;
+  return below < above ? i - 1 : i;
 }
 
-float GainToY(double db, int height) { return static_cast<float>((height / 36.0) * (12.0 - db)); }
+namespace {
+
+double DecadesAbove20Hz(double hz) { return std::log10(hz / 20.0); }
+
+}  // namespace
 
 float FreqToX(double hz, int width) {
   int w3 = width / 3;
-  return static_cast<float>(std::log10(hz / 20.0) * w3);
+  return static_cast<float>(DecadesAbove20Hz(hz) * w3);
+}
+
+float GridX(int index, int width) {
+  struct Decades {
+    double at[g_FreqCount];
+    Decades() {
+      for (int i = 0; i < g_FreqCount; ++i) at[i] = DecadesAbove20Hz(g_FreqTable[i]);
+    }
+  };
+  static const Decades decades;
+  int w3 = width / 3;
+  return static_cast<float>(decades.at[ClampFreqIndex(index)] * w3);
 }
 
 double YToGain(int y, int height) {

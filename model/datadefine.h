@@ -75,8 +75,11 @@ inline double GridFreq(int index) { return g_FreqTable[ClampFreqIndex(index)]; }
 int FreqToIndex(double hz);
 
 // Plot geometry: +12 dB at y = 0 down to -24 dB at y = height; 20 Hz .. 20 kHz over three decades.
-float GainToY(double db, int height);
+// Inline: every curve point of every drag step goes through it.
+inline float GainToY(double db, int height) { return static_cast<float>((height / 36.0) * (12.0 - db)); }
 float FreqToX(double hz, int width);
+// FreqToX of grid frequency `index` (0..360), from one table of logarithms shared by every curve.
+float GridX(int index, int width);
 double YToGain(int y, int height);
 int XToFreq(int x, int width);
 

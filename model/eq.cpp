@@ -1,5 +1,7 @@
 #include "model/eq.h"
 
+#include <algorithm>
+
 #include "platform/core/trace.h"
 #include "platform/io/archive.h"
 
@@ -83,19 +85,64 @@ void CEQ::SetPlotRect(CRect plot) {
   m_nPlotHeight = plot.Height();
   m_nPlotWidth = plot.Width();
   for (int i = 0; i < g_FreqCount; ++i) {
-    m_ptCurve[i].x = FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft;
+    m_ptCurve[i].x = GridX(i, m_nPlotWidth) + kPlotLeft;
     m_ptCurve[i].y = static_cast<float>(m_nPlotHeight / 2);
   }
   for (INT_PTR i = 0; i < GetSize(); ++i) GetFilter(static_cast<int>(i))->SetPlotRect(plot);
 }
 
-void CEQ::UpdateCurve() {
-  const INT_PTR n = GetSize();
-  for (int i = 0; i < g_FreqCount; ++i) {
-    double sum = 0.0;
-    for (INT_PTR k = 0; k < n; ++k) sum += static_cast<const CFilter*>(GetAt(k))->m_dResponse[i];
-    m_ptCurve[i].y = GainToY(sum, m_nPlotHeight) + kPlotTop;
+void CEQ::SumResponses(double out[g_FreqCount], int skip) const {
+  // Each point is summed in filter order; eight neighbouring points (a cache line of each
+  // response) at a time, held in registers, so the sums never go through memory between filters.
+  const CFilter* const* filters = reinterpret_cast<const CFilter* const*>(GetData());
+  const int n = static_cast<int>(GetSize());
+  int i = 0;
+  for (; i + 8 <= g_FreqCount; i += 8) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
+    for (int k = 0; k < n; ++k) {
+      if (k == skip) continue;
+      const double* r = filters[k]->m_dResponse + i;
+      s0 += r[0], s1 += r[1], s2 += r[2], s3 += r[3], s4 += r[4], s5 += r[5], s6 += r[6], s7 += r[7];
+    }
+    out[i] = s0, out[i + 1] = s1, out[i + 2] = s2, out[i + 3] = s3;
+    out[i + 4] = s4, out[i + 5] = s5, out[i + 6] = s6, out[i + 7] = s7;
   }
+  for (; i < g_FreqCount; ++i) {
+    double sum = 0.0;
+    for (int k = 0; k < n; ++k)
+      if (k != skip) sum += filters[k]->m_dResponse[i];
+    out[i] = sum;
+  }
+}
+
+void CEQ::UpdateCurve() {
+  const int n = static_cast<int>(GetSize());
+  if (m_nSummedStamps.size() != static_cast<size_t>(n)) {
+    m_nSummedStamps.assign(static_cast<size_t>(n), 0);
+    m_bSumValid = FALSE;
+  }
+  int changed = -1, changes = 0;
+  for (int k = 0; k < n; ++k) {
+    const unsigned stamp = GetFilter(k)->GetResponseStamp();
+    if (stamp != m_nSummedStamps[static_cast<size_t>(k)]) {
+      m_nSummedStamps[static_cast<size_t>(k)] = stamp;
+      changed = k;
+      ++changes;
+    }
+  }
+  if (!m_bSumValid || changes > 1) {
+    SumResponses(m_dSum, -1);
+    m_nOthersOf = -1;
+  } else if (changes == 1) {
+    if (m_nOthersOf != changed) {
+      SumResponses(m_dOthers, changed);
+      m_nOthersOf = changed;
+    }
+    const double* moved = GetFilter(changed)->m_dResponse;
+    for (int i = 0; i < g_FreqCount; ++i) m_dSum[i] = m_dOthers[i] + moved[i];
+  }
+  m_bSumValid = TRUE;
+  for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i].y = GainToY(m_dSum[i], m_nPlotHeight) + kPlotTop;
 }
 
 void CEQ::SetBand(const EQBand& band, int index) {
@@ -108,11 +155,12 @@ void CEQ::SetBand(const EQBand& band, int index) {
   f->SetGainIndex(band.GainIndex);
   f->SetQIndex(band.QIndex);
   f->SetSlopeIndex(band.SlopeIndex);
-  f->UpdateGain();
+  // The derived values first, then the handle and the curve once.
+  f->CalcGain();
   if (band.Type == kFilterBypass || band.Type == kFilterPeak)
-    f->UpdateQ();
+    f->CalcQ();
   else if (band.Type == kFilterLowShelf || band.Type == kFilterHighShelf)
-    f->UpdateSlope();
+    f->CalcSlope();
   f->CalcBandHandle();
   f->CalcCurve();
   f->SetTypeChanged(FALSE);
@@ -141,8 +189,9 @@ void CEQ::SetCrossover(const EQCrossover& crossover) {
                {GetLowPassFilter(), crossover.LowPassType, crossover.LowPassFreqIndex}};
   for (const auto& p : parts) {
     p.filter->SetEQBand(FALSE);
-    p.filter->SetCrossoverType(p.type);
+    // The frequency before the type, whose setter computes the curve: so it is computed once.
     p.filter->SetCrossoverFreqIndex(ClampLoadedFreqIndex(p.index));
+    p.filter->SetCrossoverType(p.type);
     p.filter->CalcCrossoverHandle();
     p.filter->CalcCurve();
     p.filter->SetCrossoverTypeChanged(FALSE);

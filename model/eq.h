@@ -2,6 +2,8 @@
 // high-pass and low-pass filters where the module has a crossover) and their summed curve.
 #pragma once
 
+#include <vector>
+
 #include "model/datadefine.h"
 #include "model/filter.h"
 #include "model/paramimage.h"
@@ -48,4 +50,14 @@ class CEQ : public CObArray {
 
  private:
   BOOL HasCrossover() const;
+  // Sums the responses of every filter but `skip` (-1: all of them) into `out`, in filter order.
+  void SumResponses(double out[g_FreqCount], int skip) const;
+
+  // The summed response and what it was made of. While one filter alone changes (a drag), its
+  // response is added to the kept sum of all the others instead of summing every filter again.
+  double m_dSum[g_FreqCount] = {};
+  double m_dOthers[g_FreqCount] = {};
+  std::vector<unsigned> m_nSummedStamps;
+  BOOL m_bSumValid = FALSE;
+  int m_nOthersOf = -1;
 };

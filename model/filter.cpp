@@ -1,7 +1,9 @@
 #include "model/filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "model/modelglobals.h"
@@ -115,13 +117,19 @@ void CFilter::SetAllChanged(BOOL b) {
 double CFilter::CalcFreqHz() { return m_dFreq = GridFreq(m_nFreqIndex); }
 double CFilter::CalcQ() { return m_dQ = g_QTable[ClampQIndex(m_nQIndex)]; }
 double CFilter::InitQ(int) { return CalcQ(); }
+double CFilter::CalcSlope() { return m_dQ = g_SlopeTable[ClampSlopeIndex(m_nSlopeIndex)]; }
+
+double CFilter::CalcGain() {
+  m_dGain = GainIndexToDB(m_nGainIndex);
+  m_bFlat = m_dGain == 0.0;
+  return m_dGain;
+}
 double CFilter::CalcCrossoverFreq(short index) { return m_dCrossoverFreq = GridFreq(index); }
 
 void CFilter::UpdateType() { CalcCurve(); }
 
 void CFilter::UpdateGain() {
-  m_dGain = GainIndexToDB(m_nGainIndex);
-  m_bFlat = m_dGain == 0.0;
+  CalcGain();
   if (m_bEQBand) CalcBandHandle();
   CalcCurve();
 }
@@ -132,12 +140,12 @@ void CFilter::UpdateFreq() {
 }
 
 void CFilter::UpdateQ() {
-  m_dQ = g_QTable[ClampQIndex(m_nQIndex)];
+  CalcQ();
   CalcCurve();
 }
 
 void CFilter::UpdateSlope() {
-  m_dQ = g_SlopeTable[ClampSlopeIndex(m_nSlopeIndex)];
+  CalcSlope();
   CalcCurve();
 }
 
@@ -167,14 +175,13 @@ void CFilter::SetPlotRect(const CRect& plot) {
   int y0 = Trunc(GainToY(0, m_nPlotHeight) + kPlotTop);
   m_ptCurve[0] = CPoint(kPlotLeft, y0);
   m_ptCurve[kCurvePoints - 1] = CPoint(m_nPlotWidth + kPlotLeft, y0);
-  for (int i = 0; i < g_FreqCount; ++i)
-    m_ptCurve[i + 1].x = Trunc(FreqToX(g_FreqTable[i], m_nPlotWidth) + kPlotLeft);
+  for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].x = Trunc(GridX(i, m_nPlotWidth) + kPlotLeft);
   CalcCurve();
 }
 
 void CFilter::CalcBandHandle() {
   int w = m_nPlotWidth, h = m_nPlotHeight;
-  int x0 = Trunc(FreqToX(GridFreq(m_nFreqIndex), w) - 8.0f);
+  int x0 = Trunc(GridX(m_nFreqIndex, w) - 8.0f);
   int y0 = Trunc(GainToY(m_dGain, h) - 8.0f);
   if (x0 < -8) x0 = -8;
   if (y0 < 0) y0 = 0;
@@ -186,7 +193,7 @@ void CFilter::CalcBandHandle() {
 
 void CFilter::CalcCrossoverHandle() {
   int w = m_nPlotWidth, h = m_nPlotHeight;
-  int x0 = Trunc(FreqToX(GridFreq(m_nCrossoverFreqIndex), w) - 8.0f);
+  int x0 = Trunc(GridX(m_nCrossoverFreqIndex, w) - 8.0f);
   int y0 = Trunc(GainToY(0, h)) - 8;
   if (x0 < -8) x0 = -8;
   if (x0 + kHandleSize > w + 8) x0 = w - 8;
@@ -194,7 +201,16 @@ void CFilter::CalcCrossoverHandle() {
                      y0 + kPlotTop + kHandleSize);
 }
 
+CFilter::CurveInputs CFilter::CurrentCurveInputs() const {
+  return {m_nType, m_nFreqIndex, m_nCrossoverFreqIndex, m_nCrossoverOrder, m_bFlat, m_dQ, m_dGain};
+}
+
 void CFilter::CalcCurve() {
+  const CurveInputs inputs = CurrentCurveInputs();
+  if (m_bResponseValid && inputs == m_curveInputs) {
+    CalcCurvePolygon();
+    return;
+  }
   switch (m_nType) {
     case kFilterBypass:
       SetFlatResponse();
@@ -221,8 +237,35 @@ void CFilter::CalcCurve() {
     default:
       break;
   }
-  for (int i = 0; i < g_FreqCount; ++i)
-    m_ptCurve[i + 1].y = Trunc(GainToY(m_dResponse[i], m_nPlotHeight) + kPlotTop);
+  m_curveInputs = inputs;
+  m_bResponseValid = true;
+  ++m_nResponseStamp;
+  CalcCurvePolygon();
+}
+
+void CFilter::CalcCurvePolygon() {
+  // Whole vectorisable passes (360 points, the last one apart, so no pass has a remainder): the
+  // positions with a check on their bits, then plain conversions; Trunc's special cases only when
+  // some position is NaN or lies outside the int range (magnitude 2^31 or more).
+  constexpr int kBody = g_FreqCount - 1;
+  constexpr std::uint32_t kMagnitude = 0x7FFFFFFF, kTwoTo31 = 0x4F000000;
+  auto position = [&](int i) { return GainToY(m_dResponse[i], m_nPlotHeight) + kPlotTop; };
+  auto outside = [](float v) -> std::uint32_t {
+    return (std::bit_cast<std::uint32_t>(v) & kMagnitude) >= kTwoTo31;
+  };
+  float y[g_FreqCount];
+  std::uint32_t anyOutside = 0;
+  for (int i = 0; i < kBody; ++i) {
+    y[i] = position(i);
+    anyOutside |= outside(y[i]);
+  }
+  y[kBody] = position(kBody);
+  anyOutside |= outside(y[kBody]);
+  if (!anyOutside) {
+    for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].y = static_cast<int>(y[i]);
+  } else {
+    for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].y = Trunc(y[i]);
+  }
 }
 
 // ---- Editing

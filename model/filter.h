@@ -59,6 +59,8 @@ class CFilter : public CObject {
   double GetGain() const { return m_dGain; }
   double GetCrossoverFreq() const { return m_dCrossoverFreq; }
   BOOL IsFlat() const { return m_bFlat; }
+  // Changes whenever the response is recomputed, so a band set can tell which filters moved.
+  unsigned GetResponseStamp() const { return m_nResponseStamp; }
 
   // Parameter setters: store, write the image word, raise the changed flag.
   void SetType(short type);
@@ -73,6 +75,9 @@ class CFilter : public CObject {
   // Derived values: stored and returned.
   double CalcFreqHz();
   double CalcQ();
+  // Gain in dB (and the flat state) from the gain index; the shelf slope as width value.
+  double CalcGain();
+  double CalcSlope();
   double InitQ(int unused);
   double CalcCrossoverFreq(short index);
 
@@ -141,6 +146,20 @@ class CFilter : public CObject {
   void CalcCrossoverCurve(BOOL highPass);
   void SetFlatResponse();
   void CalcHandle();
+  void CalcCurvePolygon();
+
+  // What the response depends on. A curve request with the same inputs as the last computation
+  // only re-lays the polygon: loading, laying out and copying ask for the same curve many times.
+  struct CurveInputs {
+    short type, freqIndex, crossoverFreqIndex, crossoverOrder;
+    BOOL flat;
+    double q, gain;
+    bool operator==(const CurveInputs&) const = default;
+  };
+  CurveInputs CurrentCurveInputs() const;
+  CurveInputs m_curveInputs{};
+  bool m_bResponseValid = false;
+  unsigned m_nResponseStamp = 0;
 
  public:
   // Record fields, in declaration order.

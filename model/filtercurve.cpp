@@ -8,16 +8,30 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The evaluation points padded to a whole number of vector lanes, so that the per-point loops
+// vectorise without a scalar remainder; the padding points sit at 0 Hz and are never read back.
+constexpr int kLanes = (g_FreqCount + 7) / 8 * 8;
+
 // Evaluation points: the grid frequencies as decimals, in tenths of a hertz, the last one at 20 kHz.
 struct EvalTable {
-  double cos1[g_FreqCount], sin1[g_FreqCount], cos2[g_FreqCount], sin2[g_FreqCount];
+  double cos1[kLanes], sin1[kLanes], cos2[kLanes], sin2[kLanes];
   EvalTable() {
-    for (int i = 0; i < g_FreqCount; ++i) {
-      double tenths = i == g_FreqCount - 1 ? 200000.0 : std::floor(g_FreqTable[i] * 10.0 + 0.5);
+    for (int i = 0; i < kLanes; ++i) {
+      double tenths = i >= g_FreqCount       ? 0.0
+                      : i == g_FreqCount - 1 ? 200000.0
+                                             : std::floor(g_FreqTable[i] * 10.0 + 0.5);
       double w = kPi * tenths / 960000.0;
       cos1[i] = std::cos(w), sin1[i] = std::sin(w);
       cos2[i] = std::cos(2 * w), sin2[i] = std::sin(2 * w);
     }
+  }
+};
+
+// Squared magnitudes of a cascade, multiplied up section by section; starts at 1 (0 dB).
+struct Power {
+  double at[kLanes];
+  Power() {
+    for (double& p : at) p = 1.0;
   }
 };
 
@@ -49,22 +63,25 @@ constexpr CrossoverRow kCrossoverRows[14] = {
     {6, {0.5f, 1.0f, 1.0f}},           // 13 36dB Link-Riley
 };
 
-// Squared magnitude of one section at every point, multiplied into `power`.
-void MultiplySectionPower(const BiquadCoeffs& c, double power[g_FreqCount]) {
+// Squared magnitude of one section at every point, multiplied into `power`. Quotients and the
+// test of their denominators are kept apart, so both loops run without branches and vectorise.
+void MultiplySectionPower(const BiquadCoeffs& c, Power& power) {
   const EvalTable& e = Eval();
-  for (int i = 0; i < g_FreqCount; ++i) {
+  double den[kLanes], ratio[kLanes];
+  for (int i = 0; i < kLanes; ++i) {
     double nr = c.b0 + c.b1 * e.cos1[i] + c.b2 * e.cos2[i];
     double ni = -(c.b1 * e.sin1[i] + c.b2 * e.sin2[i]);
     double dr = 1.0 + c.a1 * e.cos1[i] + c.a2 * e.cos2[i];
     double di = -(c.a1 * e.sin1[i] + c.a2 * e.sin2[i]);
-    double den = dr * dr + di * di;
-    power[i] *= den > 0 ? (nr * nr + ni * ni) / den : 0.0;
+    den[i] = dr * dr + di * di;
+    ratio[i] = (nr * nr + ni * ni) / den[i];
   }
+  for (int i = 0; i < kLanes; ++i) power.at[i] *= den[i] > 0 ? ratio[i] : 0.0;
 }
 
-void PowerToDB(const double power[g_FreqCount], double db[g_FreqCount]) {
+void PowerToDB(const Power& power, double db[g_FreqCount]) {
   for (int i = 0; i < g_FreqCount; ++i) {
-    double p = power[i];
+    double p = power.at[i];
     // A zero (or broken) section would give -inf; keep the curve finite.
     db[i] = (p > 1e-30 && std::isfinite(p)) ? 10.0 * std::log10(p) : -300.0;
   }
@@ -149,18 +166,18 @@ double Magnitude(double re, double im) { return std::sqrt(re * re + im * im); }
 
 void CFilter::SetFlatResponse() {
   for (double& r : m_dResponse) r = 0.0;
+  m_bResponseValid = false;  // set outside a computation: the next request computes afresh
+  ++m_nResponseStamp;
 }
 
 void CFilter::CalcPeakCurve() {
-  double power[g_FreqCount];
-  for (double& p : power) p = 1.0;
+  Power power;
   MultiplySectionPower(CalcBiquadCoeffs(kBiquadPeak, GridFreq(m_nFreqIndex), m_dQ, m_dGain), power);
   PowerToDB(power, m_dResponse);
 }
 
 void CFilter::CalcShelfCurve() {
-  double power[g_FreqCount];
-  for (double& p : power) p = 1.0;
+  Power power;
   BiquadKind kind = m_nType == kFilterLowShelf ? kBiquadLowShelf : kBiquadHighShelf;
   MultiplySectionPower(CalcBiquadCoeffs(kind, GridFreq(m_nFreqIndex), m_dQ, m_dGain), power);
   PowerToDB(power, m_dResponse);
@@ -180,8 +197,7 @@ void CFilter::CalcCrossoverCurve(BOOL highPass) {
   double fc = g_FreqTable[index > 0 ? index - 1 : 0];
   const CrossoverRow& row = kCrossoverRows[m_nCrossoverOrder];
   BiquadKind kind = highPass ? kBiquadHighPass : kBiquadLowPass;
-  double power[g_FreqCount];
-  for (double& p : power) p = 1.0;
+  Power power;
   for (int s = 0; s < order / 2; ++s) MultiplySectionPower(CalcBiquadCoeffs(kind, fc, row.q[s], 0.0), power);
   if (order == 1) {
     // The 6 dB high-pass is drawn as a second-order section; only the low-pass is first order.

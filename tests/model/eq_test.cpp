@@ -189,6 +189,62 @@ TEST_F(EQTest, SummedCurveAndLayout) {
   EXPECT_NEAR(eq.m_ptCurve[204].y, GainToY(12.0, kH) + 10, 1e-3);
 }
 
+// The summed curve and each filter's curve follow every change, however updates and layouts are
+// interleaved with edits: the same result as summing and computing afresh.
+TEST_F(EQTest, CurvesFollowEveryChangeWhateverTheOrderOfUpdates) {
+  CEQ eq;
+  eq.CreateFilters(2, 0, 22, TRUE, 5, 0);
+  eq.SetPlotRect(kPlot);
+  for (int b = 0; b < 20; ++b)
+    eq.SetBand(EQBand{static_cast<short>(1 + b % 3), static_cast<short>(18 * b), 140, 16, 16}, b);
+  eq.SetCrossover(EQCrossover{12, 40, 12, 320});
+  auto expectSummed = [&](const char* when) {
+    for (int i = 0; i < g_FreqCount; ++i) {
+      double sum = 0.0;
+      for (int k = 0; k < eq.GetSize(); ++k) sum += eq.GetFilter(k)->m_dResponse[i];
+      ASSERT_FLOAT_EQ(eq.m_ptCurve[i].y, GainToY(sum, kH) + 10) << when << " at " << i;
+    }
+  };
+  auto expectFresh = [&](CFilter* f, const char* when) {
+    CFilter fresh;
+    fresh.InitType(f->GetType());
+    fresh.SetEQBand(f->IsEQBand());
+    fresh.CopyFrom(*f);
+    fresh.SetPlotRect(kPlot);
+    for (int i = 0; i < g_FreqCount; ++i)
+      ASSERT_EQ(f->m_dResponse[i], fresh.m_dResponse[i]) << when << " at " << i;
+  };
+  eq.UpdateCurve();
+  expectSummed("after loading");
+
+  CFilter* band = eq.GetFilter(5);
+  band->BeginDrag(band->m_rcHandle.CenterPoint());
+  for (int step = 0; step < 5; ++step) {
+    band->DragBand(CPoint(100 + 90 * step, 40 + 30 * step));
+    eq.UpdateCurve();
+    expectSummed("while dragging one band");
+  }
+  eq.GetFilter(9)->SetGainIndex(60);  // two filters change before the next update
+  eq.GetFilter(9)->UpdateGain();
+  band->DragBand(CPoint(300, 200));
+  eq.UpdateCurve();
+  expectSummed("after two filters changed");
+  CFilter* lowPass = eq.GetLowPassFilter();
+  lowPass->BeginDrag(lowPass->m_rcHandle.CenterPoint());
+  lowPass->DragCrossover(CPoint(400, 160));
+  eq.UpdateCurve();
+  expectSummed("after the other filter moved alone");
+
+  // An index set without its update is drawn by the next layout, as a fresh computation would.
+  band->SetFreqIndex(300);
+  band->SetQIndex(40);
+  band->CalcQ();
+  eq.SetPlotRect(kPlot);
+  expectFresh(band, "after a layout");
+  eq.UpdateCurve();
+  expectSummed("after a layout");
+}
+
 TEST_F(EQTest, DragAfterLoadingFromTheImage) {
   g_CurRouteKind = 5;
   CEQ eq;
