@@ -202,6 +202,22 @@ TEST_F(OutputPages, EverySectionWritesItsChannelAndTheScanSendsIt) {
   }
 }
 
+TEST_F(OutputPages, NoticesFromIdsAPageDoesNotOwnChangeNothing) {
+  for (COutputPage* page : Pages()) {
+    const OutputPageIds& ids = *page->GetDesc().ids;
+    page->RefreshFromData(0);
+    doc->SetAllChanged(FALSE);
+    page->SendMessage(WM_SLIDER_MOVED, ids.hpTypeCaption, 3);
+    page->SendMessage(WM_SLIDER_MOVING, ids.bands.number, 3);
+    // Another page's drop-list id, and an index past the slope list.
+    page->SendMessage(WM_DROPLIST_SELCHANGE, ids.hpNotify == 3019 ? 3317 : 3019, 2);
+    page->SendMessage(WM_DROPLIST_SELCHANGE, ids.hpNotify, 13);
+    Click(*page, ids.bands.number + 1);
+    page->UpdateFilterQFromCurve(10);
+    EXPECT_TRUE(Scan().empty()) << page->GetDesc().routeKind;
+  }
+}
+
 TEST_F(OutputPages, LinkedPairsCopyIntoThePartnerAndOnlyALeftCopyIsSent) {
   for (int i = 0; i < 2; ++i) {
     const PageInfo info = Info(i);
