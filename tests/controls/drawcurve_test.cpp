@@ -296,6 +296,36 @@ TEST_F(DrawCurveTest, ABypassedEQShowsTheBypassMarkAndTakesNoEdits) {
   EXPECT_EQ(Band(3)->GetGainIndex(), 120);
 }
 
+TEST_F(DrawCurveTest, OutputRoutesDrawOneGreyCurveInAutoModeAndTheChannelPairInManualMode) {
+  g_CurRouteKind = kRouteMainOut;
+  graph.SetRouteType(kRouteMainOut);
+  graph.SetMainOutChannel(0);
+  CFilter* partnerBand = doc.GetMainOutData(1)->GetEQ().GetFilter(0);
+  partnerBand->SetFreqIndex(static_cast<short>(FreqToIndex(1000.0)));
+  partnerBand->UpdateFreq();
+  partnerBand->SetGainIndex(180);  // +12 dB: its peak reaches the plot's top
+  partnerBand->UpdateGain();
+  graph.DrawCurve(-1);
+  EXPECT_EQ(PixelAt(850, 89), RGB(155, 155, 155));
+  EXPECT_EQ(PixelAt(558, 14), kBack);  // the partner is not drawn
+
+  g_ManualMode = 1;
+  graph.DrawCurve(-1);
+  EXPECT_EQ(PixelAt(850, 89), kLine);  // the current channel in front, blue
+  const COLORREF faint = PixelAt(558, 14);
+  EXPECT_NE(faint, kBack);
+  EXPECT_GT(GetGValue(faint), GetGValue(kBack));
+
+  // Auto mode takes no edits on the output routes.
+  graph.m_bOutputEditable = FALSE;
+  MoveTo(doc.GetMainOutData(0)->GetEQ().GetFilter(2)->m_rcHandle.CenterPoint());
+  EXPECT_FALSE(graph.m_bOverFilter);
+  graph.m_bOutputEditable = TRUE;
+  MoveTo(doc.GetMainOutData(0)->GetEQ().GetFilter(2)->m_rcHandle.CenterPoint());
+  EXPECT_TRUE(graph.m_bOverFilter);
+  EXPECT_EQ(graph.m_nSelFilterIndex, 2);
+}
+
 // ---- Mouse editing
 
 // The indexes a band dragged to `p` with grab offset `grab` gets, from the geometry functions.
