@@ -46,7 +46,8 @@ UINT CXPButton::CurrentFace() const {
 void CXPButton::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { PaintFace(); }
 
 void CXPButton::PaintFace() {
-  if (GetSafeHwnd() == nullptr) return;
+  // A button on a hidden page has nothing on screen to repaint; its next paint shows the state.
+  if (GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
   CClientDC dc(this);
   CRect rc;
   GetClientRect(&rc);

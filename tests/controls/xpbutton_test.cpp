@@ -1,5 +1,6 @@
 #include "controls/xpbutton.h"
 
+#include "platform/gfx/dc.h"
 #include "platform/ui/windefs.h"
 #include "tests/controls/ctlfixture.h"
 
@@ -48,6 +49,20 @@ TEST_F(XPButtonTest, TakesItsFacesSizeAtTheFirstPaint) {
   CRect rc;
   button.GetWindowRect(&rc);
   EXPECT_EQ(rc.Size(), CSize(65, 30));
+}
+
+TEST_F(XPButtonTest, AButtonOnAHiddenPageDrawsNothing) {
+  CWnd page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "", WS_CHILD, 100, 100, 200, 100, parent.m_hWnd, nullptr));
+  CXPButton hidden;
+  ASSERT_TRUE(hidden.Create("x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 50, 30), &page, 911));
+  hidden.SetBitmaps(167, 167, 167, 166, 166, 166);
+  CClientDC dc(&parent);
+  dc.FillSolidRect(100, 100, 200, 100, RGB(1, 2, 3));
+  hidden.SetCheck(1);
+  hidden.SetCheck(0);
+  EXPECT_EQ(dc.GetPixel(115, 115), RGB(1, 2, 3));
+  page.DestroyWindow();
 }
 
 TEST_F(XPButtonTest, ShowsTheHandCursor) {
