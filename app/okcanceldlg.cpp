@@ -1,5 +1,6 @@
 #include "app/okcanceldlg.h"
 
+#include "app/barstyle.h"
 #include "model/questionanswers.h"
 #include "platform/gfx/dc.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 constexpr COLORREF kBackColor = 0x646464;
 constexpr COLORREF kTextColor = 0xFFFFFF;
+constexpr UINT kButtonFace = 275;
 
 void SetAnswer(int answer) {
   g_ConfirmLock = answer;
@@ -24,16 +26,14 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-COkCancelDlg::COkCancelDlg(CWnd* pParent) : CDialog(IDD, pParent) { SetAnswer(0); }
+COkCancelDlg::COkCancelDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  zorbel::resources::RegisterOkCancelDialog();
+  SetAnswer(0);
+}
 
 void COkCancelDlg::SetTexts(const CString& title, const CString& question) {
   m_strTitle = title;
   m_strQuestion = question;
-}
-
-INT_PTR COkCancelDlg::DoModal() {
-  zorbel::resources::RegisterOkCancelDialog();
-  return CDialog::DoModal();
 }
 
 void COkCancelDlg::DoDataExchange(CDataExchange* pDX) {
@@ -50,6 +50,10 @@ BOOL COkCancelDlg::OnInitDialog() {
   m_stcQuestion.SetTextColor(kTextColor);
   m_stcTitle.SetWindowText(m_strTitle);
   m_stcQuestion.SetWindowText(m_strQuestion);
+  for (CXPButton* b : {&m_btnOk, &m_btnCancel}) {
+    SetFaces(*b, kButtonFace, kButtonFace);
+    SetButtonState(b, 0x000000, TRUE);
+  }
   return TRUE;
 }
 
@@ -63,11 +67,6 @@ void COkCancelDlg::OnCancelButton() {
   EndDialog(IDCANCEL);
 }
 
-void COkCancelDlg::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, kBackColor);
-}
+void COkCancelDlg::OnPaint() { PaintBackground(*this, kBackColor); }
 
 BOOL COkCancelDlg::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/statictrans.h"
-#include "platform/ui/controls/button.h"
+#include "controls/xpbutton.h"
 #include "platform/ui/dialog.h"
 #include "resources/okcanceldlg.h"
 
@@ -14,8 +14,6 @@ class COkCancelDlg : public CDialog {
   explicit COkCancelDlg(CWnd* pParent = nullptr);
 
   void SetTexts(const CString& title, const CString& question);
-
-  INT_PTR DoModal() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -29,8 +27,8 @@ class COkCancelDlg : public CDialog {
   CString m_strQuestion;
   CStaticTrans m_stcTitle;
   CStaticTrans m_stcQuestion;
-  CButton m_btnOk;
-  CButton m_btnCancel;
+  CXPButton m_btnOk;
+  CXPButton m_btnCancel;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "app/fourier.h"
+#include "controls/drawcurve.h"
 
 namespace {
 constexpr DWORD kFrameBytes = 4;  // 16-bit stereo
-}
+constexpr int kSpectrumBars = 128;
+constexpr int kSpectrumTop = 256;
+}  // namespace
 
 bool SpectrumValues(const WAVEHDR* header, double* values) {
   if (!header || !header->lpData || header->dwBytesRecorded < kSpectrumPoints * kFrameBytes) return false;
@@ -29,4 +32,15 @@ bool SpectrumValues(const WAVEHDR* header, double* values) {
     values[i] = v / 2;
   }
   return true;
+}
+
+int SpectrumCallback(void* context, WAVEHDR* header) {
+  double values[kSpectrumPoints];
+  if (!SpectrumValues(header, values)) return 1;
+  CDrawCurve* graph = context ? *static_cast<CDrawCurve**>(context) : nullptr;
+  if (!graph || !graph->GetSafeHwnd()) return 1;
+  graph->SetBarCount(kSpectrumBars);
+  graph->SetSpectrumRange(0, kSpectrumTop);
+  graph->SetSpectrumData(kSpectrumBins, values);
+  return 1;
 }

@@ -13,3 +13,7 @@ constexpr int kSpectrumBinLimit = 16383;
 // values[0..kSpectrumPoints-1]; bin 0 is 0. False (values untouched) when the buffer holds fewer
 // frames than one transform needs.
 bool SpectrumValues(const WAVEHDR* header, double* values);
+
+// The recorder's sample callback: `context` points at where the main window keeps the response
+// graph's address. Hands the bins 0 .. kSpectrumBins-1 to the graph when it exists; returns 1.
+int SpectrumCallback(void* context, WAVEHDR* header);

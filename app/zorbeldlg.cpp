@@ -5,6 +5,8 @@
 #include "app/aboutdlg.h"
 #include "app/spectrum.h"
 #include "app/uitexts.h"
+#include "app/unlockdlg.h"
+#include "controls/drawcurve.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
@@ -40,20 +42,6 @@ int g_TcpIdlePoll = 55;
 namespace {
 // System menu item of the about box (string resource 101).
 constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
-// Spectrum bars and their value range.
-constexpr int kSpectrumBars = 128;
-constexpr int kSpectrumTop = 256;
-
-// The recorder's worker hands every filled buffer here; the context holds the graph pointer.
-int SpectrumCallback(void* context, WAVEHDR* header) {
-  CDrawCurve* graph = *static_cast<CDrawCurve**>(context);
-  static double values[kSpectrumPoints];
-  if (graph == nullptr || !SpectrumValues(header, values)) return 1;
-  graph->SetBarCount(kSpectrumBars);
-  graph->SetSpectrumRange(0, kSpectrumTop);
-  graph->SetSpectrumData(kSpectrumBins, values);
-  return 1;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CZorbelDlg, CDialog)
@@ -89,6 +77,11 @@ ON_MESSAGE(WM_UPLOAD_HIDDEN_PARAMS, OnUploadHiddenParams)
 ON_MESSAGE(WM_DEVICE_KEY_SHIFT, OnDeviceKeyShift)
 ON_MESSAGE(WM_SHOW_UPDATE_WAIT, OnShowUpdateWait)
 ON_MESSAGE(WM_HIDE_PROGRESS, OnHideProgress)
+ON_EN_KILLFOCUS(IDC_MAIN_CODE, OnKillFocusCodeEdit)
+ON_MESSAGE(WM_CHECK_ACCESS_CODE, OnCheckAccessCode)
+ON_MESSAGE(WM_SHOW_CODE_ENTRY, OnShowCodeEntry)
+ON_MESSAGE(WM_SHOW_HIDE_BUTTON, OnShowHideButton)
+ON_BN_CLICKED(IDC_MAIN_HIDE, OnHideButton)
 END_MESSAGE_MAP()
 
 CZorbelDlg::CZorbelDlg(CWnd* pParent) : CDialog(IDD, pParent), m_recorder(kRecorderFrames) {
@@ -200,8 +193,6 @@ BOOL CZorbelDlg::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CZorbelDlg::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
-
 void CZorbelDlg::SetTexts() {
   m_lblTitle.SetWindowText(g_UIText[0][14]);
   m_lblCode.SetWindowText(g_UIText[0][19]);
@@ -222,10 +213,12 @@ void CZorbelDlg::LayoutPages() {
 
   m_volumePanel.Create(CVolumeDlg::IDD, this);
   m_volumePanel.ShowWindow(SW_SHOW);
-  m_pageBar.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, m_layout.pageBar, this);
+  m_pageBar.Create(CSwitchChDlg::IDD, this);
+  m_pageBar.ShowWindow(SW_SHOW);
   m_musicPage.Create(CMusicDlg::IDD, this);
   m_musicPage.ShowWindow(SW_SHOW);
-  m_toolStrip.Create("", WS_CHILD | WS_VISIBLE | SS_CENTER, m_layout.toolStrip, this);
+  m_toolStrip.Create(COtherDlg::IDD, this);
+  m_toolStrip.ShowWindow(SW_SHOW);
   // The bars act on the pages, which exist only from the first tick of timer 15 on.
   m_pageBar.EnableWindow(FALSE);
   m_toolStrip.EnableWindow(FALSE);
@@ -483,12 +476,15 @@ void CZorbelDlg::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CZorbelDlg::ShowLinkStatus(BOOL online) {
-  // The page bar's status label takes this over once the page bar is built.
-  m_pageBar.SetWindowText(online ? g_UIText[0][20] : g_UIText[0][15]);
+  CStaticTrans& label = m_pageBar.m_stcStatus;
+  if (label.GetSafeHwnd() == nullptr) return;
+  label.SetTextColor(online ? kOnlineColor : kOfflineColor);
+  label.SetWindowText(online ? g_UIText[0][20] : g_UIText[0][15]);
+  label.InvalidateParentRect();
 }
 
 void CZorbelDlg::EnableUnlessLocked() {
-  if (m_pUnlockDlg == nullptr || m_pUnlockDlg->GetSafeHwnd() == nullptr) EnableWindow(TRUE);
+  if (CUnlockDlg::Current() == nullptr) EnableWindow(TRUE);
 }
 
 void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
@@ -498,16 +494,10 @@ void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
   m_pConnectInfoDlg->Show();
 }
 
-void CZorbelDlg::SelectMusicPage() {
-  // The page bar does this once it is built: show the music page alone and refresh it.
-  for (CDialog* page : PageAreaPages())
-    if (page->GetSafeHwnd()) page->ShowWindow(page == &m_musicPage ? SW_SHOW : SW_HIDE);
-  g_CurPage = 0;
-  g_CurRouteKind = 0;
-  m_musicPage.RefreshFromData(g_CurMusicChannel);
-}
+void CZorbelDlg::SelectMusicPage() { m_pageBar.OnMusicPage(); }
 
 void CZorbelDlg::ShowUnlockDialog() {
-  // The panel-lock dialog is not built yet; the box's lock is only noted.
-  TRACE("the box's panel is locked\n");
+  // The window takes no input until the right code is in; one dialog at a time.
+  EnableWindow(FALSE);
+  CUnlockDlg::ShowFor(this);
 }

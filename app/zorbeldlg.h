@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/mainlayout.h"
+#include "app/otherdlg.h"
 #include "app/recorder.h"
+#include "app/switchchdlg.h"
 #include "controls/drawcurve.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
@@ -117,6 +119,17 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   void QueueDeviceModeRecall(int mode);
   void QueueHiddenModeRecall(int mode);
 
+  // ---- Keyboard and access levels (zorbeldlg_keys.cpp) ---------------------------------------
+  // Volume steps of the Ctrl keys; only while linked and the window takes input.
+  void OnMusicVolumeUp();
+  void OnMusicVolumeDown();
+  void OnMicVolumeUp();
+  void OnMicVolumeDown();
+  void OnEffectVolumeUp();
+  void OnEffectVolumeDown();
+  // Checks the code field once the focus has left it (posted, never from the focus change itself).
+  static constexpr UINT WM_CHECK_ACCESS_CODE = WM_APP + 0x107;
+
   // The parts the bars and tests reach.
   CMusicDlg m_musicPage;
   CDynamicEQDlg m_dynamicEQPage;
@@ -132,9 +145,8 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   CHideOneDlg m_hideOnePage;
   CHideDlg m_hidePages;
   CVolumeDlg m_volumePanel;
-  // Stand-ins for the page bar and the tool strip.
-  CStatic m_pageBar;
-  CStatic m_toolStrip;
+  CSwitchChDlg m_pageBar;
+  COtherDlg m_toolStrip;
   CDrawCurve m_graph;
   // The graph as the spectrum callback reaches it.
   CDrawCurve* m_pGraph = &m_graph;
@@ -144,8 +156,6 @@ class CZorbelDlg : public CDialog, public CLinkHost {
 
   CConnectInfoDlg* m_pConnectInfoDlg = nullptr;
   CUpdateDataDlg* m_pUpdateDlg = nullptr;
-  // The panel-lock dialog while one is up.
-  CWnd* m_pUnlockDlg = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -189,6 +199,16 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   afx_msg LRESULT OnDeviceKeyShift(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowUpdateWait(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHideProgress(WPARAM wParam, LPARAM lParam);
+
+  // Keyboard and access levels (zorbeldlg_keys.cpp).
+  afx_msg void OnKillFocusCodeEdit();
+  afx_msg LRESULT OnCheckAccessCode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowCodeEntry(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowHideButton(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnHideButton();
+  // volume 0 music, 1 microphone, 2 effect; step +1 or -1.
+  void StepVolume(int volume, int step);
+  BOOL m_bCodeCheckPending = FALSE;
 
   // Title strip.
   CXPButton m_btnHide;

@@ -13,6 +13,7 @@
 
 #include "app/spectrum.h"
 #include "platform/audio/audiosource.h"
+#include "tests/app/noinput.h"
 
 namespace {
 
@@ -115,20 +116,8 @@ TEST_F(RecorderTest, OpenTwiceKeepsTheFirstAndStartNeedsAnOpenDevice) {
   EXPECT_TRUE(seen_.WaitFor(2));
 }
 
-// A device that is not there.
-class NoDevice : public zorbel::AudioCaptureSource {
- public:
-  bool Open(const zorbel::AudioFormat&, Sink, std::string* error) override {
-    *error = "no audio input device";
-    return false;
-  }
-  void Start() override {}
-  void Stop() override {}
-  void Close() override {}
-};
-
 TEST_F(RecorderTest, NoDeviceLeavesItClosed) {
-  NoDevice none;
+  apptest::NoInput none;
   zorbel::SetAudioCaptureSource(&none);
   recorder_->Open(0, CALLBACK_FUNCTION, WAVE_MAPPER);
   EXPECT_FALSE(recorder_->IsOpen());

@@ -1,0 +1,362 @@
+#include "app/switchchdlg.h"
+
+#include "app/barstyle.h"
+#include "app/otherdlg.h"
+#include "link/linkapp.h"
+#include "link/linkstate.h"
+#include "link/usbhid.h"
+#include "model/appmessages.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "pages/input/effectdlg.h"
+#include "pages/input/micadlg.h"
+#include "pages/input/micbdlg.h"
+#include "pages/input/musicdlg.h"
+#include "pages/input/recordscoredlg.h"
+#include "pages/output/arounddlg.h"
+#include "pages/output/cendlg.h"
+#include "pages/output/dynamiceqdlg.h"
+#include "pages/output/mainoutdlg.h"
+#include "pages/output/subdlg.h"
+#include "pages/pagepointers.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
+#include "pages/settings/soundenhancedlg.h"
+#include "platform/gfx/dc.h"
+#include "platform/msg/winapp.h"
+
+CXPButton* g_pAuxButton = nullptr;
+
+namespace {
+
+// Faces of the bar's buttons: unchecked, checked.
+constexpr UINT kPageFace = 167, kPageFaceChecked = 166;
+constexpr UINT kConnectFace = 205, kConnectFaceChecked = 206;
+constexpr UINT kLanguageFace = 208;
+constexpr UINT kAuxFace = 266, kAuxFaceChecked = 265;
+constexpr COLORREF kConnectTextColor = 0x000000;
+constexpr COLORREF kLanguageTextColor = 0xC8C8C8;
+
+// Text table items (group 0) of the page buttons, by page.
+constexpr int kPageTextItem[CSwitchChDlg::kPageButtons] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13};
+constexpr int kStatusTextItem = 15, kAuxTextItem = 16, kConnectTextItem = 17, kLanguageTextItem = 18;
+
+}  // namespace
+
+CDialog* CSwitchChDlg::PageWindow(int nPage) {
+  switch (nPage) {
+    case 0:
+      return g_pMusicDlg;
+    case 1:
+      return g_pDynamicEQDlg;
+    case 2:
+      return g_pMicADlg;
+    case 3:
+      return g_pMicBDlg;
+    case 4:
+      return g_pEffectDlg;
+    case 5:
+      return g_pMainOutDlg;
+    case 6:
+      return g_pAroundDlg;
+    case 7:
+      return g_pCenDlg;
+    case 8:
+      return g_pSubDlg;
+    case 9:
+      return g_pRecordScoreDlg;
+    case 10:
+      return g_pSoundEnhanceDlg;
+    default:
+      return nullptr;
+  }
+}
+
+namespace {
+
+void ShowPageWindow(CWnd* page, BOOL show) {
+  if (page && page->GetSafeHwnd()) page->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+// Points the route at the page and refreshes it from the model; the route comes first, so the
+// page points the graph at it.
+void RefreshModulePage(int nPage) {
+  switch (nPage) {
+    case 0:
+      g_CurRouteKind = 0;
+      if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(g_CurMusicChannel);
+      break;
+    case 1:
+      g_CurRouteKind = 1;
+      if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData();
+      break;
+    case 2:
+      g_CurRouteKind = 2;
+      g_CurMicChannel = 0;
+      if (g_pMicADlg) g_pMicADlg->RefreshFromData();
+      break;
+    case 3:
+      g_CurRouteKind = 2;
+      g_CurMicChannel = 1;
+      if (g_pMicBDlg) g_pMicBDlg->RefreshFromData();
+      break;
+    case 4:
+      if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage();  // sets the echo or reverb route itself
+      break;
+    case 5:
+      g_CurRouteKind = 5;
+      if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(g_CurMainOutChannel);
+      break;
+    case 6:
+      g_CurRouteKind = 6;
+      if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(g_CurAroundChannel);
+      break;
+    case 7:
+      g_CurRouteKind = 7;
+      if (g_pCenDlg) g_pCenDlg->RefreshFromData(g_CurCenChannel);
+      break;
+    case 8:
+      g_CurRouteKind = 8;
+      if (g_pSubDlg) g_pSubDlg->RefreshFromData(g_CurSubChannel);
+      break;
+    case 9:
+      g_CurRouteKind = 9;
+      if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData();
+      break;
+    case 10:
+      g_CurRouteKind = 14;
+      if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData();
+      break;
+    default:
+      break;
+  }
+}
+
+bool BothAccessFlags() { return g_HiddenAccess1 && g_HiddenAccess2; }
+
+void UpdateToolStrip() {
+  if (auto* strip = dynamic_cast<COtherDlg*>(g_pOtherDlg)) strip->UpdateButtons();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSwitchChDlg, CDialog)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 0, CSwitchChDlg::OnMusicPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 1, CSwitchChDlg::OnDynamicEqPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 2, CSwitchChDlg::OnMicAPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 3, CSwitchChDlg::OnMicBPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 4, CSwitchChDlg::OnEffectPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 5, CSwitchChDlg::OnMainOutPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 6, CSwitchChDlg::OnSurroundPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 7, CSwitchChDlg::OnCentrePage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 8, CSwitchChDlg::OnSubPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 9, CSwitchChDlg::OnRecordScorePage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + 10, CSwitchChDlg::OnSoundEnhancePage)
+ON_BN_CLICKED(IDC_AUX_PAGE, CSwitchChDlg::OnAuxPage)
+ON_BN_CLICKED(IDC_CONNECT, CSwitchChDlg::OnConnect)
+ON_STN_CLICKED(IDC_LINK_STATUS, CSwitchChDlg::OnStatusLabelClick)
+ON_WM_TIMER()
+ON_WM_PAINT()
+ON_MESSAGE(WM_SELECT_MIC_PAGE, CSwitchChDlg::OnSelectMicPage)
+ON_MESSAGE(WM_SHOW_AUX_BUTTON, CSwitchChDlg::OnShowAuxButton)
+ON_MESSAGE(WM_SHOW_HIDDEN_PAGES, CSwitchChDlg::OnShowHiddenPages)
+END_MESSAGE_MAP()
+
+CSwitchChDlg::CSwitchChDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  zorbel::resources::RegisterSwitchChDialog();
+}
+
+void CSwitchChDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  for (int k = 0; k < kPageButtons; ++k) DDX_Control(pDX, IDC_PAGE_FIRST + k, m_btnPage[k]);
+  DDX_Control(pDX, IDC_LINK_STATUS, m_stcStatus);
+  DDX_Control(pDX, IDC_CONNECT, m_btnConnect);
+  DDX_Control(pDX, IDC_LANGUAGE, m_btnLanguage);
+  DDX_Control(pDX, IDC_AUX_PAGE, m_btnAux);
+}
+
+BOOL CSwitchChDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int k = 0; k < kPageButtons; ++k) {
+    SetFaces(m_btnPage[k], kPageFace, kPageFaceChecked);
+    SetButtonState(&m_btnPage[k], k == 0 ? kSelectedColor : kTextColor, k == 0);
+  }
+  m_stcStatus.SetTextColor(kOfflineColor);
+  m_stcStatus.SetBkColor(kBackColor);
+  SetFaces(m_btnConnect, kConnectFace, kConnectFaceChecked);
+  SetButtonState(&m_btnConnect, kConnectTextColor, FALSE);
+  SetFaces(m_btnLanguage, kLanguageFace, kLanguageFace);
+  SetButtonState(&m_btnLanguage, kLanguageTextColor, FALSE);
+  SetFaces(m_btnAux, kAuxFace, kAuxFaceChecked);
+  SetButtonState(&m_btnAux, kTextColor, FALSE, FALSE);
+  g_pAuxButton = &m_btnAux;
+  m_nClickCount = 0;
+  m_nTickCount = 0;
+  SetTexts();
+  return TRUE;
+}
+
+void CSwitchChDlg::SetTexts() {
+  for (int k = 0; k < kPageButtons; ++k) m_btnPage[k].SetWindowText(g_UIText[0][kPageTextItem[k]]);
+  m_stcStatus.SetWindowText(g_UIText[0][kStatusTextItem]);
+  m_btnConnect.SetWindowText(g_UIText[0][kConnectTextItem]);
+  m_btnLanguage.SetWindowText(g_UIText[0][kLanguageTextItem]);
+  m_btnAux.SetWindowText(g_UIText[0][kAuxTextItem]);
+}
+
+void CSwitchChDlg::PressPage(int nPage) {
+  g_CurPage = nPage;
+  SelectPage(nPage);
+  g_SoundEnhancePage = nPage == 10 ? 1 : 0;
+}
+
+void CSwitchChDlg::OnMusicPage() { PressPage(0); }
+void CSwitchChDlg::OnDynamicEqPage() { PressPage(1); }
+void CSwitchChDlg::OnMicAPage() { PressPage(2); }
+void CSwitchChDlg::OnMicBPage() { PressPage(3); }
+void CSwitchChDlg::OnEffectPage() { PressPage(4); }
+void CSwitchChDlg::OnMainOutPage() { PressPage(5); }
+void CSwitchChDlg::OnSurroundPage() { PressPage(6); }
+void CSwitchChDlg::OnCentrePage() { PressPage(7); }
+void CSwitchChDlg::OnSubPage() { PressPage(8); }
+void CSwitchChDlg::OnRecordScorePage() { PressPage(9); }
+void CSwitchChDlg::OnSoundEnhancePage() { PressPage(10); }
+
+void CSwitchChDlg::OnAuxPage() {
+  g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
+  g_CurPage = kAuxPage;
+  SelectPage(kAuxPage);
+  g_SoundEnhancePage = 0;
+}
+
+void CSwitchChDlg::SelectPage(int nPage) {
+  if (nPage >= 0 && nPage < kPageButtons)
+    SelectModulePage(nPage);
+  else if (nPage == kAuxPage || nPage == kHiddenPages)
+    SelectHiddenPage(nPage);
+  UpdateToolStrip();
+}
+
+void CSwitchChDlg::SelectModulePage(int nPage) {
+  for (int k = 0; k < kPageButtons; ++k) {
+    SetButtonState(&m_btnPage[k], k == nPage ? kSelectedColor : kTextColor, k == nPage);
+    ShowPageWindow(PageWindow(k), k == nPage);
+  }
+  if (BothAccessFlags()) {
+    SetButtonState(g_pHideButton, kTextColor, FALSE, TRUE);
+    SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
+  } else if (g_HiddenAccessLevel == 2 || g_HiddenAccessLevel == 3) {
+    SetButtonState(g_pHideButton, kTextColor, FALSE, TRUE);
+    SetButtonState(&m_btnAux, kTextColor, FALSE, FALSE);
+  } else if (g_HiddenAccessLevel == 1) {
+    SetButtonState(g_pHideButton, kTextColor, FALSE, FALSE);
+    SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
+  }
+  ShowPageWindow(g_pHideDlg, FALSE);
+  ShowPageWindow(g_pHideOneDlg, FALSE);
+  RefreshModulePage(nPage);
+}
+
+void CSwitchChDlg::SelectHiddenPage(int nPage) {
+  for (int k = 0; k < kPageButtons; ++k) {
+    SetButtonState(&m_btnPage[k], kTextColor, FALSE);
+    ShowPageWindow(PageWindow(k), FALSE);
+  }
+  const bool both = BothAccessFlags();
+  if (g_HiddenAccessLevel == 1 && nPage == kAuxPage) {
+    SetButtonState(&m_btnAux, kSelectedColor, TRUE, TRUE);
+    SetButtonState(g_pHideButton, kTextColor, FALSE, both);
+    ShowPageWindow(g_pHideDlg, FALSE);
+    ShowPageWindow(g_pHideOneDlg, TRUE);
+    g_CurRouteKind = 14;
+    if (g_pHideOneDlg) g_pHideOneDlg->RefreshFromData();
+    return;
+  }
+  if (g_HiddenAccessLevel == 1) {  // the hidden pages
+    SetButtonState(g_pHideButton, both ? kSelectedColor : kTextColor, both, both);
+    SetButtonState(&m_btnAux, both ? kTextColor : kSelectedColor, !both, TRUE);
+  } else if (g_HiddenAccessLevel == 2 || g_HiddenAccessLevel == 3) {
+    SetButtonState(g_pHideButton, kSelectedColor, TRUE, TRUE);
+    SetButtonState(&m_btnAux, kTextColor, FALSE, both);
+  } else {
+    ShowPageWindow(&m_btnAux, FALSE);
+    ShowPageWindow(g_pHideButton, FALSE);
+    ShowPageWindow(g_pHideDlg, FALSE);
+    ShowPageWindow(g_pHideOneDlg, FALSE);
+    return;
+  }
+  ShowPageWindow(g_pHideDlg, TRUE);
+  ShowPageWindow(g_pHideOneDlg, FALSE);
+  g_CurRouteKind = 16;
+  if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();  // sets the route of the hidden page it shows
+}
+
+LRESULT CSwitchChDlg::OnSelectMicPage(WPARAM wParam, LPARAM) {
+  const int page = wParam == 1 ? 3 : 2;
+  g_CurPage = page;
+  SelectPage(page);
+  return 0;
+}
+
+LRESULT CSwitchChDlg::OnShowAuxButton(WPARAM, LPARAM) {
+  g_HiddenAccessLevel = 1;
+  if (g_HiddenAccess2) {
+    ShowPageWindow(g_pHideButton, TRUE);
+    SetButtonState(&m_btnAux, kSelectedColor, TRUE, TRUE);
+  } else {
+    ShowPageWindow(g_pHideButton, FALSE);
+    SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
+  }
+  return 0;
+}
+
+LRESULT CSwitchChDlg::OnShowHiddenPages(WPARAM, LPARAM) {
+  g_CurPage = kHiddenPages;
+  SelectPage(kHiddenPages);
+  return 0;
+}
+
+void CSwitchChDlg::OnConnect() {
+  CWnd* main = AfxGetMainWnd();
+  if (g_Connected) {
+    if (main) main->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
+    SetTimer(kConnectTimer, kConnectTimerMs, nullptr);
+    m_nTickCount = 0;
+    m_btnConnect.EnableWindow(FALSE);
+    return;
+  }
+  CLinkApp* app = GetLinkApp();
+  CUSBHid* hid = app ? app->m_pUSBHid : nullptr;
+  if (g_pHidReadThread) {
+    if (hid && hid->IsOpen()) {
+      g_LinkStage = 0;
+      hid->ResumeRead();
+    } else {
+      g_LinkStage = 1;
+    }
+  } else if (hid &&
+             hid->OpenDevice(static_cast<USHORT>(g_UsbVendorId), static_cast<USHORT>(g_UsbProductId))) {
+    g_LinkStage = 0;
+    hid->StartReadThread();
+  } else {
+    g_LinkStage = 1;  // the search skips USB
+  }
+  if (main) main->SendMessage(WM_START_CONNECT, 0, 0);
+}
+
+void CSwitchChDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kConnectTimer && ++m_nTickCount > kConnectHoldTicks) {
+    m_nTickCount = 0;
+    m_btnConnect.EnableWindow(TRUE);
+    KillTimer(kConnectTimer);
+  }
+  CDialog::OnTimer(nIDEvent);
+}
+
+void CSwitchChDlg::OnStatusLabelClick() {
+  if (++m_nClickCount < 2) return;
+  m_nClickCount = 0;
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+}
+
+void CSwitchChDlg::OnPaint() { PaintBackground(*this, kBackColor); }

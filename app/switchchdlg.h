@@ -1,0 +1,85 @@
+// The page bar under the title strip: one button per module page, the link status label and the
+// connect button. It keeps g_CurPage and g_CurRouteKind in step with the page shown; connecting
+// and disconnecting are requests to the main window.
+#pragma once
+
+#include "controls/statictrans.h"
+#include "controls/xpbutton.h"
+#include "platform/ui/dialog.h"
+#include "resources/switchchdlg.h"
+
+// The "Aux" button of the page bar, which the main window shows with the access levels.
+extern CXPButton* g_pAuxButton;
+
+class CSwitchChDlg : public CDialog {
+ public:
+  enum { IDD = IDD_SWITCHCH };
+  static constexpr int kPageButtons = IDC_PAGE_LAST - IDC_PAGE_FIRST + 1;
+  // Pages past the buttons: the hidden general page ("Aux") and the hidden pages ("Hide").
+  static constexpr int kAuxPage = 11;
+  static constexpr int kHiddenPages = 12;
+  static constexpr UINT_PTR kConnectTimer = 16;
+  static constexpr UINT kConnectTimerMs = 1000;
+  // Ticks of the connect timer before the button takes input again.
+  static constexpr int kConnectHoldTicks = 5;
+
+  static constexpr COLORREF kBackColor = 0x4E3D23;
+  static constexpr COLORREF kSelectedColor = 0x875E10;
+  static constexpr COLORREF kTextColor = 0xE4D459;
+  static constexpr COLORREF kOfflineColor = 0x0000FF;
+
+  explicit CSwitchChDlg(CWnd* pParent = nullptr);
+
+  // Shows page nPage (0..12) and hides the others; any other value only brings the tool strip up
+  // to date.
+  void SelectPage(int nPage);
+  // The window of a module page (0..10); null before the main window has made the pages.
+  static CDialog* PageWindow(int nPage);
+  void SetTexts();
+
+  afx_msg void OnMusicPage();
+  afx_msg void OnDynamicEqPage();
+  afx_msg void OnMicAPage();
+  afx_msg void OnMicBPage();
+  afx_msg void OnEffectPage();
+  afx_msg void OnMainOutPage();
+  afx_msg void OnSurroundPage();
+  afx_msg void OnCentrePage();
+  afx_msg void OnSubPage();
+  afx_msg void OnRecordScorePage();
+  afx_msg void OnSoundEnhancePage();
+  afx_msg void OnAuxPage();
+  afx_msg void OnConnect();
+  afx_msg void OnStatusLabelClick();
+
+  CXPButton m_btnPage[kPageButtons];
+  CStaticTrans m_stcStatus;
+  CXPButton m_btnConnect;
+  CXPButton m_btnLanguage;
+  CXPButton m_btnAux;
+
+  int ClickCount() const { return m_nClickCount; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // The bar has no keyboard use of its own: Enter and Escape never end it.
+  void OnOK() override {}
+  void OnCancel() override {}
+
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnSelectMicPage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowAuxButton(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowHiddenPages(WPARAM wParam, LPARAM lParam);
+
+  // A page button press: the page, then the user EQ limits flag.
+  void PressPage(int nPage);
+  void SelectModulePage(int nPage);
+  void SelectHiddenPage(int nPage);
+
+  int m_nClickCount = 0;
+  int m_nTickCount = 0;
+
+  DECLARE_MESSAGE_MAP()
+};

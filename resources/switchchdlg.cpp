@@ -1,0 +1,25 @@
+#include "resources/switchchdlg.h"
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/windefs.h"
+
+namespace zorbel::resources {
+
+void RegisterSwitchChDialog() {
+  DialogTemplate t;
+  t.id = IDD_SWITCHCH;
+  t.style = WS_CHILD | DS_SETFONT;
+  t.cx = 663;
+  t.cy = 25;
+  constexpr DWORD kButton = BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP;
+  constexpr int kPageX[] = {4, 41, 79, 116, 153, 191, 228, 265, 302, 340, 378};
+  for (UINT k = 0; k <= IDC_PAGE_LAST - IDC_PAGE_FIRST; ++k)
+    t.items.push_back({"Button", IDC_PAGE_FIRST + k, "", kPageX[k], 2, 37, 16, kButton});
+  t.items.push_back({"Static", IDC_LINK_STATUS, "", 418, 6, 36, 10, SS_CENTER | SS_NOTIFY | WS_VISIBLE});
+  t.items.push_back({"Button", IDC_CONNECT, "", 456, 4, 30, 16, kButton});
+  t.items.push_back({"Button", IDC_AUX_PAGE, "", 490, 4, 24, 16, kButton});
+  t.items.push_back({"Button", IDC_LANGUAGE, "", 518, 4, 25, 16, kButton});
+  RegisterDialogTemplate(t);
+}
+
+}  // namespace zorbel::resources

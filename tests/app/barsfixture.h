@@ -1,0 +1,171 @@
+// A main window with every page, the page bar, the tool strip, the hide button and the response
+// graph as the main window makes them, around an application object with its document and
+// command channel; every shared pointer and page global set as the main window sets them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/otherdlg.h"
+#include "app/switchchdlg.h"
+#include "controls/drawcurve.h"
+#include "controls/xpbutton.h"
+#include "link/command.h"
+#include "link/linkapp.h"
+#include "link/linkstate.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "pages/input/effectdlg.h"
+#include "pages/input/micadlg.h"
+#include "pages/input/micbdlg.h"
+#include "pages/input/musicdlg.h"
+#include "pages/input/recordscoredlg.h"
+#include "pages/output/arounddlg.h"
+#include "pages/output/cendlg.h"
+#include "pages/output/dynamiceqdlg.h"
+#include "pages/output/mainoutdlg.h"
+#include "pages/output/subdlg.h"
+#include "pages/pagepointers.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
+#include "pages/settings/soundenhancedlg.h"
+#include "tests/platform/ui/uitest.h"
+
+namespace apptest {
+
+class Bars : public uitest::Fixture {
+ protected:
+  static constexpr UINT kHideButtonId = 6213;
+
+  void SetUp() override {
+    uitest::Fixture::SetUp();
+    ResetGlobals();
+    app.m_pAudioData = &audio;
+    app.m_pCommand = &command;
+    ASSERT_TRUE(main.MakeTop(CRect(0, 0, 1200, 607)));
+    app.m_pMainWnd = &main;
+
+    CDialog* pages[] = {&music, &dynamicEQ, &micA,   &micB,    &effect,  &mainOut, &around,
+                        &cen,   &sub,       &record, &enhance, &hideOne, &hide};
+    UINT ids[] = {CMusicDlg::IDD,  CDynamicEQDlg::IDD,   CMicADlg::IDD,         CMicBDlg::IDD,
+                  CEffectDlg::IDD, CMainOutDlg::IDD,     CAroundDlg::IDD,       CCenDlg::IDD,
+                  CSubDlg::IDD,    CRecordScoreDlg::IDD, CSoundEnhanceDlg::IDD, CHideOneDlg::IDD,
+                  CHideDlg::IDD};
+    for (size_t i = 0; i < std::size(pages); ++i) {
+      ASSERT_TRUE(pages[i]->Create(ids[i], &main)) << ids[i];
+      pages[i]->MoveWindow(0, 80, 1200, 200);
+      pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
+    }
+    ASSERT_TRUE(
+        hideButton.Create("Hide", WS_CHILD | BS_OWNERDRAW, CRect(900, 5, 950, 25), &main, kHideButtonId));
+    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 300, 1000, 560), &main, 6506));
+    graph.SetAudioData(&audio);
+    graph.SetMainDlg(&main);
+    graph.InitLayout();
+    g_pDrawCurve = &graph;
+    ASSERT_TRUE(bar.Create(CSwitchChDlg::IDD, &main));
+    ASSERT_TRUE(strip.Create(COtherDlg::IDD, &main));
+    bar.MoveWindow(0, 30, 1160, 47);
+    strip.MoveWindow(0, 560, 1200, 47);
+    bar.ShowWindow(SW_SHOW);
+    strip.ShowWindow(SW_SHOW);
+
+    g_pMainDlg = &main;
+    g_pMusicDlg = &music;
+    g_pDynamicEQDlg = &dynamicEQ;
+    g_pMicADlg = &micA;
+    g_pMicBDlg = &micB;
+    g_pEffectDlg = &effect;
+    g_pMainOutDlg = &mainOut;
+    g_pAroundDlg = &around;
+    g_pCenDlg = &cen;
+    g_pSubDlg = &sub;
+    g_pRecordScoreDlg = &record;
+    g_pSoundEnhanceDlg = &enhance;
+    g_pHideOneDlg = &hideOne;
+    g_pHideDlg = &hide;
+    g_pHideButton = &hideButton;
+    g_pSwitchChDlg = &bar;
+    g_pOtherDlg = &strip;
+    Run();
+  }
+
+  void TearDown() override {
+    g_pMainDlg = nullptr;
+    g_pMusicDlg = nullptr;
+    g_pDynamicEQDlg = nullptr;
+    g_pMicADlg = nullptr;
+    g_pMicBDlg = nullptr;
+    g_pEffectDlg = nullptr;
+    g_pMainOutDlg = nullptr;
+    g_pAroundDlg = nullptr;
+    g_pCenDlg = nullptr;
+    g_pSubDlg = nullptr;
+    g_pRecordScoreDlg = nullptr;
+    g_pSoundEnhanceDlg = nullptr;
+    g_pHideOneDlg = nullptr;
+    g_pHideDlg = nullptr;
+    g_pHideButton = nullptr;
+    g_pSwitchChDlg = nullptr;
+    g_pOtherDlg = nullptr;
+    g_pDrawCurve = nullptr;
+    g_pAuxButton = nullptr;
+    main.DestroyWindow();
+    ResetGlobals();
+    uitest::Fixture::TearDown();
+  }
+
+  static void ResetGlobals() {
+    g_CurPage = 0;
+    g_CurRouteKind = 0;
+    g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = g_CurHidePage = 0;
+    g_CurMainOutChannel = g_CurAroundChannel = g_CurCenChannel = g_CurSubChannel = 0;
+    g_SoundEnhancePage = 0;
+    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
+    g_MusicLink = g_MicLink = g_MainOutLink = g_AroundLink = g_ManualMode = g_OutputGroup = 0;
+    g_MainOutLeft = g_AroundLeft = 1;
+    g_LRIndependent = 0;
+    g_Connected = 0;
+    g_LinkStage = 0;
+  }
+
+  static bool Visible(CWnd& w) { return w.GetSafeHwnd() && (w.GetStyle() & WS_VISIBLE); }
+  void Click(CWnd& w) {
+    zorbel::ui::Click(w.m_hWnd, CPoint(3, 3));
+    Run();
+  }
+  CDialog* Page(int k) {
+    CDialog* pages[] = {&music,  &dynamicEQ, &micA, &micB,   &effect, &mainOut,
+                        &around, &cen,       &sub,  &record, &enhance};
+    return pages[k];
+  }
+
+  // Open to the table-driven tests' lambdas.
+ public:
+  CLinkApp app{"zorbel app test"};
+  CAudioData audio;
+  CCommand command;
+  uitest::Probe main;
+  CMusicDlg music{&main};
+  CDynamicEQDlg dynamicEQ{&main};
+  CMicADlg micA{&main};
+  CMicBDlg micB{&main};
+  CEffectDlg effect{&main};
+  CMainOutDlg mainOut{&main};
+  CAroundDlg around{&main};
+  CCenDlg cen{&main};
+  CSubDlg sub{&main};
+  CRecordScoreDlg record{&main};
+  CSoundEnhanceDlg enhance{&main};
+  CHideOneDlg hideOne{&main};
+  CHideDlg hide{&main};
+  CXPButton hideButton;
+  CDrawCurve graph;
+  CSwitchChDlg bar{&main};
+  COtherDlg strip{&main};
+};
+
+}  // namespace apptest
