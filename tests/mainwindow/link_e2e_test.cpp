@@ -143,7 +143,7 @@ TEST_P(EveryLinkTest, ReadsTheBoxBackInOrderThenSendsOnlyWhatTheUserEdits) {
   app.m_pAudioData->StoreToImage(model.data());
   EXPECT_EQ(model[221 + 17], 100);
   CString shown;
-  dlg->m_pageBar.GetWindowText(shown);
+  dlg->m_pageBar.m_stcStatus.GetWindowText(shown);
   EXPECT_EQ(shown, g_UIText[0][20]);
   EXPECT_TRUE(dlg->IsWindowEnabled());
 
@@ -173,7 +173,7 @@ TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   EXPECT_EQ(QueueCount(), 0);
   EXPECT_FALSE(g_UnlinkWait.load());
   CString shown;
-  dlg->m_pageBar.GetWindowText(shown);
+  dlg->m_pageBar.m_stcStatus.GetWindowText(shown);
   EXPECT_EQ(shown, g_UIText[0][15]);
   // Nothing goes out any more.
   const size_t before = box.Log().size();
