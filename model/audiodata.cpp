@@ -35,48 +35,6 @@ class CRecordBuffer : public CFile {
   size_t m_pos = 0;
 };
 
-// Little-endian fields of a stored filter record.
-int ReadInt(const BYTE* p) {
-  return static_cast<int>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8 |
-                          static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[3]) << 24);
-}
-short ReadShort(const BYTE* p) { return static_cast<short>(p[0] | p[1] << 8); }
-double ReadDouble(const BYTE* p) {
-  unsigned long long bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
-BOOL InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
-// Values that no filter record written by this program can hold; loading them would send the
-// curve maths and the drags off their tables.
-BOOL IsValidFilterRecord(const BYTE* r) {
-  const int eqBand = ReadInt(r + 0);
-  const int type = ReadShort(r + 4);
-  if (eqBand == 1) {
-    if (!InRange(type, 0, 3)) return FALSE;
-  } else if (eqBand == 0) {
-    if (!InRange(type, 4, 5)) return FALSE;
-  } else {
-    return FALSE;
-  }
-  if (!InRange(ReadShort(r + 6), 0, kMaxFreqIndex) || !InRange(ReadShort(r + 8), 0, kMaxGainIndex) ||
-      !InRange(ReadShort(r + 10), 0, kMaxQIndex) || !InRange(ReadShort(r + 12), 0, kMaxSlopeIndex))
-    return FALSE;
-  const double maxHz = g_FreqTable[kMaxFreqIndex];
-  const double freq = ReadDouble(r + 14), q = ReadDouble(r + 22), gain = ReadDouble(r + 30);
-  if (!std::isfinite(freq) || freq > maxHz || !std::isfinite(q) || !(q > 0.0) || !std::isfinite(gain))
-    return FALSE;
-  if (!InRange(ReadShort(r + 42), 0, 12) || !InRange(ReadShort(r + 44), 0, kMaxFreqIndex)) return FALSE;
-  const int order = ReadShort(r + 48);
-  if (!InRange(order, 0, 8) && !InRange(order, 11, 13)) return FALSE;
-  const double crossoverFreq = ReadDouble(r + 52);
-  return std::isfinite(crossoverFreq) && crossoverFreq <= maxHz;
-}
-
 }  // namespace
 
 CAudioData::CAudioData() {
@@ -166,10 +124,6 @@ CSendData* CAudioData::ScanChangedParameter() {
 
 // ---- Preset and hidden mode files -------------------------------------------------------------
 
-namespace {
-constexpr int kFilterRecordBytes = 68;
-}
-
 void CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes) {
   if (ar.IsStoring()) {
     for (int i = 0; i < count; ++i) modules[i]->Serialize(ar);
@@ -179,14 +133,19 @@ void CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int co
   std::vector<BYTE> bytes(static_cast<size_t>(expectedBytes));
   if (ar.Read(bytes.data(), static_cast<UINT>(expectedBytes)) != static_cast<UINT>(expectedBytes))
     AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFile()->GetFilePath());
-  size_t at = 0;
+  CRecordBuffer checkBuffer(bytes);
+  CArchive check(&checkBuffer, CArchive::load);
   for (int i = 0; i < count; ++i) {
-    at += 2 * static_cast<size_t>(modules[i]->GetRecordWordCount());
+    short word = 0;
+    for (int w = 0; w < modules[i]->GetRecordWordCount(); ++w) check >> word;
     for (int s = 0; s < modules[i]->GetBandSetCount(); ++s) {
       const int filters = static_cast<int>(modules[i]->GetBandSet(s).m_EQ.GetSize());
-      for (int f = 0; f < filters; ++f, at += kFilterRecordBytes)
-        if (!IsValidFilterRecord(bytes.data() + at))
+      for (int f = 0; f < filters; ++f) {
+        CFilter record;
+        record.ReadRecord(check);
+        if (!record.IsLoadableRecord())
           AfxThrowArchiveException(CArchiveException::genericException, ar.GetFile()->GetFilePath());
+      }
     }
   }
   CRecordBuffer buffer(std::move(bytes));

@@ -183,10 +183,11 @@ void CFilter::CalcBandHandle() {
   int w = m_nPlotWidth, h = m_nPlotHeight;
   int x0 = Trunc(GridX(m_nFreqIndex, w) - 8.0f);
   int y0 = Trunc(GainToY(m_dGain, h) - 8.0f);
+  // Compared without adding to the far values, which saturate at the ends of int.
   if (x0 < -8) x0 = -8;
   if (y0 < 0) y0 = 0;
-  if (x0 + kHandleSize > w + 8) x0 = w - 8;
-  if (y0 + kHandleSize > h + 8) y0 = h - 8;
+  if (x0 > w + 8 - kHandleSize) x0 = w - 8;
+  if (y0 > h + 8 - kHandleSize) y0 = h - 8;
   m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
                      y0 + kPlotTop + kHandleSize);
 }
@@ -196,7 +197,7 @@ void CFilter::CalcCrossoverHandle() {
   int x0 = Trunc(GridX(m_nCrossoverFreqIndex, w) - 8.0f);
   int y0 = Trunc(GainToY(0, h)) - 8;
   if (x0 < -8) x0 = -8;
-  if (x0 + kHandleSize > w + 8) x0 = w - 8;
+  if (x0 > w + 8 - kHandleSize) x0 = w - 8;
   m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
                      y0 + kPlotTop + kHandleSize);
 }
@@ -363,9 +364,38 @@ CString CFilter::GetTipText() {
 
 namespace {
 
-BOOL IsKnownOrderCode(short code) { return CrossoverOrder(code) != 0; }
+BOOL InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+BOOL InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }  // FALSE for NaN
+
+// The doubles a record can hold: frequencies from the grid (or the drag's 20 Hz and the 19.7 Hz of a
+// new filter), Q values from the two tables, and the gain any 16-bit gain index stands for.
+constexpr double kLowestRecordHz = 19.7;
+constexpr double kLowestRecordQ = 0.4;
+constexpr double kLowestRecordGain = -32768 * 0.2 - 24.0;
+constexpr double kHighestRecordGain = 32767 * 0.2 - 24.0;
 
 }  // namespace
+
+void CFilter::ReadRecord(CArchive& ar) {
+  ar >> m_bEQBand >> m_nType >> m_nFreqIndex >> m_nGainIndex >> m_nQIndex >> m_nSlopeIndex;
+  ar >> m_dFreq >> m_dQ >> m_dGain >> m_nReserved1;
+  ar >> m_nCrossoverType >> m_nCrossoverFreqIndex >> m_nCrossoverFamily >> m_nCrossoverOrder >> m_nReserved2;
+  ar >> m_dCrossoverFreq >> m_nReserved3 >> m_nReserved4 >> m_bFlat;
+}
+
+BOOL CFilter::IsLoadableRecord() const {
+  const BOOL kindOk = (m_bEQBand == TRUE && InRange(m_nType, kFilterBypass, kFilterHighShelf)) ||
+                      (m_bEQBand == FALSE && (m_nType == kFilterHighPass || m_nType == kFilterLowPass));
+  const double maxHz = g_FreqTable[kMaxFreqIndex];
+  return kindOk && InRange(m_nFreqIndex, 0, kMaxFreqIndex) && InRange(m_nGainIndex, 0, kMaxGainIndex) &&
+         InRange(m_nQIndex, 0, kMaxQIndex) && InRange(m_nSlopeIndex, 0, kMaxSlopeIndex) &&
+         InRange(m_nCrossoverType, 0, kCrossoverTypeCount - 1) &&
+         InRange(m_nCrossoverFreqIndex, 0, kMaxFreqIndex) && CrossoverOrder(m_nCrossoverOrder) != 0 &&
+         InRange(m_dFreq, kLowestRecordHz, maxHz) &&
+         InRange(m_dQ, kLowestRecordQ, double{g_QTable[kMaxQIndex]}) &&
+         InRange(m_dGain, kLowestRecordGain, kHighestRecordGain) &&
+         InRange(m_dCrossoverFreq, kLowestRecordHz, maxHz);
+}
 
 void CFilter::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -375,23 +405,10 @@ void CFilter::Serialize(CArchive& ar) {
        << m_nReserved2;
     ar << m_dCrossoverFreq << m_nReserved3 << m_nReserved4 << m_bFlat;
   } else {
+    // Every field is checked first, so a damaged file can never steer a table lookup or the maths.
     CFilter r;
-    ar >> r.m_bEQBand >> r.m_nType >> r.m_nFreqIndex >> r.m_nGainIndex >> r.m_nQIndex >> r.m_nSlopeIndex;
-    ar >> r.m_dFreq >> r.m_dQ >> r.m_dGain >> r.m_nReserved1;
-    ar >> r.m_nCrossoverType >> r.m_nCrossoverFreqIndex >> r.m_nCrossoverFamily >> r.m_nCrossoverOrder >>
-        r.m_nReserved2;
-    ar >> r.m_dCrossoverFreq >> r.m_nReserved3 >> r.m_nReserved4 >> r.m_bFlat;
-    // Every index is checked here, so a damaged file can never steer a table lookup or the maths.
-    BOOL kindOk = (r.m_bEQBand == TRUE && r.m_nType >= kFilterBypass && r.m_nType <= kFilterHighShelf) ||
-                  (r.m_bEQBand == FALSE && (r.m_nType == kFilterHighPass || r.m_nType == kFilterLowPass));
-    BOOL ok = kindOk && r.m_nFreqIndex >= 0 && r.m_nFreqIndex <= kMaxFreqIndex && r.m_nGainIndex >= 0 &&
-              r.m_nGainIndex <= kMaxGainIndex && r.m_nQIndex >= 0 && r.m_nQIndex <= kMaxQIndex &&
-              r.m_nSlopeIndex >= 0 && r.m_nSlopeIndex <= kMaxSlopeIndex && r.m_nCrossoverType >= 0 &&
-              r.m_nCrossoverType < kCrossoverTypeCount && r.m_nCrossoverFreqIndex >= 0 &&
-              r.m_nCrossoverFreqIndex <= kMaxFreqIndex && IsKnownOrderCode(r.m_nCrossoverOrder) &&
-              std::isfinite(r.m_dFreq) && r.m_dFreq <= g_FreqTable[kMaxFreqIndex] && std::isfinite(r.m_dQ) &&
-              r.m_dQ > 0 && std::isfinite(r.m_dGain) && std::isfinite(r.m_dCrossoverFreq);
-    if (!ok) AfxThrowArchiveException(CArchiveException::genericException);
+    r.ReadRecord(ar);
+    if (!r.IsLoadableRecord()) AfxThrowArchiveException(CArchiveException::genericException);
     CopyFrom(r);
     m_nReserved2 = r.m_nReserved2;  // the one record field that copying leaves alone
   }

@@ -131,6 +131,11 @@ class CFilter : public CObject {
   // The 68-byte band record of a preset file. A record that no program could have written is
   // refused with an archive exception and leaves the filter unchanged.
   void Serialize(CArchive& ar) override;
+  // Reads the record's fields as they stand, without checking or recomputing anything.
+  void ReadRecord(CArchive& ar);
+  // Every field of the record holds what this program can store there: known kinds and codes,
+  // indexes within their tables, and doubles within what its setters and drags produce.
+  BOOL IsLoadableRecord() const;
   void CopyFrom(const CFilter& src);
 
  protected:

@@ -528,4 +528,37 @@ TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShifted) {
   box.SetPolicy(Link::kTcp, {});
 }
 
+TEST_F(DecoderTest, AnOutOfRangeWordReadBackIsWrittenBackUnchangedByWriteAll) {
+  // Mic A band 0 and crossover, music channel 0 band 0 gain: values no page would set.
+  const std::int16_t band[5] = {9, -3, 200, 150, 40};
+  for (int k = 0; k < 5; ++k) box.SetWord(3, 15 + k, band[k]);
+  const std::int16_t crossover[4] = {13, -1, 13, 5};
+  for (int k = 0; k < 4; ++k) box.SetWord(3, 9 + k, crossover[k]);
+  box.SetWord(0, 12, 200);
+  for (Link link : {Link::kSerial, Link::kTcp}) {
+    SCOPED_TRACE(LinkName(link));
+    ResetLinkGlobals();
+    const boxsim::ModuleSet before = box.State().blocks;
+    CAudioData doc;
+    CCommand fresh;
+    linktest::QueueReadBack(fresh, doc);
+    linktest::EnginePacer pacer(fresh, box, link);
+    ASSERT_TRUE(pacer.RunUntilEmpty());
+    EXPECT_EQ(g_ParamImage[221 + 17], 200);
+    doc.LoadFromImage(g_ParamImage);  // the read-back is done
+
+    // Write-all: the model into the image, every module out, then the volumes read back.
+    doc.StoreToImage(g_ParamImage);
+    doc.SetAllChanged(FALSE);
+    for (int m = 0; m <= 25; ++m) fresh.AddCommand(doc.BuildModuleBlockPacket(0xB7, m, 0));
+    g_WriteAllWait = TRUE;
+    fresh.AddCommand(doc.BuildReadModulePacket(25));
+    ASSERT_TRUE(pacer.RunUntilEmpty());
+    EXPECT_EQ(pacer.Messages().back(), static_cast<UINT>(WM_UPLOAD_ALL_DONE));
+    const boxsim::ModuleSet after = box.State().blocks;
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      for (size_t k = 0; k < after[m].size(); ++k) ASSERT_EQ(after[m][k], before[m][k]) << m << "/" << k;
+  }
+}
+
 }  // namespace

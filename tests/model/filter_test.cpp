@@ -310,6 +310,13 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   Place(lp, 2, 0, 21);
   MakeCrossover(lp, kFilterLowPass, 3, 360);
   EXPECT_EQ(lp.m_rcHandle, CRect(592 + 35, 112 + 10, 608 + 35, 128 + 10));
+
+  // Gains far beyond the plot put the handle at its edge; nothing overflows on the way.
+  for (double gain : {-1e300, 1e300, -1e9}) {
+    f.m_dGain = gain;
+    f.CalcBandHandle();
+    EXPECT_EQ(f.m_rcHandle.top, gain > 0 ? 10 : 352 + 10) << gain;
+  }
 }
 
 TEST_F(FilterTest, TipTexts) {
@@ -612,6 +619,12 @@ TEST_F(BandRecordTest, DamagedRecordsAreRefusedAndLeaveTheFilterAlone) {
       {"zero Q", withDouble(22, 0)},
       {"NaN Q", withDouble(22, nan)},
       {"infinite gain", withDouble(30, inf)},
+      {"gain -1e300 dB", withDouble(30, -1e300)},
+      {"gain beyond any gain index", withDouble(30, 6530)},
+      {"frequency 5 Hz", withDouble(14, 5)},
+      {"Q 0.1", withDouble(22, 0.1)},
+      {"Q 500", withDouble(22, 500)},
+      {"negative crossover frequency", withDouble(52, -20)},
       {"crossover type 13", withShort(42, 13)},
       {"crossover index 400", withShort(44, 400)},
       {"order code 9", withShort(48, 9)},

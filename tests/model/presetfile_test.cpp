@@ -234,6 +234,7 @@ TEST_F(PresetFileTest, BadFilesAreRefusedWhole) {
       {"Q value not a number", [&](Bytes& b) { PutDouble(b, band + 22, nan); }},
       {"Q value zero", [&](Bytes& b) { PutDouble(b, band + 22, 0.0); }},
       {"gain infinite", [&](Bytes& b) { PutDouble(b, band + 30, INFINITY); }},
+      {"gain -1e300 dB", [&](Bytes& b) { PutDouble(b, last + 30, -1e300); }},
       {"frequency above the grid", [&](Bytes& b) { PutDouble(b, band + 14, 25000.0); }},
   };
 
