@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/bitmapslider.h"
 #include "controls/comboxbtn.h"
@@ -195,6 +197,81 @@ TEST(GuiOnXvfb, EverySkinnedControlInBothStates) {
 
   zorbel::ui::MouseButton(grab, VK_LBUTTON, false);
   Pump(100, [] { return false; });
+  page.DestroyWindow();
+  zorbel::sdl::CloseBackend();
+}
+
+}  // namespace
+
+namespace {
+
+// A page window that records the selector's notices.
+class NoticePage : public PageWindow {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> picks;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DROPLIST_SELCHANGE) picks.emplace_back(wParam, lParam);
+    return PageWindow::WindowProc(message, wParam, lParam);
+  }
+};
+
+// On a real display the list is a window of its own: it opens, follows the mouse, picks with one
+// notice, and a click on the button while it is open closes it.
+TEST(GuiOnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
+  XvfbServer server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+
+  NoticePage page;
+  ASSERT_TRUE(
+      page.CreateEx(0, nullptr, "selector", WS_POPUP | WS_VISIBLE, 60, 60, 300, 240, nullptr, nullptr));
+  CComboxBtn combo;
+  ASSERT_TRUE(combo.Create("x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(20, 20, 90, 39), &page, 400));
+  SetUpSelector(combo, &page, 1842);
+  Pump(300, [] { return false; });
+
+  auto at = [](CWnd& w, CPoint p) {
+    ::ClientToScreen(w.m_hWnd, &p);
+    return p;
+  };
+  auto click = [](CPoint screen) {
+    zorbel::ui::MouseMove(screen);
+    zorbel::ui::MouseButton(screen, VK_LBUTTON, true);
+    zorbel::ui::MouseButton(screen, VK_LBUTTON, false);
+  };
+  click(at(combo, CPoint(10, 8)));
+  zorbel::ui::MouseMove(at(combo, CPoint(12, 9)));
+  Pump(300, [] { return false; });
+  CDropWnd& drop = *combo.GetDropWnd();
+  ASSERT_TRUE(drop.IsWindowVisible());
+
+  CRect item;
+  drop.m_pList->GetItemRect(2, &item);
+  const CPoint itemPoint = at(*drop.m_pList, item.CenterPoint());
+  zorbel::ui::MouseMove(itemPoint);
+  Pump(200, [] { return false; });
+  EXPECT_EQ(drop.m_pList->GetCurSel(), 2);
+  click(itemPoint);
+  Pump(2000, [&] { return !page.picks.empty(); });
+  ASSERT_EQ(page.picks.size(), 1u);
+  EXPECT_EQ(page.picks[0], (std::pair<WPARAM, LPARAM>(1842, 2)));
+  EXPECT_FALSE(drop.IsWindowVisible());
+  CString caption;
+  combo.GetWindowText(caption);
+  EXPECT_STREQ(caption, "12dB Bessel");
+
+  // Open, hover, click the button again: closed.
+  click(at(combo, CPoint(10, 8)));
+  zorbel::ui::MouseMove(at(combo, CPoint(14, 10)));
+  Pump(300, [] { return false; });
+  ASSERT_TRUE(drop.IsWindowVisible());
+  click(at(combo, CPoint(10, 8)));
+  Pump(300, [] { return false; });
+  EXPECT_FALSE(drop.IsWindowVisible());
+
   page.DestroyWindow();
   zorbel::sdl::CloseBackend();
 }
