@@ -797,6 +797,7 @@ void CDrawCurve::StartDrag(CPoint point) {
   if (cur->m_bHot) {
     cur->m_bDragging = TRUE;
     cur->BeginDrag(point);
+    SelectCurrent();
   } else {
     cur->m_bDragging = FALSE;
   }
@@ -827,7 +828,16 @@ void CDrawCurve::ArmWheel() {
   if (type != kFilterPeak && type != kFilterLowShelf && type != kFilterHighShelf) return;
   cur->m_bDragging = FALSE;
   cur->m_bWheelEdit = TRUE;
+  SelectCurrent();
   ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+}
+
+void CDrawCurve::SelectCurrent() {
+  // A page may have selected another band since this one was hovered; the band being edited is
+  // the one the notices must name.
+  CEQ* eq = GetRouteEQ(m_nRouteType);
+  for (INT_PTR i = 0; eq && i < eq->GetSize(); ++i)
+    if (eq->GetAt(i) == m_pCurFilter) m_nSelFilterIndex = static_cast<int>(i);
 }
 
 BOOL CDrawCurve::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {

@@ -182,6 +182,7 @@ class CDrawCurve : public CStatic {
   void StartDrag(CPoint point);
   void EndDrag();
   void ArmWheel();
+  void SelectCurrent();
   BOOL StepWheel(CFilter* pFilter, short zDelta);
   void ResetHover();
   void SendNotice(UINT message);

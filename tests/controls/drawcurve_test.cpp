@@ -383,6 +383,23 @@ TEST_F(DrawCurveTest, DraggingABandMovesItAsTheGeometrySaysAndNoticesAtMostOnceP
   EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), after);  // nothing pending once released
 }
 
+// A page selects its own band while the mouse is away; back on the hovered band, a drag must be
+// reported for the band that moved.
+TEST_F(DrawCurveTest, TheNoticeNamesTheDraggedBandWhateverThePageSelected) {
+  SetBand(3, 120, 120);
+  const CPoint c = Band(3)->m_rcHandle.CenterPoint();
+  MoveTo(c);
+  ASSERT_EQ(graph.m_pCurFilter, Band(3));
+  graph.m_nSelFilterIndex = 9;
+  MoveTo(c + CPoint(1, 0));
+  Button(c + CPoint(1, 0), VK_LBUTTON, true);
+  MoveTo(c + CPoint(30, 30));
+  Button(c + CPoint(30, 30), VK_LBUTTON, false);
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  EXPECT_EQ(main.notices[0].band, 3u);
+}
+
 TEST_F(DrawCurveTest, AStepAlongTheTopEdgeStoresButNeitherRedrawsNorNotices) {
   SetBand(2, 200, 150);
   const CPoint centre = Band(2)->m_rcHandle.CenterPoint();
