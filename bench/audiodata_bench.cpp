@@ -1,5 +1,6 @@
-// What a read-back costs the model: the whole document loads from the image and lays out and
-// recomputes every curve.
+// What the document does once a read-back has filled the image: every module loads from it (each
+// curve computed) and the graph's plot rectangle is laid out over every band set. The link's part
+// of the read-back is measured in readback_bench.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,6 +31,7 @@ void BM_LoadFromImageAndSetPlotRect(benchmark::State& state) {
   for (auto _ : state) {
     doc->LoadFromImage(image.data());
     doc->SetPlotRect(plot);
+    benchmark::DoNotOptimize(doc.get());
     benchmark::ClobberMemory();
   }
 }

@@ -1,5 +1,13 @@
 // Message loop speed: virtual-time timer ticks, post/dispatch throughput, cross-thread sends, and
-// the processor time an idle loop with a 1 ms timer uses on the real clock.
+// the processor time an idle loop uses on the real clock with a timer asked for 1 ms, which ticks
+// at the timer granularity of 15.625 ms: 64 times a second.
+//
+// Every benchmark here runs in a process that has had a second thread, as the program always has
+// (socket poll thread, audio, serial listener). Until a process first starts a thread, the C
+// library takes its locks and the shared pointers count without atomic instructions; afterwards
+// every lock costs an atomic operation for good. Measured in a process that never had a thread,
+// posting and dispatching looked twice as fast as the program can ever see it, and "slowed down"
+// after the cross-thread benchmark had run.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -10,6 +18,12 @@
 #include "platform/msg/wnd.h"
 
 namespace {
+
+// Starts (and ends) one thread before any benchmark runs; see above.
+[[maybe_unused]] const bool g_multiThreaded = [] {
+  std::thread([] {}).join();
+  return true;
+}();
 
 class Counter : public CWnd {
  public:
@@ -23,8 +37,9 @@ class Counter : public CWnd {
   }
 };
 
-// 1,000 ticks of a 1 ms timer on the virtual clock.
-void BM_ThousandVirtualTimerTicks(benchmark::State& state) {
+// 1,000 ticks, on the virtual clock, of a timer asked for 1 ms: 15.6 s of virtual time at 64 ticks
+// a second.
+void BM_ThousandTicksOfA1msTimerAt64PerSecond(benchmark::State& state) {
   zorbel::headless::TestEnvironment env;
   Counter w;
   for (auto _ : state) {
@@ -34,7 +49,7 @@ void BM_ThousandVirtualTimerTicks(benchmark::State& state) {
   }
   state.counters["ticks"] = static_cast<double>(w.count) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ThousandVirtualTimerTicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandTicksOfA1msTimerAt64PerSecond)->Unit(benchmark::kMillisecond);
 
 void BM_PostAndDispatch(benchmark::State& state) {
   zorbel::headless::TestEnvironment env;
@@ -42,6 +57,7 @@ void BM_PostAndDispatch(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) w.PostMessage(WM_USER + 1, i);
     zorbel::headless::RunUntilIdle();
+    benchmark::DoNotOptimize(w.count);
   }
   state.SetItemsProcessed(state.iterations() * 100);
 }
@@ -69,9 +85,9 @@ void BM_CrossThreadSend(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossThreadSend);
 
-// Processor time of an idle real-clock loop with a 1 ms timer, as a share of the wall time
-// ("cpu_share" must stay well under 0.02).
-void BM_IdleLoopWithOneMillisecondTimer(benchmark::State& state) {
+// Processor time of an idle real-clock loop with a timer asked for 1 ms (it ticks 64 times a
+// second, "ticks_per_s"), as a share of the wall time ("cpu_share" must stay well under 0.02).
+void BM_IdleLoopWithA1msTimerAt64PerSecond(benchmark::State& state) {
   zorbel::SetBackend(nullptr);
   Counter w;
   w.SetTimer(1, 1);
@@ -92,6 +108,6 @@ void BM_IdleLoopWithOneMillisecondTimer(benchmark::State& state) {
   state.counters["ticks_per_s"] = static_cast<double>(w.count) / wall;
   w.DestroyWindow();
 }
-BENCHMARK(BM_IdleLoopWithOneMillisecondTimer)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleLoopWithA1msTimerAt64PerSecond)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

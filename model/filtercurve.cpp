@@ -65,6 +65,10 @@ constexpr CrossoverRow kCrossoverRows[14] = {
 
 // Squared magnitude of one section at every point, multiplied into `power`. Quotients and the
 // test of their denominators are kept apart, so both loops run without branches and vectorise.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// Four points per instruction where the processor has AVX2; the same operations, so the same values.
+__attribute__((target_clones("avx2", "default")))
+#endif
 void MultiplySectionPower(const BiquadCoeffs& c, Power& power) {
   const EvalTable& e = Eval();
   double den[kLanes], ratio[kLanes];
