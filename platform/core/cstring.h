@@ -30,6 +30,8 @@ class CString {
   // printf-style formatting in the "C" locale.
   void Format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(const char* fmt, va_list args);
+  // The string-table entry `nID` (platform/core/stringtable.h); FALSE, and empty, when it has none.
+  BOOL LoadString(UINT nID);
   void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
   CString Left(int n) const;

@@ -295,6 +295,9 @@ class CDC {
   BOOL StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, DWORD rop);
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // See platform/gfx/icon.h.
+  BOOL DrawIcon(int x, int y, HICON hIcon);
+  BOOL DrawIcon(POINT p, HICON hIcon) { return DrawIcon(p.x, p.y, hIcon); }
 
   // Text. Positions are the top-left of the text cell unless SetTextAlign says otherwise.
   BOOL TextOut(int x, int y, const char* text, int count);

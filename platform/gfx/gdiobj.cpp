@@ -239,6 +239,13 @@ HGDIOBJ MakePen(UINT style, int width, COLORREF color) {
   p->color = color & 0x00FFFFFF;
   return Register(std::move(p));
 }
+
+// The extended form: the brush gives the colour; a hollow brush makes a null pen.
+HGDIOBJ MakeExtPen(UINT style, int width, const LOGBRUSH* brush) {
+  if (!brush) return nullptr;
+  if (brush->lbStyle == BS_NULL) style = (style & ~PS_STYLE_MASK) | PS_NULL;
+  return MakePen(style, width, brush->lbColor);
+}
 }  // namespace
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
@@ -246,9 +253,7 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color) {
 }
 
 BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int, const DWORD*) {
-  const COLORREF c = brush ? brush->lbColor : 0;
-  const UINT st = brush && brush->lbStyle == BS_NULL ? PS_NULL : static_cast<UINT>(style);
-  return Adopt(MakePen(st, width, c));
+  return Adopt(MakeExtPen(static_cast<UINT>(style), width, brush));
 }
 
 BOOL CPen::CreatePenIndirect(const LOGPEN* lp) {
@@ -467,6 +472,10 @@ HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(MakeBrush(B
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   return static_cast<HPEN>(MakePen(static_cast<UINT>(style), width, color));
+}
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const DWORD*) {
+  return static_cast<HPEN>(MakeExtPen(style, static_cast<int>(std::min<DWORD>(width, 1000)), brush));
 }
 
 HFONT CreateFontIndirect(const LOGFONT* lf) {

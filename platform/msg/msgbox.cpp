@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "platform/msg/msginternal.h"
 #include "platform/msg/winapp.h"
 #include "platform/msg/wnd.h"
+#include "platform/ui/window.h"
 
 namespace zorbel {
 namespace {
@@ -14,7 +16,18 @@ class DefaultAnswers final : public IMessageBoxImpl {
 };
 
 std::atomic<IMessageBoxImpl*> g_impl{nullptr};
-std::atomic<StringLoader> g_strings{nullptr};
+
+// The window the user works in: the thread's active window when it can take input (a modal
+// dialog is active while its owner is disabled), else the main window.
+HWND DefaultOwner() {
+  const HWND active = ::GetActiveWindow();
+  if (active && IsWindowVisible(active) && IsWindowEnabled(active)) {
+    std::shared_ptr<ThreadQueue> q = QueueOfWindow(active);
+    if (q && q->thread == std::this_thread::get_id()) return active;
+  }
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->GetSafeHwnd() : nullptr;
+}
 
 }  // namespace
 
@@ -25,8 +38,6 @@ IMessageBoxImpl& MessageBoxImpl() {
   IMessageBoxImpl* impl = g_impl.load(std::memory_order_acquire);
   return impl ? *impl : *fallback;
 }
-
-void SetStringLoader(StringLoader loader) { g_strings.store(loader, std::memory_order_release); }
 
 int DefaultMessageBoxAnswer(UINT type) {
   static const int kButtons[][3] = {
@@ -64,15 +75,12 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
-  CWnd* main = AfxGetMainWnd();
-  return MessageBox(main ? main->GetSafeHwnd() : nullptr, lpszText, AfxGetAppName(), nType);
+  return MessageBox(zorbel::DefaultOwner(), lpszText, AfxGetAppName(), nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
   CString prompt;
-  if (zorbel::StringLoader load = zorbel::g_strings.load(std::memory_order_acquire);
-      !load || !load(nIDPrompt, prompt))
-    prompt.Empty();
+  prompt.LoadString(nIDPrompt);  // empty when the table has no such string
   return AfxMessageBox(prompt, nType, nIDHelp);
 }
 

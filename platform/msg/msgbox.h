@@ -29,15 +29,13 @@ IMessageBoxImpl& MessageBoxImpl();
 // The answer of a box whose default button is pressed (first button unless MB_DEFBUTTONn).
 int DefaultMessageBoxAnswer(UINT type);
 
-// Prompts given by string id come from the string table, which the resources install here.
-using StringLoader = bool (*)(UINT id, CString& text);
-void SetStringLoader(StringLoader loader);
-
 }  // namespace zorbel
 
 // A null caption gives "Error".
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
-// Owned by the main window, captioned with the application's name.
+// Owned by the thread's active window (a modal dialog, while one runs), else by the main window;
+// captioned with the application's name.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The prompt is string `nIDPrompt` of the string table (empty when there is none).
+// The prompt is string `nIDPrompt` of the string table (platform/core/stringtable.h; empty when
+// there is none).
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

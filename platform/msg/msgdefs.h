@@ -157,6 +157,13 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
 
+namespace zorbel {
+// A window is a child only with WS_CHILD and without WS_POPUP; anything with WS_POPUP (also
+// WS_POPUP | WS_CHILD, as drop-down lists are made) is a top-level window in screen coordinates,
+// owned by the top-level window of the one given as parent.
+constexpr bool IsChildStyle(DWORD style) { return (style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
+}  // namespace zorbel
+
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/cstring.h"
+#include "platform/msg/keystate.h"
 #include "platform/msg/msgdefs.h"
 
 class CWnd;
@@ -42,11 +43,17 @@ struct Timer {
   bool pending = false;
 };
 
+// Mouse and keyboard input, with the key state as it was when the input arrived.
+struct InputMessage {
+  MSG msg;
+  KeyStates keys;
+};
+
 class ThreadQueue {
  public:
   std::mutex m;
   std::deque<MSG> posted;
-  std::deque<MSG> input;
+  std::deque<InputMessage> input;
   std::deque<std::shared_ptr<SentItem>> sent;
   std::vector<Timer> timers;
   bool quit = false;
@@ -83,11 +90,14 @@ struct WindowRecord {
   bool updateErase = false;
   bool minimized = false;
   bool maximized = false;
+  bool activateOnShow = true;         // false after SW_SHOWNA / SW_SHOWNOACTIVATE
   RECT restoreRect{0, 0, 0, 0};       // where SC_RESTORE puts a maximised window
   std::vector<HWND> hiddenWithOwner;  // owned pop-ups a minimise hid
   HFONT font = nullptr;               // WM_SETFONT / WM_GETFONT
-  std::shared_ptr<Surface> surface;   // top-level windows: what they show
-  RECT dirty{0, 0, 0, 0};             // surface area changed since presented
+  HICON bigIcon = nullptr;            // SetIcon
+  HICON smallIcon = nullptr;
+  std::shared_ptr<Surface> surface;  // top-level windows: what they show
+  RECT dirty{0, 0, 0, 0};            // surface area changed since presented
 };
 
 // The handle table. Callers take the lock only around reads and writes of records, never while

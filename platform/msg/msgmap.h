@@ -191,6 +191,16 @@ class CCmdTarget : public CObject {
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 
+// The same for a range of ids (first and last included): void fn(UINT nID).
+#define ON_CONTROL_RANGE(code, id, idLast, fn) \
+  {WM_COMMAND,                                 \
+   static_cast<UINT>(code),                    \
+   static_cast<UINT>(id),                      \
+   static_cast<UINT>(idLast),                  \
+   nullptr,                                    \
+   ZORBEL_THUNK(zThis->fn(static_cast<UINT>(LOWORD(ZORBEL_W))))},
+#define ON_COMMAND_RANGE(id, idLast, fn) ON_CONTROL_RANGE(0, id, idLast, fn)
+
 // WM_NOTIFY by (code, id): void fn(NMHDR*, LRESULT*).
 #define ON_NOTIFY(code, id, fn) \
   {WM_NOTIFY,                   \

@@ -104,15 +104,27 @@ void UpdateTimers(ThreadQueue& q, std::uint64_t now) {
   }
 }
 
-bool TakeFrom(std::deque<MSG>& list, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+const MSG& MessageOf(const MSG& m) { return m; }
+const MSG& MessageOf(const InputMessage& m) { return m.msg; }
+
+// Input taken from the queue sets the thread's key state to the one that came with it.
+void Retrieved(const MSG&) {}
+void Retrieved(const InputMessage& m) { SetThreadKeyStates(m.keys); }
+
+template <class Item>
+bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   for (auto it = list.begin(); it != list.end();) {
-    if (it->hwnd && !IsLiveWindow(it->hwnd)) {  // its window has gone: nobody can take it
+    const MSG& m = MessageOf(*it);
+    if (m.hwnd && !IsLiveWindow(m.hwnd)) {  // its window has gone: nobody can take it
       it = list.erase(it);
       continue;
     }
-    if (WindowMatches(it->hwnd, filter) && InRange(it->message, lo, hi)) {
-      *out = *it;
-      if (remove) list.erase(it);
+    if (WindowMatches(m.hwnd, filter) && InRange(m.message, lo, hi)) {
+      *out = m;
+      if (remove) {
+        Retrieved(*it);
+        list.erase(it);
+      }
       return true;
     }
     ++it;
@@ -272,7 +284,8 @@ BOOL PostInputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard<std::mutex> lk(q->m);
     if (q->dead) return FALSE;
-    q->input.push_back(MSG{hWnd, message, wParam, lParam, MessageTime(), POINT{0, 0}});
+    q->input.push_back(
+        InputMessage{MSG{hWnd, message, wParam, lParam, MessageTime(), POINT{0, 0}}, AsyncKeyStates()});
   }
   q->Wake();
   return TRUE;

@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/sdlbackend.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
+#include "platform/ui/window.h"
 
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};
@@ -26,6 +27,16 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
+  return ::LoadCursor(nullptr, MAKEINTRESOURCE(nIDResource));
+}
+
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const {
+  return ::LoadCursor(nullptr, lpszCursorName);
+}
 
 int CWinApp::ExitInstance() { return 0; }
 

@@ -36,8 +36,6 @@ thread_local std::vector<CurrentMessage> t_current;
 
 void Unlink(std::vector<HWND>& list, HWND hwnd) { std::erase(list, hwnd); }
 
-bool IsChildStyle(DWORD style) { return (style & WS_CHILD) != 0; }
-
 }  // namespace
 
 std::mutex& WindowTableMutex() { return Table().m; }
@@ -578,7 +576,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL:
       // Unhandled wheel turns go to the parent.
-      if ((GetStyle() & WS_CHILD) && ::GetParent(m_hWnd))
+      if (IsChildStyle(GetStyle()) && ::GetParent(m_hWnd))
         return ::SendMessage(::GetParent(m_hWnd), message, wParam, lParam);
       return 0;
     case WM_SETTEXT: {

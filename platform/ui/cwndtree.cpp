@@ -1,7 +1,9 @@
 // CWnd's window-tree members: thin calls into the handle-level functions.
 #include <algorithm>
 
+#include "platform/msg/msginternal.h"
 #include "platform/msg/wnd.h"
+#include "platform/ui/display.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 
@@ -68,7 +70,7 @@ void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (!m_hWnd) return;
-  const bool child = (GetStyle() & WS_CHILD) != 0;
+  const bool child = zorbel::IsChildStyle(GetStyle());
   CWnd* center = pAlternateOwner ? pAlternateOwner : GetOwner();
   RECT work{};
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
@@ -114,8 +116,27 @@ CWnd* PASCAL CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
 BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
 CWnd* PASCAL CWnd::WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL) { return hIcon; }
-HICON CWnd::GetIcon(BOOL) const { return nullptr; }
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+  HICON old = nullptr;
+  bool top = false;
+  {
+    std::lock_guard<std::mutex> lk(zorbel::WindowTableMutex());
+    zorbel::WindowRecord* r = zorbel::FindWindowRecord(m_hWnd);
+    if (!r) return nullptr;
+    HICON& slot = bBigIcon ? r->bigIcon : r->smallIcon;
+    old = slot;
+    slot = hIcon;
+    top = !zorbel::IsChildStyle(r->style);
+  }
+  if (top) zorbel::ui::Display().TopLevelChanged(m_hWnd);
+  return old;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const {
+  std::lock_guard<std::mutex> lk(zorbel::WindowTableMutex());
+  zorbel::WindowRecord* r = zorbel::FindWindowRecord(m_hWnd);
+  return r ? (bBigIcon ? r->bigIcon : r->smallIcon) : nullptr;
+}
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
   if (!pParent || m_hWnd) return FALSE;

@@ -60,7 +60,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 
 BOOL CDialog::CreateFromTemplate(const zorbel::DialogTemplate& t, CWnd* pParentWnd, bool modal) {
   if (m_hWnd) return FALSE;
-  const bool child = (t.style & WS_CHILD) != 0;
+  const bool child = zorbel::IsChildStyle(t.style);
   HWND parent = nullptr;
   POINT origin{0, 0};
   if (child) {

@@ -6,6 +6,10 @@
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
 
+namespace zorbel {
+struct IconImage;
+}
+
 namespace zorbel::ui {
 
 enum class CursorShape;
@@ -22,6 +26,8 @@ class IDisplay {
   // Keyboard focus moved into this top-level window.
   virtual void ActivateTopLevel(HWND) {}
   virtual void SetCursorShape(CursorShape) {}
+  // One of the program's own cursors (the handle stays the same for the same picture).
+  virtual void SetCursorImage(HCURSOR, const IconImage&) {}
   // The layer holds the mouse capture: the display keeps reporting the pointer outside windows.
   virtual void CaptureChanged(bool) {}
   virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/msg/keystate.h"
 #include "platform/msg/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
@@ -35,19 +36,22 @@ InputState& Input() {
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
+// Input is described by the state as it arrives, not by what the thread last retrieved.
+bool Down(int vk) { return GetAsyncKeyState(vk) < 0; }
+
 WPARAM KeyFlags() {
   WPARAM f = 0;
-  if (GetKeyState(VK_LBUTTON) < 0) f |= MK_LBUTTON;
-  if (GetKeyState(VK_RBUTTON) < 0) f |= MK_RBUTTON;
-  if (GetKeyState(VK_MBUTTON) < 0) f |= MK_MBUTTON;
-  if (GetKeyState(VK_SHIFT) < 0) f |= MK_SHIFT;
-  if (GetKeyState(VK_CONTROL) < 0) f |= MK_CONTROL;
+  if (Down(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (Down(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (Down(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (Down(VK_SHIFT)) f |= MK_SHIFT;
+  if (Down(VK_CONTROL)) f |= MK_CONTROL;
   return f;
 }
 
 HWND TopLevelOfWindow(HWND h) {
   for (HWND up = h; up;) {
-    if (!(static_cast<DWORD>(GetWindowLong(up, GWL_STYLE)) & WS_CHILD)) return up;
+    if (!IsChildStyle(static_cast<DWORD>(GetWindowLong(up, GWL_STYLE)))) return up;
     up = ::GetParent(up);
   }
   return nullptr;
@@ -55,7 +59,7 @@ HWND TopLevelOfWindow(HWND h) {
 
 bool IsInside(HWND ancestor, HWND h) {
   for (HWND up = h; up;
-       up = (static_cast<DWORD>(GetWindowLong(up, GWL_STYLE)) & WS_CHILD) ? ::GetParent(up) : nullptr)
+       up = IsChildStyle(static_cast<DWORD>(GetWindowLong(up, GWL_STYLE))) ? ::GetParent(up) : nullptr)
     if (up == ancestor) return true;
   return false;
 }
@@ -121,7 +125,7 @@ void MouseMove(POINT screen) {
 
 void MouseButton(POINT screen, UINT button, bool down) {
   SetCursorPosInternal(screen);
-  SetKeyDown(button, down);
+  SetAsyncKey(button, down);
   const HWND under = HitTest(screen, true);
   const HWND capture = GetCapture();
   const HWND target = capture ? capture : under;
@@ -187,14 +191,14 @@ void MouseLeftDisplay() {
 }
 
 void Key(UINT vk, bool down) {
-  const bool wasDown = GetKeyState(static_cast<int>(vk)) < 0;
-  SetKeyDown(vk, down);
+  const bool wasDown = Down(static_cast<int>(vk));
+  SetAsyncKey(vk, down);
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
   if (!target || !TakesInput(target)) return;
-  const bool alt = GetKeyState(VK_MENU) < 0 || (vk == VK_MENU && !down);
+  const bool alt = Down(VK_MENU) || (vk == VK_MENU && !down);
   UINT message = down ? WM_KEYDOWN : WM_KEYUP;
-  if (alt && GetKeyState(VK_CONTROL) >= 0) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+  if (alt && !Down(VK_CONTROL)) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
   LPARAM lParam = 1;
   if (wasDown) lParam |= 1L << 30;
   if (!down) lParam |= (1L << 30) | (1L << 31);

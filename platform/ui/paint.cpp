@@ -99,7 +99,7 @@ std::shared_ptr<Surface> WindowSurface(HWND topLevel) {
   {
     std::lock_guard<std::mutex> lk(WindowTableMutex());
     WindowRecord* r = FindWindowRecord(topLevel);
-    if (!r || (r->style & WS_CHILD)) return nullptr;
+    if (!r || IsChildStyle(r->style)) return nullptr;
     w = std::max(1, static_cast<int>(r->rect.right - r->rect.left));
     h = std::max(1, static_cast<int>(r->rect.bottom - r->rect.top));
     if (r->surface && r->surface->Width() == w && r->surface->Height() == h) return r->surface;

@@ -13,7 +13,6 @@ namespace zorbel::ui {
 HWND HitTest(POINT screen, bool applyEnable);
 bool TakesInput(HWND hwnd);
 void SetCursorPosInternal(POINT p);
-void SetKeyDown(UINT vk, bool down);
 void PaintWindowNow(HWND hwnd);
 // Hands out the window's update area and erase flag, leaving it valid.
 bool TakeUpdate(HWND hwnd, RECT* paint, bool* erase);

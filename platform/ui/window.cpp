@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/backend/backend.h"
+#include "platform/gfx/icon.h"
 #include "platform/msg/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
@@ -30,6 +31,7 @@ struct TreeState {
   HCURSOR cursor = nullptr;
   POINT cursorPos{0, 0};
   std::map<UINT, CursorShape> ownCursors;
+  std::map<UINT, POINT> cursorHotSpots;
 };
 
 TreeState& State() {
@@ -37,9 +39,7 @@ TreeState& State() {
   return *s;
 }
 
-std::atomic<BYTE> g_keys[256];
-
-bool IsChild(const WindowRecord& r) { return (r.style & WS_CHILD) != 0; }
+bool IsChild(const WindowRecord& r) { return IsChildStyle(r.style); }
 bool IsTopMost(const WindowRecord& r) { return (r.exStyle & WS_EX_TOPMOST) != 0; }
 
 RECT Empty() { return RECT{0, 0, 0, 0}; }
@@ -447,10 +447,12 @@ BOOL ShowWindowImpl(HWND hwnd, int nCmdShow, UINT status) {
     std::lock_guard<std::mutex> lk(WindowTableMutex());
     WindowRecord* r = FindWindowRecord(hwnd);
     if (!r) return wasVisible ? TRUE : FALSE;
-    if (show)
+    if (show) {
       r->style |= WS_VISIBLE;
-    else
+      r->activateOnShow = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
+    } else {
       r->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    }
   }
   if (show) {
     Invalidate(hwnd, nullptr, true);
@@ -807,14 +809,6 @@ void SetCursorPosInternal(POINT p) {
   s.cursorPos = p;
 }
 
-void SetKeyDown(UINT vk, bool down) {
-  if (vk > 255) return;
-  BYTE v = g_keys[vk].load();
-  if (down && !(v & 0x80)) v ^= 0x01;
-  v = down ? static_cast<BYTE>(v | 0x80) : static_cast<BYTE>(v & ~0x80);
-  g_keys[vk].store(v);
-}
-
 void PaintWindowNow(HWND hwnd) { PaintNow(hwnd); }
 
 HCURSOR CursorHandle(CursorShape shape) {
@@ -853,6 +847,12 @@ void RegisterCursor(UINT id, CursorShape shape) {
   TreeState& s = State();
   std::lock_guard<std::mutex> lk(s.m);
   s.ownCursors[id] = shape;
+}
+
+void RegisterCursorHotSpot(UINT id, POINT hotSpot) {
+  TreeState& s = State();
+  std::lock_guard<std::mutex> lk(s.m);
+  s.cursorHotSpots[id] = hotSpot;
 }
 
 }  // namespace zorbel::ui
@@ -986,11 +986,13 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong) {
     top = !IsChild(*r);
     const DWORD v = static_cast<DWORD>(dwNewLong);
     switch (nIndex) {
-      case GWL_STYLE:
+      case GWL_STYLE: {
         old = static_cast<LONG>(r->style);
-        // Visibility and the child bit change only through their own calls.
-        r->style = (v & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | (r->style & (WS_VISIBLE | WS_CHILD));
+        // Visibility and the window's kind change only through their own calls.
+        constexpr DWORD kFixed = WS_VISIBLE | WS_CHILD | WS_POPUP;
+        r->style = (v & ~kFixed) | (r->style & kFixed);
         break;
+      }
       case GWL_EXSTYLE:
         old = static_cast<LONG>(r->exStyle);
         r->exStyle = v;
@@ -1150,17 +1152,6 @@ HWND GetCapture() {
   return s.capture && IsWindow(s.capture) ? s.capture : nullptr;
 }
 
-SHORT GetKeyState(int nVirtKey) {
-  if (nVirtKey < 0 || nVirtKey > 255) return 0;
-  const BYTE v = g_keys[nVirtKey].load();
-  return static_cast<SHORT>(((v & 0x80) ? 0x8000 : 0) | (v & 0x01));
-}
-
-SHORT GetAsyncKeyState(int vKey) {
-  if (vKey < 0 || vKey > 255) return 0;
-  return (g_keys[vKey].load() & 0x80) ? static_cast<SHORT>(0x8000) : 0;
-}
-
 BOOL GetCursorPos(LPPOINT lpPoint) {
   if (!lpPoint) return FALSE;
   TreeState& s = State();
@@ -1180,10 +1171,15 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName) {
   if (HCURSOR standard = reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(id));
       ShapeOfCursor(standard) != CursorShape::None)
     return standard;
-  TreeState& s = State();
-  std::lock_guard<std::mutex> lk(s.m);
-  auto it = s.ownCursors.find(id);
-  return it == s.ownCursors.end() ? nullptr : CursorHandle(it->second);
+  POINT hotSpot{0, 0};
+  {
+    TreeState& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (auto it = s.ownCursors.find(id); it != s.ownCursors.end()) return CursorHandle(it->second);
+    if (auto it = s.cursorHotSpots.find(id); it != s.cursorHotSpots.end()) hotSpot = it->second;
+  }
+  // The program's own cursors are pictures in resources/cursors.
+  return LoadIconFile("cursors/" + std::to_string(id) + ".png", hotSpot);
 }
 
 HCURSOR SetCursor(HCURSOR hCursor) {
@@ -1195,7 +1191,10 @@ HCURSOR SetCursor(HCURSOR hCursor) {
     if (old == hCursor) return old;
     s.cursor = hCursor;
   }
-  Display().SetCursorShape(ShapeOfCursor(hCursor));
+  if (IconImage image; ShapeOfCursor(hCursor) == CursorShape::None && GetIconImage(hCursor, &image))
+    Display().SetCursorImage(hCursor, image);
+  else
+    Display().SetCursorShape(ShapeOfCursor(hCursor));
   return old;
 }
 
@@ -1205,7 +1204,7 @@ HCURSOR GetCursor() {
   return s.cursor;
 }
 
-HCURSOR CopyCursor(HCURSOR hCursor) { return hCursor; }
+HCURSOR CopyCursor(HCURSOR hCursor) { return CopyIcon(hCursor); }
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT) {
   if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "platform/core/geometry.h"
+#include "platform/gfx/icon.h"
+#include "platform/msg/keystate.h"
 #include "platform/msg/msgdefs.h"
 #include "platform/ui/windefs.h"
 
@@ -55,13 +57,12 @@ HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// High bit set while the key is down; low bit toggles on every press.
-SHORT GetKeyState(int nVirtKey);
-SHORT GetAsyncKeyState(int vKey);
+// GetKeyState / GetAsyncKeyState: see platform/msg/keystate.h.
 
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int x, int y);
-// Standard cursors (IDC_*) and the program's own cursors registered by id; null when unknown.
+// Standard cursors (IDC_*) and the program's own cursors by id (registered shapes, then pictures
+// in resources/cursors); null when unknown. See platform/gfx/icon.h for copying and destroying.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
@@ -83,5 +84,7 @@ enum class CursorShape { None, Arrow, IBeam, Wait, Cross, SizeAll, No, Hand };
 CursorShape ShapeOfCursor(HCURSOR cursor);
 // Makes LoadCursor(any instance, MAKEINTRESOURCE(id)) give a cursor of `shape`.
 void RegisterCursor(UINT id, CursorShape shape);
+// Where the pointer's tip lies in the program's own cursor `id` (resources/cursors/<id>.png).
+void RegisterCursorHotSpot(UINT id, POINT hotSpot);
 
 }  // namespace zorbel::ui

@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/backend/sdl/x11show.h"
 #include "platform/core/trace.h"
+#include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
 #include "platform/msg/msginternal.h"
 #include "platform/msg/msgqueue.h"
@@ -140,6 +142,25 @@ void ForEachCodePoint(const char* s, F f) {
   }
 }
 
+// An SDL surface of an icon's pixels (SDL wants straight, not premultiplied, alpha); null on failure.
+SDL_Surface* IconSurface(const IconImage& image) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t p = image.pixels[static_cast<size_t>(y * image.width + x)];
+      const std::uint32_t a = p >> 24;
+      auto straight = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>(255, c * 255 / a) : 0; };
+      row[x] = (a << 24) | (straight((p >> 16) & 0xFF) << 16) | (straight((p >> 8) & 0xFF) << 8) |
+               straight(p & 0xFF);
+    }
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
 class SdlBackend final : public IBackend, public ui::IDisplay {
  public:
   SdlBackend() : m_uiThread(std::this_thread::get_id()), m_queue(CurrentQueue()) {
@@ -149,6 +170,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   ~SdlBackend() override {
     for (auto& [hwnd, w] : m_windows) SDL_DestroyWindow(w.window);
     for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
+    for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -234,6 +256,17 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (c) SDL_SetCursor(c);
   }
 
+  void SetCursorImage(HCURSOR handle, const IconImage& image) override {
+    SDL_Cursor*& c = m_ownCursors[handle];
+    if (!c) {
+      if (SDL_Surface* s = IconSurface(image)) {
+        c = SDL_CreateColorCursor(s, image.hotSpot.x, image.hotSpot.y);
+        SDL_FreeSurface(s);
+      }
+    }
+    if (c) SDL_SetCursor(c);
+  }
+
   void CaptureChanged(bool on) override {
     if (std::this_thread::get_id() == m_uiThread) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
   }
@@ -252,21 +285,33 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool minimized = false;
     bool bordered = false;
     std::string title;
+    HICON icon = nullptr;
   };
 
   void Sync(HWND hwnd) {
     const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE));
-    if (!::IsWindow(hwnd) || (style & WS_CHILD)) return;
-    const bool visible = (style & WS_VISIBLE) != 0;
+    if (!::IsWindow(hwnd) || IsChildStyle(style)) return;
     const bool minimized = ::IsIconic(hwnd) != FALSE;
     const bool bordered = (style & WS_CAPTION) == WS_CAPTION;
     RECT rect{};
     ::GetWindowRect(hwnd, &rect);
+    // A pop-up made visible with an empty rectangle (drop lists start so) shows nothing until it
+    // has a size.
+    const bool visible = (style & WS_VISIBLE) && rect.right > rect.left && rect.bottom > rect.top;
     CString title;
     if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetWindowText(title);
     const int width = std::max(1, static_cast<int>(rect.right - rect.left));
     const int height = std::max(1, static_cast<int>(rect.bottom - rect.top));
+    bool activate = true;
+    HICON icon = nullptr;
+    {
+      std::lock_guard<std::mutex> lk(WindowTableMutex());
+      if (WindowRecord* r = FindWindowRecord(hwnd)) {
+        activate = r->activateOnShow;
+        icon = r->bigIcon ? r->bigIcon : r->smallIcon;
+      }
+    }
 
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) {
@@ -280,6 +325,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         TRACE("SDL window for %p failed: %s\n", static_cast<void*>(hwnd), SDL_GetError());
         return;
       }
+      // Making the window's surface may remake the window (and show it again, focusing it): do it
+      // while it is hidden.
+      SDL_GetWindowSurface(window);
       Win w;
       w.window = window;
       w.rect = rect;
@@ -292,6 +340,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (w.title != title.GetString()) {
       w.title = title.GetString();
       SDL_SetWindowTitle(w.window, w.title.c_str());
+    }
+    if (w.icon != icon) {
+      w.icon = icon;
+      if (IconImage image; GetIconImage(icon, &image)) {
+        if (SDL_Surface* s = IconSurface(image)) {
+          SDL_SetWindowIcon(w.window, s);
+          SDL_FreeSurface(s);
+        }
+      }
     }
     if (w.bordered != bordered) {
       w.bordered = bordered;
@@ -306,7 +363,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       w.rect = rect;
     }
     if (visible && !w.shown) {
-      SDL_ShowWindow(w.window);
+      ShowSdlWindow(w.window, activate);
       w.shown = true;
       m_presentPending.store(true);
     } else if (!visible && w.shown) {
@@ -463,6 +520,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::map<HWND, Win> m_windows;
   std::map<Uint32, HWND> m_byId;
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
+  std::map<HCURSOR, SDL_Cursor*> m_ownCursors;
   POINT m_pointer{0, 0};
 };
 

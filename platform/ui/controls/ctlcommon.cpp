@@ -78,7 +78,7 @@ LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, W
 
 void NotifyCommand(CWnd* ctl, UINT code) {
   HWND parent = ::GetParent(ctl->m_hWnd);
-  if (!parent || !(ctl->GetStyle() & WS_CHILD)) return;
+  if (!parent || !IsChildStyle(ctl->GetStyle())) return;
   ::SendMessage(parent, WM_COMMAND,
                 MAKEWPARAM(static_cast<WORD>(ctl->GetDlgCtrlID()), static_cast<WORD>(code)),
                 reinterpret_cast<LPARAM>(ctl->m_hWnd));

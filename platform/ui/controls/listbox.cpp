@@ -111,7 +111,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   using namespace zorbel::controls;
   const DWORD style = GetStyle();
   const bool ownerDraw = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-  const bool isChild = (style & WS_CHILD) != 0;
+  const bool isChild = zorbel::IsChildStyle(style);
 
   auto itemHeight = [this](ListState& s) {
     if (s.itemHeight <= 0) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/core/stringtable.h"
 #include "platform/msg/msgbox.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
@@ -288,15 +289,31 @@ TEST_F(MessageBoxTest, AChildsBoxIsOwnedByItsTopLevelWindow) {
   EXPECT_TRUE(page.IsWindowEnabled());
 }
 
+TEST_F(MessageBoxTest, ABoxWithoutOwnerBelongsToTheActiveModalDialog) {
+  Scripted main;
+  app->m_pMainWnd = &main;
+  main.ShowWindow(SW_SHOW);
+  main.SetFocus();
+  Scripted dialog(&main);  // a modal dialog: shown, active, its owner disabled
+  dialog.ShowWindow(SW_SHOW);
+  dialog.SetFocus();
+  main.EnableWindow(FALSE);
+  AfxMessageBox("Mode File Write Error");
+  main.EnableWindow(TRUE);
+  dialog.ShowWindow(SW_HIDE);  // closed: the main window is active again
+  main.SetFocus();
+  AfxMessageBox("File read Error");
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].owner, dialog.m_hWnd);
+  EXPECT_EQ(shown[1].owner, main.m_hWnd);
+  EXPECT_TRUE(main.IsWindowEnabled());
+}
+
 TEST_F(MessageBoxTest, PromptByStringIdComesFromTheStringTable) {
-  zorbel::SetStringLoader([](UINT id, CString& text) {
-    if (id != 103) return false;
-    text = "Windows 通信端口初始化失败。";
-    return true;
-  });
+  zorbel::RegisterString(103, "Windows 通信端口初始化失败。");
   AfxMessageBox(103);
   AfxMessageBox(104);  // no such string: an empty prompt, no failure
-  zorbel::SetStringLoader(nullptr);
   const auto shown = env.boxes.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, "Windows 通信端口初始化失败。");

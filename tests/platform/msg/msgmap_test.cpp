@@ -208,6 +208,21 @@ ON_WM_MOUSEHOVER()
 ON_COMMAND(IDCANCEL, OnCommandEntry)
 END_MESSAGE_MAP()
 
+// Page buttons and band columns are handled by id ranges.
+class Ranges : public CWnd {
+ protected:
+  afx_msg void OnPageButton(UINT id) { Log("page %u", id); }
+  afx_msg void OnBandChange(UINT id) { Log("band %u", id); }
+  afx_msg void OnOne() { Log("one 4003"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Ranges, CWnd)
+ON_COMMAND(4003, OnOne)  // earlier entries win over a range that also holds the id
+ON_COMMAND_RANGE(4000, 4010, OnPageButton)
+ON_CONTROL_RANGE(EN_KILLFOCUS, 5000, 5030, OnBandChange)
+END_MESSAGE_MAP()
+
 class MsgMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -294,6 +309,31 @@ TEST_F(MsgMapTest, RemainingStandardEntries) {
   }
   EXPECT_EQ(w.SendMessage(WM_QUERYDRAGICON), 0x40);
   EXPECT_TRUE(IsWindow(w.m_hWnd));  // the handler took WM_CLOSE, so nothing was destroyed
+}
+
+TEST_F(MsgMapTest, RangeEntriesHandEachIdInTheRangeToOneHandler) {
+  Ranges w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  struct {
+    WORD id, code;
+    const char* expected;  // nullptr: nobody takes it
+  } cases[] = {{4000, 0, "page 4000"},
+               {4010, 0, "page 4010"},
+               {4003, 0, "one 4003"},
+               {4011, 0, nullptr},
+               {3999, 0, nullptr},
+               {4005, EN_KILLFOCUS, nullptr},
+               {5017, EN_KILLFOCUS, "band 5017"},
+               {5017, EN_CHANGE, nullptr},
+               {5031, EN_KILLFOCUS, nullptr}};
+  for (const auto& c : cases) {
+    g_log.clear();
+    w.SendMessage(WM_COMMAND, MAKEWPARAM(c.id, c.code), 0);
+    if (c.expected)
+      EXPECT_EQ(g_log, std::vector<std::string>{c.expected}) << c.id;
+    else
+      EXPECT_TRUE(g_log.empty()) << c.id;
+  }
 }
 
 TEST_F(MsgMapTest, CommandsDispatchByCodeAndId) {
