@@ -145,7 +145,11 @@ void MouseButton(POINT screen, UINT button, bool down) {
     // A press activates the window it lands in.
     const HWND top = TopLevelOfWindow(target);
     const HWND focus = GetFocus();
-    if (top && !(focus && IsInside(top, focus))) SetActiveWindow(top);
+    if (top && !(focus && IsInside(top, focus))) {
+      // The press activates as it is taken: the focus change already sees the button down.
+      SetThreadKeyStates(AsyncKeyStates());
+      SetActiveWindow(top);
+    }
   }
   if (!capture)
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, message));

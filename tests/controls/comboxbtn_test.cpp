@@ -1,5 +1,6 @@
 #include "controls/comboxbtn.h"
 
+#include "controls/skin.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/windefs.h"
 #include "tests/controls/ctlfixture.h"
@@ -244,7 +245,9 @@ TEST_F(ComboTest, HoverHandsTheFocusOnlyToAnOpenList) {
 TEST_F(ComboTest, ShowsTheHandCursor) {
   Make(CPoint(20, 20));
   Move(combo, CPoint(5, 5));
-  EXPECT_EQ(zorbel::ui::ShapeOfCursor(::GetCursor()), zorbel::ui::CursorShape::Hand);
+  // The program's own hand (resources/cursors/139.png), not the arrow.
+  EXPECT_NE(::GetCursor(), nullptr);
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, MAKEINTRESOURCE(zorbel::controls::kHandCursorId)));
 }
 
 TEST(DropListBox, RemembersTheLastPickAndTakesItsFontOnce) {

@@ -1,5 +1,6 @@
 #include "controls/xpbutton.h"
 
+#include "controls/skin.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/windefs.h"
 #include "tests/controls/ctlfixture.h"
@@ -67,7 +68,9 @@ TEST_F(XPButtonTest, AButtonOnAHiddenPageDrawsNothing) {
 
 TEST_F(XPButtonTest, ShowsTheHandCursor) {
   Move(button, CPoint(5, 5));
-  EXPECT_EQ(zorbel::ui::ShapeOfCursor(::GetCursor()), zorbel::ui::CursorShape::Hand);
+  // The program's own hand (resources/cursors/139.png), not the arrow.
+  EXPECT_NE(::GetCursor(), nullptr);
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, MAKEINTRESOURCE(zorbel::controls::kHandCursorId)));
 }
 
 }  // namespace
