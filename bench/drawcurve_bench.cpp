@@ -80,14 +80,19 @@ struct Scene {
 class CairoGraph {
  public:
   explicit CairoGraph(Scene& scene) : m_scene(scene) {
-    m_window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    m_plot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPlotR - kPlotL, kPlotB - kPlotT);
+    m_window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    m_plot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPlotR - kPlotL, kPlotB - kPlotT);
     m_axisFont = pango_font_description_from_string("Arial 14px");
     pango_font_description_set_weight(m_axisFont, PANGO_WEIGHT_THIN);
     m_tipFont = pango_font_description_from_string("Arial Bold 16px");
     m_handleFont = pango_font_description_from_string("Arial 8");
+    // One layout for every text, moved to each drawing context as it is used.
+    cairo_t* cr = cairo_create(m_window);
+    m_layout = pango_cairo_create_layout(cr);
+    cairo_destroy(cr);
   }
   ~CairoGraph() {
+    g_object_unref(m_layout);
     pango_font_description_free(m_axisFont);
     pango_font_description_free(m_tipFont);
     pango_font_description_free(m_handleFont);
@@ -101,11 +106,11 @@ class CairoGraph {
   }
 
   void Background() {
-    cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(off);
     Rgb(cr, 35, 61, 78);
     cairo_paint(cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = Layout(cr);
     pango_layout_set_font_description(layout, m_axisFont);
     const int s = (kPlotB - kPlotT) / 12;
     const struct {
@@ -139,7 +144,6 @@ class CairoGraph {
       cairo_move_to(cr, l.x, l.y);
       pango_cairo_show_layout(cr, layout);
     }
-    g_object_unref(layout);
     cairo_destroy(cr);
     Blit(off, 0, 0);
     cairo_surface_destroy(off);
@@ -228,7 +232,7 @@ class CairoGraph {
     cairo_stroke(cr);
 
     // Handles, last first.
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = Layout(cr);
     pango_layout_set_font_description(layout, m_handleFont);
     CEQ& eq = m_scene.EQ();
     for (int i = static_cast<int>(eq.GetSize()) - 1; i >= 0; --i) {
@@ -255,7 +259,6 @@ class CairoGraph {
     cairo_set_source_rgb(cr, 100 / 255.0, 238 / 255.0, 1);
     cairo_move_to(cr, sel->m_rcHandle.right + 4, sel->m_rcHandle.top);
     pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
     cairo_restore(cr);
     cairo_destroy(cr);
     cairo_surface_flush(m_plot);
@@ -265,6 +268,10 @@ class CairoGraph {
   void Flush() { cairo_surface_flush(m_window); }
 
  private:
+  PangoLayout* Layout(cairo_t* cr) {
+    pango_cairo_update_layout(cr, m_layout);
+    return m_layout;
+  }
   static void Rgb(cairo_t* cr, int r, int g, int b) {
     cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0);
   }
@@ -283,6 +290,7 @@ class CairoGraph {
   PangoFontDescription* m_axisFont;
   PangoFontDescription* m_tipFont;
   PangoFontDescription* m_handleFont;
+  PangoLayout* m_layout;
 };
 
 // Alternates a dragged band between two points whose frequency and gain indexes differ.
