@@ -1,5 +1,7 @@
 // Response curves of a filter: cascades of biquad sections at 192 kHz, summed in dB.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "model/filter.h"
@@ -83,11 +85,49 @@ void MultiplySectionPower(const BiquadCoeffs& c, Power& power) {
   for (int i = 0; i < kLanes; ++i) power.at[i] *= den[i] > 0 ? ratio[i] : 0.0;
 }
 
+// log10 of every lane, within two units in the last place of the C library's: x = 2^k * m with m
+// in [sqrt(2)/2, sqrt(2)), log(m) by the classic series in s = (m - 1) / (m + 1), then
+// log10(x) = k * log10(2) + log(m) / ln(10), the constant split in two for precision. Written
+// without branches so it runs on whole vectors (libm's log10 took half of a drag step). Lanes must
+// hold positive finite normal numbers; other lanes get a meaningless value.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Log10Lanes(const double* __restrict x, double* __restrict out) {
+  constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01,
+                   kLg3 = 2.857142874366239149e-01, kLg4 = 2.222219843214978396e-01,
+                   kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
+                   kLg7 = 1.479819860511658591e-01;
+  constexpr double kInvLn10 = 4.34294481903251816668e-01, kLog10Of2Hi = 3.01029995663611771306e-01,
+                   kLog10Of2Lo = 3.69423907715893078616e-13;
+  constexpr std::uint64_t kMantissa = 0x000FFFFFFFFFFFFFull, kSqrt2Mantissa = 0x6A09E667F3BCCull;
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  for (int i = 0; i < kLanes; ++i) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x[i]);
+    const std::uint64_t mantissa = bits & kMantissa;
+    const std::uint64_t high = mantissa > kSqrt2Mantissa ? 1 : 0;  // then m is halved, k one up
+    const double m = std::bit_cast<double>(mantissa | ((0x3FFull - high) << 52));
+    // The biased exponent read as a double without an integer conversion.
+    const double k = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kTwoTo52) | ((bits >> 52) + high)) -
+                     (kTwoTo52 + 1023.0);
+    const double f = m - 1.0;
+    const double s = f / (2.0 + f);
+    const double z = s * s, w = z * z;
+    const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+    const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+    const double hfsq = 0.5 * f * f;
+    const double logm = f - (hfsq - s * (hfsq + t1 + t2));
+    out[i] = k * kLog10Of2Lo + kInvLn10 * logm + k * kLog10Of2Hi;
+  }
+}
+
 void PowerToDB(const Power& power, double db[g_FreqCount]) {
+  double log10[kLanes];
+  Log10Lanes(power.at, log10);
   for (int i = 0; i < g_FreqCount; ++i) {
     double p = power.at[i];
     // A zero (or broken) section would give -inf; keep the curve finite.
-    db[i] = (p > 1e-30 && std::isfinite(p)) ? 10.0 * std::log10(p) : -300.0;
+    db[i] = (p > 1e-30 && std::isfinite(p)) ? 10.0 * log10[i] : -300.0;
   }
 }
 

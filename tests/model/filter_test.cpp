@@ -239,6 +239,40 @@ TEST_F(FilterTest, BandCurvesAtKnownPoints) {
   for (int i = 0; i < kCurvePoints; ++i) ASSERT_EQ(bypass.m_ptCurve[i].y, 130) << i;
 }
 
+// Every point of a single-section curve is 20 log10 |H| of the section's own response, to far
+// below anything drawn, from deep cuts to boosts and across the whole grid.
+TEST_F(FilterTest, SingleSectionCurvesMatchTheSectionResponseEverywhere) {
+  struct Case {
+    short type, freqIndex, gainIndex, widthIndex;
+  } cases[] = {
+      {kFilterPeak, 204, 150, 16}, {kFilterPeak, 10, 0, 0},          {kFilterPeak, 355, 180, 100},
+      {kFilterLowShelf, 60, 0, 0}, {kFilterHighShelf, 300, 180, 28}, {kFilterHighShelf, 120, 121, 5},
+  };
+  for (const Case& c : cases) {
+    CFilter f;
+    Place(f, 2, 0, 0);
+    f.SetType(c.type);
+    f.SetFreqIndex(c.freqIndex);
+    f.SetGainIndex(c.gainIndex);
+    f.UpdateGain();
+    const bool shelf = c.type != kFilterPeak;
+    f.SetQIndex(c.widthIndex);
+    f.SetSlopeIndex(c.widthIndex);
+    if (shelf)
+      f.UpdateSlope();
+    else
+      f.UpdateQ();
+    const BiquadKind kind = c.type == kFilterPeak       ? kBiquadPeak
+                            : c.type == kFilterLowShelf ? kBiquadLowShelf
+                                                        : kBiquadHighShelf;
+    double re[g_FreqCount], im[g_FreqCount];
+    CalcFreqResponse(CalcBiquadCoeffs(kind, g_FreqTable[c.freqIndex], f.GetQ(), f.GetGain()), re, im);
+    for (int i = 0; i < g_FreqCount; ++i)
+      ASSERT_NEAR(f.m_dResponse[i], 20.0 * std::log10(Magnitude(re[i], im[i])), 1e-9)
+          << c.type << "/" << c.freqIndex << " at " << i;
+  }
+}
+
 TEST_F(FilterTest, CrossoverCurvesAtKnownPoints) {
   const struct {
     short type, slope;
