@@ -27,6 +27,7 @@
 #include "pages/output/dynamiceqdlg.h"
 #include "pages/output/mainoutdlg.h"
 #include "pages/output/subdlg.h"
+#include "pages/pagegraph.h"
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "platform/gfx/dc.h"
@@ -582,17 +583,12 @@ void COtherDlg::OnEqReset() {
 
   CAudioData& d = Doc();
   std::vector<int> resets;
-  auto graph = [this](int route, void (CDrawCurve::*setChannel)(int), int ch) {
-    if (!m_pDrawCurve) return;
-    m_pDrawCurve->SetRouteType(route);
-    (m_pDrawCurve->*setChannel)(ch);
-    m_pDrawCurve->DrawCurve(0);
-  };
+  auto graph = [](int route, int ch) { zorbel::pages::PointGraph(route, route, ch, 0); };
   switch (page) {
     case 0:
       ResetBands(d.GetMusicData(g_CurMusicChannel), g_MusicEQFreq);
       if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-      graph(0, &CDrawCurve::SetMusicChannel, g_CurMusicChannel);
+      graph(0, g_CurMusicChannel);
       resets = {g_CurMusicChannel};
       break;
     case 1:
@@ -610,7 +606,7 @@ void COtherDlg::OnEqReset() {
       }
       if (g_CurMicChannel == 0 && g_pMicADlg) g_pMicADlg->SelectChannel(0);
       if (g_CurMicChannel == 1 && g_pMicBDlg) g_pMicBDlg->SelectChannel(1);
-      graph(2, &CDrawCurve::SetMicChannel, g_CurMicChannel);
+      graph(2, g_CurMicChannel);
       break;
     case 4:
       if (g_CurEffectPage == 2)
@@ -633,10 +629,7 @@ void COtherDlg::OnEqReset() {
         if (page == 8) ResetBands(d.GetSubData(c), g_SubEQFreq);
       }
       SelectOutputChannel(page);
-      static void (CDrawCurve::*const kSetChannel[])(int) = {
-          &CDrawCurve::SetMainOutChannel, &CDrawCurve::SetAroundChannel, &CDrawCurve::SetCenChannel,
-          &CDrawCurve::SetSubChannel};
-      graph(page, kSetChannel[page - 5], ch);
+      graph(page, ch);
       const int first[] = {8, 10, 12, 13};
       resets = {first[page - 5] + (page <= 6 && ch >= 2 ? 1 : 0)};
       break;
@@ -644,7 +637,7 @@ void COtherDlg::OnEqReset() {
     case 9:
       ResetBands(&d.m_RecordScoreData, g_RecordScoreEQFreq);
       if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshEQ();
-      graph(9, &CDrawCurve::SetRecordScoreChannel, 0);
+      graph(9, 0);
       resets = {14};
       break;
     case 12:
@@ -652,11 +645,11 @@ void COtherDlg::OnEqReset() {
       if (g_CurHidePage == 0) {
         ResetBands(&d.m_HideMusicData, g_HideEQFreq);
         if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
-        graph(12, &CDrawCurve::SetHideMusicChannel, 0);
+        graph(12, 0);
       } else {
         ResetBands(d.GetHideMICData(g_CurHidePage - 1), g_HideEQFreq);
         if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
-        graph(13, &CDrawCurve::SetHideMicChannel, g_CurHidePage - 1);
+        graph(13, g_CurHidePage - 1);
       }
       resets = {15 + g_CurHidePage};
       break;

@@ -51,8 +51,8 @@ BOOL CZorbelDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->hwnd != m_hWnd && !IsChild(CWnd::FromHandle(pMsg->hwnd))) return FALSE;
   const UINT key = static_cast<UINT>(pMsg->wParam);
   if (key == VK_RETURN || key == VK_ESCAPE) {
-    SetFocus();  // a field being typed in commits by losing the focus
-  } else if (::GetAsyncKeyState(VK_CONTROL) & 0x8000) {
+    SetFocus();                                // a field being typed in commits by losing the focus
+  } else if (::GetKeyState(VK_CONTROL) < 0) {  // Ctrl as it was when this key went down
     for (int i = 0; i < static_cast<int>(std::size(kVolumes)); ++i) {
       if (key == kVolumes[i].upKey) StepVolume(i, +1);
       if (key == kVolumes[i].downKey) StepVolume(i, -1);

@@ -10,8 +10,14 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
   if (!graph) return;
   graph->SetRouteType(routeType);
   switch (channelRoute) {
+    case 0:
+      graph->SetMusicChannel(channel);
+      break;
     case 1:
       graph->SetDynamicEQChannel(channel);
+      break;
+    case 2:
+      graph->SetMicChannel(channel);
       break;
     case 5:
       graph->SetMainOutChannel(channel);
@@ -24,6 +30,15 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
       break;
     case 8:
       graph->SetSubChannel(channel);
+      break;
+    case 9:
+      graph->SetRecordScoreChannel(channel);
+      break;
+    case 12:
+      graph->SetHideMusicChannel(channel);
+      break;
+    case 13:
+      graph->SetHideMicChannel(channel);
       break;
     default:
       break;
