@@ -1,0 +1,268 @@
+// The real program on an Xvfb display of its own, started and used from outside: its window and
+// its parts, the title strip's close button, a second copy, and a session with the simulated box
+// on the program's default address.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Exists(const std::string& path) { return fs::exists(path); }
+
+std::string FindProgram(const char* name) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    std::string p = std::string(dir) + "/" + name;
+    if (::access(p.c_str(), X_OK) == 0) return p;
+  }
+  return "";
+}
+
+// Starts a program; its standard output and error go to `out` when given.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!out.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+// The exit code, or -1 when the program did not end in time (it is then killed).
+int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(20ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+std::string Shell(const std::string& command) {
+  std::string result;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) result += buffer;
+    ::pclose(p);
+  }
+  while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
+  return result;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+template <class Pred>
+bool WaitFor(std::chrono::milliseconds timeout, Pred done) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+// One pixel of a screenshot saved as binary PPM.
+struct Picture {
+  int width = 0, height = 0;
+  std::string pixels;
+  unsigned Rgb(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (static_cast<unsigned char>(pixels[i]) << 16) | (static_cast<unsigned char>(pixels[i + 1]) << 8) |
+           static_cast<unsigned char>(pixels[i + 2]);
+  }
+};
+
+class ProgramOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (FindProgram("Xvfb").empty() || FindProgram("xdotool").empty() || FindProgram("xwd").empty())
+      GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
+    for (int n = 140; n < 190 && display.empty(); ++n) {
+      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      const std::string d = ":" + std::to_string(n);
+      xvfb = Spawn({FindProgram("Xvfb"), d, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+      if (WaitFor(5s, [&] { return Exists("/tmp/.X11-unix/X" + std::to_string(n)); })) display = d;
+    }
+    if (display.empty()) GTEST_SKIP() << "Xvfb did not start";
+    ::setenv("DISPLAY", display.c_str(), 1);
+    // The single-instance lock and the program's files stay inside this test.
+    home = fs::path(ZORBEL_TEST_OUTPUT) / ("appgui-" + std::to_string(::getpid()));
+    fs::create_directories(home / "run");
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    for (pid_t pid : programs) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (xvfb > 0) {
+      ::kill(xvfb, SIGTERM);
+      ::waitpid(xvfb, nullptr, 0);
+    }
+    if (!home.empty()) fs::remove_all(home);
+  }
+
+  pid_t StartProgram() {
+    const pid_t pid = Spawn({ZORBEL_EXECUTABLE}, (home / "zorbel.log").string());
+    if (pid > 0) programs.push_back(pid);
+    return pid;
+  }
+  void Forget(pid_t pid) { std::erase(programs, pid); }
+
+  // The id of the visible window of that program with this exact title, "" when there is none.
+  std::string WindowNamed(const std::string& title, pid_t pid) {
+    return Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^" + title +
+                 "$' 2>/dev/null | head -1");
+  }
+
+  bool SaveScreen(const std::string& out, Picture* picture = nullptr) {
+    const std::string ppm = (home / "screen.ppm").string();
+    // Eight bits per sample whatever depth xwdtopnm picks.
+    const std::string grab =
+        "xwd -root -silent -display " + display + " | xwdtopnm 2>/dev/null | pamdepth 255 > " + ppm;
+    if (std::system(grab.c_str()) != 0) return false;
+    std::system(("pnmtopng < " + ppm + " > " + out + " 2>/dev/null").c_str());
+    if (picture) {
+      std::ifstream in(ppm, std::ios::binary);
+      std::string magic;
+      int maxval = 0;
+      in >> magic >> picture->width >> picture->height >> maxval;
+      in.get();
+      picture->pixels.assign(static_cast<size_t>(picture->width) * picture->height * 3, '\0');
+      in.read(picture->pixels.data(), static_cast<std::streamsize>(picture->pixels.size()));
+      if (magic != "P6" || maxval != 255 || !in) return false;
+    }
+    return Exists(out);
+  }
+
+  std::string display;
+  pid_t xvfb = -1;
+  fs::path home;
+  std::vector<pid_t> programs;
+};
+
+constexpr const char* kTitle = "Zorbel Editor";
+
+TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStrip) {
+  const pid_t pid = StartProgram();
+  ASSERT_GT(pid, 0);
+  std::string window;
+  ASSERT_TRUE(WaitFor(20s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
+      << ReadFile(home / "zorbel.log");
+  std::this_thread::sleep_for(800ms);  // the pages come 200 ms after the window
+  const std::string geometry = Shell("xdotool getwindowgeometry " + window);
+  EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1200x607"), std::string::npos) << geometry;
+
+  Picture screen;
+  ASSERT_TRUE(SaveScreen(std::string(ZORBEL_TEST_OUTPUT) + "/program-window.png", &screen));
+  ASSERT_GE(screen.width, 1200);
+  EXPECT_EQ(screen.Rgb(300, 5), 0x233D4Eu);               // title strip
+  EXPECT_NE(screen.Rgb(1100, 300), 0u);                   // volume panel inside the window
+  EXPECT_NE(screen.Rgb(500, 420), screen.Rgb(500, 200));  // the graph differs from the page above it
+  EXPECT_EQ(screen.Rgb(1250, 650), 0u);                   // nothing outside 1200 x 607
+
+  // Peak memory with the window up.
+  const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+  const size_t at = status.find("VmHWM:");
+  ASSERT_NE(at, std::string::npos);
+  const long peakKb = std::strtol(status.c_str() + at + 6, nullptr, 10);
+  RecordProperty("PeakResidentKb", static_cast<int>(peakKb));
+  std::printf("peak resident memory with the window up: %ld kB\n", peakKb);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(peakKb, 40 * 1024);
+#endif
+
+  // The close button at the right end of the title strip.
+  Shell("xdotool mousemove --window " + window + " 1177 15 click 1");
+  const int code = WaitExit(pid, 20s);
+  Forget(pid);
+  EXPECT_EQ(code, 0) << ReadFile(home / "zorbel.log");
+  EXPECT_EQ(ReadFile(home / "zorbel.log").find("ERROR: AddressSanitizer"), std::string::npos);
+  EXPECT_EQ(ReadFile(home / "zorbel.log").find("runtime error"), std::string::npos);
+}
+
+TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
+  const pid_t first = StartProgram();
+  ASSERT_TRUE(WaitFor(20s, [&] { return !WindowNamed(kTitle, first).empty(); }));
+  const pid_t second = Spawn({ZORBEL_EXECUTABLE}, (home / "second.log").string());
+  ASSERT_GT(second, 0);
+  std::string box;
+  ASSERT_TRUE(WaitFor(20s, [&] { return !(box = WindowNamed("提示", second)).empty(); }))
+      << ReadFile(home / "second.log");
+  SaveScreen(std::string(ZORBEL_TEST_OUTPUT) + "/program-second-copy.png");
+  Shell("xdotool key --window " + box + " Return 2>/dev/null");
+  EXPECT_EQ(WaitExit(second, 20s), 0) << ReadFile(home / "second.log");
+  EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // the first copy runs on
+}
+
+// With the simulated box on 127.0.0.1:8899, as scripts/run.sh --demo starts it, the program finds it
+// over TCP and reads it back; also when the box takes 600 ms for each answer.
+class DemoSession : public ProgramOnXvfb, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoSession, FindsTheSimulatedBoxOverTcpAndReadsItBack) {
+  const int latency = GetParam();
+  const std::string boxLog = (home / "boxsim.log").string();
+  const pid_t boxsim =
+      Spawn({BOXSIM_EXECUTABLE, "--tcp", "8899", "--latency", std::to_string(latency)}, boxLog);
+  ASSERT_GT(boxsim, 0);
+  programs.push_back(boxsim);
+  if (!WaitFor(5s, [&] { return ReadFile(boxLog).find("tcp 127.0.0.1:8899") != std::string::npos; }))
+    GTEST_SKIP() << "port 8899 is taken: " << ReadFile(boxLog);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = StartProgram();
+  ASSERT_GT(pid, 0);
+  // The last request of the read-back is hidden system item 34; the program is linked after its answer.
+  ASSERT_TRUE(WaitFor(150s, [&] { return ReadFile(boxLog).find("F5 C0 04 B0 1E 22") != std::string::npos; }))
+      << ReadFile(boxLog);
+  const auto readBack = std::chrono::steady_clock::now() - start;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(readBack).count();
+  RecordProperty("MillisecondsToReadBack", static_cast<int>(ms));
+  std::printf("start to the end of the read-back: %lld ms\n", static_cast<long long>(ms));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000 + latency));
+  const std::string log = ReadFile(boxLog);
+  EXPECT_NE(log.find("tcp    link"), std::string::npos);
+  EXPECT_EQ(log.find("param-write"), std::string::npos);  // nothing written that the user did not edit
+  SaveScreen(std::string(ZORBEL_TEST_OUTPUT) + "/program-demo-" + std::to_string(latency) + "ms.png");
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latency, DemoSession, ::testing::Values(0, 600),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+}  // namespace
