@@ -53,14 +53,15 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
   return rc == 0 ? pid : -1;
 }
 
-// The exit code, or -1 when the program did not end in time (it is then killed).
-int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+// The exit code, or -1 when the program did not end in time (it is then killed unless told not to).
+int WaitExit(pid_t pid, std::chrono::milliseconds timeout, bool killLate = true) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   int status = 0;
   while (std::chrono::steady_clock::now() < until) {
     if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     std::this_thread::sleep_for(20ms);
   }
+  if (!killLate) return -1;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return -1;
@@ -208,9 +209,15 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   EXPECT_LT(peakKb, 40 * 1024);
 #endif
 
-  // The close button at the right end of the title strip.
-  Shell("xdotool mousemove --window " + window + " 1177 15 click 1");
-  const int code = WaitExit(pid, 20s);
+  // The close button at the right end of the title strip. While the connection search runs (from
+  // about a second after start until it gives up) the window takes no clicks, as behind any modal
+  // window, so the click is repeated until the program ends.
+  int code = -1;
+  for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {
+    Shell("xdotool mousemove --window " + window + " 1177 15 click 1 2>/dev/null");
+    code = WaitExit(pid, 1s, /*killLate=*/false);
+  }
+  if (code == -1) code = WaitExit(pid, 1ms);
   Forget(pid);
   EXPECT_EQ(code, 0) << ReadFile(home / "zorbel.log");
   EXPECT_EQ(ReadFile(home / "zorbel.log").find("ERROR: AddressSanitizer"), std::string::npos);
