@@ -7,35 +7,11 @@
 #include <vector>
 
 #include "model/datadefine.h"
+#include "model/recordbuffer.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 
 IMPLEMENT_SERIAL(CAudioData, CObject, 1)
-
-namespace {
-
-// A file that reads from and writes to memory, so that a whole record set can be checked
-// before any object takes a value from it.
-class CRecordBuffer : public CFile {
- public:
-  explicit CRecordBuffer(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
-  UINT Read(void* buffer, UINT count) override {
-    const size_t left = m_bytes.size() - m_pos;
-    const UINT n = static_cast<UINT>(count < left ? count : left);
-    std::memcpy(buffer, m_bytes.data() + m_pos, n);
-    m_pos += n;
-    return n;
-  }
-  void Write(const void*, UINT) override { AfxThrowFileException(CFileException::accessDenied); }
-  ULONGLONG GetPosition() const override { return m_pos; }
-  ULONGLONG GetLength() const override { return m_bytes.size(); }
-
- private:
-  std::vector<BYTE> m_bytes;
-  size_t m_pos = 0;
-};
-
-}  // namespace
 
 CAudioData::CAudioData() {
   CAudioModule* const modules[] = {m_MusicRoute.GetChannelData(0),

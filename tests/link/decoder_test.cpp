@@ -14,24 +14,13 @@
 #include "model/paramimage.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/link/enginepacer.h"
+#include "tests/link/linkglobals.h"
 
 namespace {
 
 using boxsim::Bytes;
 using boxsim::Link;
 using linktest::Deliver;
-
-void ResetLinkGlobals() {
-  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-  g_LinkAnswered = FALSE;
-  g_ResendCount = 0;
-  g_UnlinkWait = FALSE;
-  g_RecallModeWait = FALSE;
-  g_RecallHideModeWait = FALSE;
-  g_WriteAllWait = FALSE;
-  g_ModeNameRecvIndex = 0;
-  g_HideModeNameRecvIndex = 0;
-}
 
 Bytes AnswerTo(boxsim::BoxEngine& box, Link link, const CSendData* request) {
   const Bytes bytes(request->GetBytes(), request->GetBytes() + request->GetLength());
@@ -83,10 +72,10 @@ void ExpectImageMatchesBox(const boxsim::BoxEngine& box) {
 class DecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetLinkGlobals();
+    linktest::ResetLinkGlobals();
     linktest::SeedBox(box);
   }
-  void TearDown() override { ResetLinkGlobals(); }
+  void TearDown() override { linktest::ResetLinkGlobals(); }
 
   void Feed(const Bytes& bytes, ReplySource source = ReplySource::kTcp) {
     Deliver(cmd, bytes, source, notices);
@@ -104,7 +93,7 @@ TEST_F(DecoderTest, EveryAnswerInChunksOfEverySizeLandsInItsWordsAndPopsOnlyItsH
   for (Link link : {Link::kSerial, Link::kTcp}) {
     const ReplySource source = link == Link::kSerial ? ReplySource::kSerial : ReplySource::kTcp;
     for (std::size_t chunk = 1; chunk <= 237; ++chunk) {
-      ResetLinkGlobals();
+      linktest::ResetLinkGlobals();
       linktest::QueueReadBack(cmd, audio);
       while (cmd.GetQueueCount() > 0) {
         const int before = cmd.GetQueueCount();
@@ -129,7 +118,7 @@ TEST_F(DecoderTest, EveryAnswerInChunksOfEverySizeLandsInItsWordsAndPopsOnlyItsH
 TEST_F(DecoderTest, APrefixOfALongerFrameIsNeverTakenForAShorterAnswer) {
   const Bytes music = Frame(0, 0, 190, 0x5A);  // 197 bytes
   for (std::size_t prefix : {2u, 4u, 6u, 9u, 11u, 18u, 27u, 29u, 59u, 69u, 149u, 157u}) {
-    ResetLinkGlobals();
+    linktest::ResetLinkGlobals();
     cmd.ClearQueue();
     cmd.ResetReceive();
     cmd.AddCommand(audio.BuildReadModulePacket(0));
@@ -212,7 +201,7 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
       {"frame of no known length waits", RawCase::kReadModule8, Frame(8, 0, 10), false, 1, 17, FALSE, {}},
   };
   for (const RawCase& c : cases) {
-    ResetLinkGlobals();
+    linktest::ResetLinkGlobals();
     CCommand fresh;
     switch (c.head) {
       case RawCase::kWrite:
@@ -388,7 +377,7 @@ TEST_F(DecoderTest, AReadBackThroughThePacingSurvivesSplitJoinedRepeatedAndNoisy
   };
   for (Link link : {Link::kSerial, Link::kTcp}) {
     for (const FaultCase& c : cases) {
-      ResetLinkGlobals();
+      linktest::ResetLinkGlobals();
       box.ClearFaults(link);
       if (c.fault) box.AddFault(link, c.fault());
       CCommand fresh;
@@ -453,7 +442,7 @@ ReplySource SourceOf(Link link) { return link == Link::kSerial ? ReplySource::kS
 
 TEST_F(DecoderTest, LateLinkAcknowledgementsNeverTakeAReadOfTheReadBack) {
   for (Link link : {Link::kSerial, Link::kTcp}) {
-    ResetLinkGlobals();
+    linktest::ResetLinkGlobals();
     CCommand fresh;
     linktest::QueueReadBack(fresh, audio);
     linktest::EnginePacer pacer(fresh, box, link);
@@ -487,7 +476,7 @@ TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShifted) {
   for (Link link : {Link::kSerial, Link::kTcp}) {
     for (const SlowCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " on " + LinkName(link));
-      ResetLinkGlobals();
+      linktest::ResetLinkGlobals();
       for (int i = 0; i < 16; ++i) {
         std::snprintf(reinterpret_cast<char*>(g_ModeNames[i]), 20, "previous %d", i);
         std::snprintf(reinterpret_cast<char*>(g_HideModeNames[i]), 20, "previous hidden %d", i);
@@ -537,7 +526,7 @@ TEST_F(DecoderTest, AnOutOfRangeWordReadBackIsWrittenBackUnchangedByWriteAll) {
   box.SetWord(0, 12, 200);
   for (Link link : {Link::kSerial, Link::kTcp}) {
     SCOPED_TRACE(LinkName(link));
-    ResetLinkGlobals();
+    linktest::ResetLinkGlobals();
     const boxsim::ModuleSet before = box.State().blocks;
     CAudioData doc;
     CCommand fresh;

@@ -13,24 +13,11 @@
 #include "model/paramimage.h"
 #include "platform/hid/inprocesshid.h"
 #include "tests/boxsim/boxengine.h"
+#include "tests/link/linkglobals.h"
 
 namespace {
 
 using boxsim::Bytes;
-
-void ResetHidGlobals() {
-  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-  g_LinkAnswered = FALSE;
-  g_HidAnswered = FALSE;
-  g_LinkWait = FALSE;
-  g_ResendCount = 0;
-  g_UnlinkWait = FALSE;
-  g_RecallModeWait = FALSE;
-  g_RecallHideModeWait = FALSE;
-  g_WriteAllWait = FALSE;
-  g_ModeNameRecvIndex = 0;
-  g_HideModeNameRecvIndex = 0;
-}
 
 // 65-byte report as the read thread hands it over: id 0, then the box's bytes, zero padded.
 Bytes Report(const Bytes& sent) {
@@ -55,7 +42,7 @@ std::vector<UINT> Messages(const LinkNotices& n) {
 class HidDecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHidGlobals();
+    linktest::ResetLinkGlobals();
     for (int m = 0; m < boxsim::kModuleCount; ++m) {
       boxsim::Block words(static_cast<size_t>(boxsim::ModuleWords(m)));
       for (size_t k = 0; k < words.size(); ++k)
@@ -63,7 +50,7 @@ class HidDecoderTest : public ::testing::Test {
       box.SetBlock(m, words);
     }
   }
-  void TearDown() override { ResetHidGlobals(); }
+  void TearDown() override { linktest::ResetLinkGlobals(); }
 
   void Queue(CSendData* request) { ASSERT_GE(cmd.AddCommand(request), 0); }
 
@@ -222,7 +209,7 @@ TEST_F(HidDecoderTest, LinkRequestAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetHidGlobals();
+    linktest::ResetLinkGlobals();
     cmd.ClearQueue();
     g_LinkAnswered = c.linkedBefore;
     Queue(audio.BuildLinkRequestPacket());

@@ -21,24 +21,11 @@
 #include "platform/thread/thread.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/hidbox.h"
+#include "tests/link/linkglobals.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-void ResetHidGlobals() {
-  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-  g_LinkAnswered = FALSE;
-  g_HidAnswered = FALSE;
-  g_LinkWait = FALSE;
-  g_ResendCount = 0;
-  g_UnlinkWait = FALSE;
-  g_RecallModeWait = FALSE;
-  g_RecallHideModeWait = FALSE;
-  g_WriteAllWait = FALSE;
-  g_ModeNameRecvIndex = 0;
-  g_HideModeNameRecvIndex = 0;
-}
 
 // Handles this thread's messages until `done` holds or `limit` of real time has passed.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
@@ -76,7 +63,7 @@ END_MESSAGE_MAP()
 class UsbHidLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHidGlobals();
+    linktest::ResetLinkGlobals();
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", 0, 0, 0, 10, 10, nullptr, nullptr));
     app.m_pMainWnd = &main;
     cmd.SetUSBHid(&usb);
@@ -85,7 +72,7 @@ class UsbHidLinkTest : public ::testing::Test {
     usb.CloseDevice();
     EXPECT_EQ(bus.UseAfterCloseCount(), 0);
     app.m_pMainWnd = nullptr;
-    ResetHidGlobals();
+    linktest::ResetLinkGlobals();
   }
 
   void Connect() {
@@ -167,7 +154,7 @@ TEST_F(UsbHidLinkTest, LinkRequestIsAcceptedOrRefusedWithWait) {
   Connect();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetHidGlobals();
+    linktest::ResetLinkGlobals();
     boxsim::LinkPolicy policy;
     policy.linkAnswer = c.answer;
     box.SetPolicy(boxsim::Link::kHid, policy);
