@@ -231,6 +231,7 @@ void CZorbelDlg::LayoutPages() {
   g_CurMusicChannel = 0;
   m_musicPage.RefreshFromData(0);
   RefreshVolumePanel();
+  m_toolStrip.UpdateButtons();  // the strip's buttons for the music page shown
 
   m_pConnectInfoDlg = new CConnectInfoDlg(this);
   m_pConnectInfoDlg->Create(CConnectInfoDlg::IDD, this);
