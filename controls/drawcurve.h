@@ -30,7 +30,6 @@ class Graphics;
 }
 class CFilter;
 class CEQ;
-class CModuleCurve;
 
 // Route kinds, shared with g_CurRouteKind.
 enum CurveRouteKind : int {

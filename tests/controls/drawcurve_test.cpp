@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/modelglobals.h"
+#include "model/paramimage.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
@@ -477,6 +478,34 @@ TEST_F(DrawCurveTest, TheWheelOnAnArmedPeakStepsItsQIndexWithinItsRange) {
   Band(6)->SetSlopeIndex(5);
   Wheel(c, -120);
   EXPECT_EQ(Band(6)->GetSlopeIndex(), 4);
+}
+
+TEST_F(DrawCurveTest, UserEQBandsAreEditedOnlyOffTheirPageAndStopAtTheirLimits) {
+  g_CurRouteKind = kRouteUserMusic;
+  graph.SetRouteType(kRouteUserMusic);
+  graph.SetSoundEnhanceMusicChannel(0);
+  g_ParamImage[1479 + 31] = 150;  // music bass: at most +6 dB
+  g_ParamImage[1479 + 32] = 90;   // and at least -6 dB
+  CFilter* bass = doc.m_SoundEnhanceData.GetMusicEQ().GetFilter(0);
+  graph.DrawCurve(-1);
+  const CPoint c = bass->m_rcHandle.CenterPoint();
+
+  g_SoundEnhancePage = 1;  // the limits page itself shows the curves only
+  MoveTo(c);
+  EXPECT_FALSE(graph.m_bOverFilter);
+
+  g_SoundEnhancePage = 0;
+  MoveTo(c + CPoint(1, 0));
+  ASSERT_TRUE(graph.m_bOverFilter);
+  Button(c + CPoint(1, 0), VK_LBUTTON, true);
+  MoveTo(CPoint(c.x, 12));
+  EXPECT_EQ(bass->GetGainIndex(), 150);
+  MoveTo(CPoint(c.x, 240));
+  EXPECT_EQ(bass->GetGainIndex(), 90);
+  Button(CPoint(c.x, 240), VK_LBUTTON, false);
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  EXPECT_EQ(main.notices[0].route, 21);
 }
 
 TEST_F(DrawCurveTest, LeavingTheGraphEndsHoverAndDrag) {
