@@ -35,8 +35,35 @@ Pair Load(const double* p) {
 
 void Store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
-// Transforms up to this size take each stage's twiddles from a table on the stack.
-constexpr unsigned kMaxTablePoints = 16384;
+// Stages of transforms up to this size take their twiddles from tables on the stack.
+constexpr unsigned kMaxTablePoints = 8192;
+
+// The twiddles e^(i delta m) of one stage, m < count, split for paired loads.
+struct TwiddleTable {
+  double re[kMaxTablePoints / 2];
+  double im[kMaxTablePoints / 2];
+  unsigned count = 0;
+
+  void Fill(unsigned n, double delta) {
+    for (unsigned m = 0; m < n; ++m) {
+      re[m] = std::cos(delta * m);
+      im[m] = std::sin(delta * m);
+    }
+    count = n;
+  }
+  // The next stage's table from this one: its even twiddles are these, its odd ones these turned
+  // by its delta, so no long recurrence chain limits the speed.
+  void DoubleInto(double delta, TwiddleTable& next) const {
+    const double turnRe = std::cos(delta), turnIm = std::sin(delta);
+    for (unsigned m = 0; m < count; ++m) {
+      next.re[2 * m] = re[m];
+      next.im[2 * m] = im[m];
+      next.re[2 * m + 1] = re[m] * turnRe - im[m] * turnIm;
+      next.im[2 * m + 1] = re[m] * turnIm + im[m] * turnRe;
+    }
+    next.count = 2 * count;
+  }
+};
 
 // Adds 1 to a bit-reversed counter of `bits` bits, so the copy costs no per-index bit loop.
 unsigned NextReversed(unsigned rev, unsigned bits) {
@@ -99,6 +126,34 @@ void PairedButterflies(unsigned half, const double* wr, const double* wi, double
   }
 }
 
+// Two stages in one pass over a block of 4h: the stage of half h (twiddles w1) pairs a with b and
+// c with d, the stage of half 2h (twiddles w2) then a with c and b with d. h is even.
+void TwoStages(unsigned h, const TwiddleTable& w1, const TwiddleTable& w2, double* re, double* im) {
+  for (unsigned m = 0; m < h; m += 2) {
+    double *ra = re + m, *rb = ra + h, *rc = rb + h, *rd = rc + h;
+    double *ia = im + m, *ib = ia + h, *ic = ib + h, *id = ic + h;
+    const Pair t1r = Load(w1.re + m), t1i = Load(w1.im + m);
+    const Pair br = Load(rb), bi = Load(ib), dr = Load(rd), di = Load(id);
+    const Pair tbr = t1r * br - t1i * bi, tbi = t1r * bi + t1i * br;
+    const Pair tdr = t1r * dr - t1i * di, tdi = t1r * di + t1i * dr;
+    const Pair ar = Load(ra), ai = Load(ia), cr = Load(rc), ci = Load(ic);
+    const Pair a1r = ar + tbr, a1i = ai + tbi, b1r = ar - tbr, b1i = ai - tbi;
+    const Pair c1r = cr + tdr, c1i = ci + tdi, d1r = cr - tdr, d1i = ci - tdi;
+    const Pair t2r = Load(w2.re + m), t2i = Load(w2.im + m);
+    const Pair t3r = Load(w2.re + m + h), t3i = Load(w2.im + m + h);
+    const Pair tcr = t2r * c1r - t2i * c1i, tci = t2r * c1i + t2i * c1r;
+    const Pair ter = t3r * d1r - t3i * d1i, tei = t3r * d1i + t3i * d1r;
+    Store(ra, a1r + tcr);
+    Store(ia, a1i + tci);
+    Store(rc, a1r - tcr);
+    Store(ic, a1i - tci);
+    Store(rb, b1r + ter);
+    Store(ib, b1i + tei);
+    Store(rd, b1r - ter);
+    Store(id, b1i - tei);
+  }
+}
+
 // The bit-reversed copy fused with the first two stages (twiddles 1, and 1 and e^(i delta) = +-i):
 // output group g of four takes inputs rev(g), rev(g) + n/2, + n/4 and + 3n/4.
 template <bool kComplexInput>
@@ -155,41 +210,34 @@ void FftTransform(unsigned n, BOOL inverse, const double* realIn, const double* 
       if (j + 1 < n) rev = NextReversed(rev, bits);
     }
   }
-  // Each stage's twiddles e^(i delta m) come from the stage before: the even ones are its twiddles,
-  // the odd ones those turned by the new delta, so no long recurrence chain limits the speed.
-  double twiddleRe[kMaxTablePoints / 2];
-  double twiddleIm[kMaxTablePoints / 2];
-  unsigned tabled = 0;  // entries of the table, for the stage with that half size
-  for (unsigned half = blockSize / 2; blockSize <= n; half = blockSize, blockSize <<= 1) {
-    const double delta = angleNumerator / blockSize;
-    if (half >= 2 && half <= kMaxTablePoints / 2) {
-      if (tabled == 0) {
-        for (unsigned m = 0; m < half; ++m) {
-          twiddleRe[m] = std::cos(delta * m);
-          twiddleIm[m] = std::sin(delta * m);
-        }
-      } else {
-        const double turnRe = std::cos(delta), turnIm = std::sin(delta);
-        for (unsigned m = tabled; m-- > 0;) {
-          const double r = twiddleRe[m], i = twiddleIm[m];
-          twiddleRe[2 * m] = r;
-          twiddleIm[2 * m] = i;
-          twiddleRe[2 * m + 1] = r * turnRe - i * turnIm;
-          twiddleIm[2 * m + 1] = r * turnIm + i * turnRe;
-        }
+  TwiddleTable small, large;  // the stages of half h and 2h
+  for (unsigned half = blockSize / 2; 2 * half <= n;) {
+    const double delta = angleNumerator / (2 * half);
+    if (half < 2 || half > kMaxTablePoints / 2) {
+      const Twiddles tw(delta);
+      for (unsigned i = 0; i < n; i += 2 * half) {
+        tw.ForEach(half, [&](unsigned m, double ar, double ai) {
+          Butterfly(ar, ai, realOut[i + m], imagOut[i + m], realOut[i + m + half], imagOut[i + m + half]);
+        });
       }
-      tabled = half;
-      for (unsigned i = 0; i < n; i += blockSize)
-        PairedButterflies(half, twiddleRe, twiddleIm, realOut + i, imagOut + i, realOut + i + half,
-                          imagOut + i + half);
+      small.count = 0;
+      half *= 2;
       continue;
     }
-    const Twiddles tw(delta);
-    for (unsigned i = 0; i < n; i += blockSize) {
-      tw.ForEach(half, [&](unsigned m, double ar, double ai) {
-        Butterfly(ar, ai, realOut[i + m], imagOut[i + m], realOut[i + m + half], imagOut[i + m + half]);
-      });
+    if (small.count != half) small.Fill(half, delta);
+    if (4 * half <= n && 2 * half <= kMaxTablePoints / 2) {
+      small.DoubleInto(angleNumerator / (4 * half), large);
+      for (unsigned i = 0; i < n; i += 4 * half) TwoStages(half, small, large, realOut + i, imagOut + i);
+      half *= 4;
+      small.count = 0;
+      if (half <= kMaxTablePoints / 2) large.DoubleInto(angleNumerator / (2 * half), small);
+      continue;
     }
+    for (unsigned i = 0; i < n; i += 2 * half)
+      PairedButterflies(half, small.re, small.im, realOut + i, imagOut + i, realOut + i + half,
+                        imagOut + i + half);
+    half *= 2;
+    small.count = 0;
   }
 
   if (inverse) {

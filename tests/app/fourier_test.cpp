@@ -38,7 +38,7 @@ TEST(FourierTest, BitHelpers) {
 }
 
 TEST(FourierTest, MatchesTheDefinitionAndInvertsBack) {
-  for (unsigned n : {2u, 4u, 64u, 512u}) {
+  for (unsigned n : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 512u}) {
     std::vector<double> re(n), im(n);
     for (unsigned j = 0; j < n; ++j) {
       re[j] = std::sin(0.37 * j) + (j % 5) * 0.25;
@@ -68,7 +68,7 @@ TEST(FourierTest, MatchesTheDefinitionAndInvertsBack) {
 }
 
 TEST(FourierTest, LargeTransformsRoundTripAndFindTheirTone) {
-  for (unsigned n : {8192u, 65536u}) {
+  for (unsigned n : {8192u, 16384u, 65536u}) {
     std::vector<double> x(n), re(n), im(n), backRe(n), backIm(n);
     for (unsigned j = 0; j < n; ++j) x[j] = std::cos(2 * std::numbers::pi * 1234.0 * j / n);
     FftTransform(n, FALSE, x.data(), nullptr, re.data(), im.data());
