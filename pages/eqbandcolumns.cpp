@@ -42,11 +42,58 @@ void SetSlider(CBitmapSlider& slider, UINT channel, UINT channelActive, UINT thu
   slider.SetBitmapThumb(thumb, thumbActive, FALSE, kMaskFromBitmap, 0, 0);
 }
 
-void SetNumber(CXPButton& button, BOOL selected) {
-  button.SetTextColor(selected ? kSelectedText : kButtonText);
-  button.SetCheck(selected ? 1 : 0);
-}
 }  // namespace
+
+void CopyBandEdit(const CFilter& src, CFilter& dst, BandEdit edit, BOOL keepFlag) {
+  switch (edit) {
+    case BandEdit::kGain:
+      dst.SetGainIndex(src.GetGainIndex());
+      if (!keepFlag) dst.SetGainChanged(FALSE);
+      dst.UpdateGain();
+      break;
+    case BandEdit::kFreq:
+      dst.SetFreqIndex(src.GetFreqIndex());
+      if (!keepFlag) dst.SetFreqChanged(FALSE);
+      dst.UpdateFreq();
+      break;
+    case BandEdit::kQ:
+      if (IsShelf(src.GetType())) {
+        dst.SetSlopeIndex(src.GetSlopeIndex());
+        if (!keepFlag) dst.SetSlopeChanged(FALSE);
+        dst.UpdateSlope();
+      } else {
+        dst.SetQIndex(src.GetQIndex());
+        if (!keepFlag) dst.SetQChanged(FALSE);
+        dst.UpdateQ();
+      }
+      break;
+    case BandEdit::kType:
+      dst.SetType(src.GetType());
+      if (!keepFlag) dst.SetTypeChanged(FALSE);
+      dst.UpdateType();
+      break;
+  }
+}
+
+void CopyCrossoverEdit(const CFilter& src, CFilter& dst, BOOL highPass, BOOL type, BOOL keepFlag) {
+  if (type) {
+    dst.SetCrossoverType(src.GetCrossoverType());
+    if (!keepFlag) dst.SetCrossoverTypeChanged(FALSE);
+    return;
+  }
+  dst.SetCrossoverFreqIndex(src.GetCrossoverFreqIndex());
+  if (!keepFlag) dst.SetCrossoverFreqChanged(FALSE);
+  if (highPass)
+    dst.UpdateHighPassFreq();
+  else
+    dst.UpdateLowPassFreq();
+}
+
+void CEQBandColumns::SetNumber(int c, BOOL selected) {
+  CXPButton& button = m_cols[c].number;
+  button.SetTextColor(selected ? m_style.selectedNumberText : m_style.numberText);
+  if (m_style.checkSelectedNumber) button.SetCheck(selected ? 1 : 0);
+}
 
 CEQBandColumns::CEQBandColumns(const BandColumnIds& ids, const EQBandColumnsStyle& style,
                                CEQBandColumnsHost* host)
@@ -110,7 +157,7 @@ void CEQBandColumns::Setup() {
     col.gainSlider.SetPos(100);
 
     for (int t = 0; t < kTypeCount; ++t) {
-      col.type[t].SetSmallFont(TRUE);
+      col.type[t].SetSmallFont(m_style.smallTypeFont);
       col.type[t].SetBitmaps(159, 159, 159, 158, 158, 158);
     }
     col.freqEdit.SetTable(g_FreqTable);
@@ -122,7 +169,7 @@ void CEQBandColumns::Setup() {
     col.qEdit.LimitText(kValueEditChars);
     col.qSpin.SetBuddy(&col.qEdit);
     SetQRange(c, kFilterPeak);
-    col.qSpin.ShowWindow(SW_HIDE);
+    if (m_style.hideQSpins) col.qSpin.ShowWindow(SW_HIDE);
     for (int t = 0; t < kTypeCount; ++t) {
       col.type[t].SetTextColor(t == kFilterPeak ? kCheckedTypeText : kButtonText);
       col.type[t].SetCheck(t == kFilterPeak);
@@ -159,7 +206,7 @@ void CEQBandColumns::ShowBandColumns(int first) {
       CString text;
       text.Format("%d", band + 1);
       m_cols[c].number.SetWindowText(text);
-      SetNumber(m_cols[c].number, band == m_nSelBand);
+      SetNumber(c, band == m_nSelBand);
     }
     FillColumn(c, band);
   }
@@ -203,7 +250,7 @@ void CEQBandColumns::ShowType(int c, int type, const CFilter* filter) {
 
 void CEQBandColumns::HighlightBand(int column) {
   if (!m_style.selectable) return;
-  for (int c = 0; c < m_ids.columns; ++c) SetNumber(m_cols[c].number, c == column);
+  for (int c = 0; c < m_ids.columns; ++c) SetNumber(c, c == column);
   m_nSelBand = m_nFirstBand + column;
 }
 

@@ -45,7 +45,20 @@ struct EQBandColumnsStyle {
   // FALSE: every band has a column of its own whose number button stays as the template made it
   // (checked, fixed caption); edits select nothing.
   BOOL selectable = TRUE;
+  // Number text of the selected band and of the others once a band was selected.
+  COLORREF selectedNumberText = RGB(255, 0, 0);
+  COLORREF numberText = RGB(126, 157, 169);
+  // FALSE: the number buttons keep the check the set-up gave column 0; only colours mark the band.
+  BOOL checkSelectedNumber = TRUE;
+  BOOL smallTypeFont = TRUE;
+  BOOL hideQSpins = TRUE;
 };
+
+// Copies what `edit` changed of band `src` into `dst` (setter and curve update); with `keepFlag`
+// FALSE the copy's changed flag is cleared again, so only the source is sent.
+void CopyBandEdit(const CFilter& src, CFilter& dst, BandEdit edit, BOOL keepFlag);
+// The same for a crossover filter's type or frequency.
+void CopyCrossoverEdit(const CFilter& src, CFilter& dst, BOOL highPass, BOOL type, BOOL keepFlag);
 
 class CEQBandColumns {
  public:
@@ -92,6 +105,7 @@ class CEQBandColumns {
   // The band's type buttons and Q field for type t, and the Q field's value.
   void ShowType(int c, int type, const CFilter* filter);
   void SetQRange(int c, int type);
+  void SetNumber(int c, BOOL selected);
   // Band of column c; -1 when the column shows no band.
   int BandOf(int c) const;
   // First steps of every edit: the host's channel rule, the band, the highlight; null when the

@@ -32,6 +32,7 @@ void CPageDlg::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   if (m_bPaintBackground) dc.FillSolidRect(&rc, kPageBackground);
+  if (!m_bPaintPanel) return;
   rc.DeflateRect(kPanelInset, 0);
   dc.FillSolidRect(&rc, kPagePanel);
 }

@@ -22,6 +22,8 @@ class CPageDlg : public CDialog {
 
   // FALSE: only the inner panel is painted (pages hosted inside another page).
   BOOL m_bPaintBackground = TRUE;
+  // FALSE: only the background is painted (a host page whose children bring their own panel).
+  BOOL m_bPaintPanel = TRUE;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -19,6 +19,12 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
     case 2:
       graph->SetMicChannel(channel);
       break;
+    case 3:
+      graph->SetEchoChannel(channel);
+      break;
+    case 4:
+      graph->SetReverbChannel(channel);
+      break;
     case 5:
       graph->SetMainOutChannel(channel);
       break;

@@ -26,6 +26,26 @@ CString FormatValue(ValueFormat format, int value) {
       return CConversionTool::FormatFloatOffset(value, 60, 1, "dBu");
     case ValueFormat::kDelay:
       return CConversionTool::FormatFloat(value, 0.1, "ms");
+    case ValueFormat::kKeyShift:
+      return CConversionTool::FormatIntOffset(value, 7, 1, "");
+    case ValueFormat::kMicInput:
+      return CConversionTool::FormatFloatOffset(value, 10, 0.5, "dBu");
+    case ValueFormat::kCount:
+      return CConversionTool::FormatInt(value, 1, "");
+    case ValueFormat::kGateLevel:
+      return CConversionTool::FormatFloatOffset(value, 90, 1, "dBu");
+    case ValueFormat::kMicLimitLevel:
+      return CConversionTool::FormatFloatOffset(value, 34, 1, "dBu");
+    case ValueFormat::kEchoPreDelay:
+      return CConversionTool::FormatIntOffset(value, 100, 1, "ms");
+    case ValueFormat::kDelay2ms:
+      return CConversionTool::FormatInt(value, 2, "ms");
+    case ValueFormat::kRightDelay:
+      return CConversionTool::FormatIntOffset(value, 50, 1, "%");
+    case ValueFormat::kReverbTime:
+      if (InTable(value, g_ReverbTimeTable))
+        return CConversionTool::FormatTable(value, g_ReverbTimeTable, "ms");
+      break;
     case ValueFormat::kAttack:
       if (InTable(value, g_AttackTable)) return CConversionTool::FormatTable(value, g_AttackTable, "ms");
       break;

@@ -27,6 +27,16 @@ DialogItemTemplate PixelItem(LPCTSTR cls, UINT id, LPCTSTR text, int x, int y, i
   return {cls, id, text, ToDialogX(x), ToDialogY(y), ToDialogX(cx), ToDialogY(cy), style};
 }
 
+void AddSliderRowItems(DialogTemplate& t, UINT caption, int x, int y, int width, int labelWidth,
+                       DWORD style) {
+  const DWORD visible = style & WS_VISIBLE;
+  t.items.push_back(PixelItem("Static", caption, "", x, y, width - labelWidth, 16, SS_LEFT | visible));
+  t.items.push_back(
+      PixelItem("Static", caption + 1, "", x + width - labelWidth, y, labelWidth, 16, SS_LEFT | visible));
+  t.items.push_back(
+      PixelItem("Static", caption + 2, "", x, y + 16, width, 14, SS_NOTIFY | SS_BITMAP | visible));
+}
+
 void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int x, int y) {
   const UINT k = static_cast<UINT>(c);
   t.items.push_back(PixelItem("Button", ids.number + k, "", x, y, 40, 18, kFace));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/windefs.h"
 #include "resources/bandcolumnids.h"
 
 namespace zorbel::resources {
@@ -15,6 +16,11 @@ DialogItemTemplate PixelItem(LPCTSTR cls, UINT id, LPCTSTR text, int x, int y, i
 inline constexpr int kBandCaptionWidth = 40;
 inline constexpr int kBandColumnWidth = 62;
 inline constexpr int kBandBlockHeight = 214;
+
+// A slider row: caption and value label on one line (the label in the last `labelWidth` pixels),
+// the slider under them, `width` pixels wide.
+void AddSliderRowItems(DialogTemplate& t, UINT caption, int x, int y, int width = 150, int labelWidth = 60,
+                       DWORD style = WS_VISIBLE);
 
 // Column c with its top-left corner at (x, y); its captions (set `set`) stand left of it.
 void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int x, int y);

@@ -15,14 +15,10 @@ constexpr DWORD kPicture = SS_BITMAP | WS_VISIBLE;
 
 // The page area of the main window is 960 x 220 pixels; positions below are pixels.
 constexpr int kPageWidth = 549, kPageHeight = 117;  // dialog units
-constexpr int kSliderWidth = 150, kSliderHeight = 14, kLabelWidth = 60;
+constexpr int kSliderWidth = 150, kLabelWidth = 60;
 
-// Caption and value label on one line, the slider under them.
 void AddRow(DialogTemplate& t, const SliderRowIds& row, int x, int y) {
-  t.items.push_back(PixelItem("Static", row.caption, "", x, y, kSliderWidth - kLabelWidth, 16, kText));
-  t.items.push_back(
-      PixelItem("Static", row.Label(), "", x + kSliderWidth - kLabelWidth, y, kLabelWidth, 16, kText));
-  t.items.push_back(PixelItem("Static", row.Slider(), "", x, y + 16, kSliderWidth, kSliderHeight, kSlider));
+  AddSliderRowItems(t, row.caption, x, y, kSliderWidth, kLabelWidth);
 }
 
 void AddOutputPage(const OutputPageIds& ids, int cx, int cy, bool centredTitles) {

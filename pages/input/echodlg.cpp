@@ -1,11 +1,56 @@
 #include "pages/input/echodlg.h"
 
-CEchoDlg::CEchoDlg(CWnd* pParent) : CDialog(IDD, pParent) { zorbel::resources::RegisterEchoDialog(); }
+#include "model/audiodata.h"
 
-void CEchoDlg::RefreshFromData(int) {}
+using namespace zorbel::pages;
+using zorbel::resources::kEchoIds;
 
-void CEchoDlg::SelectChannel(int) {}
+namespace {
+constexpr ParamRow kRows[] = {
+    {kEchoIds.level[0], CAudioEchoData::kEchoLevel, 100, ValueFormat::kLevel, 8, 0},
+    {kEchoIds.level[1], CAudioEchoData::kDirectLevel, 100, ValueFormat::kLevel, 8, 1},
+    {kEchoIds.rows[0], CAudioEchoData::kPreDelay, 250, ValueFormat::kEchoPreDelay, 8, 2},
+    {kEchoIds.rows[1], CAudioEchoData::kDelay, 250, ValueFormat::kDelay2ms, 8, 3},
+    {kEchoIds.rows[2], CAudioEchoData::kRepeat, 90, ValueFormat::kLevel, 8, 4},
+    {kEchoIds.rows[3], CAudioEchoData::kRightPreDelay, 50, ValueFormat::kLevel, 8, 5},
+    {kEchoIds.rows[4], CAudioEchoData::kRightDelay, 100, ValueFormat::kRightDelay, 8, 6},
+};
+constexpr PolarityButton kPolarity[] = {{kEchoIds.polarity[0], CAudioEchoData::kEchoPolarity},
+                                        {kEchoIds.polarity[1], CAudioEchoData::kDirectPolarity}};
 
-void CEchoDlg::UpdateFilterFromCurve(int) {}
+EQBandColumnsStyle EchoBandStyle() {
+  EQBandColumnsStyle s;
+  s.bands = 7;
+  return s;
+}
 
-void CEchoDlg::UpdateFilterQFromCurve(int) {}
+const InputPageLayout kLayout = {
+    3,
+    kEchoIds.bands,
+    EchoBandStyle(),
+    kEchoIds.crossover,
+    {180, 179, 250, 249},
+    0,
+    kRows,
+    7,
+    {180, 179, 250, 249},
+    kPolarity,
+    2,
+};
+}  // namespace
+
+CEchoDlg::CEchoDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kEchoIds, 11, pParent) {}
+
+CAudioEQModule* CEchoDlg::Module() { return m_pAudioData ? m_pAudioData->GetEchoData(m_nUnit) : nullptr; }
+
+void CEchoDlg::RefreshFromData(int unit) {
+  if (unit < 0 || unit > 1) return;
+  m_nUnit = unit;
+  Refresh(unit, TRUE);
+}
+
+void CEchoDlg::SelectChannel(int unit) {
+  if (unit < 0 || unit > 1) return;
+  m_nUnit = unit;
+  RefreshBands(unit);
+}

@@ -1,21 +1,26 @@
-// The echo page (echo A and B), a child of the effect page.
+// The echo page: echo unit A or B, whichever the effect page chose; the two units are never
+// linked.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/echodlg.h"
+#include "pages/input/effectchildpage.h"
 
-class CEchoDlg : public CDialog {
+class CAudioEchoData;
+
+class CEchoDlg : public CEffectChildPage {
  public:
   enum { IDD = IDD_ECHO };
 
   explicit CEchoDlg(CWnd* pParent = nullptr);
+  // Makes `unit` (0 echo A, 1 echo B) the page's unit and re-reads every control.
   void RefreshFromData(int unit);
+  // The same for the graph and the band columns only.
   void SelectChannel(int unit);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
+
+  int GetUnit() const { return m_nUnit; }
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  CAudioEQModule* Module() override;
+
+ private:
+  int m_nUnit = 0;
 };

@@ -1,11 +1,27 @@
 #include "pages/input/effectdlg.h"
 
-CEffectDlg::CEffectDlg(CWnd* pParent) : CDialog(IDD, pParent) { zorbel::resources::RegisterEffectDialog(); }
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "pages/pagecolors.h"
 
-BOOL CEffectDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  CreateChildPages();
-  return TRUE;
+using namespace zorbel::pages;
+
+namespace {
+constexpr int kRouteEcho = 3, kRouteReverb = 4;
+constexpr int kChildX = 78, kChildWidth = 945, kChildHeight = 220;
+constexpr UINT kButtonIds[3] = {zorbel::resources::IDC_EFFECT_ECHO_A, zorbel::resources::IDC_EFFECT_ECHO_B,
+                                zorbel::resources::IDC_EFFECT_REVERB};
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CEffectDlg, CPageDlg)
+ON_BN_CLICKED(zorbel::resources::IDC_EFFECT_ECHO_A, OnEchoA)
+ON_BN_CLICKED(zorbel::resources::IDC_EFFECT_ECHO_B, OnEchoB)
+ON_BN_CLICKED(zorbel::resources::IDC_EFFECT_REVERB, OnReverb)
+END_MESSAGE_MAP()
+
+CEffectDlg::CEffectDlg(CWnd* pParent) : CPageDlg(IDD, pParent) {
+  zorbel::resources::RegisterInputPages();
+  m_bPaintPanel = FALSE;
 }
 
 CEffectDlg::~CEffectDlg() {
@@ -13,15 +29,56 @@ CEffectDlg::~CEffectDlg() {
   delete m_pReverbDlg;
 }
 
-void CEffectDlg::ShowCurrentPage() {}
+void CEffectDlg::DoDataExchange(CDataExchange* pDX) {
+  CPageDlg::DoDataExchange(pDX);
+  for (int i = 0; i < 3; ++i) DDX_Control(pDX, static_cast<int>(kButtonIds[i]), m_Button[i]);
+}
+
+BOOL CEffectDlg::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  CreateChildPages();
+  SetLanguageTexts();
+  return TRUE;
+}
 
 void CEffectDlg::CreateChildPages() {
   if (m_pEchoDlg != nullptr) return;
+  for (int i = 0; i < 3; ++i) {
+    m_Button[i].SetBitmaps(194, 194, 194, 193, 193, 193);
+    m_Button[i].SetTextColor(kButtonText);
+    m_Button[i].SetCheck(i == 0);
+  }
   m_pEchoDlg = new CEchoDlg;
   m_pEchoDlg->Create(CEchoDlg::IDD, this);
-  m_pEchoDlg->MoveWindow(78, 0, 945, 220);
+  m_pEchoDlg->MoveWindow(kChildX, 0, kChildWidth, kChildHeight);
   m_pEchoDlg->ShowWindow(SW_SHOW);
   m_pReverbDlg = new CReverbDlg;
   m_pReverbDlg->Create(CReverbDlg::IDD, this);
-  m_pReverbDlg->MoveWindow(78, 0, 945, 220);
+  m_pReverbDlg->MoveWindow(kChildX, 0, kChildWidth, kChildHeight);
+  m_pReverbDlg->ShowWindow(SW_HIDE);
 }
+
+void CEffectDlg::SetLanguageTexts() {
+  for (int i = 0; i < 3; ++i) m_Button[i].SetWindowText(g_UIText[0][5 + i]);
+}
+
+void CEffectDlg::ShowChild(int page) {
+  if (page < 0 || page > 2 || !m_pEchoDlg) return;
+  const BOOL reverb = page == 2;
+  m_pEchoDlg->ShowWindow(reverb ? SW_HIDE : SW_SHOW);
+  m_pReverbDlg->ShowWindow(reverb ? SW_SHOW : SW_HIDE);
+  for (int i = 0; i < 3; ++i) m_Button[i].SetCheck(i == page);
+  g_CurEffectPage = page;
+  g_CurRouteKind = reverb ? kRouteReverb : kRouteEcho;
+  // The child's refresh binds the graph to the route kind and its unit.
+  if (reverb)
+    m_pReverbDlg->RefreshFromData();
+  else
+    m_pEchoDlg->RefreshFromData(page);
+}
+
+void CEffectDlg::OnEchoA() { ShowChild(0); }
+void CEffectDlg::OnEchoB() { ShowChild(1); }
+void CEffectDlg::OnReverb() { ShowChild(2); }
+
+void CEffectDlg::ShowCurrentPage() { ShowChild(g_CurEffectPage); }

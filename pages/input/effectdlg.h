@@ -1,27 +1,42 @@
-// The effect page, host of the echo and reverb pages.
+// The effect page: three buttons choose what the page beside them shows, echo A, echo B (both
+// on the echo page) or the reverb page; the choice is g_CurEffectPage.
 #pragma once
 
+#include "controls/xpbutton.h"
 #include "pages/input/echodlg.h"
 #include "pages/input/reverbdlg.h"
-#include "platform/ui/dialog.h"
-#include "resources/effectdlg.h"
+#include "pages/pagedlg.h"
+#include "resources/inputpages.h"
 
-class CEffectDlg : public CDialog {
+class CEffectDlg : public CPageDlg {
  public:
   enum { IDD = IDD_EFFECT };
 
   explicit CEffectDlg(CWnd* pParent = nullptr);
   ~CEffectDlg() override;
-  BOOL OnInitDialog() override;
+
+  // Shows the child g_CurEffectPage names and re-reads it from the model; a value outside 0..2
+  // changes nothing.
   void ShowCurrentPage();
   void CreateChildPages();
+  void SetLanguageTexts();
 
   // The two child pages; null until OnInitDialog made them.
   CEchoDlg* m_pEchoDlg = nullptr;
   CReverbDlg* m_pReverbDlg = nullptr;
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnEchoA();
+  afx_msg void OnEchoB();
+  afx_msg void OnReverb();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Shows child `page` (0 echo A, 1 echo B, 2 reverb), checks its button and sets the route kind.
+  void ShowChild(int page);
+
+  CXPButton m_Button[3];
 };

@@ -1,21 +1,11 @@
-// The microphone B page.
+// The microphone B page: the mic A page's design on mic B; while linked its own edits are sent
+// through mic A's copy.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/micbdlg.h"
+#include "pages/input/micpage.h"
 
-class CMicBDlg : public CDialog {
+class CMicBDlg : public CMicPage {
  public:
   enum { IDD = IDD_MIC_B };
-
-  explicit CMicBDlg(CWnd* pParent = nullptr);
-  void RefreshFromData();
-  void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CMicBDlg(CWnd* pParent = nullptr) : CMicPage(TRUE, pParent) {}
 };

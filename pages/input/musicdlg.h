@@ -1,22 +1,56 @@
-// The music input page.
+// The music input page: the 15-band EQ of the music channel the tool strip chose, the crossover
+// both channels share, and the box-wide settings of music channel 0 (source, source volumes,
+// key shift).
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/musicdlg.h"
+#include "controls/numedit.h"
+#include "controls/numspin.h"
+#include "pages/input/inputpage.h"
 
-class CMusicDlg : public CDialog {
+class CAudioMusicData;
+
+class CMusicDlg : public CInputPage {
  public:
   enum { IDD = IDD_MUSIC };
 
   explicit CMusicDlg(CWnd* pParent = nullptr);
+
+  // Everything from the model; the band columns and crossover from channel `channel`.
   void RefreshFromData(int channel);
+  // The graph and the band columns for channel `channel`.
   void SelectChannel(int channel);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
+  // The box reported a key shift: label and slider only, the model stays.
   void ShowKeyShift(int position);
 
+  // The channel the band columns show.
+  int GetShownChannel() const;
+
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  CAudioEQModule* Module() override;
+  CAudioModule* RowModule() override;
+  CAudioEQModule* CrossoverModule() override;
+  void SetupPage() override;
+  void SetLanguageTexts() override;
+  BOOL OnPageCommand(UINT id) override;
+  BOOL OnPageList(UINT id, int index) override;
+  void OnCrossoverEdited(BOOL highPass, BOOL type) override;
+  void OnCrossoverFollowed(BOOL highPass) override;
+  void SettleBandChannel() override;
+  void MirrorBand(int band, BandEdit edit) override;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+
+ private:
+  CAudioMusicData* Channel(int ch) const;
+  // While linked every band operation edits channel 0.
+  int SettledChannel(int channel);
+  void ShowSourcePanel(int source);
+  void FillSourceList();
+
+  int m_nShownChannel = 0;
+  CStaticTrans m_SourceCaption;
+  CComboxBtn m_Source;
+  CStaticTrans m_VolumeCaption[5];
+  CNumEdit m_VolumeEdit[5];
+  CNumSpin m_VolumeSpin[5];
 };

@@ -1,21 +1,28 @@
-// The recording-output page.
+// The recording-output page: five source levels with polarity, two mutes, a crossover and three
+// EQ bands, all on one module with no channels and no link.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/recordscoredlg.h"
+#include "pages/input/inputpage.h"
 
-class CRecordScoreDlg : public CDialog {
+class CRecordScoreDlg : public CInputPage {
  public:
   enum { IDD = IDD_RECORD_SCORE };
 
   explicit CRecordScoreDlg(CWnd* pParent = nullptr);
   void RefreshFromData();
+  // The graph and the band columns, numbers included.
   void RefreshEQ();
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
+  void SetLanguageTexts() override;
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  CAudioEQModule* Module() override;
+  void SetupPage() override;
+  BOOL OnPageCommand(UINT id) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+ private:
+  void ShowMute(int side);
+
+  CXPButton m_Mute[2];
+  CStaticTrans m_CrossoverCaption;
 };

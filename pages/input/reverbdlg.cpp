@@ -1,11 +1,45 @@
 #include "pages/input/reverbdlg.h"
 
-CReverbDlg::CReverbDlg(CWnd* pParent) : CDialog(IDD, pParent) { zorbel::resources::RegisterReverbDialog(); }
+#include "model/audiodata.h"
 
-void CReverbDlg::RefreshFromData() {}
+using namespace zorbel::pages;
+using zorbel::resources::kReverbIds;
 
-void CReverbDlg::RefreshEQ(int) {}
+namespace {
+constexpr ParamRow kRows[] = {
+    {kReverbIds.level[0], CAudioReverbData::kReverbLevel, 100, ValueFormat::kLevel, 8, 7},
+    {kReverbIds.level[1], CAudioReverbData::kDirectLevel, 100, ValueFormat::kLevel, 8, 8},
+    {kReverbIds.rows[0], CAudioReverbData::kPreDelay, 100, ValueFormat::kDelay2ms, 8, 9},
+    {kReverbIds.rows[1], CAudioReverbData::kReverbTime, 80, ValueFormat::kReverbTime, 8, 10},
+};
+constexpr PolarityButton kPolarity[] = {{kReverbIds.polarity[0], CAudioReverbData::kReverbPolarity},
+                                        {kReverbIds.polarity[1], CAudioReverbData::kDirectPolarity}};
 
-void CReverbDlg::UpdateFilterFromCurve(int) {}
+EQBandColumnsStyle ReverbBandStyle() {
+  EQBandColumnsStyle s;
+  s.bands = 7;
+  return s;
+}
 
-void CReverbDlg::UpdateFilterQFromCurve(int) {}
+const InputPageLayout kLayout = {
+    4,
+    kReverbIds.bands,
+    ReverbBandStyle(),
+    kReverbIds.crossover,
+    {180, 179, 250, 249},
+    0,
+    kRows,
+    4,
+    {180, 179, 250, 249},
+    kPolarity,
+    2,
+};
+}  // namespace
+
+CReverbDlg::CReverbDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kReverbIds, 12, pParent) {}
+
+CAudioEQModule* CReverbDlg::Module() { return m_pAudioData ? &m_pAudioData->m_ReverbData : nullptr; }
+
+void CReverbDlg::RefreshFromData() { Refresh(0, FALSE); }
+
+void CReverbDlg::RefreshEQ(int) { RefreshBands(0); }

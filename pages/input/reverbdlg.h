@@ -1,21 +1,17 @@
-// The reverb page, a child of the effect page.
+// The reverb page, the echo page's twin for the one reverb module.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/reverbdlg.h"
+#include "pages/input/effectchildpage.h"
 
-class CReverbDlg : public CDialog {
+class CReverbDlg : public CEffectChildPage {
  public:
   enum { IDD = IDD_REVERB };
 
   explicit CReverbDlg(CWnd* pParent = nullptr);
   void RefreshFromData();
+  // The graph and the band columns only; the argument is not used.
   void RefreshEQ(int unused);
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  CAudioEQModule* Module() override;
 };

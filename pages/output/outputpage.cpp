@@ -9,6 +9,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
+#include "pages/slopelist.h"
 
 using namespace zorbel::pages;
 
@@ -21,11 +22,6 @@ constexpr int kMaxDelay = 500;
 constexpr int kLimiterMax[kLimiterRows] = {34, 19, 7, 40};
 constexpr ValueFormat kLimiterFormat[kLimiterRows] = {ValueFormat::kLimitLevel, ValueFormat::kAttack,
                                                       ValueFormat::kRelease, ValueFormat::kRatio};
-constexpr const char* kSlopeNames[kCrossoverTypeCount] = {
-    "Bypass",      "6dB 1st Order",    "12dB Bessel",    "12dB Butterworth", "12dB Link-Riley",
-    "18dB Bessel", "18dB Butterworth", "24dB Bessel",    "24dB Butterworth", "24dB Link-Riley",
-    "36dB Bessel", "36dB Butterworth", "36dB Link-Riley"};
-
 int LevelParam(int source) { return CAudioOutputModule::kMusicLevel + 2 * source; }
 int PolarityParam(int source) { return CAudioOutputModule::kMusicPolarity + 2 * source; }
 int LimiterParam(int row) { return CAudioOutputModule::kLimiterThreshold + row; }
@@ -137,37 +133,7 @@ void COutputPage::MirrorBand(int band, BandEdit edit) {
   if (!Linked()) return;
   CAudioOutputModule* to = Channel(Partner(m_nChannel));
   if (!to || !m_pData) return;
-  const CFilter* src = m_pData->GetFilter(band);
-  CFilter* dst = to->GetFilter(band);
-  const BOOL keepFlag = Partner(m_nChannel) < 2;
-  switch (edit) {
-    case BandEdit::kGain:
-      dst->SetGainIndex(src->GetGainIndex());
-      if (!keepFlag) dst->SetGainChanged(FALSE);
-      dst->UpdateGain();
-      break;
-    case BandEdit::kFreq:
-      dst->SetFreqIndex(src->GetFreqIndex());
-      if (!keepFlag) dst->SetFreqChanged(FALSE);
-      dst->UpdateFreq();
-      break;
-    case BandEdit::kQ:
-      if (src->GetType() == kFilterLowShelf || src->GetType() == kFilterHighShelf) {
-        dst->SetSlopeIndex(src->GetSlopeIndex());
-        if (!keepFlag) dst->SetSlopeChanged(FALSE);
-        dst->UpdateSlope();
-      } else {
-        dst->SetQIndex(src->GetQIndex());
-        if (!keepFlag) dst->SetQChanged(FALSE);
-        dst->UpdateQ();
-      }
-      break;
-    case BandEdit::kType:
-      dst->SetType(src->GetType());
-      if (!keepFlag) dst->SetTypeChanged(FALSE);
-      dst->UpdateType();
-      break;
-  }
+  CopyBandEdit(*m_pData->GetFilter(band), *to->GetFilter(band), edit, Partner(m_nChannel) < 2);
 }
 
 void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
@@ -176,18 +142,7 @@ void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
   if (!to || !m_pData) return;
   const CFilter* src = highPass ? m_pData->GetHighPassFilter() : m_pData->GetLowPassFilter();
   CFilter* dst = highPass ? to->GetHighPassFilter() : to->GetLowPassFilter();
-  const BOOL keepFlag = Partner(m_nChannel) < 2;
-  if (type) {
-    dst->SetCrossoverType(src->GetCrossoverType());
-    if (!keepFlag) dst->SetCrossoverTypeChanged(FALSE);
-    return;
-  }
-  dst->SetCrossoverFreqIndex(src->GetCrossoverFreqIndex());
-  if (!keepFlag) dst->SetCrossoverFreqChanged(FALSE);
-  if (highPass)
-    dst->UpdateHighPassFreq();
-  else
-    dst->UpdateLowPassFreq();
+  CopyCrossoverEdit(*src, *dst, highPass, type, Partner(m_nChannel) < 2);
 }
 
 CFilter* COutputPage::GetBandFilter(int band) { return m_pData ? m_pData->GetFilter(band) : nullptr; }
@@ -270,19 +225,8 @@ BOOL COutputPage::OnInitDialog() {
   m_CrossoverTitle.SetTextColor(kCaptionText);
   m_HPTypeCaption.SetTextColor(kCaptionText);
   m_LPTypeCaption.SetTextColor(kCaptionText);
-  const UINT notify[2] = {m_ids.hpNotify, m_ids.lpNotify};
-  CComboxBtn* combos[2] = {&m_HPType, &m_LPType};
-  for (int k = 0; k < 2; ++k) {
-    CComboxBtn& combo = *combos[k];
-    combo.SetBitmaps(195, 196);
-    combo.CreateDropList(this, notify[k]);
-    combo.SetTextColors(kValueText, kValueText);
-    combo.SetWindowText(kSlopeNames[0]);
-    combo.ResetContent();
-    for (const char* name : kSlopeNames) combo.AddString(name);
-    combo.SetDropWidth(120);
-    combo.SetListFocusOnHover(TRUE);
-  }
+  SetupSlopeList(m_HPType, this, m_ids.hpNotify);
+  SetupSlopeList(m_LPType, this, m_ids.lpNotify);
   SetupSlider(m_HPFreq, 184, 183, kMaxFreqIndex);
   SetupSlider(m_LPFreq, 184, 183, kMaxFreqIndex);
 
@@ -332,15 +276,8 @@ void COutputPage::ShowMute(int side, const CAudioOutputModule* data) {
 void COutputPage::ShowCrossover() {
   const CFilter* hp = m_pData->GetHighPassFilter();
   const CFilter* lp = m_pData->GetLowPassFilter();
-  CComboxBtn* combos[2] = {&m_HPType, &m_LPType};
-  const CFilter* filters[2] = {hp, lp};
-  for (int k = 0; k < 2; ++k) {
-    const int type = filters[k]->GetCrossoverType();
-    if (type >= 0 && type < kCrossoverTypeCount)
-      combos[k]->SetCurSel(type);
-    else
-      combos[k]->SetWindowText(kNoValueText);
-  }
+  ShowSlopeType(m_HPType, hp->GetCrossoverType());
+  ShowSlopeType(m_LPType, lp->GetCrossoverType());
   ShowSliderValue(m_HPFreq, ValueFormat::kFreq, hp->GetCrossoverFreqIndex());
   ShowSliderValue(m_LPFreq, ValueFormat::kFreq, lp->GetCrossoverFreqIndex());
 }

@@ -1,0 +1,39 @@
+#include "pages/input/effectchildpage.h"
+
+#include "pages/pagecolors.h"
+
+using namespace zorbel::pages;
+
+CEffectChildPage::CEffectChildPage(UINT nIDTemplate, const InputPageLayout& layout,
+                                   const zorbel::resources::EffectIds& ids, int headingText, CWnd* pParent)
+    : CInputPage(nIDTemplate, layout, pParent), m_ids(ids), m_nHeadingText(headingText) {
+  m_bPaintBackground = FALSE;
+}
+
+void CEffectChildPage::DoDataExchange(CDataExchange* pDX) {
+  CInputPage::DoDataExchange(pDX);
+  DDX_Control(pDX, static_cast<int>(m_ids.heading), m_Heading);
+  DDX_Control(pDX, static_cast<int>(m_ids.hiddenLine), m_HiddenLine);
+}
+
+void CEffectChildPage::SetupPage() {
+  m_Heading.SetTextColor(kCaptionText);
+  m_HiddenLine.SetBkColor(kHiddenStaticBk);
+}
+
+void CEffectChildPage::SetLanguageTexts() {
+  CInputPage::SetLanguageTexts();
+  SetTableText(m_Heading, 8, m_nHeadingText);
+}
+
+void CEffectChildPage::RefreshBands(int channel) {
+  PointGraph(channel);
+  ShowColumns();
+}
+
+void CEffectChildPage::Refresh(int channel, BOOL graphTwice) {
+  RefreshBands(channel);
+  ShowCrossover();
+  if (graphTwice) PointGraph(channel);
+  ShowRows();
+}

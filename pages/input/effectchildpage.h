@@ -1,0 +1,28 @@
+// What the echo and reverb pages share inside the effect page: the band columns, the level rows
+// with their polarity buttons, the effect rows and the crossover with its heading. They paint only
+// the inner panel: the effect page around them paints the background.
+#pragma once
+
+#include "pages/input/inputpage.h"
+
+class CEffectChildPage : public CInputPage {
+ protected:
+  CEffectChildPage(UINT nIDTemplate, const InputPageLayout& layout, const zorbel::resources::EffectIds& ids,
+                   int headingText, CWnd* pParent);
+
+  void SetupPage() override;
+  void SetLanguageTexts() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  // Every control of channel `channel` of the page's module; `graphTwice` points the graph at it
+  // again after the crossover.
+  void Refresh(int channel, BOOL graphTwice);
+  // The graph and the band columns only.
+  void RefreshBands(int channel);
+
+ private:
+  const zorbel::resources::EffectIds& m_ids;
+  const int m_nHeadingText;
+  CStaticTrans m_Heading;
+  CStaticTrans m_HiddenLine;
+};
