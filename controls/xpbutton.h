@@ -16,6 +16,7 @@ class CXPButton : public CButton {
   void SetCheck(int nCheck);
   int GetCheck() const { return m_bChecked; }
   void SetTextColor(COLORREF color) { m_crText = color; }
+  COLORREF GetTextColor() const { return m_crText; }
   void SetSmallFont(BOOL bSmall) { m_bSmallFont = bSmall; }
   BOOL IsHover() const { return m_bHover; }
   // The face id the button shows in its current state.

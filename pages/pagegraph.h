@@ -12,6 +12,8 @@ namespace zorbel::pages {
 void PointGraph(int routeType, int channelRoute, int channel, int selFilter);
 // Highlights filter `filter` of the current route and repaints the plot.
 void RedrawGraph(int filter);
+// The route number the graph shows (route base + channel), or -1 with no graph.
+int GraphIndexRoute();
 // Clears the hovered filter's pointer state and the over-handle flag.
 void ReleaseGraphHandle();
 

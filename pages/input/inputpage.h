@@ -120,6 +120,8 @@ class CInputPage : public CPageDlg, protected CEQBandColumnsHost {
   void ShowRows();
   void ShowPolarity(int i);
   CSliderRow& Row(int i) { return m_Rows[i]; }
+  CSliderRow& HighPassRow() { return m_HPFreq; }
+  CSliderRow& LowPassRow() { return m_LPFreq; }
 
   void UpdateFromSlider(UINT id);
 

@@ -70,15 +70,43 @@ CAudioEQModule* CMusicDlg::CrossoverModule() { return Channel(0); }
 
 int CMusicDlg::GetShownChannel() const { return m_nShownChannel; }
 
-int CMusicDlg::SettledChannel(int channel) {
-  if (g_MusicLink == 1) {
-    g_CurMusicChannel = 0;
-    return 0;
-  }
-  return channel;
+int CMusicDlg::SettledChannel(int channel) const { return g_MusicLink == 1 ? 0 : channel; }
+
+void CMusicDlg::SettleBandChannel() {
+  if (g_MusicLink != 1) return;
+  g_CurMusicChannel = 0;
+  m_nShownChannel = 0;
 }
 
-void CMusicDlg::SettleBandChannel() { m_nShownChannel = SettledChannel(m_nShownChannel); }
+int CMusicDlg::GraphChannel() const {
+  const int route = GraphIndexRoute();
+  return route == 0 || route == 1 ? route : m_nShownChannel;
+}
+
+void CMusicDlg::TakeGraphEdit(int band, BOOL qChanged) {
+  // While linked the page edits channel 0. A graph still bound to channel 1 edited channel 1:
+  // channel 0 takes that edit first, so the copy back does not undo the drag.
+  if (g_MusicLink != 1 || GraphChannel() != 1 || band < 0 || band >= m_Bands.GetBandCount() || !Channel(0))
+    return;
+  const CFilter& dragged = *Channel(1)->GetFilter(band);
+  CFilter& target = *Channel(0)->GetFilter(band);
+  if (qChanged) {
+    CopyBandEdit(dragged, target, BandEdit::kQ, TRUE);
+  } else {
+    CopyBandEdit(dragged, target, BandEdit::kGain, TRUE);
+    CopyBandEdit(dragged, target, BandEdit::kFreq, TRUE);
+  }
+}
+
+void CMusicDlg::UpdateFilterFromCurve(int filter) {
+  TakeGraphEdit(filter, FALSE);
+  CInputPage::UpdateFilterFromCurve(filter);
+}
+
+void CMusicDlg::UpdateFilterQFromCurve(int filter) {
+  TakeGraphEdit(filter, TRUE);
+  CInputPage::UpdateFilterQFromCurve(filter);
+}
 
 void CMusicDlg::MirrorBand(int band, BandEdit edit) {
   if (g_MusicLink != 1 || !Channel(0)) return;
@@ -95,12 +123,14 @@ void CMusicDlg::OnCrossoverEdited(BOOL highPass, BOOL type) {
 }
 
 void CMusicDlg::OnCrossoverFollowed(BOOL highPass) {
-  // Both channels end with the crossover the graph gave the shown one; only channel 0 is sent.
-  CAudioMusicData* shown = Channel(m_nShownChannel);
-  const CFilter& src = *(highPass ? shown->GetHighPassFilter() : shown->GetLowPassFilter());
-  const int number = highPass ? shown->GetHighPassIndex() : shown->GetLowPassIndex();
+  // Both channels end with the crossover the graph gave its channel; only channel 0 is sent.
+  const int edited = GraphChannel();
+  CAudioMusicData* from = Channel(edited);
+  const CFilter& src = *(highPass ? from->GetHighPassFilter() : from->GetLowPassFilter());
+  const int number = highPass ? from->GetHighPassIndex() : from->GetLowPassIndex();
+  (highPass ? HighPassRow() : LowPassRow()).Show(ValueFormat::kFreq, src.GetCrossoverFreqIndex());
   for (int ch : {0, 1}) {
-    if (ch == 0 && m_nShownChannel == 0) continue;
+    if (ch == 0 && edited == 0) continue;
     CAudioMusicData* to = Channel(ch);
     CopyCrossoverEdit(src, *(highPass ? to->GetHighPassFilter() : to->GetLowPassFilter()), highPass, FALSE,
                       ch == 0);
@@ -147,7 +177,7 @@ void CMusicDlg::SetLanguageTexts() {
 
 void CMusicDlg::RefreshFromData(int channel) {
   if (channel < 0 || channel > 1) return;
-  // While linked the graph shows the channel the band edits go to.
+  // While linked the page and the graph show channel 0, the channel the band edits go to.
   m_nShownChannel = SettledChannel(channel);
   PointGraph(m_nShownChannel);
   const CAudioMusicData* box = Channel(0);

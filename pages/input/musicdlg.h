@@ -25,6 +25,9 @@ class CMusicDlg : public CInputPage {
   // The channel the band columns show.
   int GetShownChannel() const;
 
+  void UpdateFilterFromCurve(int filter) override;
+  void UpdateFilterQFromCurve(int filter) override;
+
  protected:
   CAudioEQModule* Module() override;
   CAudioModule* RowModule() override;
@@ -42,8 +45,11 @@ class CMusicDlg : public CInputPage {
 
  private:
   CAudioMusicData* Channel(int ch) const;
-  // While linked every band operation edits channel 0.
-  int SettledChannel(int channel);
+  // While linked the page shows and edits channel 0.
+  int SettledChannel(int channel) const;
+  // The music channel the graph is bound to (the shown one when the graph shows another route).
+  int GraphChannel() const;
+  void TakeGraphEdit(int band, BOOL qChanged);
   void ShowSourcePanel(int source);
   void FillSourceList();
 

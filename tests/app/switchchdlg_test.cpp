@@ -16,10 +16,10 @@ TEST_F(PageBar, EveryPageButtonShowsItsPageAloneAndSetsItsRoute) {
     int route;
     int soundEnhance;
   } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {5, 5, 0},   {6, 6, 0},
-               {7, 7, 0}, {8, 8, 0}, {9, 9, 0}, {4, 4, 0}, {10, 14, 1}, {0, 0, 0}};
+               {7, 7, 0}, {8, 8, 0}, {9, 9, 0}, {4, 3, 0}, {10, 14, 1}, {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    g_CurRouteKind = c.page == 4 ? 4 : 99;  // the effect page keeps the route its child set
+    g_CurRouteKind = 99;  // the effect page sets the route of its child (echo A at start)
     Click(bar.m_btnPage[c.page]);
     EXPECT_EQ(g_CurPage, c.page);
     EXPECT_EQ(g_CurRouteKind, c.route);
