@@ -63,12 +63,17 @@ BOOL CBitmapSlider::LoadFaces(UINT nId, UINT nActiveId, Face face, BOOL bTranspa
   CBitmap& normalMask = m_bmp[face + 1];
   CBitmap& active = m_bmp[face + 2];
   CBitmap& activeMask = m_bmp[face + 3];
+  // An opaque face is only ever copied from, so every slider with the same skin shares it; a
+  // transparent one gets its own, which the mask is cut into.
+  auto load = [bTransparent](CBitmap& bmp, UINT id) {
+    return bTransparent ? bmp.LoadBitmap(id) : bmp.LoadSharedBitmap(id);
+  };
   normal.DeleteObject();
-  if (!normal.LoadBitmap(nId)) return FALSE;
+  if (!load(normal, nId)) return FALSE;
   if (bTransparent) BuildMask(normal, normalMask, clrMask, xMask, yMask);
   if (nActiveId != 0) {
     active.DeleteObject();
-    if (!active.LoadBitmap(nActiveId)) {
+    if (!load(active, nActiveId)) {
       normal.DeleteObject();
       if (bTransparent) normalMask.DeleteObject();
       return FALSE;

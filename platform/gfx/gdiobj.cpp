@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/resources.h"
@@ -361,6 +363,24 @@ BOOL CBitmap::LoadBitmap(UINT resourceId) { return LoadBitmap(MAKEINTRESOURCE(re
 
 BOOL CBitmap::LoadBitmap(LPCTSTR resourceName) {
   HGDIOBJ h = MakeBitmap(LoadResourceBitmap(resourceName));
+  if (!h) return FALSE;
+  return Adopt(h);
+}
+
+BOOL CBitmap::LoadSharedBitmap(UINT resourceId) {
+  static std::mutex lock;
+  static std::unordered_map<UINT, std::weak_ptr<Surface>> loaded;
+  std::shared_ptr<Surface> s;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    std::weak_ptr<Surface>& slot = loaded[resourceId];
+    s = slot.lock();
+    if (!s) {
+      s = LoadResourceBitmap(MAKEINTRESOURCE(resourceId));
+      slot = s;
+    }
+  }
+  HGDIOBJ h = MakeBitmap(std::move(s));
   if (!h) return FALSE;
   return Adopt(h);
 }

@@ -227,6 +227,9 @@ class CBitmap : public CGdiObject {
   // Loads resources/bitmaps/<id>.png; FALSE (and no object) when it is missing or unreadable.
   BOOL LoadBitmap(UINT resourceId);
   BOOL LoadBitmap(LPCTSTR resourceName);
+  // A read-only face: every shared load of the same resource uses one picture, so a skin that
+  // dozens of controls show is held once. Never draw into it.
+  BOOL LoadSharedBitmap(UINT resourceId);
   // planes * bitsPerPixel == 1 makes a monochrome bitmap; bits (optional) are rows of 1-bit
   // pixels padded to 16 bits (monochrome) or 32-bit 0x00RRGGBB words (colour).
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
