@@ -10,6 +10,7 @@
 #include "controls/drawcurve.h"
 #include "link/command.h"
 #include "link/linkapp.h"
+#include "link/linkstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
@@ -656,7 +657,8 @@ void COtherDlg::OnEqReset() {
     default:
       return;
   }
-  if (!m_pCommand) return;
+  // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
+  if (!m_pCommand || !g_Connected) return;
   for (int n : resets)
     if (CSendData* packet = d.BuildEQResetPacket(n)) m_pCommand->AddCommand(packet);
 }

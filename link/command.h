@@ -47,7 +47,9 @@ class CCommand : public CObject {
   static constexpr int kReplyBytes = 2000;
   static constexpr int kHidBlockBytes = 300;
   static constexpr int kSerialReadBytes = 400;
-  static constexpr DWORD kSerialWriteTimeoutMs = 5000;
+  // A write only hands bytes to the driver; a port that takes nothing for this long is stuck, and the
+  // pacing's resend covers the packet without holding the window up for seconds.
+  static constexpr DWORD kSerialWriteTimeoutMs = 100;
   static constexpr DWORD kSerialReadTimeoutMs = 200;
 
   // `serialPort` is the application's serial-port object (not owned; may be null when the program

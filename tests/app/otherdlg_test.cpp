@@ -11,6 +11,7 @@
 #include "app/spectrum.h"
 #include "app/zorbel.h"
 #include "app/zorbeldlg.h"
+#include "link/linkstate.h"
 #include "model/questionanswers.h"
 #include "platform/audio/audiosource.h"
 #include "tests/app/barsfixture.h"
@@ -263,7 +264,9 @@ TEST_F(ToolStrip, EqResetSetsTheBandsAndQueuesOneResetPerTarget) {
     c.prepare(*this);
     Show(c.page);
     AnswerQuestion(1);
+    g_Connected = 1;
     Click(strip.m_btnEqReset);
+    g_Connected = 0;
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(TakeResets(), c.resets);
     EXPECT_TRUE(c.reset(*this));
@@ -271,6 +274,18 @@ TEST_F(ToolStrip, EqResetSetsTheBandsAndQueuesOneResetPerTarget) {
     audio.GetMICData(0)->SetMicLink(0);
     audio.GetMusicData(0)->SetMusicLink(0);
   }
+}
+
+// Without a link the bands are reset on the PC only; nothing is queued for a box met later.
+TEST_F(ToolStrip, EqResetWhileUnlinkedResetsTheBandsAndQueuesNothing) {
+  g_Connected = 0;
+  Show(2);
+  Dirty(audio.GetMICData(0));
+  AnswerQuestion(1);
+  Click(strip.m_btnEqReset);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(AtDefaults(audio.GetMICData(0), g_MicEQFreq));
+  EXPECT_TRUE(TakeResets().empty());
 }
 
 TEST_F(ToolStrip, EqResetAsksFirstAndIgnoresABypassedEq) {

@@ -340,3 +340,47 @@ TEST_F(LinkedWindowTest, AHiddenModeRecallReadsTheHiddenEQsAndTheVolumesFirstPie
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A box whose panel is locked keeps the window disabled behind the unlock dialog, and a link that
+// drops meanwhile does not give the window back.
+TEST_F(LinkedWindowTest, ADroppedLinkLeavesTheLockedWindowDisabled) {
+  box.SetItem(4, 1);
+  LinkAndReadBack(Via::kUsb);
+  ASSERT_EQ(g_ParamImage[kWordPanelLock], 1);
+  EXPECT_FALSE(dlg->IsWindowEnabled());
+  usb->Unplug();
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Removal);
+  zorbel::headless::RunUntilIdle();
+  EXPECT_EQ(g_Connected.load(), 0);
+  EXPECT_FALSE(dlg->IsWindowEnabled());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Notices from the graph or the decoders that name no page, band or position are dropped before
+// any page sees them.
+TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
+  OpenWindow();
+  dlg->SendMessage(WM_DEVICE_KEY_SHIFT, 7, 0);  // before the pages exist
+  CreatePagesNow();
+  const std::pair<WPARAM, LPARAM> curves[] = {{0, -1}, {0, 25}, {0, 30},        {0, 99},
+                                              {12, 8}, {99, 0}, {~WPARAM{0}, 2}};
+  for (auto [band, route] : curves) {
+    EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_MOVED, band, route), 0);
+    EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_Q_CHANGED, band, route), 0);
+  }
+  for (WPARAM position : {WPARAM{15}, WPARAM{1000}, ~WPARAM{0}})
+    EXPECT_EQ(dlg->SendMessage(WM_DEVICE_KEY_SHIFT, position, 0), 0);
+  // In range: the output page takes its band.
+  EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_MOVED, 11, 8), 0);
+}
+
+}  // namespace
+}  // namespace apptest
