@@ -132,6 +132,7 @@ BOOL CZorbelDlg::OnInitDialog() {
   g_pRecorder = &m_recorder;
   if (m_pAudioData) g_LRIndependent = m_pAudioData->m_SystemData.GetLRIndependent();
   SetPagesDocument(m_pAudioData);
+  SetPageHost(this);
 
   m_lblTitle.SetTextColor(0xFFFFFF);
   m_lblTitle.SetBkColor(kBackColor);
@@ -421,6 +422,7 @@ void CZorbelDlg::Shutdown() {
   // The page pointers must not outlive the pages.
   if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
   g_pMainDlg = nullptr;
+  if (GetPageHost() == this) SetPageHost(nullptr);
   g_pMusicDlg = nullptr;
   g_pDynamicEQDlg = nullptr;
   g_pMicADlg = nullptr;

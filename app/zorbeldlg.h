@@ -28,6 +28,7 @@
 #include "pages/output/dynamiceqdlg.h"
 #include "pages/output/mainoutdlg.h"
 #include "pages/output/subdlg.h"
+#include "pages/pagehost.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "pages/settings/soundenhancedlg.h"
@@ -61,7 +62,7 @@ extern CRecorder* g_pRecorder;
 extern int g_RecorderOpen;
 extern int g_Recording;
 
-class CZorbelDlg : public CDialog, public CLinkHost {
+class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  public:
   enum { IDD = IDD_ZORBEL_DIALOG };
 
@@ -103,6 +104,11 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
   void StartConnect();
   void ConnectVia(int code) override;
+  // CPageHost
+  BOOL IsLinked() const override;
+  BOOL IsSendQueueEmpty() const override;
+  void AskOkCancel(const CString& title, const CString& question) override;
+  void ConnectWithNewAddress() override;
   BOOL OpenSerial(const CString& portName);
   void ReadAllFromDevice();
   BOOL DisconnectSerial();
@@ -272,6 +278,8 @@ class CZorbelDlg : public CDialog, public CLinkHost {
   BOOL m_bSearchStarted = FALSE;
   BOOL m_bShutDown = FALSE;
   BOOL m_bTimeOutShown = FALSE;
+  // A changed box address waits for the unlink to end before the search uses it.
+  BOOL m_bSearchAfterUnlink = FALSE;
   BOOL m_bInPacing = FALSE;
   HDEVNOTIFY m_hDeviceNotify = nullptr;
 

@@ -1,5 +1,6 @@
 // The main window's side of the link: taking over the link the search found, the read-back, the
 // stop-and-wait pacing with its resends, the disconnects and HID arrival and removal.
+#include "app/okcanceldlg.h"
 #include "app/zorbeldlg.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
@@ -72,6 +73,29 @@ void CZorbelDlg::StartConnect() {
   }
   CConnectDlg search(this);
   search.DoModal();
+}
+
+BOOL CZorbelDlg::IsLinked() const { return g_Connected != 0; }
+
+BOOL CZorbelDlg::IsSendQueueEmpty() const {
+  return m_pCommand == nullptr || m_pCommand->GetQueueCount() == 0;
+}
+
+void CZorbelDlg::AskOkCancel(const CString& title, const CString& question) {
+  COkCancelDlg dlg(nullptr);
+  dlg.SetTexts(title, question);
+  dlg.DoModal();
+}
+
+void CZorbelDlg::ConnectWithNewAddress() {
+  if (g_Connected) {
+    // The search follows once the link is down (DropLink), by the box's answer or by time-outs.
+    m_bSearchAfterUnlink = TRUE;
+    OnRequestDisconnect(0, 0);
+    if (!g_UnlinkWait) m_bSearchAfterUnlink = FALSE;
+    return;
+  }
+  PostMessage(WM_START_CONNECT, 0, 0);
 }
 
 LRESULT CZorbelDlg::OnStartConnect(WPARAM, LPARAM) {
@@ -222,6 +246,10 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   g_LinkAnswered = FALSE;
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
   ShowLinkStatus(FALSE);
+  if (m_bSearchAfterUnlink && GetSafeHwnd()) {
+    m_bSearchAfterUnlink = FALSE;
+    PostMessage(WM_START_CONNECT, 0, 0);
+  }
 }
 
 BOOL CZorbelDlg::DisconnectSerial() {

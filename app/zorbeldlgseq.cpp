@@ -237,7 +237,8 @@ void CZorbelDlg::RefreshHiddenEQPages() {
 LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
   if (m_pAudioData == nullptr || RefuseUnlinked()) return 0;
   m_pAudioData->StoreToImage(g_ParamImage);
-  m_pAudioData->SetAllChanged(FALSE);
+  // The block writes carry modules 0..25; pending system items (lock, code, a mode save) still go.
+  for (int module = 0; module < kModuleCount; ++module) m_pAudioData->SetModuleChanged(module, FALSE);
   SelectMusicPage();
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
   m_volumePanel.m_mainControlDlg.RefreshFromData();
@@ -268,7 +269,8 @@ LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnUploadHiddenParams(WPARAM, LPARAM) {
   if (m_pAudioData == nullptr || RefuseUnlinked()) return 0;
   m_pAudioData->StoreToImage(g_ParamImage);
-  m_pAudioData->SetAllChanged(FALSE);
+  // Only the written modules are settled: unsent edits of the others still go out.
+  for (int module : kHiddenModules) m_pAudioData->SetModuleChanged(module, FALSE);
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_graph.Invalidate();

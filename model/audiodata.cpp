@@ -82,6 +82,10 @@ void CAudioData::SetAllChanged(BOOL value) {
   m_SystemData.SetAllChanged(value);
 }
 
+void CAudioData::SetModuleChanged(int module, BOOL value) {
+  if (module >= 0 && module < kModuleObjects) m_pModules[module]->SetAllChanged(value);
+}
+
 CSendData* CAudioData::ScanChangedParameter() {
   ScanWrite write;
   BOOL found = FALSE;

@@ -54,6 +54,8 @@ class CAudioData : public CObject {
   void SetPlotRect(const CRect& rect);
 
   void SetAllChanged(BOOL value);
+  // Raises or clears every changed flag of module 0..25 only.
+  void SetModuleChanged(int module, BOOL value);
   // The next changed parameter as one write packet, its flag cleared; null when none is raised
   // (or when the flag raised first sends nothing).
   CSendData* ScanChangedParameter();

@@ -1,7 +1,232 @@
 #include "pages/settings/systemsettingdlg.h"
 
-CSystemSettingDlg::CSystemSettingDlg(CWnd* pParent) : CDialog(IDD, pParent) {
-  zorbel::resources::RegisterSystemSettingDialog();
+#include "controls/conversiontool.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "model/questionanswers.h"
+#include "model/textfield.h"
+#include "pages/pagecolors.h"
+#include "pages/pagedocument.h"
+#include "pages/pagehost.h"
+#include "pages/pagepointers.h"
+#include "platform/msg/msgbox.h"
+#include "resources/settingsids.h"
+
+using namespace zorbel::pages;
+using namespace zorbel::resources;
+
+namespace {
+constexpr int kVolumeTop = 84;
+constexpr int kNameChars = 20;
+constexpr int kMaxParam[CSystemSettingDlg::kVolumes] = {CAudioVolSettingData::kMaxMusicVolume,
+                                                        CAudioVolSettingData::kMaxMicVolume,
+                                                        CAudioVolSettingData::kMaxEffectVolume};
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSystemSettingDlg, CSettingsPanelDlg)
+ON_CBN_SELCHANGE(5015, OnSelchangeMode)
+ON_BN_CLICKED(5012, OnRecallMode)
+ON_BN_CLICKED(5013, OnSaveMode)
+ON_BN_CLICKED(5019, OnUploadModeFile)
+ON_BN_CLICKED(5020, OnSaveModeFile)
+ON_NOTIFY(NM_CLICK, 5016, OnClickFileList)
+ON_NOTIFY(NM_RDBLCLK, 5016, OnDeleteModeFile)
+ON_MESSAGE(WM_SLIDER_MOVED, OnBitmapSliderMoved)
+ON_MESSAGE(WM_SLIDER_MOVING, OnBitmapSliderMoving)
+END_MESSAGE_MAP()
+
+CSystemSettingDlg::CSystemSettingDlg(CWnd* pParent)
+    : CSettingsPanelDlg(IDD, pParent),
+      m_files(".zbdat", &CAudioData::Serialize, CAudioData::kPresetFileBytes),
+      m_filePanel(m_files, *this, m_lstFiles, m_edtFileName),
+      m_modes(g_ModeNames) {
+  RegisterSystemSettingDialog();
 }
 
-void CSystemSettingDlg::RefreshFromData() {}
+void CSystemSettingDlg::DoDataExchange(CDataExchange* pDX) {
+  CSettingsPanelDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_VOLUME_TITLE), m_stcVolumeTitle);
+  for (int r = 0; r < kVolumes; ++r) {
+    DDX_Control(pDX, static_cast<int>(kSystemMaxVolumes[r].label), m_stcLabel[r]);
+    DDX_Control(pDX, static_cast<int>(kSystemMaxVolumes[r].text), m_stcValue[r]);
+    DDX_Control(pDX, static_cast<int>(kSystemMaxVolumes[r].slider), m_sldMax[r]);
+  }
+  DDX_Control(pDX, static_cast<int>(IDC_SS_MODE_LABEL), m_stcModeLabel);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_NAME_LABEL), m_stcNameLabel);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_RECALL), m_btnRecall);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_SAVE_MODE), m_btnSaveMode);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_MODE_NAME), m_edtModeName);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_MODE_SELECT), m_cmbMode);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_FILE_LIST), m_lstFiles);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_FILE_LABEL), m_stcFileLabel);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_FILE_NAME), m_edtFileName);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_UPLOAD), m_btnUpload);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_SAVE_FILE), m_btnSaveFile);
+  DDX_Control(pDX, static_cast<int>(IDC_SS_MODE_TITLE), m_stcModeTitle);
+}
+
+BOOL CSystemSettingDlg::OnInitDialog() {
+  CSettingsPanelDlg::OnInitDialog();
+  m_pAudioData = GetPagesDocument();
+  m_pSystemData = m_pAudioData ? &m_pAudioData->m_SystemData : nullptr;
+  m_pVolSettingData = m_pAudioData ? &m_pAudioData->m_VolSettingData : nullptr;
+  for (CStaticTrans* title : {&m_stcVolumeTitle, &m_stcModeTitle}) {
+    title->SetBkColor(kSettingsTitleBack);
+    title->SetTextColor(kSettingsTitleText);
+  }
+  for (CStaticTrans* label :
+       {&m_stcLabel[0], &m_stcLabel[1], &m_stcLabel[2], &m_stcModeLabel, &m_stcNameLabel, &m_stcFileLabel})
+    label->SetTextColor(kCaptionText);
+  for (int r = 0; r < kVolumes; ++r) {
+    m_stcValue[r].SetTextColor(kValueText);
+    CBitmapSlider& slider = m_sldMax[r];
+    slider.SetBitmapChannel(255, 256, FALSE, kMaskFromBitmap, 0, 0);
+    slider.SetBitmapThumb(257, 258, FALSE, kMaskFromBitmap, 0, 0);
+    slider.SetMargin(0, 0, 0, 0);
+    slider.SetVertical(FALSE);
+    slider.SetRange(0, kVolumeTop, FALSE);
+    slider.SetPos(0);
+  }
+  m_edtModeName.SetTextColor(RGB(0, 0, 0));
+  m_edtModeName.SetBkColor(kEditEnabledBack);
+  m_edtModeName.LimitText(kNameChars);
+  for (CXPButton* button : {&m_btnRecall, &m_btnSaveMode}) {
+    SetButtonFaces(*button, 222, 223);
+    button->SetTextColor(kSettingsButtonText);
+    button->SetCheck(1);
+  }
+  m_filePanel.Setup();
+  for (CXPButton* button : {&m_btnUpload, &m_btnSaveFile}) {
+    SetButtonFaces(*button, 226, 227);
+    button->SetTextColor(kSettingsButtonText);
+    button->SetCheck(0);
+  }
+  SetLanguageTexts();
+  ListModeFiles();
+  return TRUE;
+}
+
+void CSystemSettingDlg::SetLanguageTexts() {
+  m_stcVolumeTitle.SetWindowText(g_UIText[11][16]);
+  for (int r = 0; r < kVolumes; ++r) m_stcLabel[r].SetWindowText(g_UIText[11][17 + r]);
+  m_stcModeLabel.SetWindowText(g_UIText[11][21]);
+  m_stcNameLabel.SetWindowText(g_UIText[11][22]);
+  m_btnRecall.SetWindowText(g_UIText[11][23]);
+  m_btnSaveMode.SetWindowText(g_UIText[11][24]);
+  m_btnUpload.SetWindowText(g_UIText[11][27]);
+  m_btnSaveFile.SetWindowText(g_UIText[11][28]);
+  m_stcFileLabel.SetWindowText(g_UIText[11][29]);
+  m_stcModeTitle.SetWindowText(g_UIText[11][20]);
+  m_filePanel.SetColumns(g_UIText[11][25], g_UIText[11][26]);
+}
+
+void CSystemSettingDlg::ListModeFiles() { m_filePanel.Refill(); }
+
+void CSystemSettingDlg::RefreshFromData() {
+  if (!m_pVolSettingData || !GetSafeHwnd()) return;
+  for (int r = 0; r < kVolumes; ++r) {
+    const int max = m_pVolSettingData->GetParam(kMaxParam[r]);
+    m_stcValue[r].SetWindowText(CConversionTool::FormatInt(max, 1, ""));
+    m_stcValue[r].SetTextColor(kValueText);
+    m_sldMax[r].SetPos(max);
+  }
+  g_CurModeIndex = m_pSystemData->GetCurrentMode();
+  ShowMode();
+}
+
+void CSystemSettingDlg::ShowMode() {
+  const BOOL valid = CModeList::IsValidIndex(g_CurModeIndex);
+  m_modes.Fill(m_cmbMode, g_CurModeIndex);
+  m_edtModeName.SetWindowText(m_modes.GetName(g_CurModeIndex));
+  m_btnRecall.EnableWindow(valid);
+  m_btnSaveMode.EnableWindow(valid);
+}
+
+void CSystemSettingDlg::OnSelchangeMode() {
+  const int selection = m_cmbMode.GetCurSel();
+  if (!CModeList::IsValidIndex(selection)) return;
+  g_CurModeIndex = selection;
+  m_edtModeName.SetWindowText(m_modes.GetName(selection));
+  m_btnRecall.EnableWindow(TRUE);
+  m_btnSaveMode.EnableWindow(TRUE);
+}
+
+LRESULT CSystemSettingDlg::OnBitmapSliderMoved(WPARAM wParam, LPARAM) {
+  return UpdateFromSlider(static_cast<UINT>(wParam));
+}
+LRESULT CSystemSettingDlg::OnBitmapSliderMoving(WPARAM wParam, LPARAM) {
+  return UpdateFromSlider(static_cast<UINT>(wParam));
+}
+
+LRESULT CSystemSettingDlg::UpdateFromSlider(UINT nID) {
+  if (!m_pVolSettingData) return 1;
+  for (int r = 0; r < kVolumes; ++r) {
+    if (nID != kSystemMaxVolumes[r].slider) continue;
+    const int pos = m_sldMax[r].GetPos();
+    m_stcValue[r].SetWindowText(CConversionTool::FormatInt(pos, 1, ""));
+    m_stcValue[r].SetTextColor(kValueText);
+    m_pVolSettingData->SetParam(kMaxParam[r], static_cast<short>(pos));
+  }
+  return 1;
+}
+
+BOOL CSystemSettingDlg::RefuseUnlinked() {
+  if (IsLinked()) return FALSE;
+  MessageBox(g_UIText[13][2], g_UIText[13][3], MB_OK);
+  return TRUE;
+}
+
+void CSystemSettingDlg::OnRecallMode() {
+  if (!m_pSystemData || RefuseUnlinked() || !CModeList::IsValidIndex(g_CurModeIndex)) return;
+  const int index = g_CurModeIndex;
+  AskOkCancel("Confirm", CModeList::Question(g_UIText[13][0], index, m_modes.GetName(index)));
+  if (g_ConfirmRecall != 1) return;
+  m_pSystemData->SetCurrentMode(static_cast<short>(index));
+  // A save that has not gone out yet would store the recalled mode's settings under its name.
+  m_pSystemData->SetSaveModeChanged(FALSE);
+  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, index + 1);
+}
+
+void CSystemSettingDlg::OnSaveMode() {
+  if (!m_pSystemData || RefuseUnlinked() || !CModeList::IsValidIndex(g_CurModeIndex)) return;
+  const int index = g_CurModeIndex;
+  CString name;
+  m_edtModeName.GetWindowText(name);
+  // Refused as the slot would refuse it, before anything is asked.
+  char checked[kModeNameBytes];
+  if (!StringToFixedChars(checked, kModeNameBytes, name)) return;
+  // The name reaches the slot only when the user confirms: a cancelled save leaves it as the box has it.
+  if (MessageBox(CModeList::Question(g_UIText[13][1], index, name), "Confirm", MB_OKCANCEL) != IDOK) return;
+  if (!m_modes.SetName(index, name)) return;
+  m_pSystemData->SetSaveMode(static_cast<short>(index));
+  m_pSystemData->SetCurrentMode(static_cast<short>(index));
+  m_pSystemData->SetCurrentModeChanged(FALSE);
+  m_modes.Fill(m_cmbMode, index);
+}
+
+void CSystemSettingDlg::OnClickFileList(NMHDR*, LRESULT* pResult) {
+  m_filePanel.OnClick();
+  *pResult = 0;
+}
+
+void CSystemSettingDlg::OnDeleteModeFile(NMHDR*, LRESULT* pResult) {
+  m_filePanel.OnDelete();
+  *pResult = 0;
+}
+
+void CSystemSettingDlg::OnSaveModeFile() {
+  if (m_pAudioData) m_filePanel.Save(*m_pAudioData);
+}
+
+void CSystemSettingDlg::OnUploadModeFile() {
+  if (!m_pAudioData || RefuseUnlinked()) return;
+  if (!m_filePanel.Load(*m_pAudioData)) return;
+  // Every page starts again on its first channel, the output pages on the loaded group's.
+  g_MusicLeft = g_MicLeft = 0;
+  g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;
+  g_OutputGroup = ValidOutputGroup(m_pAudioData->GetMusicData(0)->GetOutputGroup());
+  ShowOutputGroupChannels();
+  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+}

@@ -1,24 +1,34 @@
-// The volume panel, host of the main control and system settings pages.
+// The volume panel at the main window's right edge: two buttons that switch between the main
+// control page and the system settings page below them.
 #pragma once
 
+#include "controls/xpbutton.h"
 #include "pages/settings/maincontroldlg.h"
+#include "pages/settings/settingspanel.h"
 #include "pages/settings/systemsettingdlg.h"
-#include "platform/ui/dialog.h"
 #include "resources/volumedlg.h"
 
-class CVolumeDlg : public CDialog {
+class CVolumeDlg : public CSettingsPanelDlg {
  public:
   enum { IDD = IDD_VOLUME };
 
   explicit CVolumeDlg(CWnd* pParent = nullptr);
-  BOOL OnInitDialog() override;
+  // Shows the page g_CurVolumePage names (0 main control, else system settings).
   void ShowCurrentPage();
+  void SetLanguageTexts();
+  afx_msg void OnMainControlButton();
+  afx_msg void OnSystemSettingButton();
 
+  CXPButton m_btnMainControl;
+  CXPButton m_btnSystemSetting;
   CSystemSettingDlg m_systemSettingDlg;
   CMainControlDlg m_mainControlDlg;
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowPage(BOOL mainControl);
 };

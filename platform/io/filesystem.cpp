@@ -120,6 +120,21 @@ BOOL DeleteFile(const char* path) {
   return FALSE;
 }
 
+BOOL MoveFileEx(const char* existing, const char* newName, DWORD flags) {
+  const std::string from = zorbel::NativePath(existing);
+  const std::string to = zorbel::NativePath(newName);
+  struct stat st;
+  if (from.empty() || to.empty()) {
+    errno = ENOENT;
+  } else if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+  } else if (::rename(from.c_str(), to.c_str()) == 0) {
+    return TRUE;
+  }
+  zorbel::SetLastErrorFromErrno();
+  return FALSE;
+}
+
 DWORD GetFileAttributes(const char* path) {
   const std::string p = zorbel::NativePath(path);
   struct stat st;

@@ -38,6 +38,10 @@ typedef WIN32_FIND_DATA* LPWIN32_FIND_DATA;
 BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectory(const char* path);
 BOOL DeleteFile(const char* path);
+// Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step, so a
+// reader sees either the old file or the new one, never a part of either.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+BOOL MoveFileEx(const char* existing, const char* newName, DWORD flags);
 DWORD GetFileAttributes(const char* path);
 
 // Searches a folder with a wildcard pattern ("Mode//*.zbdat"): '*' and '?' as usual, letters

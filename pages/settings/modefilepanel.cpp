@@ -1,0 +1,127 @@
+#include "pages/settings/modefilepanel.h"
+
+#include "model/datadefine.h"
+#include "model/questionanswers.h"
+#include "pages/pagehost.h"
+#include "platform/msg/msgbox.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/listctrl.h"
+
+namespace zorbel::pages {
+
+namespace {
+constexpr COLORREF kListBack = RGB(255, 255, 255);
+constexpr COLORREF kListText = RGB(255, 255, 255);
+constexpr COLORREF kListTextBack = RGB(109, 136, 147);
+constexpr int kNameChars = 20;
+}  // namespace
+
+CModeFilePanel::CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox)
+    : m_store(store), m_page(page), m_list(list), m_nameBox(nameBox) {}
+
+void CModeFilePanel::Setup() {
+  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  m_list.SetBkColor(kListBack);
+  m_list.SetTextColor(kListText);
+  m_list.SetTextBkColor(kListTextBack);
+  m_nameBox.LimitText(kNameChars);
+}
+
+void CModeFilePanel::SetColumns(const CString& number, const CString& name) {
+  while (m_list.DeleteColumn(0)) {
+  }
+  m_list.InsertColumn(0, number, LVCFMT_CENTER, 50);
+  m_list.InsertColumn(1, name, LVCFMT_CENTER, 179);
+  m_list.DeleteAllItems();
+  // The columns can be neither clicked nor resized.
+  if (CHeaderCtrl* header = m_list.GetHeaderCtrl()) header->EnableWindow(FALSE);
+}
+
+void CModeFilePanel::Refill() {
+  m_store.List();
+  m_list.DeleteAllItems();
+  for (int i = 0; i < m_store.GetCount(); ++i) {
+    CString number;
+    number.Format("%d", i + 1);
+    m_list.InsertItem(i, number);
+    m_list.SetItemText(i, 1, m_store.GetTitle(i));
+  }
+  const int row = GetChosenRow();
+  if (row < 0) {
+    m_strChosen.Empty();
+  } else {
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  if (m_store.IsTruncated()) AfxMessageBox(kFileListTruncatedText, MB_OK);
+}
+
+int CModeFilePanel::GetChosenRow() const {
+  if (m_strChosen.IsEmpty()) return -1;
+  for (int i = 0; i < m_store.GetCount(); ++i)
+    if (m_store.GetFileName(i) == m_strChosen) return i;
+  return -1;
+}
+
+int CModeFilePanel::SelectedRow() const {
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  return row >= 0 && row < m_store.GetCount() ? row : -1;
+}
+
+void CModeFilePanel::OnClick() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  m_strChosen = m_store.GetFileName(row);
+  m_nameBox.SetWindowText(m_store.GetTitle(row));
+  m_nameBox.SetFocus();
+}
+
+void CModeFilePanel::OnDelete() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const CString fileName = m_store.GetFileName(row);
+  m_strChosen = fileName;
+  AskOkCancel("删除模式", "确定删除" + m_store.GetTitle(row) + "?");
+  if (g_ConfirmDelete != 1) return;
+  const BOOL deleted = m_store.Delete(fileName);
+  Refill();
+  if (!deleted) AfxMessageBox(kFileDeleteErrorText, MB_OK);
+}
+
+BOOL CModeFilePanel::Load(CAudioData& doc) {
+  if (GetChosenRow() < 0) {
+    m_strChosen.Empty();
+    m_page.MessageBox(g_UIText[13][12], g_UIText[13][3], MB_OK);
+    return FALSE;
+  }
+  if (m_page.MessageBox(g_UIText[13][13], g_UIText[13][14], MB_YESNO) != IDYES) return FALSE;
+  if (m_store.Load(doc, m_strChosen) != CModeFileStore::Result::kOk) {
+    AfxMessageBox(kFileReadErrorText, MB_OK);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CModeFilePanel::Save(CAudioData& doc) {
+  CString title;
+  m_nameBox.GetWindowText(title);
+  if (title.IsEmpty()) return;
+  if (CheckModeFileName(title) != ModeFileName::kOk) {
+    AfxMessageBox(kFileNameErrorText, MB_OK);
+    return;
+  }
+  // Asked of the folder itself, letter case aside: a listing may be old, and a name that differs
+  // only in case is the same file where these files are also used.
+  CString fileName = title + m_store.GetExtension();
+  CString existing;
+  if (m_store.FindExisting(title, existing)) {
+    if (m_page.MessageBox(g_UIText[13][15] + existing + "?", g_UIText[13][16], MB_YESNO) != IDYES) return;
+    fileName = existing;
+  }
+  if (m_store.Save(doc, fileName) != CModeFileStore::Result::kOk) {
+    AfxMessageBox(kFileWriteErrorText, MB_OK);
+    return;
+  }
+  Refill();
+}
+
+}  // namespace zorbel::pages

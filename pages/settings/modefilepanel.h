@@ -1,0 +1,62 @@
+// The file half of the system settings pages: the list of mode files, the file-name box and the
+// load, save and delete steps, over one CModeFileStore. The page owns the controls and the
+// buttons; this part does what they ask. The chosen file is remembered by name, so a refill of
+// the list never hands a load another file than the one the user picked.
+#pragma once
+
+#include "pages/settings/modefilestore.h"
+#include "platform/core/cstring.h"
+
+class CAudioData;
+class CEdit;
+class CListCtrl;
+class CWnd;
+
+namespace zorbel::pages {
+
+// Fixed texts of the file steps (the box's own texts come from the text table).
+inline constexpr const char* kFileReadErrorText = "File read Error";
+inline constexpr const char* kFileWriteErrorText = "ModeFile Write Error";
+inline constexpr const char* kFileNameErrorText =
+    "ModeFile Name Error: use 1-20 characters without \\ / : * ? \" < > |, no leading or trailing dot "
+    "or space, and no device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9)";
+inline constexpr const char* kFileDeleteErrorText = "ModeFile Delete Error";
+inline constexpr const char* kFileListTruncatedText = "Only the first 1000 mode files are listed";
+
+class CModeFilePanel {
+ public:
+  CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox);
+
+  // List styles and colours, the name box's limit (OnInitDialog), and the two columns.
+  void Setup();
+  void SetColumns(const CString& number, const CString& name);
+
+  // Reads the folder again and fills the list. The remembered file stays chosen when it is
+  // still there, else nothing is chosen.
+  void Refill();
+  // NM_CLICK: the selected row becomes the chosen file, its name goes to the name box.
+  void OnClick();
+  // NM_RDBLCLK: asks, deletes the selected row's file and refills; a failure is reported.
+  void OnDelete();
+  // The load steps after the link check: the chosen file, the question, the load. TRUE when the
+  // document now holds the file.
+  BOOL Load(CAudioData& doc);
+  // Saves the document under the typed name (no link needed).
+  void Save(CAudioData& doc);
+
+  // The chosen file (with extension); empty when none.
+  const CString& GetChosenFile() const { return m_strChosen; }
+  // Its row in the list, or -1.
+  int GetChosenRow() const;
+
+ private:
+  int SelectedRow() const;
+
+  CModeFileStore& m_store;
+  CWnd& m_page;
+  CListCtrl& m_list;
+  CEdit& m_nameBox;
+  CString m_strChosen;
+};
+
+}  // namespace zorbel::pages

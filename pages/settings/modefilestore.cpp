@@ -1,0 +1,171 @@
+#include "pages/settings/modefilestore.h"
+
+#include "model/audiodata.h"
+#include "model/modefolder.h"
+#include "platform/core/gbk.h"
+#include "platform/io/archive.h"
+#include "platform/io/file.h"
+#include "platform/io/filesystem.h"
+
+namespace zorbel::pages {
+
+namespace {
+
+constexpr const char* kRefusedChars = "\\/:*?\"<>|";
+
+BOOL IsDeviceName(const CString& name) {
+  // The part before the first dot counts: "nul.txt" is the device as well.
+  CString base = name;
+  const int dot = base.Find('.');
+  if (dot >= 0) base = base.Left(dot);
+  base.TrimRight(" ");
+  base.MakeUpper();
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* device : kDevices)
+    if (base == device) return TRUE;
+  if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT"))
+    return base[3] >= '1' && base[3] <= '9';
+  return FALSE;
+}
+
+}  // namespace
+
+ModeFileName CheckModeFileName(const CString& name) {
+  if (name.IsEmpty()) return ModeFileName::kEmpty;
+  const int bytes = GbkLength(name.GetString());
+  if (bytes < 0 || bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) return ModeFileName::kBadChar;
+    for (const char* r = kRefusedChars; *r; ++r)
+      if (c == static_cast<unsigned char>(*r)) return ModeFileName::kBadChar;
+  }
+  if (name == "." || name == "..") return ModeFileName::kDotName;
+  const char first = name[0], last = name[name.GetLength() - 1];
+  if (first == '.' || first == ' ' || last == '.' || last == ' ') return ModeFileName::kEdge;
+  if (IsDeviceName(name)) return ModeFileName::kDeviceName;
+  return ModeFileName::kOk;
+}
+
+CModeFileStore::CModeFileStore(const char* extension, Stream stream, int fileBytes)
+    : m_strExtension(extension), m_stream(stream), m_nFileBytes(fileBytes) {}
+
+CString CModeFileStore::GetFolder() const { return m_strFolder.IsEmpty() ? GetModeFolder() : m_strFolder; }
+
+int CModeFileStore::List() {
+  m_nCount = 0;
+  m_bTruncated = FALSE;
+  WIN32_FIND_DATA found{};
+  const HANDLE search = FindFirstFile((GetFolder() + "/*" + m_strExtension).GetString(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  BOOL more = TRUE;
+  while (more) {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      if (m_nCount == kMaxFiles) {
+        m_bTruncated = TRUE;
+        break;
+      }
+      m_strNames[m_nCount++] = found.cFileName;
+    }
+    more = FindNextFile(search, &found);
+  }
+  FindClose(search);
+  return m_nCount;
+}
+
+CString CModeFileStore::GetFileName(int index) const {
+  return index >= 0 && index < m_nCount ? m_strNames[index] : CString();
+}
+
+CString CModeFileStore::GetTitle(int index) const {
+  CString name = GetFileName(index);
+  const int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Left(dot) : name;
+}
+
+int CModeFileStore::FindTitle(const CString& title) const {
+  for (int i = 0; i < m_nCount; ++i)
+    if (GetTitle(i) == title) return i;
+  return -1;
+}
+
+BOOL CModeFileStore::FindExisting(const CString& title, CString& actual) const {
+  if (CheckModeFileName(title) != ModeFileName::kOk) return FALSE;
+  // The search ignores letter case, and a checked name holds no wildcard.
+  WIN32_FIND_DATA found{};
+  const HANDLE search = FindFirstFile((GetFolder() + "/" + title + m_strExtension).GetString(), &found);
+  if (search == INVALID_HANDLE_VALUE) return FALSE;
+  FindClose(search);
+  actual = found.cFileName;
+  return TRUE;
+}
+
+CString CModeFileStore::PathOf(const CString& fileName) const {
+  if (fileName.GetLength() <= m_strExtension.GetLength() ||
+      fileName.Right(m_strExtension.GetLength()).CompareNoCase(m_strExtension) != 0)
+    return CString();
+  // Listed names were made by other programs too: only what could leave the folder is refused.
+  if (fileName.Find('/') >= 0 || fileName.Find('\\') >= 0) return CString();
+  const CString folder = GetFolder();
+  const CString path = folder + "/" + fileName;
+  // The file's own folder must be the mode folder itself.
+  return path.Left(path.ReverseFind('/')) == folder ? path : CString();
+}
+
+CModeFileStore::Result CModeFileStore::Save(CAudioData& doc, const CString& fileName) const {
+  const CString path = PathOf(fileName);
+  const CString title = fileName.Left(fileName.GetLength() - m_strExtension.GetLength());
+  if (path.IsEmpty() || CheckModeFileName(title) != ModeFileName::kOk) return Result::kBadName;
+  const CString folder = GetFolder();
+  CreateDirectory(folder.GetString(), nullptr);
+  const CString temp = folder + "/." + fileName + ".tmp";
+  CFile file;
+  if (!file.Open(temp.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+    return Result::kWriteFailed;
+  BOOL written = FALSE;
+  try {
+    CArchive ar(&file, CArchive::store, CArchive::kDefaultBufferSize);
+    (doc.*m_stream)(ar);
+    ar.Close();
+    file.Flush();
+    written = file.GetLength() == static_cast<ULONGLONG>(m_nFileBytes);
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    file.Abort();
+  }
+  if (!written || !MoveFileEx(temp.GetString(), path.GetString(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFile(temp.GetString());
+    return Result::kWriteFailed;
+  }
+  return Result::kOk;
+}
+
+CModeFileStore::Result CModeFileStore::Load(CAudioData& doc, const CString& fileName) const {
+  const CString path = PathOf(fileName);
+  if (path.IsEmpty()) return Result::kBadName;
+  CFile file;
+  if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) return Result::kOpenFailed;
+  Result result = Result::kBadFile;
+  try {
+    // A file of another size is not one of ours: nothing of it is read.
+    if (file.GetLength() == static_cast<ULONGLONG>(m_nFileBytes)) {
+      CArchive ar(&file, CArchive::load, CArchive::kDefaultBufferSize);
+      // The document takes the whole stream or keeps what it had.
+      (doc.*m_stream)(ar);
+      ar.Close();
+      result = Result::kOk;
+    }
+  } catch (CException* e) {
+    e->Delete();
+  }
+  file.Abort();
+  return result;
+}
+
+BOOL CModeFileStore::Delete(const CString& fileName) const {
+  const CString path = PathOf(fileName);
+  return !path.IsEmpty() && DeleteFile(path.GetString());
+}
+
+}  // namespace zorbel::pages

@@ -1,0 +1,86 @@
+// Preset files (".zbdat", the whole parameter set) and hidden mode files (".zfhdat", the hidden
+// EQs) in the "Mode" folder: one store per kind, told apart by extension, stream and size.
+// Names come from the user, so every name is checked before it becomes a path, a file is written
+// under a temporary name and replaces the old one only when complete, and a load takes a file of
+// exactly the stream's size or nothing.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/core/types.h"
+
+class CAudioData;
+class CArchive;
+
+namespace zorbel::pages {
+
+enum class ModeFileName {
+  kOk,
+  kEmpty,
+  kTooLong,     // more than 20 GBK bytes (10 Chinese characters), or no GBK form at all
+  kBadChar,     // a folder separator, \ / : * ? " < > | or a control character
+  kDotName,     // "." or ".."
+  kEdge,        // a leading or trailing dot or space
+  kDeviceName,  // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+};
+
+// The typed name (without extension) checked for use as a file name. Device names are refused on
+// this system too, so that the files stay usable where they are special.
+ModeFileName CheckModeFileName(const CString& name);
+
+class CModeFileStore {
+ public:
+  static constexpr int kMaxFiles = 1000;
+  static constexpr int kMaxNameBytes = 20;
+  using Stream = void (CAudioData::*)(CArchive&);
+
+  enum class Result {
+    kOk,
+    kBadName,      // the name is not a safe file name in the folder
+    kOpenFailed,   // missing or unreadable; nothing changed
+    kBadFile,      // wrong size or content; the document is as it was
+    kWriteFailed,  // the old file, if any, is as it was
+  };
+
+  // extension with its dot; stream one of CAudioData's two file streams; fileBytes its size.
+  CModeFileStore(const char* extension, Stream stream, int fileBytes);
+
+  const CString& GetExtension() const { return m_strExtension; }
+  // The folder the store works in; the program's mode folder unless set.
+  void SetFolder(const CString& folder) { m_strFolder = folder; }
+  CString GetFolder() const;
+
+  // Reads the folder again: the matching names in the order the file system gives them, at most
+  // kMaxFiles. Returns the count.
+  int List();
+  int GetCount() const { return m_nCount; }
+  // More matching files than the table holds were found by the last listing.
+  BOOL IsTruncated() const { return m_bTruncated; }
+  // Name with extension, and the name shown (up to its last dot); empty outside the listing.
+  CString GetFileName(int index) const;
+  CString GetTitle(int index) const;
+  // Index of the listed file with this title, or -1.
+  int FindTitle(const CString& title) const;
+
+  // The file named title + extension that is in the folder now, found regardless of letter case;
+  // its real name goes to `actual`.
+  BOOL FindExisting(const CString& title, CString& actual) const;
+  // Full path of a file name in the folder, or empty when the name could leave it.
+  CString PathOf(const CString& fileName) const;
+
+  // Writes the document under fileName (with extension).
+  Result Save(CAudioData& doc, const CString& fileName) const;
+  // Reads fileName into the document: all of it or nothing.
+  Result Load(CAudioData& doc, const CString& fileName) const;
+  BOOL Delete(const CString& fileName) const;
+
+ private:
+  CString m_strExtension;
+  Stream m_stream;
+  int m_nFileBytes;
+  CString m_strFolder;
+  CString m_strNames[kMaxFiles];
+  int m_nCount = 0;
+  BOOL m_bTruncated = FALSE;
+};
+
+}  // namespace zorbel::pages
