@@ -50,6 +50,24 @@ RECT AttachToWindow(HWND hwnd, CDC* dc, bool wholeWindow, const RECT* area) {
   return clip;
 }
 
+// The frame around a child's client area: one pixel in the window-frame colour for WS_BORDER, a
+// sunken edge for WS_EX_CLIENTEDGE. Drawn with every paint, after the parent's.
+void DrawFrame(HWND hwnd) {
+  const int frame = FrameWidth(hwnd);
+  if (frame == 0) return;
+  CDC dc;
+  AttachToWindow(hwnd, &dc, true, nullptr);
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  CRect whole(0, 0, r.right - r.left, r.bottom - r.top);
+  if (frame == 1) {
+    CBrush brush(GetSysColor(COLOR_WINDOWFRAME));
+    dc.FrameRect(&whole, &brush);
+  } else {
+    dc.DrawEdge(&whole, EDGE_SUNKEN, BF_RECT);
+  }
+}
+
 void MarkWindowDirty(HWND hwnd) {
   RECT visible{};
   HWND top = nullptr;
@@ -63,6 +81,7 @@ class Provider final : public WindowDCProvider {
     RECT update{};
     bool erase = false;
     TakeUpdate(wnd->m_hWnd, &update, &erase);
+    DrawFrame(wnd->m_hWnd);
     AttachToWindow(wnd->m_hWnd, dc, false, &update);
     std::memset(ps, 0, sizeof *ps);
     ps->hdc = dc->m_hDC;

@@ -14,6 +14,9 @@ HWND HitTest(POINT screen, bool applyEnable);
 bool TakesInput(HWND hwnd);
 void SetCursorPosInternal(POINT p);
 void PaintWindowNow(HWND hwnd);
+// Width of the frame between a window's rectangle and its client area (WS_BORDER: 1,
+// WS_EX_CLIENTEDGE: 2, top-level windows: 0).
+int FrameWidth(HWND hwnd);
 // Hands out the window's update area and erase flag, leaving it valid.
 bool TakeUpdate(HWND hwnd, RECT* paint, bool* erase);
 // Mouse tracking of a window that goes away ends silently.

@@ -811,6 +811,12 @@ void SetCursorPosInternal(POINT p) {
 
 void PaintWindowNow(HWND hwnd) { PaintNow(hwnd); }
 
+int FrameWidth(HWND hwnd) {
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
+  WindowRecord* r = FindWindowRecord(hwnd);
+  return r ? FrameOf(*r) : 0;
+}
+
 HCURSOR CursorHandle(CursorShape shape) {
   // Standard cursor handles are their resource numbers.
   static const std::pair<CursorShape, UINT> kIds[] = {

@@ -23,6 +23,7 @@ struct EditState : zorbel::controls::ControlState {
   int anchor = 0;
   int first = 0;  // first character shown
   UINT limit = kDefaultLimit;
+  bool gbkLimit = false;  // the limit counts GBK bytes
   bool modify = false;
   bool focus = false;
   bool tracking = false;
@@ -45,6 +46,31 @@ EditState& S(const CWnd* w) {
   return s;
 }
 
+// How much of the limit `chars` takes.
+size_t LimitUnits(const EditState& s, const std::u32string& chars) {
+  if (!s.gbkLimit) return chars.size();
+  size_t n = 0;
+  for (char32_t c : chars) n += c < 0x80 ? 1 : 2;
+  return n;
+}
+
+// The longest start of `chars` that takes at most `room` of the limit.
+size_t FittingChars(const EditState& s, const std::u32string& chars, size_t room) {
+  size_t used = 0, n = 0;
+  for (; n < chars.size(); ++n) {
+    used += s.gbkLimit && chars[n] >= 0x80 ? 2 : 1;
+    if (used > room) break;
+  }
+  return n;
+}
+
+// Room left under the limit when the selection is replaced.
+size_t RoomForSelection(const EditState& s) {
+  std::u32string kept = s.text;
+  kept.erase(static_cast<size_t>(s.SelStart()), static_cast<size_t>(s.SelEnd() - s.SelStart()));
+  return s.limit - std::min<size_t>(s.limit, LimitUnits(s, kept));
+}
+
 // What the control shows: the text, or one mask character per character.
 std::u32string Shown(const EditState& s) {
   return s.password ? std::u32string(s.text.size(), s.password) : s.text;
@@ -63,6 +89,7 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 }
 
 void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
+void CEdit::SetLimitInGbkBytes(BOOL bBytes) { S(this).gbkLimit = bBytes != FALSE; }
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(::SendMessage(m_hWnd, EM_GETLIMITTEXT, 0, 0)); }
 BOOL CEdit::GetModify() const { return static_cast<BOOL>(::SendMessage(m_hWnd, EM_GETMODIFY, 0, 0)); }
 void CEdit::SetModify(BOOL bModified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
@@ -136,8 +163,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // Replaces the selection with `ins`; false (nothing changes) when the result would pass the limit.
   auto replaceSel = [&](EditState& s, const std::u32string& ins, bool byUser) {
     const int a = s.SelStart(), b = s.SelEnd();
-    const size_t newLen = s.text.size() - static_cast<size_t>(b - a) + ins.size();
-    if (newLen > s.limit) return false;
+    if (LimitUnits(s, ins) > RoomForSelection(s)) return false;
     s.text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
     s.caret = s.anchor = a + static_cast<int>(ins.size());
     if (byUser) s.modify = true;
@@ -311,9 +337,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const CString ins(lParam ? reinterpret_cast<LPCTSTR>(lParam) : "");
       std::u32string chars = DecodeUtf8(ins);
       // Cut what does not fit instead of refusing it all, as pasting does.
-      const size_t room =
-          s.limit - std::min<size_t>(s.limit, s.text.size() - static_cast<size_t>(s.SelEnd() - s.SelStart()));
-      if (chars.size() > room) chars.resize(room);
+      chars.resize(FittingChars(s, chars, RoomForSelection(s)));
       replaceSel(s, chars, false);
       s.modify = true;
       return 0;

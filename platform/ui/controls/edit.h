@@ -29,8 +29,12 @@ class CEdit : public CWnd {
   CEdit() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-  // Characters, not bytes. 0 means the largest limit.
+  // Characters, not bytes (but see SetLimitInGbkBytes). 0 means the largest limit.
   void LimitText(int nChars = 0);
+  // For text bound for one of the box's GBK fields (mode names, the panel code): the limit then
+  // counts GBK bytes, 1 for an ASCII character and 2 for any other, as the program's original
+  // double-byte platform did, so LimitText(20) admits 10 Chinese characters.
+  void SetLimitInGbkBytes(BOOL bBytes = TRUE);
   void SetLimitText(UINT nMax) { LimitText(static_cast<int>(nMax)); }
   UINT GetLimitText() const;
   BOOL GetModify() const;

@@ -1,6 +1,7 @@
 // Single-line edit and up-down.
 #include "platform/ui/controls/edit.h"
 
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
@@ -32,6 +33,48 @@ TEST_F(EditTest, LimitRefusesTheCharacterThatWouldPassIt) {
   edit.SetSel(7, 8);
   Type("x");
   EXPECT_EQ(Text(), "1234567x");
+}
+
+TEST_F(EditTest, ALimitInGbkBytesCountsAChineseCharacterTwice) {
+  auto typeChars = [&](std::u32string chars) {
+    for (char32_t c : chars) zorbel::ui::Char(static_cast<UINT>(c));
+    Run();
+  };
+  const std::u32string eleven = U"一二三四五六七八九十百";
+  struct Case {
+    bool gbk;
+    std::u32string typed;
+    const char* kept;
+  } cases[] = {
+      {false, eleven, "一二三四五六七八九十百"},                  // 11 characters fit a limit of 20
+      {true, eleven, "一二三四五六七八九十"},                     // 10 of them are 20 bytes
+      {true, U"ab一二三四五六七八九十", "ab一二三四五六七八九"},  // 2 + 18 bytes, the tenth would pass
+      {true, U"abcdefghijklmnopqrs一t", "abcdefghijklmnopqrst"},  // 19 + 2 is too much, 't' still fits
+  };
+  for (const Case& c : cases) {
+    edit.SetWindowText("");
+    edit.SetLimitInGbkBytes(c.gbk);
+    edit.LimitText(20);
+    typeChars(c.typed);
+    EXPECT_EQ(Text(), c.kept);
+  }
+  // Replacing text cuts at a whole character that fits.
+  edit.SetWindowText("模式");
+  edit.SetSel(0, -1);
+  edit.ReplaceSel("0123456789012345678中文");
+  EXPECT_EQ(Text(), "0123456789012345678");
+}
+
+TEST_F(EditTest, ABorderIsAOnePixelFrameInTheWindowFrameColour) {
+  parent.Invalidate();
+  Run();
+  CClientDC dc(&parent);
+  // The edit lies at (10, 10)-(110, 30) in the parent; its frame is the outermost pixel ring.
+  EXPECT_EQ(dc.GetPixel(10, 10), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(dc.GetPixel(109, 29), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(dc.GetPixel(60, 10), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_NE(dc.GetPixel(60, 11), GetSysColor(COLOR_WINDOWFRAME));  // the field inside
+  EXPECT_NE(dc.GetPixel(9, 9), GetSysColor(COLOR_WINDOWFRAME));    // the parent outside
 }
 
 TEST_F(EditTest, TypingSetsTheModifyFlagAndSettingTheTextClearsIt) {
