@@ -49,27 +49,28 @@ inline pid_t Spawn(const std::vector<std::string>& args) {
   return pid;
 }
 
-// An Xvfb server on the first free display number from 90 on.
+// An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
+// same time never end up on one another's server.
 class XvfbServer {
  public:
   bool Start() {
     const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) return false;
-    for (int n = 90; n < 140; ++n) {
-      if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        continue;
-      m_display = ":" + std::to_string(n);
-      m_pid = Spawn({xvfb, m_display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-      if (m_pid < 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (Exists("/tmp/.X11-unix/X" + std::to_string(n))) return true;
-        int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) break;  // lost a race for the number
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    m_pid = Spawn(
+        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
       Stop();
+      return false;
     }
-    return false;
+    m_display = ":" + number;
+    return true;
   }
   void Stop() {
     if (m_pid > 0) {
