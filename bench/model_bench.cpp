@@ -24,7 +24,36 @@ struct MicEQ {
   }
 };
 
-// The peak band 6 follows the pointer across the plot, changing frequency and gain.
+// One pointer x for each grid frequency the plot can show, in order: a move between neighbours
+// always changes the dragged filter's frequency, so every step recomputes its curve.
+std::vector<int> PixelPerGridIndex() {
+  std::vector<int> xs;
+  int last = -1;
+  for (int x = kPlotLeft + 6; x <= kPlot.right; ++x) {
+    const int index = FreqToIndex(XToFreq(x - kPlotLeft, kPlot.Width()));
+    if (index != last) xs.push_back(x), last = index;
+  }
+  return xs;
+}
+
+// Back and forth over `xs`, one neighbour per step.
+class PingPong {
+ public:
+  explicit PingPong(size_t size) : size_(size) {}
+  size_t Next() {
+    if (at_ + 1 >= size_) direction_ = -1;
+    if (at_ == 0) direction_ = 1;
+    at_ += static_cast<size_t>(direction_);
+    return at_;
+  }
+
+ private:
+  size_t size_;
+  size_t at_ = 0;
+  int direction_ = 1;
+};
+
+// The peak band 6 follows the pointer to a new frequency (and gain) on every step.
 void BM_DragPeakBandStep(benchmark::State& state) {
   MicEQ mic;
   CFilter* f = mic.eq.GetFilter(6);
@@ -33,43 +62,35 @@ void BM_DragPeakBandStep(benchmark::State& state) {
     return;
   }
   f->BeginDrag(f->m_rcHandle.CenterPoint());
-  int step = 0;
+  const std::vector<int> xs = PixelPerGridIndex();
+  PingPong walk(xs.size());
+  const CPoint offset = f->m_ptDragOffset;
+  long changed = 0, step = 0;
   for (auto _ : state) {
-    CPoint pt(100 + (step % 700), 40 + (step % 200));
-    benchmark::DoNotOptimize(f->DragBand(pt));
+    const int y = kPlotTop + 40 + static_cast<int>((step++ * 7) % 200);
+    changed += f->DragBand(CPoint(xs[walk.Next()], y) + offset) ? 1 : 0;
     mic.eq.UpdateCurve();
     benchmark::DoNotOptimize(f->m_ptCurve);
     benchmark::DoNotOptimize(mic.eq.m_ptCurve);
     benchmark::ClobberMemory();
-    ++step;
   }
+  // Must be 1: every step recomputed the band.
+  state.counters["changed_share"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DragPeakBandStep);
 
-// The 36 dB low-pass follows the pointer back and forth between pixels of neighbouring grid
-// frequencies, so every step moves it to another frequency (three sections recomputed).
+// The 36 dB low-pass follows the pointer to a new frequency on every step (three sections).
 void BM_DragCrossoverStep(benchmark::State& state) {
   MicEQ mic;
   CFilter* f = mic.eq.GetLowPassFilter();
   f->BeginDrag(f->m_rcHandle.CenterPoint());
-  // One pointer x for each grid index the plot can show, in order.
-  std::vector<int> xs;
-  int last = -1;
-  for (int x = kPlotLeft + 6; x <= kPlot.right; ++x) {
-    const int index = FreqToIndex(XToFreq(x - kPlotLeft, kPlot.Width()));
-    if (index != last) xs.push_back(x), last = index;
-  }
+  const std::vector<int> xs = PixelPerGridIndex();
+  PingPong walk(xs.size());
   const CPoint offset = f->m_ptDragOffset;
   const int y = f->m_rcHandle.CenterPoint().y;
-  size_t at = 0;
-  int direction = 1;
   long changed = 0;
   for (auto _ : state) {
-    if (at + 1 >= xs.size()) direction = -1;
-    if (at == 0) direction = 1;
-    at += direction;
-    const BOOL moved = f->DragCrossover(CPoint(xs[at], y) + offset);
-    changed += moved ? 1 : 0;
+    changed += f->DragCrossover(CPoint(xs[walk.Next()], y) + offset) ? 1 : 0;
     mic.eq.UpdateCurve();
     benchmark::DoNotOptimize(f->m_ptCurve);
     benchmark::DoNotOptimize(mic.eq.m_ptCurve);
