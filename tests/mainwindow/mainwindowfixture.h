@@ -11,6 +11,11 @@
 
 #include "app/zorbel.h"
 #include "app/zorbeldlg.h"
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/serialportwnd.h"
+#include "link/usbhid.h"
+#include "model/audiodata.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/devices/serialports.h"
 #include "platform/hid/inprocesshid.h"
@@ -25,6 +30,15 @@ class TestApp : public CZorbelApp {
  public:
   using CZorbelApp::CreateServices;
   using CZorbelApp::TakeInstance;
+  // The program keeps its link objects for its whole life; a test's application object is one of
+  // many in the process, so it gives back what it made.
+  ~TestApp() override {
+    delete m_pUSBHid;
+    delete m_pClientSocket;
+    delete m_pCommand;
+    delete m_pSerialPort;
+    delete m_pAudioData;
+  }
 };
 
 class MainWindowTest : public ::testing::Test {
