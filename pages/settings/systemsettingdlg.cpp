@@ -92,6 +92,7 @@ BOOL CSystemSettingDlg::OnInitDialog() {
   m_edtModeName.SetTextColor(RGB(0, 0, 0));
   m_edtModeName.SetBkColor(kEditEnabledBack);
   m_edtModeName.LimitText(kNameChars);
+  m_edtModeName.SetLimitInGbkBytes();  // the name goes into a 20-byte GBK field of the box
   for (CXPButton* button : {&m_btnRecall, &m_btnSaveMode}) {
     SetButtonFaces(*button, 222, 223);
     button->SetTextColor(kSettingsButtonText);
