@@ -1,7 +1,6 @@
 #include "pages/settings/maincontroldlg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "controls/conversiontool.h"
@@ -144,13 +143,7 @@ BOOL CMainControlDlg::OnInitDialog() {
     button->SetTextColor(kSettingsButtonText);
     button->SetCheck(1);
   }
-  DWORD address = 0;
-  const CString ip = g_DeviceIP;
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (std::sscanf(ip.GetString(), "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 && c < 256 &&
-      d < 256)
-    address = MAKEIPADDRESS(a, b, c, d);
-  m_ipAddress.SetAddress(address);
+  m_ipAddress.SetWindowText(g_DeviceIP);
   CString port;
   port.Format("%d", g_TcpPort);
   m_edtPort.SetWindowText(port);

@@ -1,0 +1,597 @@
+// The settings pages on the headless back end: volumes and their maxima, mode recall and its
+// question, the panel lock and its code, the box address, preset files in a folder of the test's
+// own, the box's mode list, and the user EQ limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/uitexts.h"
+#include "controls/bitmapslider.h"
+#include "controls/drawcurve.h"
+#include "controls/numedit.h"
+#include "controls/numspin.h"
+#include "controls/xpbutton.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "model/questionanswers.h"
+#include "pages/pagedocument.h"
+#include "pages/pagehost.h"
+#include "pages/pagepointers.h"
+#include "pages/settings/soundenhancedlg.h"
+#include "pages/settings/volumedlg.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/ipaddressctrl.h"
+#include "platform/ui/controls/listctrl.h"
+#include "resources/settingsids.h"
+
+using namespace zorbel::resources;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Packet {
+  int module, item, value;
+};
+
+// The main window as the pages see it: link state, question box, address change.
+class FakeHost : public CPageHost {
+ public:
+  BOOL IsLinked() const override { return linked; }
+  BOOL IsSendQueueEmpty() const override { return queueEmpty; }
+  void AskOkCancel(const CString& title, const CString& question) override {
+    questions.push_back(title + "|" + question);
+    g_ConfirmLock = g_ConfirmRecall = g_ConfirmDelete = g_ConfirmEQReset = answer;
+  }
+  void ConnectWithNewAddress() override { ++addressChanges; }
+
+  BOOL linked = TRUE;
+  BOOL queueEmpty = TRUE;
+  int answer = 1;
+  int addressChanges = 0;
+  std::vector<CString> questions;
+};
+
+// Records the private messages the pages send to the main window.
+class FakeMain : public CWnd {
+ public:
+  std::vector<std::pair<UINT, LPARAM>> sent;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_RECALL_DEVICE_MODE || message == WM_UPLOAD_ALL_PARAMS ||
+        message == WM_RECALL_HIDDEN_MODE)
+      sent.emplace_back(message, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class SettingsPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillTextTables(FALSE);
+    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    g_CurModeIndex = 0;
+    g_CurVolumePage = 0;
+    folder =
+        fs::temp_directory_path() /
+        ("zorbel-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    doc = std::make_unique<CAudioData>();
+    SetPagesDocument(doc.get());
+    SetPageHost(&host);
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    g_pMainDlg = &main;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 600, nullptr, nullptr));
+    ASSERT_TRUE(volume.Create(CVolumeDlg::IDD, &owner));
+    ASSERT_TRUE(enhance.Create(CSoundEnhanceDlg::IDD, &owner));
+    volume.ShowWindow(SW_SHOW);
+    enhance.ShowWindow(SW_SHOW);
+    doc->SetAllChanged(FALSE);
+    System().m_files.SetFolder(folder.string().c_str());
+    System().ListModeFiles();
+    zorbel::headless::RunUntilIdle();
+  }
+  void TearDown() override {
+    enhance.DestroyWindow();
+    volume.DestroyWindow();
+    owner.DestroyWindow();
+    main.DestroyWindow();
+    g_pMainDlg = nullptr;
+    SetPageHost(nullptr);
+    SetPagesDocument(nullptr);
+    fs::remove_all(folder);
+  }
+
+  CMainControlDlg& Main() { return volume.m_mainControlDlg; }
+  CSystemSettingDlg& System() { return volume.m_systemSettingDlg; }
+  template <class T>
+  static T* Ctl(CWnd& page, UINT id) {
+    return static_cast<T*>(page.GetDlgItem(static_cast<int>(id)));
+  }
+  static CString Text(CWnd& page, UINT id) {
+    CString s;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowText(s);
+    return s;
+  }
+  static void SetText(CWnd& page, UINT id, const char* text) {
+    page.GetDlgItem(static_cast<int>(id))->SetWindowText(text);
+  }
+  static void Click(CWnd& page, UINT id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  static void MoveSlider(CWnd& page, UINT id, int pos) {
+    Ctl<CBitmapSlider>(page, id)->SetPos(pos);
+    page.SendMessage(WM_SLIDER_MOVED, id, pos);
+  }
+  static void Spin(CWnd& page, UINT id, int pos) {
+    Ctl<CNumSpin>(page, id)->SetPos(pos);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  }
+  // A left click (or right double-click) on row `row` of the file list.
+  void ListNotify(int row, UINT code) {
+    CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+    for (int i = 0; i < list->GetItemCount(); ++i) list->SetItemState(i, 0, LVIS_SELECTED);
+    if (row >= 0) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    NMHDR hdr{list->GetSafeHwnd(), IDC_SS_FILE_LIST, code};
+    System().SendMessage(WM_NOTIFY, IDC_SS_FILE_LIST, reinterpret_cast<LPARAM>(&hdr));
+  }
+  int RowOf(const char* title) {
+    CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      if (list->GetItemText(i, 1) == title) return i;
+    return -1;
+  }
+  void SaveFile(const char* name) {
+    SetText(System(), IDC_SS_FILE_NAME, name);
+    Click(System(), IDC_SS_SAVE_FILE);
+  }
+  std::vector<Packet> Scan() {
+    std::vector<Packet> out;
+    while (std::unique_ptr<CSendData> d{doc->ScanChangedParameter()}) {
+      const BYTE* b = d->GetBytes();
+      out.push_back({b[4], b[5], b[6] | (b[7] << 8)});
+    }
+    return out;
+  }
+  std::vector<zorbel::headless::MessageBoxRecord> Boxes() { return env.boxes.Shown(); }
+  CString LastBoxText() {
+    const auto shown = Boxes();
+    return shown.empty() ? CString() : shown.back().text;
+  }
+  std::vector<LPARAM> Sent(UINT message) {
+    std::vector<LPARAM> out;
+    for (const auto& m : main.sent)
+      if (m.first == message) out.push_back(m.second);
+    return out;
+  }
+
+  zorbel::headless::TestEnvironment env;
+  fs::path folder;
+  std::unique_ptr<CAudioData> doc;
+  FakeHost host;
+  FakeMain main;
+  CWnd owner;
+  CVolumeDlg volume{&owner};
+  CSoundEnhanceDlg enhance{&owner};
+};
+
+// ---- Main control page -----------------------------------------------------------------------
+
+TEST_F(SettingsPages, ACurrentVolumeStopsAtItsMaximumAndARefreshShowsItCapped) {
+  CAudioVolSettingData& vol = doc->m_VolSettingData;
+  const struct {
+    const char* name;
+    int group;
+    short (CAudioVolSettingData::*current)() const;
+    short (CAudioVolSettingData::*max)() const;
+    void (CAudioVolSettingData::*setCurrent)(short);
+  } groups[] = {
+      {"music", 0, &CAudioVolSettingData::GetMusicVolume, &CAudioVolSettingData::GetMaxMusicVolume,
+       &CAudioVolSettingData::SetMusicVolume},
+      {"mic", 1, &CAudioVolSettingData::GetMicVolume, &CAudioVolSettingData::GetMaxMicVolume,
+       &CAudioVolSettingData::SetMicVolume},
+      {"effect", 2, &CAudioVolSettingData::GetEffectVolume, &CAudioVolSettingData::GetMaxEffectVolume,
+       &CAudioVolSettingData::SetEffectVolume},
+  };
+  for (const auto& g : groups) {
+    SCOPED_TRACE(g.name);
+    const VolumeGroupIds& ids = kMainControlGroups[g.group];
+    MoveSlider(Main(), ids.maxSlider, 40);
+    EXPECT_EQ((vol.*g.max)(), 40);
+    MoveSlider(Main(), ids.currentSlider, 70);
+    EXPECT_EQ((vol.*g.current)(), 40);
+    EXPECT_EQ(Ctl<CBitmapSlider>(Main(), ids.currentSlider)->GetPos(), 40);
+    EXPECT_EQ(Text(Main(), ids.currentText), "40");
+    MoveSlider(Main(), ids.maxSlider, 0);
+    MoveSlider(Main(), ids.currentSlider, 5);
+    EXPECT_EQ((vol.*g.current)(), 0) << "a maximum of 0 snaps the current volume back";
+    // Lowering a maximum leaves the current volume; only the display caps it.
+    (vol.*g.setCurrent)(60);
+    MoveSlider(Main(), ids.maxSlider, 40);
+    EXPECT_EQ((vol.*g.current)(), 60);
+    Main().RefreshFromData();
+    EXPECT_EQ(Text(Main(), ids.currentText), "40");
+    EXPECT_EQ(Text(Main(), ids.maxText), "40");
+  }
+  // The system settings page edits the same maxima.
+  MoveSlider(System(), kSystemMaxVolumes[1].slider, 12);
+  EXPECT_EQ(vol.GetMaxMicVolume(), 12);
+  EXPECT_EQ(Text(System(), kSystemMaxVolumes[1].text), "12");
+}
+
+TEST_F(SettingsPages, ModeButtonsRecallOnlyWhenLinkedAndConfirmed) {
+  const char name[] = "Mode Three";
+  std::memcpy(g_ModeNames[2], name, sizeof name - 1);
+  std::memset(g_ModeNames[2] + sizeof name - 1, ' ', kModeNameBytes - (sizeof name - 1));
+  host.linked = FALSE;
+  Click(Main(), IDC_MC_MODE_FIRST + 2);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, g_UIText[13][2]);
+  EXPECT_EQ(Boxes()[0].caption, g_UIText[13][3]);
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(g_CurModeIndex, 0);
+
+  host.linked = TRUE;
+  host.answer = 0;
+  Click(Main(), IDC_MC_MODE_FIRST + 2);
+  EXPECT_EQ(g_CurModeIndex, 0);
+  EXPECT_TRUE(Sent(WM_RECALL_DEVICE_MODE).empty());
+
+  host.answer = 1;
+  for (int k = 1; k <= 6; ++k) {
+    host.questions.clear();
+    Click(Main(), IDC_MC_MODE_FIRST + static_cast<UINT>(k - 1));
+    ASSERT_EQ(Sent(WM_RECALL_DEVICE_MODE).size(), static_cast<size_t>(k));
+    EXPECT_EQ(Sent(WM_RECALL_DEVICE_MODE).back(), k);
+    EXPECT_EQ(g_CurModeIndex, k - 1);
+    for (int b = 0; b < 6; ++b)
+      EXPECT_EQ(Ctl<CXPButton>(Main(), IDC_MC_MODE_FIRST + static_cast<UINT>(b))->GetCheck(),
+                b == k - 1 ? 1 : 0);
+  }
+  host.questions.clear();
+  Click(Main(), IDC_MC_MODE_FIRST + 2);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "Confirm|" + g_UIText[13][0] + "3-Mode Three          ?");
+}
+
+TEST_F(SettingsPages, TheMoreButtonShowsModesSevenToSixteen) {
+  Main().ShowCurrentMode(15);
+  EXPECT_EQ(Text(Main(), IDC_MC_MODE_MORE), "16");
+  EXPECT_EQ(Ctl<CXPButton>(Main(), IDC_MC_MODE_MORE)->GetCheck(), 1);
+  Main().ShowCurrentMode(40);
+  EXPECT_EQ(Text(Main(), IDC_MC_MODE_MORE), "16") << "an index outside the list changes nothing";
+  Main().ShowCurrentMode(2);
+  EXPECT_EQ(Text(Main(), IDC_MC_MODE_MORE), "...");
+  EXPECT_EQ(Ctl<CXPButton>(Main(), IDC_MC_MODE_FIRST + 2)->GetCheck(), 1);
+}
+
+TEST_F(SettingsPages, TheLockAndTheCodeAreRefusedUnlinkedAndSentLinked) {
+  host.linked = FALSE;
+  Click(Main(), IDC_MC_LOCK_ON);
+  SetText(Main(), IDC_MC_NEW_CODE, "5678");
+  Click(Main(), IDC_MC_CHANGE_CODE);
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text, g_UIText[13][2]);
+  EXPECT_EQ(Boxes()[1].text, g_UIText[13][2]);
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_TRUE(Scan().empty());
+
+  host.linked = TRUE;
+  Click(Main(), IDC_MC_LOCK_ON);
+  EXPECT_EQ(host.questions.back(), g_UIText[11][31] + "|" + g_UIText[11][30]);
+  std::vector<Packet> sent = Scan();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].module, 30);
+  EXPECT_EQ(sent[0].item, 4);
+  EXPECT_EQ(sent[0].value, 1);
+  EXPECT_TRUE(Ctl<CWnd>(Main(), IDC_MC_OLD_CODE)->IsWindowEnabled());
+  Click(Main(), IDC_MC_LOCK_ON);
+  EXPECT_TRUE(Scan().empty()) << "a lock already on stays as it is";
+
+  // The old code: an empty entry matches nothing, not even a code never read.
+  Click(Main(), IDC_MC_CHECK_OLD);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][4]);
+  EXPECT_FALSE(Ctl<CWnd>(Main(), IDC_MC_NEW_CODE)->IsWindowEnabled());
+  std::memcpy(g_PanelPassword, "1234", 4);
+  SetText(Main(), IDC_MC_OLD_CODE, "1243");
+  Click(Main(), IDC_MC_CHECK_OLD);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][5]);
+  SetText(Main(), IDC_MC_OLD_CODE, "1234");
+  Click(Main(), IDC_MC_CHECK_OLD);
+  EXPECT_TRUE(Ctl<CWnd>(Main(), IDC_MC_NEW_CODE)->IsWindowEnabled());
+
+  SetText(Main(), IDC_MC_NEW_CODE, "567");
+  Click(Main(), IDC_MC_CHANGE_CODE);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][6]);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(g_PanelPassword), 4), "1234");
+
+  SetText(Main(), IDC_MC_NEW_CODE, "5678");
+  host.queueEmpty = FALSE;
+  const size_t before = Boxes().size();
+  Click(Main(), IDC_MC_CHANGE_CODE);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(g_PanelPassword), 4), "5678");
+  env.RunFor(500000);
+  EXPECT_EQ(Boxes().size(), before) << "nothing is done before the box has the code";
+  sent = Scan();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].module, 30);
+  EXPECT_EQ(sent[0].item, 5);
+  env.RunFor(500000);
+  EXPECT_EQ(Boxes().size(), before) << "still waiting for the box's answer";
+  host.queueEmpty = TRUE;
+  env.RunFor(500000);
+  ASSERT_EQ(Boxes().size(), before + 1);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][8]);
+}
+
+TEST_F(SettingsPages, TheAddressIsCheckedBeforeTheLinkIsTouched) {
+  const CString saved = g_DeviceIP;
+  CIPAddressCtrl* address = Ctl<CIPAddressCtrl>(Main(), IDC_MC_ADDRESS);
+  address->ClearAddress();
+  Click(Main(), IDC_MC_APPLY_ADDRESS);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][10]);
+  address->SetWindowText("192.168.1");
+  Click(Main(), IDC_MC_APPLY_ADDRESS);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][11]);
+  EXPECT_EQ(host.addressChanges, 0);
+  EXPECT_EQ(g_DeviceIP, saved);
+  address->SetWindowText("127.0.0.2");
+  Click(Main(), IDC_MC_APPLY_ADDRESS);
+  EXPECT_EQ(g_DeviceIP, "127.0.0.2");
+  EXPECT_EQ(host.addressChanges, 1);
+  // The port is shown, not edited.
+  EXPECT_EQ(Text(Main(), IDC_MC_PORT), "8899");
+  EXPECT_NE(Ctl<CWnd>(Main(), IDC_MC_PORT)->GetStyle() & ES_READONLY, 0u);
+  g_DeviceIP = saved;
+}
+
+// ---- System settings page --------------------------------------------------------------------
+
+TEST_F(SettingsPages, TypedFileNamesThatAreNotPlainNamesWriteNothing) {
+  for (const char* name : {"..\\x", "a/b", "a:b", "COM1", "NUL.", "name ", "123456789012345678901", ".."}) {
+    SaveFile(name);
+    EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameErrorText) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "x.zbdat"));
+  SaveFile("Party");
+  EXPECT_TRUE(fs::exists(folder / "Party.zbdat"));
+  EXPECT_EQ(RowOf("Party"), 0);
+}
+
+TEST_F(SettingsPages, SavingOverAFileAsksTheFolderWhateverTheLetterCase) {
+  doc->m_VolSettingData.SetMaxMusicVolume(10);
+  SaveFile("Party");
+  // Another program adds a file after the listing; the question still comes.
+  fs::copy_file(folder / "Party.zbdat", folder / "Other.zbdat");
+  doc->m_VolSettingData.SetMaxMusicVolume(20);
+  env.boxes.Push(IDNO);
+  SaveFile("OTHER");
+  EXPECT_EQ(LastBoxText(), g_UIText[13][15] + "Other.zbdat?");
+  env.boxes.Push(IDYES);
+  SaveFile("party");
+  EXPECT_EQ(LastBoxText(), g_UIText[13][15] + "Party.zbdat?");
+  EXPECT_FALSE(fs::exists(folder / "party.zbdat")) << "the existing file is the one replaced";
+  CAudioData check;
+  ASSERT_EQ(System().m_files.Load(check, "Party.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
+  EXPECT_EQ(check.m_VolSettingData.GetMaxMusicVolume(), 20);
+  ASSERT_EQ(System().m_files.Load(check, "Other.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
+  EXPECT_EQ(check.m_VolSettingData.GetMaxMusicVolume(), 10);
+}
+
+TEST_F(SettingsPages, AShortFileLeavesTheDocumentAndTheBoxAlone) {
+  { std::ofstream(folder / "short.zbdat", std::ios::binary) << std::string(100, '\x01'); }
+  System().ListModeFiles();
+  doc->m_VolSettingData.SetMaxMicVolume(33);
+  host.linked = FALSE;
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][2]);
+  host.linked = TRUE;
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][12]) << "no file chosen yet";
+  ListNotify(RowOf("short"), NM_CLICK);
+  EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "short");
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileReadErrorText);
+  EXPECT_EQ(doc->m_VolSettingData.GetMaxMicVolume(), 33);
+  EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
+}
+
+TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
+  const char* const names[3] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    doc->m_VolSettingData.SetMaxEffectVolume(static_cast<short>(10 + i));
+    SaveFile(names[i]);
+  }
+  // The listing keeps the folder's order; the test goes by what it shows.
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  ASSERT_EQ(list->GetItemCount(), 3);
+  const CString first = list->GetItemText(0, 1), second = list->GetItemText(1, 1),
+                last = list->GetItemText(2, 1);
+
+  // The deleted row was the one remembered: a load without a new click takes no other file.
+  host.answer = 1;
+  ListNotify(0, NM_RDBLCLK);
+  EXPECT_EQ(host.questions.back(), "删除模式|确定删除" + first + "?");
+  EXPECT_FALSE(fs::exists(folder / (first + ".zbdat").GetString()));
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][12]);
+
+  // The chosen file is followed by name when the rows move under it.
+  ListNotify(RowOf(last), NM_CLICK);
+  fs::remove(folder / (second + ".zbdat").GetString());
+  SaveFile("D");
+  doc->m_VolSettingData.SetMaxEffectVolume(0);
+  g_OutputGroup = 1;
+  g_CurMainOutChannel = 3;
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(doc->m_VolSettingData.GetMaxEffectVolume(), 10 + (last[0] - 'A'));
+  ASSERT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u);
+  EXPECT_EQ(g_CurMainOutChannel, 0) << "the output pages start on the loaded group";
+
+  // A file another program took away is not deleted again in silence.
+  System().ListModeFiles();
+  fs::remove(folder / "D.zbdat");
+  ListNotify(RowOf("D"), NM_RDBLCLK);
+  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileDeleteErrorText);
+}
+
+TEST_F(SettingsPages, AModeIndexOutsideTheListSelectsAndWritesNothing) {
+  std::vector<BYTE> names(&g_ModeNames[0][0], &g_ModeNames[0][0] + sizeof g_ModeNames);
+  g_ParamImage[kWordCurrentMode] = 40;
+  doc->m_SystemData.LoadFromImage(g_ParamImage);
+  System().RefreshFromData();
+  EXPECT_EQ(Ctl<CComboBox>(System(), IDC_SS_MODE_SELECT)->GetCurSel(), -1);
+  EXPECT_FALSE(Ctl<CWnd>(System(), IDC_SS_RECALL)->IsWindowEnabled());
+  EXPECT_FALSE(Ctl<CWnd>(System(), IDC_SS_SAVE_MODE)->IsWindowEnabled());
+  SetText(System(), IDC_SS_MODE_NAME, "Overrun");
+  System().OnSaveMode();
+  System().OnRecallMode();
+  EXPECT_TRUE(std::equal(names.begin(), names.end(), &g_ModeNames[0][0]));
+  EXPECT_TRUE(Scan().empty());
+  EXPECT_TRUE(Sent(WM_RECALL_DEVICE_MODE).empty());
+  Main().RefreshFromData();
+  enhance.RefreshFromData();
+}
+
+TEST_F(SettingsPages, ABoxModeGetsItsNewNameOnlyOnOk) {
+  CComboBox* selector = Ctl<CComboBox>(System(), IDC_SS_MODE_SELECT);
+  System().RefreshFromData();
+  selector->SetCurSel(8);
+  System().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SS_MODE_SELECT, CBN_SELCHANGE), 0);
+  EXPECT_EQ(g_CurModeIndex, 8);
+  SetText(System(), IDC_SS_MODE_NAME, "Duet");
+  env.boxes.Push(IDCANCEL);
+  Click(System(), IDC_SS_SAVE_MODE);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][1] + "9-Duet?");
+  EXPECT_EQ(g_ModeNames[8][0], 0) << "a cancelled save leaves the box's name";
+  EXPECT_TRUE(Scan().empty());
+  env.boxes.Push(IDOK);
+  Click(System(), IDC_SS_SAVE_MODE);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(g_ModeNames[8]), 6), "Duet  ");
+  const std::vector<Packet> sent = Scan();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].module, 30);
+  EXPECT_EQ(sent[0].item, 1);
+  CString entry;
+  selector->GetLBText(8, entry);
+  EXPECT_EQ(entry, "9-Duet                ");
+
+  host.answer = 1;
+  Click(System(), IDC_SS_RECALL);
+  ASSERT_EQ(Sent(WM_RECALL_DEVICE_MODE).size(), 1u);
+  EXPECT_EQ(Sent(WM_RECALL_DEVICE_MODE)[0], 9);
+}
+
+// ---- User EQ limits page ---------------------------------------------------------------------
+
+UINT LimitEdit(int row, int column) { return IDC_SE_EDIT + static_cast<UINT>(3 * row + column); }
+UINT LimitSpin(int row, int column) { return IDC_SE_SPIN + static_cast<UINT>(3 * row + column); }
+
+TEST_F(SettingsPages, UserEQLimitsPullAndClampTheBandGain) {
+  g_CurRouteKind = 14;
+  enhance.RefreshFromData();
+  CAudioSoundEnhanceData& limits = doc->m_SoundEnhanceData;
+  CFilter* micMid = limits.GetMicFilter(1);
+  CFilter* musicBass = limits.GetMusicFilter(0);
+  const short kWordMicMidGain = 1479 + 18 + 5;
+
+  // Typed current gains stay inside [maximum cut, maximum gain] of their row.
+  Spin(enhance, LimitSpin(4, 0), 120);  // maximum gain 0.0 dB
+  Spin(enhance, LimitSpin(4, 1), 180);  // 12.0 dB typed
+  EXPECT_EQ(micMid->GetGainIndex(), 120);
+  EXPECT_EQ(Ctl<CNumSpin>(enhance, LimitSpin(4, 1))->GetPos(), 120);
+  EXPECT_EQ(g_ParamImage[kWordMicMidGain], 120);
+  EXPECT_EQ(g_CurRouteKind, 15) << "a mic row shows the mic user EQ";
+  Spin(enhance, LimitSpin(4, 2), 90);  // maximum cut -6.0 dB
+  EXPECT_EQ(micMid->GetGainIndex(), 120) << "the gain already lies above the cut";
+  Spin(enhance, LimitSpin(4, 1), 60);  // -12.0 dB typed
+  EXPECT_EQ(micMid->GetGainIndex(), 90);
+  EXPECT_EQ(limits.GetMicMidMaxCut(), 90);
+
+  // Moved limits pull the gain with them.
+  Spin(enhance, LimitSpin(0, 0), 180);
+  Spin(enhance, LimitSpin(0, 1), 170);
+  EXPECT_EQ(g_CurRouteKind, 14) << "a music row brings the music user EQ back";
+  Spin(enhance, LimitSpin(0, 0), 150);
+  EXPECT_EQ(musicBass->GetGainIndex(), 150);
+  EXPECT_EQ(limits.GetMusicBassMaxGain(), 150);
+  Spin(enhance, LimitSpin(0, 0), 170);
+  EXPECT_EQ(musicBass->GetGainIndex(), 150) << "raising the maximum leaves the gain";
+  Spin(enhance, LimitSpin(0, 1), 70);
+  Spin(enhance, LimitSpin(0, 2), 100);
+  EXPECT_EQ(musicBass->GetGainIndex(), 100);
+  EXPECT_EQ(Ctl<CNumSpin>(enhance, LimitSpin(0, 1))->GetPos(), 100);
+
+  // The gain step: "0.6" stores 2 and makes each spin step three positions.
+  enhance.SendMessage(WM_DROPLIST_SELCHANGE, IDC_SE_STEP_LIST, 2);
+  EXPECT_EQ(limits.GetGainStep(), 2);
+  for (int r = 0; r < CSoundEnhanceDlg::kRows; ++r)
+    for (int c = 0; c < CSoundEnhanceDlg::kColumns; ++c)
+      EXPECT_EQ(Ctl<CNumEdit>(enhance, LimitEdit(r, c))->GetStepMode(), 3);
+}
+
+TEST_F(SettingsPages, TheHiddenModeRecallIsShownOnlyWhileLinked) {
+  host.linked = FALSE;
+  enhance.RefreshFromData();
+  EXPECT_FALSE(Ctl<CWnd>(enhance, IDC_SE_RECALL)->IsWindowVisible());
+  host.linked = TRUE;
+  g_ModeRecallHidden = 1;
+  enhance.RefreshFromData();
+  EXPECT_FALSE(Ctl<CWnd>(enhance, IDC_SE_RECALL)->IsWindowVisible());
+  g_ModeRecallHidden = 0;
+  enhance.RefreshFromData();
+  EXPECT_TRUE(Ctl<CWnd>(enhance, IDC_SE_RECALL)->IsWindowVisible());
+  std::memcpy(g_HideModeNames[4], "Five", 4);
+  Ctl<CComboBox>(enhance, IDC_SE_MODE_SELECT)->SetCurSel(4);
+  enhance.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SE_MODE_SELECT, CBN_SELCHANGE), 0);
+  env.boxes.Push(IDOK);
+  Click(enhance, IDC_SE_RECALL);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][0] + "5-Five?");
+  ASSERT_EQ(Sent(WM_RECALL_HIDDEN_MODE).size(), 1u);
+  EXPECT_EQ(Sent(WM_RECALL_HIDDEN_MODE)[0], 5);
+  EXPECT_EQ(doc->m_SystemData.GetCurrentHideMode(), 4);
+  EXPECT_TRUE(Scan().empty()) << "the current hidden mode is recorded, not sent";
+}
+
+TEST_F(SettingsPages, LimitsFromAPresetFileSurviveAWriteAll) {
+  CAudioData other;
+  other.m_SoundEnhanceData.SetMusicTrebleMaxGain(132);
+  other.m_SoundEnhanceData.SetMicBassMaxCut(96);
+  ASSERT_EQ(System().m_files.Save(other, "limits.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
+  System().ListModeFiles();
+  ListNotify(RowOf("limits"), NM_CLICK);
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_UPLOAD);
+  ASSERT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u);
+  // What the main window does with the message: store, then write every module from the image.
+  doc->StoreToImage(g_ParamImage);
+  EXPECT_EQ(g_ParamImage[1479 + 35], 132);
+  EXPECT_EQ(g_ParamImage[1479 + 38], 96);
+  enhance.RefreshFromData();
+  EXPECT_EQ(Ctl<CNumSpin>(enhance, LimitSpin(2, 0))->GetPos(), 132);
+  EXPECT_EQ(Ctl<CNumSpin>(enhance, LimitSpin(3, 2))->GetPos(), 96);
+}
+
+TEST_F(SettingsPages, ThePanelButtonsSwitchPages) {
+  Click(volume, IDC_VOLUME_SYSTEM_SETTING);
+  EXPECT_TRUE(System().IsWindowVisible());
+  EXPECT_FALSE(Main().IsWindowVisible());
+  g_CurModeIndex = 9;
+  Click(volume, IDC_VOLUME_MAIN_CONTROL);
+  EXPECT_TRUE(Main().IsWindowVisible());
+  EXPECT_EQ(Text(Main(), IDC_MC_MODE_MORE), "10");
+}
+
+}  // namespace
