@@ -421,25 +421,8 @@ void CZorbelDlg::Shutdown() {
   g_Connected = 0;
   // The page pointers must not outlive the pages.
   if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
-  g_pMainDlg = nullptr;
   if (GetPageHost() == this) SetPageHost(nullptr);
-  g_pMusicDlg = nullptr;
-  g_pDynamicEQDlg = nullptr;
-  g_pMicADlg = nullptr;
-  g_pMicBDlg = nullptr;
-  g_pEffectDlg = nullptr;
-  g_pMainOutDlg = nullptr;
-  g_pAroundDlg = nullptr;
-  g_pCenDlg = nullptr;
-  g_pSubDlg = nullptr;
-  g_pRecordScoreDlg = nullptr;
-  g_pSoundEnhanceDlg = nullptr;
-  g_pHideOneDlg = nullptr;
-  g_pHideDlg = nullptr;
-  g_pHideButton = nullptr;
-  g_pOtherDlg = nullptr;
-  g_pSwitchChDlg = nullptr;
-  g_pVolumeDlg = nullptr;
+  ClearPagePointers();
 }
 
 void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -18,3 +18,24 @@ CVolumeDlg* g_pVolumeDlg = nullptr;
 CWnd* g_pHideButton = nullptr;
 CWnd* g_pOtherDlg = nullptr;
 CWnd* g_pSwitchChDlg = nullptr;
+
+void ClearPagePointers() {
+  g_pMainDlg = nullptr;
+  g_pMusicDlg = nullptr;
+  g_pDynamicEQDlg = nullptr;
+  g_pMicADlg = nullptr;
+  g_pMicBDlg = nullptr;
+  g_pEffectDlg = nullptr;
+  g_pMainOutDlg = nullptr;
+  g_pAroundDlg = nullptr;
+  g_pCenDlg = nullptr;
+  g_pSubDlg = nullptr;
+  g_pRecordScoreDlg = nullptr;
+  g_pSoundEnhanceDlg = nullptr;
+  g_pHideOneDlg = nullptr;
+  g_pHideDlg = nullptr;
+  g_pVolumeDlg = nullptr;
+  g_pHideButton = nullptr;
+  g_pOtherDlg = nullptr;
+  g_pSwitchChDlg = nullptr;
+}

@@ -39,3 +39,6 @@ extern CVolumeDlg* g_pVolumeDlg;
 extern CWnd* g_pHideButton;
 extern CWnd* g_pOtherDlg;
 extern CWnd* g_pSwitchChDlg;
+
+// Sets every pointer above back to null, as when the main window goes.
+void ClearPagePointers();

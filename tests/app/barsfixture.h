@@ -94,23 +94,7 @@ class Bars : public uitest::Fixture {
   }
 
   void TearDown() override {
-    g_pMainDlg = nullptr;
-    g_pMusicDlg = nullptr;
-    g_pDynamicEQDlg = nullptr;
-    g_pMicADlg = nullptr;
-    g_pMicBDlg = nullptr;
-    g_pEffectDlg = nullptr;
-    g_pMainOutDlg = nullptr;
-    g_pAroundDlg = nullptr;
-    g_pCenDlg = nullptr;
-    g_pSubDlg = nullptr;
-    g_pRecordScoreDlg = nullptr;
-    g_pSoundEnhanceDlg = nullptr;
-    g_pHideOneDlg = nullptr;
-    g_pHideDlg = nullptr;
-    g_pHideButton = nullptr;
-    g_pSwitchChDlg = nullptr;
-    g_pOtherDlg = nullptr;
+    ClearPagePointers();
     g_pDrawCurve = nullptr;
     g_pAuxButton = nullptr;
     main.DestroyWindow();
