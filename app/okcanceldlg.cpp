@@ -31,6 +31,12 @@ COkCancelDlg::COkCancelDlg(CWnd* pParent) : CDialog(IDD, pParent) {
   SetAnswer(0);
 }
 
+void COkCancelDlg::Ask(const CString& title, const CString& question) {
+  COkCancelDlg dlg;
+  dlg.SetTexts(title, question);
+  dlg.DoModal();
+}
+
 void COkCancelDlg::SetTexts(const CString& title, const CString& question) {
   m_strTitle = title;
   m_strQuestion = question;

@@ -14,6 +14,8 @@ class COkCancelDlg : public CDialog {
   explicit COkCancelDlg(CWnd* pParent = nullptr);
 
   void SetTexts(const CString& title, const CString& question);
+  // Makes one, runs it modally and lets it go: the box AskQuestion runs for the pages.
+  static void Ask(const CString& title, const CString& question);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -569,9 +569,7 @@ void COtherDlg::PressGroup(int group) {
 // ---- EQ reset and bypass -----------------------------------------------------------------------
 
 BOOL COtherDlg::ConfirmReset() {
-  COkCancelDlg dlg;
-  dlg.SetTexts(g_UIText[13][23], g_UIText[13][22]);
-  dlg.DoModal();
+  COkCancelDlg::Ask(g_UIText[13][23], g_UIText[13][22]);
   return g_ConfirmEQReset == 1;
 }
 

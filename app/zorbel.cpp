@@ -1,5 +1,6 @@
 #include "app/zorbel.h"
 
+#include "app/okcanceldlg.h"
 #include "app/uitexts.h"
 #include "app/zorbeldlg.h"
 #include "link/clientsocket.h"
@@ -8,6 +9,7 @@
 #include "link/usbhid.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
+#include "model/questionanswers.h"
 #include "platform/msg/msgbox.h"
 #include "platform/net/socket.h"
 #include "platform/thread/namedmutex.h"
@@ -61,6 +63,8 @@ void CZorbelApp::CreateServices() {
   m_pClientSocket->m_pCommand = m_pCommand;
   m_pUSBHid = new CUSBHid(m_pCommand);
   m_pCommand->SetUSBHid(m_pUSBHid);
+  // The pages ask their questions through the model layer; this is the box they get.
+  SetQuestionBoxRunner(COkCancelDlg::Ask);
 }
 
 void CZorbelApp::RunMainWindow() {

@@ -2,7 +2,15 @@
 // The box sets all four at once; each caller reads the one of its question.
 #pragma once
 
+#include "platform/core/cstring.h"
+
 extern int g_ConfirmLock;
 extern int g_ConfirmRecall;
 extern int g_ConfirmDelete;
 extern int g_ConfirmEQReset;
+
+// Pages ask through here, below the application that draws the box: the box runs modally and the
+// answer is in the flags above. With no box installed the flags are cleared (no answer).
+typedef void (*QuestionBoxRunner)(const CString& title, const CString& question);
+void SetQuestionBoxRunner(QuestionBoxRunner runner);
+void AskQuestion(const CString& title, const CString& question);

@@ -84,6 +84,26 @@ TEST_F(QuestionBox, ButtonsAnswerInEveryFlagKeysAndCloseAnswerNo) {
   }
 }
 
+TEST_F(QuestionBox, PagesAskThroughTheModelLayer) {
+  SetQuestionBoxRunner(nullptr);
+  SetAll(1);
+  AskQuestion("Confirm", "Recall?");
+  ExpectAll(0);  // no box installed: no answer
+
+  SetQuestionBoxRunner(COkCancelDlg::Ask);
+  owner.handler = [](UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_TIMER) return false;
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && focus->GetParent()) Click(*static_cast<COkCancelDlg*>(focus->GetParent()), IDC_OKCANCEL_OK);
+    return true;
+  };
+  owner.SetTimer(1, 20);
+  AskQuestion("Confirm", "Recall?");
+  owner.KillTimer(1);
+  ExpectAll(1);
+  SetQuestionBoxRunner(nullptr);
+}
+
 TEST_F(QuestionBox, EnterWithTheFocusOnTheBoxEndsItAndAnswersNothing) {
   SetAll(1);
   const INT_PTR result = Ask([](COkCancelDlg& d) {
