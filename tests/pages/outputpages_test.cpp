@@ -24,12 +24,11 @@
 #include "pages/pagedocument.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "tests/pages/pagecontrols.h"
+
+using namespace pagetest;
 
 namespace {
-
-struct Packet {
-  int module = -1, param = -1, value = -1;
-};
 
 // Words of a channel block and the parameters the packets carry.
 constexpr int kMusicLevel = 0, kMusicPolarity = 1, kMicLevel = 2, kReverbLevel = 8, kDelay = 10, kMute = 11,
@@ -75,36 +74,10 @@ class OutputPages : public ::testing::Test {
   }
 
  public:
-  // Control access through the page's own bound objects.
-  template <class T>
-  static T* Ctl(CWnd& page, UINT id) {
-    return static_cast<T*>(page.GetDlgItem(static_cast<int>(id)));
-  }
-  static void MoveSlider(CWnd& page, UINT id, int pos) {
-    Ctl<CBitmapSlider>(page, id)->SetPos(pos);
-    page.SendMessage(WM_SLIDER_MOVED, id, pos);
-  }
-  static void Spin(CWnd& page, UINT id, int pos) {
-    Ctl<CNumSpin>(page, id)->SetPos(pos);
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  }
   static void Click(CWnd& page, UINT id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  static CString Text(CWnd& page, UINT id) {
-    CString s;
-    page.GetDlgItem(static_cast<int>(id))->GetWindowText(s);
-    return s;
-  }
 
  protected:
-  // Every packet the scan gives now, in order.
-  std::vector<Packet> Scan() {
-    std::vector<Packet> out;
-    while (std::unique_ptr<CSendData> d{doc->ScanChangedParameter()}) {
-      const BYTE* b = d->GetBytes();
-      out.push_back({b[4], b[5], b[6] | (b[7] << 8)});
-    }
-    return out;
-  }
+  std::vector<Packet> Scan() { return ScanPackets(*doc); }
   short Word(const PageInfo& info, int channel, int word) {
     return g_ParamImage[info.base + 71 * channel + word];
   }
@@ -424,13 +397,7 @@ TEST_F(OutputPages, EnterInAValueEditCommitsTheTypedValueAndTheGraphDragIsCopied
   const BandColumnIds& b = page.GetDesc().ids->bands;
   page.RefreshFromData(0);
   page.ShowWindow(SW_SHOW);
-  CEdit* gain = Ctl<CEdit>(page, b.gainEdit + 1);
-  gain->SetFocus();
-  gain->SetSel(0, -1);
-  for (char c : std::string("6")) zorbel::ui::Char(static_cast<UINT>(c));
-  zorbel::ui::Key(VK_RETURN, true);
-  zorbel::ui::Key(VK_RETURN, false);
-  zorbel::headless::RunUntilIdle();
+  TypeAndEnter(Ctl<CEdit>(page, b.gainEdit + 1), "6");
   EXPECT_EQ(CWnd::GetFocus(), &page);
   EXPECT_TRUE(page.IsWindowVisible());
   EXPECT_EQ(doc->GetMainOutData(0)->GetFilter(1)->GetGainIndex(), 150);
@@ -508,10 +475,10 @@ TEST_F(DynamicEQPage, LevelRowsAndWorkTypesWriteTheirBand) {
   using T = OutputPages;
   const zorbel::resources::DynamicEQIds& ids = zorbel::resources::kDynamicEQIds;
   // Defaults: threshold 20, attack 6, release 0, ratio 1.
-  EXPECT_EQ(T::Text(page, ids.rowLabel[0]), "-40.0dBu");
-  EXPECT_EQ(T::Text(page, ids.rowLabel[1] + 1), "4.0ms");
-  EXPECT_EQ(T::Text(page, ids.rowLabel[2] + 2), "Atkx2");
-  EXPECT_EQ(T::Text(page, ids.rowLabel[3]), "1.2");
+  EXPECT_EQ(Text(page, ids.rowLabel[0]), "-40.0dBu");
+  EXPECT_EQ(Text(page, ids.rowLabel[1] + 1), "4.0ms");
+  EXPECT_EQ(Text(page, ids.rowLabel[2] + 2), "Atkx2");
+  EXPECT_EQ(Text(page, ids.rowLabel[3]), "1.2");
   for (int b = 0; b < 3; ++b) {
     const int block = 191 + 10 * b;
     const UINT k = static_cast<UINT>(b);
@@ -522,9 +489,9 @@ TEST_F(DynamicEQPage, LevelRowsAndWorkTypesWriteTheirBand) {
     for (const Row& r : {Row{0, 60, 6, "0.0dBu"}, Row{1, 19, 7, "400.0ms"}, Row{2, 7, 8, "Atkx32"},
                          Row{3, 40, 9, "100.0"}}) {
       doc->SetAllChanged(FALSE);
-      T::MoveSlider(page, ids.rowSlider[r.row] + k, r.pos);
+      MoveSlider(page, ids.rowSlider[r.row] + k, r.pos);
       EXPECT_EQ(g_ParamImage[block + r.word], r.pos) << b << " row " << r.row;
-      EXPECT_EQ(T::Text(page, ids.rowLabel[r.row] + k), r.text);
+      EXPECT_EQ(Text(page, ids.rowLabel[r.row] + k), r.text);
       std::unique_ptr<CSendData> d{doc->ScanChangedParameter()};
       ASSERT_TRUE(d);
       EXPECT_EQ(d->GetBytes()[4], 2);
@@ -535,19 +502,19 @@ TEST_F(DynamicEQPage, LevelRowsAndWorkTypesWriteTheirBand) {
     T::Click(page, ids.workAbove + k);
     EXPECT_EQ(g_ParamImage[block], 2);
     EXPECT_EQ(doc->m_DynamicEQData.GetWorkType(b), 2);
-    EXPECT_EQ(T::Ctl<CXPButton>(page, ids.workAbove + k)->GetCheck(), 1);
-    EXPECT_EQ(T::Ctl<CXPButton>(page, ids.workBelow + k)->GetCheck(), 0);
-    EXPECT_EQ(T::Ctl<CXPButton>(page, ids.workOff + k)->GetCheck(), 0);
+    EXPECT_EQ(Ctl<CXPButton>(page, ids.workAbove + k)->GetCheck(), 1);
+    EXPECT_EQ(Ctl<CXPButton>(page, ids.workBelow + k)->GetCheck(), 0);
+    EXPECT_EQ(Ctl<CXPButton>(page, ids.workOff + k)->GetCheck(), 0);
     T::Click(page, ids.workOff + k);
     EXPECT_EQ(doc->m_DynamicEQData.GetWorkType(b), 0);
     // The band's EQ column edits that band's filter.
-    T::Spin(page, ids.bands.gainSpin + k, 100);
+    Spin(page, ids.bands.gainSpin + k, 100);
     EXPECT_EQ(g_ParamImage[block + 1 + 2], 100);
   }
   doc->m_DynamicEQData.SetWorkType(1, 1);
   page.RefreshFromData();
-  EXPECT_EQ(T::Ctl<CXPButton>(page, ids.workBelow + 1)->GetCheck(), 1);
-  EXPECT_EQ(T::Ctl<CXPButton>(page, ids.workOff + 0)->GetCheck(), 1);
+  EXPECT_EQ(Ctl<CXPButton>(page, ids.workBelow + 1)->GetCheck(), 1);
+  EXPECT_EQ(Ctl<CXPButton>(page, ids.workOff + 0)->GetCheck(), 1);
   // Curve notices for bands beyond the three change nothing.
   page.UpdateFilterFromCurve(3);
   page.UpdateFilterQFromCurve(7);

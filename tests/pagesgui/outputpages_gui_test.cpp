@@ -19,8 +19,10 @@
 #include "pages/pagedocument.h"
 #include "platform/backend/sdl/sdlbackend.h"
 #include "tests/gui/xvfb.h"
+#include "tests/pagesgui/pageshots.h"
 
 using namespace guitest;
+using pageshots::PagesOnXvfb;
 
 namespace {
 
@@ -41,19 +43,7 @@ void FillTexts() {
   for (int i = 0; i < 21; ++i) g_UIText[9][i] = group9[i];
 }
 
-class PageArea : public CWnd {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) return TRUE;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-TEST(OutputPagesOnXvfb, EveryPageDrawsInThePageArea) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+TEST_F(PagesOnXvfb, OutputEveryPageDrawsInThePageArea) {
   FillTexts();
 
   CAudioData doc;
@@ -71,13 +61,7 @@ TEST(OutputPagesOnXvfb, EveryPageDrawsInThePageArea) {
   doc.m_DynamicEQData.SetWorkType(2, 1);
   doc.m_DynamicEQData.SetThreshold(45, 2);
 
-  struct Shot {
-    const char* name;
-    UINT id;
-    std::function<CDialog*(CWnd*)> make;
-    std::function<void(CDialog*)> refresh;
-  };
-  const Shot shots[] = {
+  const std::vector<pageshots::Shot> shots = {
       {"mainout", CMainOutDlg::IDD, [](CWnd* p) -> CDialog* { return new CMainOutDlg(p); },
        [](CDialog* d) { static_cast<CMainOutDlg*>(d)->RefreshFromData(0); }},
       {"around", CAroundDlg::IDD, [](CWnd* p) -> CDialog* { return new CAroundDlg(p); },
@@ -89,28 +73,7 @@ TEST(OutputPagesOnXvfb, EveryPageDrawsInThePageArea) {
       {"dynamiceq", CDynamicEQDlg::IDD, [](CWnd* p) -> CDialog* { return new CDynamicEQDlg(p); },
        [](CDialog* d) { static_cast<CDynamicEQDlg*>(d)->RefreshFromData(); }},
   };
-  for (const Shot& shot : shots) {
-    PageArea area;
-    ASSERT_TRUE(
-        area.CreateEx(0, nullptr, shot.name, WS_POPUP | WS_VISIBLE, 0, 0, 960, 220, nullptr, nullptr));
-    std::unique_ptr<CDialog> page(shot.make(&area));
-    ASSERT_TRUE(page->Create(shot.id, &area)) << shot.name;
-    page->MoveWindow(0, 0, 960, 220);
-    shot.refresh(page.get());
-    page->ShowWindow(SW_SHOW);
-    area.Invalidate();
-    Pump(500, [] { return false; });
-
-    const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/page-" + shot.name + ".png";
-    EXPECT_TRUE(SaveScreen(server.Display(), area.m_hWnd, out)) << shot.name;
-    // The page's frame: background at the edge, the inner panel inside it.
-    EXPECT_EQ(SurfacePixel(area.m_hWnd, 3, 218), zorbel::pages::kPageBackground) << shot.name;
-    EXPECT_EQ(SurfacePixel(area.m_hWnd, 12, 218), zorbel::pages::kPagePanel) << shot.name;
-    page->DestroyWindow();
-    area.DestroyWindow();
-  }
-  SetPagesDocument(nullptr);
-  zorbel::sdl::CloseBackend();
+  pageshots::ShootPages(server, shots);
 }
 
 }  // namespace
