@@ -346,6 +346,26 @@ namespace {
 
 // A box whose panel is locked keeps the window disabled behind the unlock dialog, and a link that
 // drops meanwhile does not give the window back.
+// A write-all settles only the modules it writes: a lock switched before it still goes out, and
+// after a hidden write-all an unsent edit of another module does too.
+TEST_F(LinkedWindowTest, WriteAllsKeepThePendingEditsOfModulesTheyDoNotWrite) {
+  LinkAndReadBack(Via::kUsb);
+  app.m_pAudioData->m_SystemData.SetPanelLock(1);
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  ASSERT_TRUE(TickUntilEmpty());
+  Ticks(3);
+  ASSERT_TRUE(TickUntilEmpty());
+  EXPECT_EQ(box.Item(4), 1) << "the lock reached the box";
+
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
+  const size_t writes = Count(RequestKind::kParamWrite);
+  dlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
+  ASSERT_TRUE(TickUntilEmpty());
+  Ticks(3);
+  ASSERT_TRUE(TickUntilEmpty());
+  EXPECT_EQ(Count(RequestKind::kParamWrite), writes + 1) << "the mic edit still went out";
+}
+
 TEST_F(LinkedWindowTest, ADroppedLinkLeavesTheLockedWindowDisabled) {
   box.SetItem(4, 1);
   LinkAndReadBack(Via::kUsb);
