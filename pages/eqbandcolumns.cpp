@@ -278,7 +278,9 @@ void CEQBandColumns::ApplyBandGain(int column) {
   CFilter* f = BeginEdit(column, &band);
   if (!f) return;
   Column& col = m_cols[column];
-  const int gain = col.gainSpin.GetPos();
+  const int typed = col.gainSpin.GetPos();
+  const int gain = m_pHost->LimitBandGain(band, typed);
+  if (gain != typed) col.gainSpin.SetPos(gain);
   col.gainEdit.SetTextColor(kValueText);
   col.gainSlider.SetPos(kMaxGainIndex - gain);
   WriteGain(f, band, gain);
@@ -359,7 +361,9 @@ BOOL CEQBandColumns::OnSlider(UINT id) {
   int band;
   if (CFilter* f = BeginEdit(c, &band)) {
     Column& col = m_cols[c];
-    const int gain = kMaxGainIndex - col.gainSlider.GetPos();
+    const int dragged = kMaxGainIndex - col.gainSlider.GetPos();
+    const int gain = m_pHost->LimitBandGain(band, dragged);
+    if (gain != dragged) col.gainSlider.SetPos(kMaxGainIndex - gain);
     col.gainEdit.SetTextColor(kValueText);
     col.gainSpin.SetPos(gain);
     WriteGain(f, band, gain);

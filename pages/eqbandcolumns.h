@@ -30,6 +30,8 @@ class CEQBandColumnsHost {
   virtual void SettleBandChannel() {}
   // Runs after every edit and graph follow-up of `band`: the page's link copy, if any.
   virtual void MirrorBand(int /*band*/, BandEdit /*edit*/) {}
+  // The gain index a gain edit or slider of `band` may store; the controls follow a correction.
+  virtual int LimitBandGain(int /*band*/, int gain) { return gain; }
 
  protected:
   ~CEQBandColumnsHost() = default;

@@ -40,6 +40,12 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
     case 9:
       graph->SetRecordScoreChannel(channel);
       break;
+    case 14:
+      graph->SetSoundEnhanceMusicChannel(channel);
+      break;
+    case 15:
+      graph->SetSoundEnhanceMicChannel(channel);
+      break;
     case 12:
       graph->SetHideMusicChannel(channel);
       break;

@@ -1,20 +1,13 @@
 // The hidden mic A EQ page, a child of the hidden pages container.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/hidemicadlg.h"
+#include "pages/settings/hideeqdlg.h"
+#include "resources/hideeqdlg.h"
 
-class CHideMicADlg : public CDialog {
+class CHideMicADlg : public CHideEQDlg {
  public:
   enum { IDD = IDD_HIDE_MIC_A };
 
-  explicit CHideMicADlg(CWnd* pParent = nullptr);
-  void RefreshFromData();
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CHideMicADlg(CWnd* pParent = nullptr)
+      : CHideEQDlg(IDD, zorbel::resources::kHideMicABase, 0, pParent) {}
 };

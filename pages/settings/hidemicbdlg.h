@@ -1,20 +1,13 @@
 // The hidden mic B EQ page, a child of the hidden pages container.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/hidemicbdlg.h"
+#include "pages/settings/hideeqdlg.h"
+#include "resources/hideeqdlg.h"
 
-class CHideMicBDlg : public CDialog {
+class CHideMicBDlg : public CHideEQDlg {
  public:
   enum { IDD = IDD_HIDE_MIC_B };
 
-  explicit CHideMicBDlg(CWnd* pParent = nullptr);
-  void RefreshFromData();
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CHideMicBDlg(CWnd* pParent = nullptr)
+      : CHideEQDlg(IDD, zorbel::resources::kHideMicBBase, 1, pParent) {}
 };

@@ -1,20 +1,13 @@
 // The hidden music EQ page, a child of the hidden pages container.
 #pragma once
 
-#include "platform/ui/dialog.h"
-#include "resources/hidemusicdlg.h"
+#include "pages/settings/hideeqdlg.h"
+#include "resources/hideeqdlg.h"
 
-class CHideMusicDlg : public CDialog {
+class CHideMusicDlg : public CHideEQDlg {
  public:
   enum { IDD = IDD_HIDE_MUSIC };
 
-  explicit CHideMusicDlg(CWnd* pParent = nullptr);
-  void RefreshFromData();
-  void UpdateFilterFromCurve(int filter);
-  void UpdateFilterQFromCurve(int filter);
-
- protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  explicit CHideMusicDlg(CWnd* pParent = nullptr)
+      : CHideEQDlg(IDD, zorbel::resources::kHideMusicBase, -1, pParent) {}
 };

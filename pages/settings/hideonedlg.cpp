@@ -1,15 +1,330 @@
 #include "pages/settings/hideonedlg.h"
 
-CHideOneDlg::CHideOneDlg(CWnd* pParent) : CDialog(IDD, pParent) {
-  zorbel::resources::RegisterHideOneDialog();
+#include "controls/conversiontool.h"
+#include "controls/drawcurve.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/filter.h"
+#include "model/modelglobals.h"
+#include "pages/pagecolors.h"
+#include "pages/pagedocument.h"
+#include "pages/pagegraph.h"
+#include "pages/slopelist.h"
+#include "pages/valueformat.h"
+
+using namespace zorbel::pages;
+using namespace zorbel::resources;
+
+namespace {
+constexpr int kMusicRoute = 14, kMicRoute = 15;
+constexpr int kMaxVolume = 84;
+constexpr COLORREF kSwitchText = RGB(76, 123, 144);
+constexpr COLORREF kNoteText = RGB(255, 0, 0);
+
+EQBandColumnsStyle UserEQStyle(BOOL mic) {
+  EQBandColumnsStyle style;
+  style.bands = CHideOneDlg::kBands;
+  style.smallTypeFont = FALSE;
+  if (mic) {
+    style.numberFace = 243;
+    style.numberFaceChecked = 242;
+  }
+  return style;
 }
 
-void CHideOneDlg::RefreshFromData() {}
+void SetupSlider(CBitmapSlider& slider, UINT channel, UINT channelActive, UINT thumb, UINT thumbActive,
+                 int max, int pos) {
+  slider.SetBitmapChannel(channel, channelActive, FALSE, kMaskFromBitmap, 0, 0);
+  slider.SetBitmapThumb(thumb, thumbActive, FALSE, kMaskFromBitmap, 0, 0);
+  slider.SetMargin(0, 0, 0, 0);
+  slider.SetVertical(FALSE);
+  slider.SetRange(0, max, FALSE);
+  slider.SetPos(pos);
+}
+}  // namespace
 
-void CHideOneDlg::UpdateFilterFromCurve(int) {}
+BEGIN_MESSAGE_MAP(CHideOneDlg, CPageDlg)
+ON_MESSAGE(WM_SLIDER_MOVING, OnSliderMessage)
+ON_MESSAGE(WM_SLIDER_MOVED, OnSliderMessage)
+ON_MESSAGE(WM_DROPLIST_SELCHANGE, OnDropListSelChange)
+END_MESSAGE_MAP()
 
-void CHideOneDlg::UpdateFilterQFromCurve(int) {}
+CHideOneDlg::CHideOneDlg(CWnd* pParent)
+    : CPageDlg(IDD, pParent),
+      m_MusicBands(kUserMusicBandIds, UserEQStyle(FALSE), &m_MusicEQ),
+      m_MicBands(kUserMicBandIds, UserEQStyle(TRUE), &m_MicEQ) {
+  RegisterHideOneDialog();
+}
 
-void CHideOneDlg::UpdateMicFilterFromCurve(int) {}
+CHideOneDlg::~CHideOneDlg() = default;
 
-void CHideOneDlg::UpdateMicFilterQFromCurve(int) {}
+CFilter* CHideOneDlg::UserEQ::GetBandFilter(int band) {
+  const CAudioSoundEnhanceData* d = m_page.m_pSoundEnhanceData;
+  if (!d) return nullptr;
+  return m_bMic ? d->GetMicFilter(band) : d->GetMusicFilter(band);
+}
+
+void CHideOneDlg::UserEQ::SettleBandChannel() {
+  const int from = m_bMic ? kMusicRoute : kMicRoute;
+  const int to = m_bMic ? kMicRoute : kMusicRoute;
+  if (g_CurRouteKind != from) return;
+  g_CurRouteKind = to;
+  PointGraph(to, to, 0, (m_bMic ? m_page.m_MicBands : m_page.m_MusicBands).m_nSelBand);
+}
+
+int CHideOneDlg::LimitGain(BOOL mic, int band, int gain) const {
+  if (!m_pSoundEnhanceData || band < 0 || band >= kBands) return gain;
+  const int maxGainParam = CAudioSoundEnhanceData::kMusicBassMaxGain + 2 * band + (mic ? 2 * kBands : 0);
+  const int maxGain = m_pSoundEnhanceData->GetParam(maxGainParam);
+  const int maxCut = m_pSoundEnhanceData->GetParam(maxGainParam + 1);
+  if (gain < kGainFloor) gain = kGainFloor;
+  if (gain > maxGain)
+    gain = maxGain;
+  else if (gain < maxCut)
+    gain = maxCut;
+  return gain;
+}
+
+void CHideOneDlg::DoDataExchange(CDataExchange* pDX) {
+  CPageDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_HIDEONE_MUSIC_TITLE, m_MusicTitle);
+  DDX_Control(pDX, IDC_HIDEONE_MIC_TITLE, m_MicTitle);
+  m_MusicBands.DoDataExchange(pDX);
+  m_MicBands.DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_HIDEONE_VOLUME_TITLE, m_VolumeTitle);
+  for (int r = 0; r < 3; ++r) {
+    DDX_Control(pDX, static_cast<int>(InitVolumeLabelId(r)), m_InitLabel[r]);
+    DDX_Control(pDX, static_cast<int>(InitVolumeValueId(r)), m_InitValue[r]);
+    DDX_Control(pDX, static_cast<int>(InitVolumeSliderId(r)), m_InitSlider[r]);
+  }
+  DDX_Control(pDX, IDC_HIDEONE_HP_TYPE_LABEL, m_HPTypeLabel);
+  DDX_Control(pDX, IDC_HIDEONE_HP_FREQ_LABEL, m_HPFreqLabel);
+  DDX_Control(pDX, IDC_HIDEONE_HP_TYPE, m_HPType);
+  DDX_Control(pDX, IDC_HIDEONE_HP_FREQ, m_HPFreq);
+  DDX_Control(pDX, IDC_HIDEONE_HP_FREQ_VALUE, m_HPFreqValue);
+  DDX_Control(pDX, IDC_HIDEONE_LR_SWITCH, m_btnLR);
+  DDX_Control(pDX, IDC_HIDEONE_MODE_SWITCH, m_btnModeVolume);
+  DDX_Control(pDX, IDC_HIDEONE_LR_LABEL, m_LRLabel);
+  DDX_Control(pDX, IDC_HIDEONE_LR_NOTE, m_LRNote);
+  DDX_Control(pDX, IDC_HIDEONE_MODE_LABEL, m_ModeLabel);
+  DDX_Control(pDX, IDC_HIDEONE_MODE_NOTE, m_ModeNote);
+  DDX_Control(pDX, IDC_HIDEONE_LR_STATE, m_LRState);
+  DDX_Control(pDX, IDC_HIDEONE_MODE_STATE, m_ModeState);
+}
+
+BOOL CHideOneDlg::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  m_pAudioData = GetPagesDocument();
+  m_pVolSettingData = m_pAudioData ? &m_pAudioData->m_VolSettingData : nullptr;
+  m_pSoundEnhanceData = m_pAudioData ? &m_pAudioData->m_SoundEnhanceData : nullptr;
+  m_pDrawCurve = g_pDrawCurve;
+  m_MusicTitle.SetTextColor(kCaptionText);
+  m_MicTitle.SetTextColor(kCaptionText);
+  m_MusicBands.Setup();
+  m_MicBands.Setup();
+
+  m_VolumeTitle.SetTextColor(kCaptionText);
+  for (int r = 0; r < 3; ++r) {
+    m_InitLabel[r].SetTextColor(kCaptionText);
+    m_InitValue[r].SetTextColor(kValueText);
+    SetupSlider(m_InitSlider[r], 280, 279, 282, 281, kMaxVolume, 0);
+  }
+  for (CStaticTrans* label : {&m_HPTypeLabel, &m_HPFreqLabel, &m_HPFreqValue})
+    label->SetTextColor(kValueText);
+  SetupSlopeList(m_HPType, this, kHideOneHPNotify);
+  SetupSlider(m_HPFreq, 169, 170, 171, 168, kMaxFreqIndex, 100);
+
+  for (CXPButton* b : {&m_btnLR, &m_btnModeVolume}) {
+    b->SetBitmaps(277, 277, 277, 278, 278, 278);
+    b->SetTextColor(kSwitchText);
+    b->SetCheck(0);
+    b->SetWindowText("");
+  }
+  for (CStaticTrans* label : {&m_LRLabel, &m_ModeLabel, &m_LRState, &m_ModeState})
+    label->SetTextColor(kCaptionText);
+  m_LRNote.SetTextColor(kNoteText);
+  m_ModeNote.SetTextColor(kNoteText);
+  SetLanguageTexts();
+  return TRUE;
+}
+
+void CHideOneDlg::SetLanguageTexts() {
+  m_MusicBands.SetLanguageTexts();
+  m_MusicTitle.SetWindowText(g_UIText[14][4]);
+  m_MicTitle.SetWindowText(g_UIText[14][5]);
+  m_VolumeTitle.SetWindowText(g_UIText[12][0]);
+  for (int r = 0; r < 3; ++r) m_InitLabel[r].SetWindowText(g_UIText[12][1 + r]);
+  m_HPTypeLabel.SetWindowText(g_UIText[12][4]);
+  m_HPFreqLabel.SetWindowText(g_UIText[12][5]);
+  m_LRLabel.SetWindowText(g_UIText[12][8]);
+  m_LRNote.SetWindowText(g_UIText[12][9]);
+  m_ModeLabel.SetWindowText(g_UIText[12][10]);
+  m_ModeNote.SetWindowText(g_UIText[12][11]);
+}
+
+void CHideOneDlg::ShowSwitch(CXPButton& button, CStaticTrans& state, BOOL pressed) {
+  button.SetCheck(pressed ? 1 : 0);
+  state.SetTextColor(kValueText);
+  state.SetWindowText(g_UIText[12][pressed ? 12 : 13]);
+}
+
+void CHideOneDlg::ShowHPFreq(int index) {
+  m_HPFreqValue.SetTextColor(kValueText);
+  m_HPFreqValue.SetWindowText(FormatValue(ValueFormat::kFreq, index));
+}
+
+void CHideOneDlg::ShowInitVolume(int row, int value) {
+  CString text;
+  text.Format("%d", value);
+  m_InitValue[row].SetTextColor(kValueText);
+  m_InitValue[row].SetWindowText(text);
+}
+
+void CHideOneDlg::RefreshFromData() {
+  if (GetSafeHwnd() && IsWindowVisible()) PointGraph(g_CurRouteKind, kMusicRoute, 0, m_MusicBands.m_nSelBand);
+  if (!m_pAudioData) return;
+  for (int c = 0; c < kBands; ++c) {
+    m_MusicBands.FillColumn(c, c);
+    m_MicBands.FillColumn(c, c);
+  }
+  const short volumes[3] = {m_pVolSettingData->GetInitMusicVolume(), m_pVolSettingData->GetInitMicVolume(),
+                            m_pVolSettingData->GetInitEffectVolume()};
+  for (int r = 0; r < 3; ++r) {
+    ShowInitVolume(r, volumes[r]);
+    m_InitSlider[r].SetPos(volumes[r]);
+  }
+  const CAudioMusicData* music = m_pAudioData->GetMusicData(0);
+  m_HPFreq.SetPos(music->GetMusicToMainHPFreq());
+  ShowHPFreq(music->GetMusicToMainHPFreq());
+  ShowSlopeType(m_HPType, music->GetMusicToMainHPType());
+  ShowSwitch(m_btnLR, m_LRState, m_pAudioData->m_SystemData.GetLRIndependent() == 0);
+  ShowSwitch(m_btnModeVolume, m_ModeState, m_pVolSettingData->GetModeAloneVolume() != 0);
+}
+
+void CHideOneDlg::HighlightMusicBand(int column) {
+  if (column >= 0 && column < kBands) m_MusicBands.HighlightBand(column);
+}
+void CHideOneDlg::HighlightMicBand(int column) {
+  if (column >= 0 && column < kBands) m_MicBands.HighlightBand(column);
+}
+void CHideOneDlg::ApplyMusicBandGain(int column) {
+  if (m_pAudioData) m_MusicBands.ApplyBandGain(column);
+}
+void CHideOneDlg::ApplyMusicBandFreq(int column) {
+  if (m_pAudioData) m_MusicBands.ApplyBandFreq(column);
+}
+void CHideOneDlg::ApplyMusicBandQ(int column) {
+  if (m_pAudioData) m_MusicBands.ApplyBandQ(column);
+}
+void CHideOneDlg::ApplyMusicBandType(int column, int type) {
+  if (m_pAudioData) m_MusicBands.ApplyBandType(column, type);
+}
+void CHideOneDlg::ApplyMicBandGain(int column) {
+  if (m_pAudioData) m_MicBands.ApplyBandGain(column);
+}
+void CHideOneDlg::ApplyMicBandFreq(int column) {
+  if (m_pAudioData) m_MicBands.ApplyBandFreq(column);
+}
+void CHideOneDlg::ApplyMicBandQ(int column) {
+  if (m_pAudioData) m_MicBands.ApplyBandQ(column);
+}
+void CHideOneDlg::ApplyMicBandType(int column, int type) {
+  if (m_pAudioData) m_MicBands.ApplyBandType(column, type);
+}
+
+void CHideOneDlg::UpdateFilterFromCurve(int band) {
+  if (m_pAudioData) m_MusicBands.FollowCurve(band, FALSE);
+}
+void CHideOneDlg::UpdateFilterQFromCurve(int band) {
+  if (m_pAudioData) m_MusicBands.FollowCurve(band, TRUE);
+}
+void CHideOneDlg::UpdateMicFilterFromCurve(int band) {
+  if (m_pAudioData) m_MicBands.FollowCurve(band, FALSE);
+}
+void CHideOneDlg::UpdateMicFilterQFromCurve(int band) {
+  if (m_pAudioData) m_MicBands.FollowCurve(band, TRUE);
+}
+
+BOOL CHideOneDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == 0 && m_pAudioData) {
+    const UINT id = LOWORD(wParam);
+    if (m_MusicBands.OnCommand(id) || m_MicBands.OnCommand(id)) return TRUE;
+    if (id == IDC_HIDEONE_LR_SWITCH) {
+      OnLRIndependent();
+      return TRUE;
+    }
+    if (id == IDC_HIDEONE_MODE_SWITCH) {
+      OnModeAloneVolume();
+      return TRUE;
+    }
+  }
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+LRESULT CHideOneDlg::OnSliderMessage(WPARAM wParam, LPARAM) {
+  return UpdateFromSlider(static_cast<UINT>(wParam));
+}
+
+LRESULT CHideOneDlg::UpdateFromSlider(UINT id) {
+  if (!m_pAudioData || m_MusicBands.OnSlider(id) || m_MicBands.OnSlider(id)) return 1;
+  for (int r = 0; r < 3; ++r) {
+    if (id != InitVolumeSliderId(r)) continue;
+    const int v = m_InitSlider[r].GetPos();
+    ShowInitVolume(r, v);
+    const short value = static_cast<short>(v);
+    if (r == 0)
+      m_pVolSettingData->SetInitMusicVolume(value);
+    else if (r == 1)
+      m_pVolSettingData->SetInitMicVolume(value);
+    else
+      m_pVolSettingData->SetInitEffectVolume(value);
+    return 1;
+  }
+  if (id == IDC_HIDEONE_HP_FREQ) {
+    const int v = m_HPFreq.GetPos();
+    ShowHPFreq(v);
+    m_pAudioData->GetMusicData(0)->SetMusicToMainHPFreq(static_cast<short>(v));
+  }
+  return 1;
+}
+
+LRESULT CHideOneDlg::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
+  if (wParam == kHideOneHPNotify && m_pAudioData && lParam >= 0 && lParam < kCrossoverTypeCount)
+    m_pAudioData->GetMusicData(0)->SetMusicToMainHPType(static_cast<short>(lParam));
+  return 0;
+}
+
+void CHideOneDlg::CoupleChannels() {
+  CAudioData& d = *m_pAudioData;
+  CAudioMusicData* music0 = d.GetMusicData(0);
+  d.GetMusicData(1)->CopyFrom(music0);
+  d.GetMusicData(1)->UpdateCurve();
+  g_MusicLink = 1;
+  music0->SetMusicLink(1);
+  if (g_OutputGroup == 0 || g_OutputGroup == 1) {
+    const int from = g_OutputGroup, to = g_OutputGroup + 2;
+    d.GetMainOutData(to)->CopyFrom(d.GetMainOutData(from));
+    d.GetMainOutData(to)->UpdateCurve();
+    d.GetAroundData(to)->CopyFrom(d.GetAroundData(from));
+    d.GetAroundData(to)->UpdateCurve();
+  }
+  g_MainOutLink = g_AroundLink = 1;
+  music0->SetMainOutLink(1);
+  music0->SetAroundLink(1);
+}
+
+void CHideOneDlg::OnLRIndependent() {
+  if (!m_pAudioData) return;
+  const short value = m_pAudioData->m_SystemData.GetLRIndependent() == 1 ? 0 : 1;
+  ShowSwitch(m_btnLR, m_LRState, value == 0);
+  if (value == 1) CoupleChannels();
+  m_pAudioData->m_SystemData.SetLRIndependent(value);
+  g_LRIndependent = value;
+}
+
+void CHideOneDlg::OnModeAloneVolume() {
+  if (!m_pVolSettingData) return;
+  const short value = m_pVolSettingData->GetModeAloneVolume() == 1 ? 0 : 1;
+  ShowSwitch(m_btnModeVolume, m_ModeState, value == 1);
+  m_pVolSettingData->SetModeAloneVolume(value);
+}

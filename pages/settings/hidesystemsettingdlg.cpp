@@ -3,3 +3,5 @@
 CHideSystemSettingDlg::CHideSystemSettingDlg(CWnd* pParent) : CDialog(IDD, pParent) {
   zorbel::resources::RegisterHideSystemSettingDialog();
 }
+
+void CHideSystemSettingDlg::RefreshFromData() {}

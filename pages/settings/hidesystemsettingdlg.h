@@ -9,6 +9,7 @@ class CHideSystemSettingDlg : public CDialog {
   enum { IDD = IDD_HIDE_SYSTEM_SETTING };
 
   explicit CHideSystemSettingDlg(CWnd* pParent = nullptr);
+  void RefreshFromData();
 
  protected:
   // A page never closes by keyboard.

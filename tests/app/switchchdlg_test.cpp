@@ -61,11 +61,12 @@ TEST_F(PageBar, HiddenAndAuxVisibilityFollowsTheAccessState) {
       // The Aux page at level 1: the hidden general page; Hide only with both flags.
       {1, 0, 1, 11, false, true, false, true, 14},
       {1, 1, 1, 11, true, true, false, true, 14},
-      // The hidden pages.
-      {1, 0, 1, 12, false, true, true, false, 16},
-      {1, 1, 1, 12, true, true, true, false, 16},
-      {0, 1, 2, 12, true, false, true, false, 16},
-      {1, 1, 3, 11, true, true, true, false, 16},
+      // The hidden pages: below level 2 the container does not show itself; at levels 2 and 3 it
+      // points the graph at the child it shows (the hidden music EQ here).
+      {1, 0, 1, 12, false, true, false, false, 16},
+      {1, 1, 1, 12, true, true, false, false, 16},
+      {0, 1, 2, 12, true, false, true, false, 12},
+      {1, 1, 3, 11, true, true, true, false, 12},
       // Level 0: nothing hidden shows and no module page is left.
       {0, 0, 0, 12, false, false, false, false, -1},
   };

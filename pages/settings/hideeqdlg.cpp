@@ -1,0 +1,101 @@
+#include "pages/settings/hideeqdlg.h"
+
+#include "model/audiodata.h"
+#include "model/modelglobals.h"
+#include "pages/pagedocument.h"
+#include "pages/pagegraph.h"
+#include "resources/hideeqdlg.h"
+
+using namespace zorbel::pages;
+
+namespace {
+EQBandColumnsStyle HideEQStyle() {
+  EQBandColumnsStyle style;
+  style.bands = CHideEQDlg::kBands;
+  return style;
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CHideEQDlg, CPageDlg)
+ON_MESSAGE(WM_SLIDER_MOVING, OnSliderMessage)
+ON_MESSAGE(WM_SLIDER_MOVED, OnSliderMessage)
+END_MESSAGE_MAP()
+
+CHideEQDlg::CHideEQDlg(UINT nIDTemplate, UINT base, int micChannel, CWnd* pParent)
+    : CPageDlg(nIDTemplate, pParent),
+      m_nMicChannel(micChannel),
+      m_Bands(zorbel::resources::HideEQBandIds(base), HideEQStyle(), this) {
+  zorbel::resources::RegisterHideEQDialog(nIDTemplate, base);
+}
+
+CHideEQDlg::~CHideEQDlg() = default;
+
+CFilter* CHideEQDlg::GetBandFilter(int band) { return m_pData ? m_pData->GetFilter(band) : nullptr; }
+
+void CHideEQDlg::DoDataExchange(CDataExchange* pDX) {
+  CPageDlg::DoDataExchange(pDX);
+  m_Bands.DoDataExchange(pDX);
+}
+
+BOOL CHideEQDlg::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  m_pAudioData = GetPagesDocument();
+  if (m_pAudioData)
+    m_pData = m_nMicChannel < 0 ? static_cast<CAudioEQModule*>(&m_pAudioData->m_HideMusicData)
+                                : m_pAudioData->GetHideMICData(m_nMicChannel);
+  m_Bands.Setup();
+  SetLanguageTexts();
+  return TRUE;
+}
+
+void CHideEQDlg::SetLanguageTexts() { m_Bands.SetLanguageTexts(); }
+
+void CHideEQDlg::RefreshFromData() {
+  if (GetSafeHwnd() && IsWindowVisible())
+    PointGraph(g_CurRouteKind, m_nMicChannel < 0 ? 12 : 13, m_nMicChannel < 0 ? 0 : m_nMicChannel,
+               m_Bands.m_nSelBand);
+  if (!m_pData) return;
+  for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
+}
+
+void CHideEQDlg::HighlightBand(int column) {
+  if (column >= 0 && column < kBands) m_Bands.HighlightBand(column);
+}
+
+void CHideEQDlg::ApplyBandGain(int column) {
+  if (m_pData) m_Bands.ApplyBandGain(column);
+}
+
+void CHideEQDlg::ApplyBandFreq(int column) {
+  if (m_pData) m_Bands.ApplyBandFreq(column);
+}
+
+void CHideEQDlg::ApplyBandQ(int column) {
+  if (m_pData) m_Bands.ApplyBandQ(column);
+}
+
+void CHideEQDlg::ApplyBandType(int column, int type) {
+  if (m_pData) m_Bands.ApplyBandType(column, type);
+}
+
+BOOL CHideEQDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == 0 && m_pData && m_Bands.OnCommand(LOWORD(wParam))) return TRUE;
+  return CPageDlg::OnCommand(wParam, lParam);
+}
+
+LRESULT CHideEQDlg::OnSliderMessage(WPARAM wParam, LPARAM) {
+  return UpdateFromSlider(static_cast<UINT>(wParam));
+}
+
+LRESULT CHideEQDlg::UpdateFromSlider(UINT id) {
+  if (m_pData) m_Bands.OnSlider(id);
+  return 1;
+}
+
+void CHideEQDlg::UpdateFilterFromCurve(int band) {
+  if (m_pData) m_Bands.FollowCurve(band, FALSE);
+}
+
+void CHideEQDlg::UpdateFilterQFromCurve(int band) {
+  if (m_pData) m_Bands.FollowCurve(band, TRUE);
+}

@@ -1,0 +1,57 @@
+// A hidden five-band EQ page (music, mic A or mic B): nothing but the band-column block over one
+// hidden EQ module, five columns for five bands, no link, no crossover, no bypass switch. The
+// three pages are this one class with their own template, first id and EQ.
+#pragma once
+
+#include "pages/eqbandcolumns.h"
+#include "pages/pagedlg.h"
+
+class CAudioData;
+class CAudioEQModule;
+
+class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
+ public:
+  static constexpr int kBands = 5;
+
+  // micChannel -1: the hidden music EQ (module 22); 0 or 1: hidden mic EQ A or B (23, 24).
+  CHideEQDlg(UINT nIDTemplate, UINT base, int micChannel, CWnd* pParent);
+  ~CHideEQDlg() override;
+
+  // Reloads the five columns from the EQ. The graph is pointed at this EQ (route kind
+  // g_CurRouteKind, the selected band) only while this page is the one on screen: a refresh of a
+  // page behind another one must not take the graph from the page shown.
+  void RefreshFromData();
+  void HighlightBand(int column);
+  void ApplyBandGain(int column);
+  void ApplyBandFreq(int column);
+  void ApplyBandQ(int column);
+  void ApplyBandType(int column, int type);
+  // Gain sliders only; any other id is ignored. Returns 1.
+  LRESULT UpdateFromSlider(UINT id);
+  void UpdateFilterFromCurve(int band);
+  void UpdateFilterQFromCurve(int band);
+  void SetLanguageTexts();
+
+  // The EQ this page edits, and the route channel number the graph reports for it.
+  CAudioEQModule* GetData() const { return m_pData; }
+  int GetRouteChannel() const { return m_nMicChannel < 0 ? 22 : 23 + m_nMicChannel; }
+  int GetSelBand() const { return m_Bands.m_nSelBand; }
+
+  CAudioData* m_pAudioData = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg LRESULT OnSliderMessage(WPARAM wParam, LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // CEQBandColumnsHost
+  CFilter* GetBandFilter(int band) override;
+
+  int m_nMicChannel;
+  CAudioEQModule* m_pData = nullptr;
+  CEQBandColumns m_Bands;
+};

@@ -1,0 +1,374 @@
+// The hidden pages: the container's access levels and children, the three hidden EQ pages over
+// one class, the graph left alone by a refresh of a page that is not shown, and the hidden
+// general page's gain limits, route switch and switches.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/bitmapslider.h"
+#include "controls/drawcurve.h"
+#include "controls/numspin.h"
+#include "controls/xpbutton.h"
+#include "model/audiodata.h"
+#include "model/modelglobals.h"
+#include "model/paramimage.h"
+#include "pages/pagedocument.h"
+#include "pages/pagepointers.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
+#include "platform/backend/headless/headless.h"
+#include "resources/otherdlg.h"
+
+using namespace zorbel::resources;
+
+namespace {
+
+struct Packet {
+  int module = -1, param = -1, value = -1;
+};
+
+class HiddenPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    doc = std::make_unique<CAudioData>();
+    SetPagesDocument(doc.get());
+    g_CurHidePage = 0;
+    g_HiddenAccessLevel = 2;
+    g_CurRouteKind = 0;
+    g_OutputGroup = 0;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 600, nullptr, nullptr));
+    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 300, 960, 567), &owner, 6506));
+    graph.SetAudioData(doc.get());
+    g_pDrawCurve = &graph;
+    // The tool strip's two EQ buttons.
+    ASSERT_TRUE(
+        strip.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 570, 400, 30, owner.m_hWnd, nullptr));
+    ASSERT_TRUE(reset.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(0, 0, 60, 20), &strip, IDC_EQ_RESET));
+    ASSERT_TRUE(bypass.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(70, 0, 130, 20), &strip, IDC_EQ_BYPASS));
+    g_pOtherDlg = &strip;
+    ASSERT_TRUE(hideOne.Create(CHideOneDlg::IDD, &owner));
+    ASSERT_TRUE(hide.Create(CHideDlg::IDD, &owner));
+    zorbel::headless::RunUntilIdle();
+    while (std::unique_ptr<CSendData> d{doc->ScanChangedParameter()}) {
+    }
+  }
+  void TearDown() override {
+    g_pOtherDlg = nullptr;
+    g_pDrawCurve = nullptr;
+    hide.DestroyWindow();
+    hideOne.DestroyWindow();
+    owner.DestroyWindow();
+    SetPagesDocument(nullptr);
+    g_CurHidePage = 0;
+    g_HiddenAccessLevel = 0;
+    g_CurRouteKind = 0;
+    g_LRIndependent = 0;
+    g_MusicLink = g_MainOutLink = g_AroundLink = 0;
+  }
+
+  std::vector<Packet> Scan() {
+    std::vector<Packet> out;
+    while (std::unique_ptr<CSendData> d{doc->ScanChangedParameter()}) {
+      const BYTE* b = d->GetBytes();
+      out.push_back({b[4], b[5], b[6] | (b[7] << 8)});
+    }
+    return out;
+  }
+  template <class T>
+  static T* Ctl(CWnd& page, UINT id) {
+    return static_cast<T*>(page.GetDlgItem(static_cast<int>(id)));
+  }
+  static void Spin(CWnd& page, UINT id, int pos) {
+    Ctl<CNumSpin>(page, id)->SetPos(pos);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  }
+  static void MoveSlider(CWnd& page, UINT id, int pos) {
+    Ctl<CBitmapSlider>(page, id)->SetPos(pos);
+    page.SendMessage(WM_SLIDER_MOVED, id, pos);
+  }
+  static void Click(CWnd& page, UINT id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  static CString Text(CWnd& page, UINT id) {
+    CString s;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowText(s);
+    return s;
+  }
+  CHideEQDlg* EQPage(int i) {
+    CHideEQDlg* pages[3] = {&hide.m_HideMusicDlg, &hide.m_HideMicADlg, &hide.m_HideMicBDlg};
+    return pages[i];
+  }
+  CWnd* Child(int i) {
+    CWnd* pages[4] = {&hide.m_HideMusicDlg, &hide.m_HideMicADlg, &hide.m_HideMicBDlg,
+                      &hide.m_HideSystemSettingDlg};
+    return pages[i];
+  }
+
+  zorbel::headless::TestEnvironment env;
+  std::unique_ptr<CAudioData> doc;
+  CWnd owner, strip;
+  CDrawCurve graph;
+  CXPButton reset, bypass;
+  CHideOneDlg hideOne{&owner};
+  CHideDlg hide{&owner};
+};
+
+TEST_F(HiddenPages, AccessLevelDecidesButtonsChildAndGraph) {
+  struct Case {
+    int level;
+    int lastPage;
+    bool shown;         // the container stays on screen
+    bool buttons[4];    // visible buttons
+    int child;          // visible child, -1 for "as it was left"
+    int hidePageAfter;  // g_CurHidePage afterwards
+    int route;          // g_CurRouteKind afterwards (16: untouched)
+  };
+  const Case cases[] = {
+      {0, 2, false, {true, true, true, true}, -1, 2, 16},
+      {1, 2, false, {true, true, true, true}, -1, 2, 16},
+      {2, 2, true, {true, true, true, true}, 2, 2, 13},
+      {2, 3, true, {true, true, true, true}, 3, 3, 18},
+      {2, 0, true, {true, true, true, true}, 0, 0, 12},
+      // Level 3 offers the music EQ alone, and the tool strip's reset and bypass follow it.
+      {3, 2, true, {true, false, false, false}, 0, 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", last page " << c.lastPage);
+    g_HiddenAccessLevel = 2;
+    hide.ShowWindow(SW_SHOW);
+    for (UINT id = IDC_HIDE_MUSIC; id <= IDC_HIDE_SYSTEM; ++id)
+      hide.GetDlgItem(static_cast<int>(id))->ShowWindow(SW_SHOW);
+    Click(hide, IDC_HIDE_MUSIC + static_cast<UINT>(c.lastPage));
+    ASSERT_EQ(g_CurHidePage, c.lastPage);
+    g_HiddenAccessLevel = c.level;
+    g_CurRouteKind = 16;
+    graph.SetRouteType(16);
+    hide.ShowCurrentPage();
+    EXPECT_EQ(hide.IsWindowVisible() != FALSE, c.shown);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(hide.GetDlgItem(static_cast<int>(IDC_HIDE_MUSIC + i))->IsWindowVisible() != FALSE || !c.shown,
+                c.buttons[i] || !c.shown)
+          << "button " << i;
+    const int child = c.child < 0 ? c.lastPage : c.child;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ((Child(i)->GetStyle() & WS_VISIBLE) != 0, i == child) << "child " << i;
+    EXPECT_EQ(g_CurHidePage, c.hidePageAfter);
+    EXPECT_EQ(g_CurRouteKind, c.route);
+    EXPECT_EQ(graph.m_nRouteType, c.route);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(
+          static_cast<CXPButton*>(hide.GetDlgItem(static_cast<int>(IDC_HIDE_MUSIC + i)))->GetCheck() != 0,
+          i == child);
+  }
+}
+
+TEST_F(HiddenPages, ButtonsPointTheGraphAndSetTheToolStrip) {
+  hide.ShowWindow(SW_SHOW);
+  doc->GetHideMICData(1)->SetEQBypass(1);
+  struct Case {
+    UINT button;
+    int hidePage, route, indexRoute;
+    bool eqButtons, bypassOn;
+  };
+  const Case cases[] = {
+      {IDC_HIDE_MIC_B, 2, 13, 24, true, true},
+      {IDC_HIDE_SYSTEM, 3, 18, -1, false, false},
+      {IDC_HIDE_MIC_A, 1, 13, 23, true, false},
+      {IDC_HIDE_MUSIC, 0, 12, 22, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Click(hide, c.button);
+    EXPECT_EQ(g_CurHidePage, c.hidePage);
+    EXPECT_EQ(g_CurRouteKind, c.route);
+    EXPECT_EQ(graph.m_nRouteType, c.route);
+    if (c.indexRoute >= 0) {
+      EXPECT_EQ(graph.m_nIndexRoute, c.indexRoute);
+    }
+    EXPECT_EQ(reset.IsWindowVisible() != FALSE, c.eqButtons);
+    EXPECT_EQ(bypass.IsWindowVisible() != FALSE, c.eqButtons);
+    if (c.eqButtons) {
+      EXPECT_EQ(bypass.GetCheck() != 0, c.bypassOn);
+    }
+  }
+}
+
+TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
+  hide.ShowWindow(SW_SHOW);
+  const UINT buttons[3] = {IDC_HIDE_MUSIC, IDC_HIDE_MIC_A, IDC_HIDE_MIC_B};
+  const UINT bases[3] = {kHideMusicBase, kHideMicABase, kHideMicBBase};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Scan();
+    Click(hide, buttons[i]);
+    CHideEQDlg& page = *EQPage(i);
+    EXPECT_EQ(page.GetRouteChannel(), 22 + i);
+    EXPECT_EQ(graph.m_nIndexRoute, 22 + i);
+    const BandColumnIds ids = HideEQBandIds(bases[i]);
+    // A gain edit in the fourth column: band 3 selected, on the page and on the graph.
+    Spin(page, ids.gainSpin + 3, 150);
+    EXPECT_EQ(page.GetData()->GetFilter(3)->GetGainIndex(), 150);
+    EXPECT_EQ(page.GetSelBand(), 3);
+    EXPECT_EQ(graph.m_nSelFilterIndex, 3);
+    EXPECT_EQ(Ctl<CBitmapSlider>(page, ids.gainSlider + 3)->GetPos(), 30);
+    // The gain slider at its top and bottom.
+    MoveSlider(page, ids.gainSlider + 1, 0);
+    EXPECT_EQ(page.GetData()->GetFilter(1)->GetGainIndex(), 180);
+    MoveSlider(page, ids.gainSlider + 1, 180);
+    EXPECT_EQ(page.GetData()->GetFilter(1)->GetGainIndex(), 0);
+    // No other id moves a band.
+    page.SendMessage(WM_SLIDER_MOVED, ids.gainSlider + 5, 0);
+    const std::vector<Packet> sent = Scan();
+    ASSERT_FALSE(sent.empty());
+    for (const Packet& p : sent) EXPECT_EQ(p.module, 22 + i);
+    // The graph's notice of this page's route lands in its columns (the graph has written the band).
+    page.GetData()->GetFilter(4)->SetFreqIndex(200);
+    page.UpdateFilterFromCurve(4);
+    EXPECT_EQ(Ctl<CNumSpin>(page, ids.freqSpin + 4)->GetPos(), 200);
+    EXPECT_EQ(page.GetSelBand(), 4);
+  }
+}
+
+TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
+  // The user EQ limits page shows the music user EQ with its second band selected.
+  hide.ShowWindow(SW_HIDE);
+  hideOne.ShowWindow(SW_HIDE);
+  g_CurRouteKind = 14;
+  graph.SetRouteType(14);
+  graph.SetSoundEnhanceMusicChannel(0);
+  graph.m_nSelFilterIndex = 1;
+  graph.DrawCurve(1);
+  // The hidden music page had its last band selected.
+  hide.m_HideMusicDlg.HighlightBand(4);
+  doc->m_HideMusicData.GetFilter(2)->SetGainIndex(170);
+
+  // A hidden mode recall refreshes all three hidden EQ pages; a write-all the general page.
+  for (int i = 0; i < 3; ++i) EQPage(i)->RefreshFromData();
+  hideOne.RefreshFromData();
+  EXPECT_EQ(graph.m_nRouteType, 14);
+  EXPECT_EQ(graph.m_nIndexRoute, 21);
+  EXPECT_LE(graph.m_nSelFilterIndex, 2);
+  // The page still shows the new values.
+  EXPECT_EQ(Ctl<CNumSpin>(hide.m_HideMusicDlg, HideEQBandIds(kHideMusicBase).gainSpin + 2)->GetPos(), 170);
+
+  // Shown, the page takes the graph.
+  hide.ShowWindow(SW_SHOW);
+  g_CurRouteKind = 12;
+  hide.m_HideMusicDlg.RefreshFromData();
+  EXPECT_EQ(graph.m_nIndexRoute, 22);
+  EXPECT_EQ(graph.m_nSelFilterIndex, 4);
+}
+
+TEST_F(HiddenPages, GeneralPageHoldsUserEQGainsInsideTheirLimits) {
+  hideOne.ShowWindow(SW_SHOW);
+  g_CurRouteKind = 14;
+  hideOne.RefreshFromData();
+  CAudioSoundEnhanceData& limits = doc->m_SoundEnhanceData;
+  struct Case {
+    const char* name;
+    bool mic;
+    int band, maxGain, maxCut;
+    bool slider;
+    int input;  // spin position, or slider position
+    int stored;
+  };
+  const Case cases[] = {
+      {"typed over the max gain", false, 0, 150, 90, false, 170, 150},
+      {"typed under the max cut", false, 0, 150, 90, false, 70, 90},
+      {"typed inside", false, 1, 150, 90, false, 120, 120},
+      {"typed under the floor", false, 2, 180, 0, false, 30, 60},
+      {"slider at its bottom", false, 0, 150, 90, true, 180, 90},
+      {"slider below the floor", true, 1, 180, 0, true, 150, 60},
+      {"slider over the max gain", true, 2, 100, 60, true, 20, 100},
+  };
+  const BandColumnIds* blocks[2] = {&kUserMusicBandIds, &kUserMicBandIds};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = c.band + (c.mic ? 3 : 0);
+    limits.SetParam(CAudioSoundEnhanceData::kMusicBassMaxGain + 2 * row, static_cast<short>(c.maxGain));
+    limits.SetParam(CAudioSoundEnhanceData::kMusicBassMaxCut + 2 * row, static_cast<short>(c.maxCut));
+    const BandColumnIds& ids = *blocks[c.mic ? 1 : 0];
+    if (c.slider)
+      MoveSlider(hideOne, ids.gainSlider + static_cast<UINT>(c.band), c.input);
+    else
+      Spin(hideOne, ids.gainSpin + static_cast<UINT>(c.band), c.input);
+    const CFilter* f = c.mic ? limits.GetMicFilter(c.band) : limits.GetMusicFilter(c.band);
+    EXPECT_EQ(f->GetGainIndex(), c.stored);
+    EXPECT_EQ(Ctl<CNumSpin>(hideOne, ids.gainSpin + static_cast<UINT>(c.band))->GetPos(), c.stored);
+    EXPECT_EQ(Ctl<CBitmapSlider>(hideOne, ids.gainSlider + static_cast<UINT>(c.band))->GetPos(),
+              180 - c.stored);
+    // The graph shows the user EQ edited last, with the band selected.
+    EXPECT_EQ(g_CurRouteKind, c.mic ? 15 : 14);
+    EXPECT_EQ(graph.m_nIndexRoute, c.mic ? 31 : 21);
+    EXPECT_EQ(graph.m_nSelFilterIndex, c.band);
+    EXPECT_EQ(c.mic ? hideOne.GetSelMicBand() : hideOne.GetSelMusicBand(), c.band);
+  }
+}
+
+TEST_F(HiddenPages, GeneralPageSwitchesBothWays) {
+  hideOne.ShowWindow(SW_SHOW);
+  // L/R: from 1 a press gives 0 and copies nothing.
+  doc->m_SystemData.SetLRIndependent(1);
+  doc->GetMusicData(0)->GetFilter(0)->SetGainIndex(33);
+  hideOne.RefreshFromData();
+  EXPECT_EQ(Text(hideOne, IDC_HIDEONE_LR_STATE), g_UIText[12][13]);
+  Click(hideOne, IDC_HIDEONE_LR_SWITCH);
+  EXPECT_EQ(doc->m_SystemData.GetLRIndependent(), 0);
+  EXPECT_EQ(g_LRIndependent, 0);
+  EXPECT_EQ(Ctl<CXPButton>(hideOne, IDC_HIDEONE_LR_SWITCH)->GetCheck(), 1);
+  EXPECT_EQ(Text(hideOne, IDC_HIDEONE_LR_STATE), g_UIText[12][12]);
+  EXPECT_NE(doc->GetMusicData(1)->GetFilter(0)->GetGainIndex(), 33);
+  EXPECT_EQ(g_ParamImage[1792] & 0xFF, 0);
+
+  // From 0 a press gives 1 and couples music 1 and, in group 1, main output and surround 3 to 1.
+  g_OutputGroup = 1;
+  doc->GetMainOutData(1)->SetMusicLevel(77);
+  doc->GetAroundData(1)->SetMusicLevel(66);
+  Click(hideOne, IDC_HIDEONE_LR_SWITCH);
+  EXPECT_EQ(doc->m_SystemData.GetLRIndependent(), 1);
+  EXPECT_EQ(g_LRIndependent, 1);
+  EXPECT_EQ(Ctl<CXPButton>(hideOne, IDC_HIDEONE_LR_SWITCH)->GetCheck(), 0);
+  EXPECT_EQ(Text(hideOne, IDC_HIDEONE_LR_STATE), g_UIText[12][13]);
+  EXPECT_EQ(doc->GetMusicData(1)->GetFilter(0)->GetGainIndex(), 33);
+  EXPECT_EQ(doc->GetMainOutData(3)->GetMusicLevel(), 77);
+  EXPECT_EQ(doc->GetAroundData(3)->GetMusicLevel(), 66);
+  EXPECT_NE(doc->GetMainOutData(2)->GetMusicLevel(), 77);
+  EXPECT_EQ(doc->GetMusicData(0)->GetMusicLink(), 1);
+  EXPECT_EQ(doc->GetMusicData(0)->GetMainOutLink(), 1);
+  EXPECT_EQ(doc->GetMusicData(0)->GetAroundLink(), 1);
+  EXPECT_EQ(g_MusicLink + g_MainOutLink + g_AroundLink, 3);
+
+  // Mode volume: a word of 2 from the box shows on, and one press gives 0, the next 1.
+  doc->m_VolSettingData.SetModeAloneVolume(2);
+  hideOne.RefreshFromData();
+  EXPECT_EQ(Ctl<CXPButton>(hideOne, IDC_HIDEONE_MODE_SWITCH)->GetCheck(), 1);
+  EXPECT_EQ(Text(hideOne, IDC_HIDEONE_MODE_STATE), g_UIText[12][12]);
+  Click(hideOne, IDC_HIDEONE_MODE_SWITCH);
+  EXPECT_EQ(doc->m_VolSettingData.GetModeAloneVolume(), 1);
+  EXPECT_EQ(Ctl<CXPButton>(hideOne, IDC_HIDEONE_MODE_SWITCH)->GetCheck(), 1);
+  Click(hideOne, IDC_HIDEONE_MODE_SWITCH);
+  EXPECT_EQ(doc->m_VolSettingData.GetModeAloneVolume(), 0);
+  EXPECT_EQ(Ctl<CXPButton>(hideOne, IDC_HIDEONE_MODE_SWITCH)->GetCheck(), 0);
+  EXPECT_EQ(Text(hideOne, IDC_HIDEONE_MODE_STATE), g_UIText[12][13]);
+  EXPECT_EQ(g_ParamImage[1609], 0);
+}
+
+TEST_F(HiddenPages, GeneralPageVolumesAndHighPass) {
+  hideOne.ShowWindow(SW_SHOW);
+  Scan();
+  MoveSlider(hideOne, InitVolumeSliderId(1), 42);
+  EXPECT_EQ(doc->m_VolSettingData.GetInitMicVolume(), 42);
+  EXPECT_EQ(g_ParamImage[1606], 42);
+  EXPECT_EQ(Text(hideOne, InitVolumeValueId(1)), "42");
+  // "24dB Butterworth" is slope 8.
+  hideOne.SendMessage(WM_DROPLIST_SELCHANGE, kHideOneHPNotify, 8);
+  EXPECT_EQ(g_ParamImage[91], 8);
+  hideOne.SendMessage(WM_DROPLIST_SELCHANGE, kHideOneHPNotify, 13);
+  EXPECT_EQ(g_ParamImage[91], 8);
+  MoveSlider(hideOne, IDC_HIDEONE_HP_FREQ, 0);
+  EXPECT_EQ(g_ParamImage[92], 0);
+  EXPECT_TRUE(Text(hideOne, IDC_HIDEONE_HP_FREQ_VALUE).Right(2) == "Hz");
+  EXPECT_EQ(Scan().size(), 3u);
+}
+
+}  // namespace
