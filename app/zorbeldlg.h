@@ -107,7 +107,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // CPageHost
   BOOL IsLinked() const override;
   BOOL IsSendQueueEmpty() const override;
-  void AskOkCancel(const CString& title, const CString& question) override;
   void ConnectWithNewAddress() override;
   BOOL OpenSerial(const CString& portName);
   void ReadAllFromDevice();

@@ -1,6 +1,5 @@
 // The main window's side of the link: taking over the link the search found, the read-back, the
 // stop-and-wait pacing with its resends, the disconnects and HID arrival and removal.
-#include "app/okcanceldlg.h"
 #include "app/zorbeldlg.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
@@ -79,12 +78,6 @@ BOOL CZorbelDlg::IsLinked() const { return g_Connected != 0; }
 
 BOOL CZorbelDlg::IsSendQueueEmpty() const {
   return m_pCommand == nullptr || m_pCommand->GetQueueCount() == 0;
-}
-
-void CZorbelDlg::AskOkCancel(const CString& title, const CString& question) {
-  COkCancelDlg dlg(nullptr);
-  dlg.SetTexts(title, question);
-  dlg.DoModal();
 }
 
 void CZorbelDlg::ConnectWithNewAddress() {

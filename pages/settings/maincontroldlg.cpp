@@ -248,7 +248,7 @@ BOOL CMainControlDlg::RefuseUnlinked() {
 void CMainControlDlg::RecallMode(int index) {
   if (RefuseUnlinked()) return;
   const CModeList modes(g_ModeNames);
-  AskOkCancel("Confirm", CModeList::Question(g_UIText[13][0], index, modes.GetName(index)));
+  AskQuestion("Confirm", CModeList::Question(g_UIText[13][0], index, modes.GetName(index)));
   if (g_ConfirmRecall != 1) return;
   g_CurModeIndex = index;
   ShowCurrentMode(index);
@@ -281,7 +281,7 @@ void CMainControlDlg::ShowCodeBox(CLimitInputEdit& box, BOOL enabled, BOOL empty
 void CMainControlDlg::SwitchPanelLock(int on) {
   if (!m_pSystemData || RefuseUnlinked()) return;
   const int lock = m_pSystemData->GetPanelLock();
-  AskOkCancel(g_UIText[11][31], g_UIText[11][on ? 30 : 32]);
+  AskQuestion(g_UIText[11][31], g_UIText[11][on ? 30 : 32]);
   // Only a real change counts: the lock must have been the other way.
   if (g_ConfirmLock == 0 || lock != (on ? 0 : 1)) return;
   ShowCodeBox(m_edtOldCode, on, TRUE);

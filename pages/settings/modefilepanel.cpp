@@ -80,7 +80,7 @@ void CModeFilePanel::OnDelete() {
   if (row < 0) return;
   const CString fileName = m_store.GetFileName(row);
   m_strChosen = fileName;
-  AskOkCancel("删除模式", "确定删除" + m_store.GetTitle(row) + "?");
+  AskQuestion("删除模式", "确定删除" + m_store.GetTitle(row) + "?");
   if (g_ConfirmDelete != 1) return;
   const BOOL deleted = m_store.Delete(fileName);
   Refill();

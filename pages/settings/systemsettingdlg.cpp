@@ -182,7 +182,7 @@ BOOL CSystemSettingDlg::RefuseUnlinked() {
 void CSystemSettingDlg::OnRecallMode() {
   if (!m_pSystemData || RefuseUnlinked() || !CModeList::IsValidIndex(g_CurModeIndex)) return;
   const int index = g_CurModeIndex;
-  AskOkCancel("Confirm", CModeList::Question(g_UIText[13][0], index, m_modes.GetName(index)));
+  AskQuestion("Confirm", CModeList::Question(g_UIText[13][0], index, m_modes.GetName(index)));
   if (g_ConfirmRecall != 1) return;
   m_pSystemData->SetCurrentMode(static_cast<short>(index));
   // A save that has not gone out yet would store the recalled mode's settings under its name.

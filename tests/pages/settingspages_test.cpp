@@ -43,16 +43,18 @@ struct Packet {
   int module, item, value;
 };
 
-// The main window as the pages see it: link state, question box, address change.
+// The main window as the pages see it: link state, send queue, address change; and the question
+// box, answered by `answer`.
 class FakeHost : public CPageHost {
  public:
   BOOL IsLinked() const override { return linked; }
   BOOL IsSendQueueEmpty() const override { return queueEmpty; }
-  void AskOkCancel(const CString& title, const CString& question) override {
-    questions.push_back(title + "|" + question);
-    g_ConfirmLock = g_ConfirmRecall = g_ConfirmDelete = g_ConfirmEQReset = answer;
-  }
   void ConnectWithNewAddress() override { ++addressChanges; }
+  static FakeHost* s_current;
+  static void Ask(const CString& title, const CString& question) {
+    s_current->questions.push_back(title + "|" + question);
+    g_ConfirmLock = g_ConfirmRecall = g_ConfirmDelete = g_ConfirmEQReset = s_current->answer;
+  }
 
   BOOL linked = TRUE;
   BOOL queueEmpty = TRUE;
@@ -60,6 +62,7 @@ class FakeHost : public CPageHost {
   int addressChanges = 0;
   std::vector<CString> questions;
 };
+FakeHost* FakeHost::s_current = nullptr;
 
 // Records the private messages the pages send to the main window.
 class FakeMain : public CWnd {
@@ -90,6 +93,8 @@ class SettingsPages : public ::testing::Test {
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
     SetPageHost(&host);
+    FakeHost::s_current = &host;
+    SetQuestionBoxRunner(&FakeHost::Ask);
     ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     g_pMainDlg = &main;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 600, nullptr, nullptr));
@@ -109,6 +114,7 @@ class SettingsPages : public ::testing::Test {
     main.DestroyWindow();
     g_pMainDlg = nullptr;
     SetPageHost(nullptr);
+    SetQuestionBoxRunner(nullptr);
     SetPagesDocument(nullptr);
     fs::remove_all(folder);
   }

@@ -28,7 +28,6 @@ class LinkedHost : public CPageHost {
  public:
   BOOL IsLinked() const override { return TRUE; }
   BOOL IsSendQueueEmpty() const override { return TRUE; }
-  void AskOkCancel(const CString&, const CString&) override {}
   void ConnectWithNewAddress() override {}
 };
 
