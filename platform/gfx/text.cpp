@@ -438,7 +438,11 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig and Pango keep their font caches for the life of the process; the leak checker
-// would report them at exit. This lives here so that every program drawing text links it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig and Pango keep their font caches for the life of the process, and SDL's video start
+// leaves a D-Bus connection buffer behind; the leak checker would report them at exit. This lives
+// here so that every program drawing text links it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
 #endif
