@@ -154,7 +154,7 @@ void CEQBandColumns::Setup() {
     col.gainSlider.SetMargin(0, 0, 0, 0);
     col.gainSlider.SetVertical(TRUE);
     col.gainSlider.SetRange(0, kMaxGainIndex, FALSE);
-    col.gainSlider.SetPos(100);
+    col.gainSlider.SetPos(m_style.gainSliderStart);
 
     for (int t = 0; t < kTypeCount; ++t) {
       col.type[t].SetSmallFont(m_style.smallTypeFont);

@@ -54,6 +54,7 @@ struct EQBandColumnsStyle {
   BOOL checkSelectedNumber = TRUE;
   BOOL smallTypeFont = TRUE;
   BOOL hideQSpins = TRUE;
+  int gainSliderStart = 100;  // gain slider position until the first refresh
 };
 
 // Copies what `edit` changed of band `src` into `dst` (setter and curve update); with `keepFlag`

@@ -27,6 +27,7 @@ EQBandColumnsStyle MusicBandStyle() {
   s.bands = 15;
   s.scrollerChannel = 198;
   s.scrollerChannelActive = 197;
+  s.gainSliderStart = 0;
   return s;
 }
 

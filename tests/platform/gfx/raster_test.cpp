@@ -199,6 +199,29 @@ TEST_F(BitmapResources, LoadsByIdAndReportsItsSize) {
   EXPECT_TRUE(DeleteObject(h));
 }
 
+TEST_F(BitmapResources, SharedLoadsOfOneIdAreOnePictureAndAPlainLoadStaysItsOwn) {
+  CBitmap first, second, own;
+  ASSERT_TRUE(first.LoadSharedBitmap(61001));
+  ASSERT_TRUE(second.LoadSharedBitmap(61001));
+  ASSERT_TRUE(own.LoadBitmap(61001));
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap* old = mem.SelectObject(&own);
+  mem.SetPixel(0, 0, kRed);  // drawing into a plain load changes no shared face
+  mem.SelectObject(&first);
+  EXPECT_EQ(mem.GetPixel(0, 0), RGB(1, 2, 3));
+  mem.SetPixel(1, 0, kRed);
+  mem.SelectObject(&second);
+  EXPECT_EQ(mem.GetPixel(1, 0), kRed);  // one picture
+  mem.SelectObject(old);
+  // The picture outlives the handle it was loaded through; a missing id still fails.
+  first.DeleteObject();
+  BITMAP bm{};
+  EXPECT_TRUE(second.GetBitmap(&bm));
+  CBitmap missing;
+  EXPECT_FALSE(missing.LoadSharedBitmap(61003));
+}
+
 TEST_F(BitmapResources, MissingOrBrokenBitmapsFailCleanly) {
   CBitmap bmp;
   EXPECT_FALSE(bmp.LoadBitmap(61003));
