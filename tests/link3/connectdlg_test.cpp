@@ -492,19 +492,43 @@ class SearchAndReadBack : public ConnectSearch {
       std::this_thread::sleep_for(1ms);
       zorbel::headless::RunUntilIdle();
       if (reader.online) return true;
-      CSingleLock lock(&cmd.GetLock(), TRUE);
-      if (cmd.GetQueueCount() == 0) continue;
-      CSendData* head = cmd.GetHead();
-      if (head->IsSendPending()) {
-        cmd.SendHeadSerial();
-        head->SetSendPending(FALSE);
-      } else if (head->GetWaitTicks() + 1 > 60) {
-        cmd.ResetReceive();
-        head->SetSendPending(TRUE);
-        head->SetWaitTicks(0);
-      } else {
-        head->SetWaitTicks(head->GetWaitTicks() + 1);
+      CSendData* head = nullptr;
+      {
+        CSingleLock lock(&cmd.GetLock(), TRUE);
+        if (cmd.GetQueueCount() == 0) continue;
+        head = cmd.GetHead();
+        if (head->IsSendPending()) {
+          cmd.SendHeadSerial();
+          head->SetSendPending(FALSE);
+          continue;
+        }
+        if (head->GetWaitTicks() + 1 <= 60) {
+          head->SetWaitTicks(head->GetWaitTicks() + 1);
+          continue;
+        }
       }
+      // The virtual clock says the answer is late; give an answer that is already due the real
+      // time a loaded machine may need to carry it over the pseudo-terminal before resending.
+      if (AnsweredWithin(head, 1s)) continue;
+      CSingleLock lock(&cmd.GetLock(), TRUE);
+      if (cmd.GetQueueCount() == 0 || cmd.GetHead() != head) continue;
+      cmd.ResetReceive();
+      head->SetSendPending(TRUE);
+      head->SetWaitTicks(0);
+    }
+    return false;
+  }
+
+  // True when `head` left the head of the queue within `limit` of real time.
+  bool AnsweredWithin(const CSendData* head, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      zorbel::headless::RunUntilIdle();
+      {
+        CSingleLock lock(&cmd.GetLock(), TRUE);
+        if (cmd.GetQueueCount() == 0 || cmd.GetHead() != head || head->IsSendPending()) return true;
+      }
+      std::this_thread::sleep_for(2ms);
     }
     return false;
   }
