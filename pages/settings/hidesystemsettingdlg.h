@@ -1,18 +1,68 @@
-// The hidden system settings page, a child of the hidden pages container.
+// The hidden system settings page, a child of the hidden pages container: the box's second list
+// of 16 modes (recall, save under a name) and the hidden mode files (".zfhdat", the three hidden
+// EQs) on the PC, over the same mode list and file store as the system settings page.
 #pragma once
 
-#include "platform/ui/dialog.h"
+#include "controls/limitinputedit.h"
+#include "controls/statictrans.h"
+#include "controls/xpbutton.h"
+#include "pages/pagedlg.h"
+#include "pages/settings/modechooser.h"
+#include "pages/settings/modefilepanel.h"
+#include "pages/settings/modefilestore.h"
+#include "pages/settings/modelist.h"
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/listctrl.h"
 #include "resources/hidesystemsettingdlg.h"
 
-class CHideSystemSettingDlg : public CDialog {
+class CAudioData;
+class CAudioSystemData;
+
+class CHideSystemSettingDlg : public CPageDlg {
  public:
   enum { IDD = IDD_HIDE_SYSTEM_SETTING };
 
   explicit CHideSystemSettingDlg(CWnd* pParent = nullptr);
+
+  // The mode selector and name box from the second list and the box's current hidden mode.
   void RefreshFromData();
+  void ListModeFiles();
+  void SetLanguageTexts();
+
+  afx_msg void OnSelchangeMode();
+  afx_msg void OnRecallMode();
+  afx_msg void OnSaveMode();
+  afx_msg void OnUploadModeFile();
+  afx_msg void OnSaveModeFile();
+  afx_msg void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDeleteModeFile(NMHDR* pNMHDR, LRESULT* pResult);
+
+  // The hidden mode files; tests point it at a folder of their own.
+  zorbel::pages::CModeFileStore m_files;
+  zorbel::pages::CModeFilePanel m_filePanel;
+
+  CAudioData* m_pAudioData = nullptr;
+  CAudioSystemData* m_pSystemData = nullptr;
 
  protected:
-  // A page never closes by keyboard.
-  void OnOK() override {}
-  void OnCancel() override {}
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  zorbel::pages::CModeList m_modes;
+  zorbel::pages::CModeChooser m_chooser;
+  CStaticTrans m_stcModeLabel;
+  CStaticTrans m_stcNameLabel;
+  CXPButton m_btnRecall;
+  CXPButton m_btnSaveMode;
+  CLimitInputEdit m_edtModeName;
+  CComboBox m_cmbMode;
+  CListCtrl m_lstFiles;
+  CStaticTrans m_stcFileLabel;
+  CEdit m_edtFileName;
+  CXPButton m_btnUpload;
+  CXPButton m_btnSaveFile;
+  CStaticTrans m_stcTitle;
 };

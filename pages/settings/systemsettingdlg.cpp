@@ -41,7 +41,8 @@ CSystemSettingDlg::CSystemSettingDlg(CWnd* pParent)
     : CSettingsPanelDlg(IDD, pParent),
       m_files(".zbdat", &CAudioData::Serialize, CAudioData::kPresetFileBytes),
       m_filePanel(m_files, *this, m_lstFiles, m_edtFileName),
-      m_modes(g_ModeNames) {
+      m_modes(g_ModeNames),
+      m_chooser(m_modes, m_cmbMode, m_edtModeName, m_btnRecall, m_btnSaveMode) {
   RegisterSystemSettingDialog();
 }
 
@@ -134,25 +135,10 @@ void CSystemSettingDlg::RefreshFromData() {
     m_sldMax[r].SetPos(max);
   }
   g_CurModeIndex = m_pSystemData->GetCurrentMode();
-  ShowMode();
+  m_chooser.Show(g_CurModeIndex);
 }
 
-void CSystemSettingDlg::ShowMode() {
-  const BOOL valid = CModeList::IsValidIndex(g_CurModeIndex);
-  m_modes.Fill(m_cmbMode, g_CurModeIndex);
-  m_edtModeName.SetWindowText(m_modes.GetName(g_CurModeIndex));
-  m_btnRecall.EnableWindow(valid);
-  m_btnSaveMode.EnableWindow(valid);
-}
-
-void CSystemSettingDlg::OnSelchangeMode() {
-  const int selection = m_cmbMode.GetCurSel();
-  if (!CModeList::IsValidIndex(selection)) return;
-  g_CurModeIndex = selection;
-  m_edtModeName.SetWindowText(m_modes.GetName(selection));
-  m_btnRecall.EnableWindow(TRUE);
-  m_btnSaveMode.EnableWindow(TRUE);
-}
+void CSystemSettingDlg::OnSelchangeMode() { m_chooser.TakeSelection(g_CurModeIndex); }
 
 LRESULT CSystemSettingDlg::OnBitmapSliderMoved(WPARAM wParam, LPARAM) {
   return UpdateFromSlider(static_cast<UINT>(wParam));
@@ -173,14 +159,8 @@ LRESULT CSystemSettingDlg::UpdateFromSlider(UINT nID) {
   return 1;
 }
 
-BOOL CSystemSettingDlg::RefuseUnlinked() {
-  if (IsLinked()) return FALSE;
-  MessageBox(g_UIText[13][2], g_UIText[13][3], MB_OK);
-  return TRUE;
-}
-
 void CSystemSettingDlg::OnRecallMode() {
-  if (!m_pSystemData || RefuseUnlinked() || !CModeList::IsValidIndex(g_CurModeIndex)) return;
+  if (!m_pSystemData || RefuseUnlinked(*this) || !CModeList::IsValidIndex(g_CurModeIndex)) return;
   const int index = g_CurModeIndex;
   AskQuestion("Confirm", CModeList::Question(g_UIText[13][0], index, m_modes.GetName(index)));
   if (g_ConfirmRecall != 1) return;
@@ -191,13 +171,10 @@ void CSystemSettingDlg::OnRecallMode() {
 }
 
 void CSystemSettingDlg::OnSaveMode() {
-  if (!m_pSystemData || RefuseUnlinked() || !CModeList::IsValidIndex(g_CurModeIndex)) return;
+  if (!m_pSystemData || RefuseUnlinked(*this) || !CModeList::IsValidIndex(g_CurModeIndex)) return;
   const int index = g_CurModeIndex;
   CString name;
-  m_edtModeName.GetWindowText(name);
-  // Refused as the slot would refuse it, before anything is asked.
-  char checked[kModeNameBytes];
-  if (!StringToFixedChars(checked, kModeNameBytes, name)) return;
+  if (!m_chooser.ReadName(name)) return;
   // The name reaches the slot only when the user confirms: a cancelled save leaves it as the box has it.
   if (MessageBox(CModeList::Question(g_UIText[13][1], index, name), "Confirm", MB_OKCANCEL) != IDOK) return;
   if (!m_modes.SetName(index, name)) return;
@@ -222,7 +199,7 @@ void CSystemSettingDlg::OnSaveModeFile() {
 }
 
 void CSystemSettingDlg::OnUploadModeFile() {
-  if (!m_pAudioData || RefuseUnlinked()) return;
+  if (!m_pAudioData || RefuseUnlinked(*this)) return;
   if (!m_filePanel.Load(*m_pAudioData)) return;
   // Every page starts again on its first channel, the output pages on the loaded group's.
   g_MusicLeft = g_MicLeft = 0;

@@ -6,6 +6,7 @@
 #include "controls/limitinputedit.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
+#include "pages/settings/modechooser.h"
 #include "pages/settings/modefilepanel.h"
 #include "pages/settings/modefilestore.h"
 #include "pages/settings/modelist.h"
@@ -56,12 +57,8 @@ class CSystemSettingDlg : public CSettingsPanelDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
-  BOOL RefuseUnlinked();
-  // Selects mode g_CurModeIndex; a mode index the box sent outside the list selects nothing and
-  // leaves recall and save off.
-  void ShowMode();
-
   zorbel::pages::CModeList m_modes;
+  zorbel::pages::CModeChooser m_chooser;
   CStaticTrans m_stcVolumeTitle;
   CStaticTrans m_stcLabel[kVolumes];
   CStaticTrans m_stcValue[kVolumes];

@@ -3,24 +3,35 @@
 // general page's gain limits, route switch and switches.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/uitexts.h"
 #include "controls/bitmapslider.h"
 #include "controls/drawcurve.h"
 #include "controls/numspin.h"
 #include "controls/xpbutton.h"
+#include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/questionanswers.h"
 #include "pages/pagedocument.h"
+#include "pages/pagehost.h"
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"
 
 using namespace zorbel::resources;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -369,6 +380,256 @@ TEST_F(HiddenPages, GeneralPageVolumesAndHighPass) {
   EXPECT_EQ(g_ParamImage[92], 0);
   EXPECT_TRUE(Text(hideOne, IDC_HIDEONE_HP_FREQ_VALUE).Right(2) == "Hz");
   EXPECT_EQ(Scan().size(), 3u);
+}
+
+// ---- Hidden system settings page ----------------------------------------------------------
+
+class LinkHost : public CPageHost {
+ public:
+  BOOL IsLinked() const override { return linked; }
+  BOOL IsSendQueueEmpty() const override { return TRUE; }
+  void ConnectWithNewAddress() override {}
+  BOOL linked = TRUE;
+  // The question box's answer.
+  static inline int answer = 1;
+  static void Ask(const CString&, const CString&) { g_ConfirmDelete = answer; }
+};
+
+// Records the private messages the page sends to the main window.
+class MainRecorder : public CWnd {
+ public:
+  std::vector<std::pair<UINT, LPARAM>> sent;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_RECALL_HIDDEN_MODE || message == WM_UPLOAD_HIDDEN_PARAMS)
+      sent.emplace_back(message, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class HiddenSystemPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillTextTables(FALSE);
+    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    g_CurHiddenModeIndex = 0;
+    folder =
+        fs::temp_directory_path() /
+        ("zorbel-hidden-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    doc = std::make_unique<CAudioData>();
+    SetPagesDocument(doc.get());
+    SetPageHost(&host);
+    LinkHost::answer = 1;
+    SetQuestionBoxRunner(&LinkHost::Ask);
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    g_pMainDlg = &main;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 300, nullptr, nullptr));
+    ASSERT_TRUE(page.Create(CHideSystemSettingDlg::IDD, &owner));
+    page.ShowWindow(SW_SHOW);
+    page.m_files.SetFolder(folder.string().c_str());
+    page.ListModeFiles();
+    doc->SetAllChanged(FALSE);
+    zorbel::headless::RunUntilIdle();
+  }
+  void TearDown() override {
+    page.DestroyWindow();
+    owner.DestroyWindow();
+    main.DestroyWindow();
+    g_pMainDlg = nullptr;
+    SetQuestionBoxRunner(nullptr);
+    SetPageHost(nullptr);
+    SetPagesDocument(nullptr);
+    fs::remove_all(folder);
+  }
+
+  static void Click(CWnd& w, UINT id) { w.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  void SetText(UINT id, const char* text) { page.GetDlgItem(static_cast<int>(id))->SetWindowText(text); }
+  CString Text(UINT id) {
+    CString s;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowText(s);
+    return s;
+  }
+  // Selects rows (several may be) and sends the list's notice.
+  void ListNotify(std::vector<int> rows, UINT code) {
+    auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_HS_FILE_LIST));
+    for (int i = 0; i < list->GetItemCount(); ++i) list->SetItemState(i, 0, LVIS_SELECTED);
+    for (int row : rows) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    NMHDR hdr{list->GetSafeHwnd(), IDC_HS_FILE_LIST, code};
+    page.SendMessage(WM_NOTIFY, IDC_HS_FILE_LIST, reinterpret_cast<LPARAM>(&hdr));
+  }
+  int RowOf(const char* title) {
+    auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_HS_FILE_LIST));
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      if (list->GetItemText(i, 1) == title) return i;
+    return -1;
+  }
+  void WriteBytes(const char* name, const std::vector<char>& bytes) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<char> ReadBytes(const char* name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  CString LastBox() {
+    const auto shown = env.boxes.Shown();
+    return shown.empty() ? CString() : shown.back().text;
+  }
+  size_t Boxes() { return env.boxes.Shown().size(); }
+  std::vector<LPARAM> Sent(UINT message) {
+    std::vector<LPARAM> out;
+    for (const auto& [m, l] : main.sent)
+      if (m == message) out.push_back(l);
+    return out;
+  }
+
+  zorbel::headless::TestEnvironment env;
+  fs::path folder;
+  std::unique_ptr<CAudioData> doc;
+  LinkHost host;
+  MainRecorder main;
+  CWnd owner;
+  CHideSystemSettingDlg page{&owner};
+};
+
+TEST_F(HiddenSystemPage, OnlyAWholeHiddenFileIsLoaded) {
+  // A file saved from a document with known hidden EQs.
+  doc->m_HideMusicData.GetFilter(2)->SetGainIndex(150);
+  doc->GetHideMICData(1)->GetFilter(4)->SetFreqIndex(300);
+  SetText(IDC_HS_FILE_NAME, "good");
+  Click(page, IDC_HS_SAVE_FILE);
+  const std::vector<char> good = ReadBytes("good.zfhdat");
+  ASSERT_EQ(good.size(), static_cast<size_t>(CAudioData::kHideFileBytes));
+  // The same with one byte cut off, and with one byte added.
+  WriteBytes("short.zfhdat", std::vector<char>(good.begin(), good.end() - 1));
+  std::vector<char> longer = good;
+  longer.push_back(0);
+  WriteBytes("long.zfhdat", longer);
+  page.ListModeFiles();
+  doc->m_HideMusicData.GetFilter(2)->SetGainIndex(90);
+  doc->GetHideMICData(1)->GetFilter(4)->SetFreqIndex(10);
+
+  for (const char* name : {"short", "long"}) {
+    SCOPED_TRACE(name);
+    ListNotify({RowOf(name)}, NM_CLICK);
+    EXPECT_EQ(Text(IDC_HS_FILE_NAME), name);
+    env.boxes.Push(IDYES);
+    Click(page, IDC_HS_UPLOAD);
+    EXPECT_EQ(LastBox(), "File read Error");
+    EXPECT_EQ(doc->m_HideMusicData.GetFilter(2)->GetGainIndex(), 90);
+    EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetFreqIndex(), 10);
+    EXPECT_TRUE(Sent(WM_UPLOAD_HIDDEN_PARAMS).empty());
+  }
+
+  // Several rows selected: the first one counts.
+  ListNotify({RowOf("good"), RowOf("short")}, NM_CLICK);
+  env.boxes.Push(IDNO);
+  Click(page, IDC_HS_UPLOAD);
+  EXPECT_TRUE(Sent(WM_UPLOAD_HIDDEN_PARAMS).empty()) << "a No leaves the document";
+  env.boxes.Push(IDYES);
+  Click(page, IDC_HS_UPLOAD);
+  EXPECT_EQ(doc->m_HideMusicData.GetFilter(2)->GetGainIndex(), 150);
+  EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetFreqIndex(), 300);
+  EXPECT_EQ(Sent(WM_UPLOAD_HIDDEN_PARAMS).size(), 1u);
+}
+
+TEST_F(HiddenSystemPage, UnlinkedTheBoxActionsAreRefusedAndFilesStillSave) {
+  host.linked = FALSE;
+  std::memcpy(g_HideModeNames[2], "Old name            ", 20);
+  g_ParamImage[1962] = 2;
+  doc->m_SystemData.LoadFromImage(g_ParamImage);
+  page.RefreshFromData();
+  for (UINT button : {IDC_HS_RECALL, IDC_HS_SAVE_MODE, IDC_HS_UPLOAD}) {
+    SCOPED_TRACE(button);
+    const size_t before = Boxes();
+    Click(page, button);
+    EXPECT_EQ(Boxes(), before + 1);
+    EXPECT_EQ(LastBox(), g_UIText[13][2]);
+  }
+  EXPECT_TRUE(main.sent.empty());
+  EXPECT_EQ(std::memcmp(g_HideModeNames[2], "Old name            ", 20), 0);
+  SetText(IDC_HS_FILE_NAME, "offline");
+  Click(page, IDC_HS_SAVE_FILE);
+  EXPECT_TRUE(fs::exists(folder / "offline.zfhdat"));
+  EXPECT_EQ(RowOf("offline"), 0);
+}
+
+TEST_F(HiddenSystemPage, RecallAndSaveOfAHiddenMode) {
+  std::memcpy(g_HideModeNames[2], "Third               ", 20);
+  g_ParamImage[1962] = 2;
+  doc->m_SystemData.LoadFromImage(g_ParamImage);
+  page.RefreshFromData();
+  auto* selector = static_cast<CComboBox*>(page.GetDlgItem(IDC_HS_MODE_SELECT));
+  EXPECT_EQ(selector->GetCount(), 16);
+  EXPECT_EQ(selector->GetCurSel(), 2);
+  EXPECT_EQ(Text(IDC_HS_MODE_NAME), "Third               ");
+
+  // Recall: the question carries the whole slot; OK records the mode and sends nothing itself.
+  env.boxes.Push(IDCANCEL);
+  Click(page, IDC_HS_RECALL);
+  EXPECT_TRUE(Sent(WM_RECALL_HIDDEN_MODE).empty());
+  env.boxes.Push(IDOK);
+  Click(page, IDC_HS_RECALL);
+  EXPECT_EQ(LastBox(), g_UIText[13][0] + "3-Third               ?");
+  ASSERT_EQ(Sent(WM_RECALL_HIDDEN_MODE).size(), 1u);
+  EXPECT_EQ(Sent(WM_RECALL_HIDDEN_MODE)[0], 3);
+  EXPECT_EQ(doc->m_SystemData.GetCurrentHideMode(), 2);
+  EXPECT_FALSE(doc->m_SystemData.IsCurrentHideModeChanged());
+
+  // Save: a cancel leaves the slot as the box has it; OK writes the name and raises the save.
+  SetText(IDC_HS_MODE_NAME, "Party");
+  env.boxes.Push(IDCANCEL);
+  Click(page, IDC_HS_SAVE_MODE);
+  EXPECT_EQ(std::memcmp(g_HideModeNames[2], "Third", 5), 0);
+  EXPECT_FALSE(doc->m_SystemData.IsSaveHideModeChanged());
+  env.boxes.Push(IDOK);
+  Click(page, IDC_HS_SAVE_MODE);
+  EXPECT_EQ(LastBox(), g_UIText[13][1] + "3-Party?");
+  EXPECT_EQ(std::memcmp(g_HideModeNames[2], "Party               ", 20), 0);
+  EXPECT_TRUE(doc->m_SystemData.IsSaveHideModeChanged());
+  EXPECT_EQ(g_ParamImage[1961], 2);
+
+  // A current hidden mode outside the list selects nothing and offers neither action.
+  g_ParamImage[1962] = 16;
+  doc->m_SystemData.LoadFromImage(g_ParamImage);
+  page.RefreshFromData();
+  EXPECT_EQ(selector->GetCurSel(), -1);
+  EXPECT_FALSE(page.GetDlgItem(IDC_HS_RECALL)->IsWindowEnabled());
+  EXPECT_FALSE(page.GetDlgItem(IDC_HS_SAVE_MODE)->IsWindowEnabled());
+}
+
+TEST_F(HiddenSystemPage, FileNamesAndDeletes) {
+  // A name that could leave the folder is refused before anything is written.
+  SetText(IDC_HS_FILE_NAME, "../escape");
+  Click(page, IDC_HS_SAVE_FILE);
+  EXPECT_EQ(LastBox(), zorbel::pages::kFileNameErrorText);
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.zfhdat"));
+  // An empty name does nothing.
+  const size_t before = Boxes();
+  SetText(IDC_HS_FILE_NAME, "");
+  Click(page, IDC_HS_SAVE_FILE);
+  EXPECT_EQ(Boxes(), before);
+  // Replacing asks; No keeps the old file.
+  SetText(IDC_HS_FILE_NAME, "a.b");
+  Click(page, IDC_HS_SAVE_FILE);
+  ASSERT_EQ(RowOf("a.b"), 0);
+  const auto old = fs::last_write_time(folder / "a.b.zfhdat");
+  doc->m_HideMusicData.GetFilter(0)->SetGainIndex(10);
+  env.boxes.Push(IDNO);
+  Click(page, IDC_HS_SAVE_FILE);
+  EXPECT_EQ(LastBox(), g_UIText[13][15] + "a.b.zfhdat?");
+  EXPECT_EQ(fs::last_write_time(folder / "a.b.zfhdat"), old);
+  // Delete asks through the question box and takes the right-double-clicked row.
+  LinkHost::answer = 0;
+  ListNotify({0}, NM_RDBLCLK);
+  EXPECT_TRUE(fs::exists(folder / "a.b.zfhdat"));
+  LinkHost::answer = 1;
+  ListNotify({0}, NM_RDBLCLK);
+  EXPECT_FALSE(fs::exists(folder / "a.b.zfhdat"));
+  EXPECT_EQ(RowOf("a.b"), -1);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "pages/settings/modechooser.h"
+
+#include "model/datadefine.h"
+#include "model/paramimage.h"
+#include "model/textfield.h"
+#include "pages/pagehost.h"
+#include "platform/msg/msgbox.h"
+#include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/edit.h"
+
+namespace zorbel::pages {
+
+void CModeChooser::Offer(BOOL on) {
+  m_recall.EnableWindow(on);
+  m_save.EnableWindow(on);
+}
+
+void CModeChooser::Show(int index) {
+  m_modes.Fill(m_selector, index);
+  m_nameBox.SetWindowText(m_modes.GetName(index));
+  Offer(CModeList::IsValidIndex(index));
+}
+
+BOOL CModeChooser::TakeSelection(int& index) {
+  const int selection = m_selector.GetCurSel();
+  if (!CModeList::IsValidIndex(selection)) return FALSE;
+  index = selection;
+  m_nameBox.SetWindowText(m_modes.GetName(selection));
+  Offer(TRUE);
+  return TRUE;
+}
+
+BOOL CModeChooser::ReadName(CString& name) const {
+  m_nameBox.GetWindowText(name);
+  // Refused as the slot would refuse it, before anything is asked.
+  char checked[kModeNameBytes];
+  return StringToFixedChars(checked, kModeNameBytes, name);
+}
+
+BOOL RefuseUnlinked(CWnd& page) {
+  if (IsLinked()) return FALSE;
+  page.MessageBox(g_UIText[13][2], g_UIText[13][3], MB_OK);
+  return TRUE;
+}
+
+}  // namespace zorbel::pages

@@ -1,0 +1,42 @@
+// The mode half of the two system settings pages: a selector of one mode list, the name box of
+// the chosen mode and its recall and save buttons, which are offered only while a mode of the
+// list is chosen (the box can report an index outside it).
+#pragma once
+
+#include "pages/settings/modelist.h"
+#include "platform/core/cstring.h"
+
+class CComboBox;
+class CEdit;
+class CWnd;
+
+namespace zorbel::pages {
+
+class CModeChooser {
+ public:
+  CModeChooser(CModeList& modes, CComboBox& selector, CEdit& nameBox, CWnd& recall, CWnd& save)
+      : m_modes(modes), m_selector(selector), m_nameBox(nameBox), m_recall(recall), m_save(save) {}
+
+  // Refills the selector and chooses `index`: its name in the box, recall and save on; an index
+  // outside the list chooses nothing.
+  void Show(int index);
+  // The selector's choice (CBN_SELCHANGE) into `index`; FALSE and `index` untouched when there is
+  // none.
+  BOOL TakeSelection(int& index);
+  // The typed name when a slot can hold it; FALSE (after the refusal) when it cannot.
+  BOOL ReadName(CString& name) const;
+
+ private:
+  void Offer(BOOL on);
+
+  CModeList& m_modes;
+  CComboBox& m_selector;
+  CEdit& m_nameBox;
+  CWnd& m_recall;
+  CWnd& m_save;
+};
+
+// Unlinked: "请连接设备" on `page` and TRUE, so the caller stops.
+BOOL RefuseUnlinked(CWnd& page);
+
+}  // namespace zorbel::pages
