@@ -50,11 +50,11 @@ void RegisterHideOneDialog() {
   }
 
   // Music-to-main high-pass.
-  const int hx = vx + vw + 24, hw = 190;
+  const int hx = vx + vw + 20, hw = 236;
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_TYPE_LABEL, "", hx, 4, hw, 16, kText));
   t.items.push_back(PixelItem("Button", IDC_HIDEONE_HP_TYPE, "Bypass", hx, 22, 120, 19, kPush));
-  t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_LABEL, "", hx, 62, hw - 70, 16, kText));
-  t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_VALUE, "", hx + hw - 70, 62, 70, 16, kText));
+  t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_LABEL, "", hx, 62, hw - 66, 16, kText));
+  t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_VALUE, "", hx + hw - 66, 62, 66, 16, kText));
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ, "", hx, 79, hw, 14, kSlider));
 
   // The two switches, each with its state and a note under it.
