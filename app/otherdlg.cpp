@@ -461,6 +461,8 @@ void COtherDlg::PressSide(int side) {
       if (sync) {
         d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
         d.GetMusicData(1)->UpdateCurve();
+        // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
+        g_CurMusicChannel = 0;
       } else {
         g_CurMusicChannel = channel;
       }

@@ -115,9 +115,12 @@ TEST_F(ToolStrip, EachPageShowsItsButtons) {
 
 TEST_F(ToolStrip, SyncCopiesTheEqInTheModelAndSendsOnlyTheLinkWord) {
   Show(0);
+  Click(strip.m_btnRight);
+  ASSERT_EQ(g_CurMusicChannel, 1);
   Dirty(audio.GetMusicData(0));
   Click(strip.m_btnSync);
   EXPECT_EQ(g_MusicLink, 1);
+  EXPECT_EQ(g_CurMusicChannel, 0) << "linked music is edited, reset and bypassed on channel 0";
   EXPECT_EQ(audio.GetMusicData(0)->GetMusicLink(), 1);
   EXPECT_TRUE(audio.GetMusicData(0)->IsMusicLinkChanged());
   for (int i = 0; i < audio.GetMusicData(1)->GetFilterCount(); ++i) {
