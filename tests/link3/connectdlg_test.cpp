@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -486,7 +487,7 @@ class SearchAndReadBack : public ConnectSearch {
 
   // The pacing of the serial link on the virtual clock: one tick per 15.625 ms, the head written
   // once and again after 61 ticks without an answer. Each tick leaves the pseudo-terminal a moment.
-  bool Pace(int maxTicks) {
+  bool Pace(const boxsim::BoxEngine& box, int maxTicks) {
     for (int tick = 0; tick < maxTicks; ++tick) {
       env.clock.Advance(15625);
       std::this_thread::sleep_for(1ms);
@@ -498,8 +499,12 @@ class SearchAndReadBack : public ConnectSearch {
         if (cmd.GetQueueCount() == 0) continue;
         head = cmd.GetHead();
         if (head->IsSendPending()) {
+          const std::size_t before = Received(box);
           cmd.SendHeadSerial();
           head->SetSendPending(FALSE);
+          // The box stamps a request with the virtual time it reads it; the clock must not run on
+          // while the request is still crossing the pseudo-terminal.
+          box.WaitFor([&](const std::vector<boxsim::LoggedRequest>& log) { return Count(log) > before; }, 2s);
           continue;
         }
         if (head->GetWaitTicks() + 1 <= 60) {
@@ -518,6 +523,13 @@ class SearchAndReadBack : public ConnectSearch {
     }
     return false;
   }
+
+  static std::size_t Count(const std::vector<boxsim::LoggedRequest>& log) {
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const boxsim::LoggedRequest& r) {
+      return r.kind != boxsim::RequestKind::kInvalid;
+    }));
+  }
+  static std::size_t Received(const boxsim::BoxEngine& box) { return Count(box.Log()); }
 
   // True when `head` left the head of the queue within `limit` of real time.
   bool AnsweredWithin(const CSendData* head, std::chrono::milliseconds limit) {
@@ -551,7 +563,7 @@ TEST_F(SearchAndReadBack, ABoxSlowerThanTheSearchStepGivesTheExactImage) {
   Search();
   ASSERT_EQ(reader.handedOver, std::vector<int>{0});
   EXPECT_EQ(LinkRequests(box), 3u);
-  ASSERT_TRUE(Pace(20000));
+  ASSERT_TRUE(Pace(box, 20000));
   for (int m = 0; m < boxsim::kModuleCount; ++m) {
     ModuleBlock block;
     ASSERT_TRUE(GetModuleBlock(m, block));
