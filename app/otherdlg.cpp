@@ -86,6 +86,8 @@ EQObject CurrentEQ(int page) {
     case 9:
       return Of(&d.m_RecordScoreData);
     case 12:
+      // Below level 2 the hidden pages container shows nothing, so it offers no EQ either.
+      if (g_HiddenAccessLevel < 2) return {};
       if (g_CurHidePage == 0) return Of(&d.m_HideMusicData);
       if (g_CurHidePage == 1 || g_CurHidePage == 2) return Of(d.GetHideMICData(g_CurHidePage - 1));
       return {};
@@ -642,7 +644,7 @@ void COtherDlg::OnEqReset() {
       resets = {14};
       break;
     case 12:
-      if (g_CurHidePage == 3) return;  // the hidden system page has no EQ
+      if (g_CurHidePage == 3 || !CurrentEQ(page)) return;  // the hidden system page has no EQ
       if (g_CurHidePage == 0) {
         ResetBands(&d.m_HideMusicData, g_HideEQFreq);
         if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();

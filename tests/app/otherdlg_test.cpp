@@ -96,8 +96,9 @@ TEST_F(ToolStrip, EachPageShowsItsButtons) {
       {8, 0, false, true, true, true},     {9, 0, false, false, true, true},
       {10, 0, false, false, false, false}, {11, 0, false, false, false, false},
       {0, 1, false, false, true, true},    {2, 1, true, false, true, true},
-      {5, 1, false, true, true, true},
+      {5, 1, false, true, true, true},     {12, 0, false, false, false, false},
   };
+  // At level 1 the hidden pages (page 12) show no EQ, so they offer no reset or bypass.
   g_HiddenAccessLevel = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " independent " << c.lrIndependent);
