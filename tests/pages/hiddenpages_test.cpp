@@ -29,15 +29,16 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"
+#include "tests/pages/pagecontrols.h"
 
 using namespace zorbel::resources;
+using pagetest::Ctl;
+using pagetest::MoveSlider;
+using pagetest::Spin;
+using pagetest::Text;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Packet {
-  int module = -1, param = -1, value = -1;
-};
 
 class HiddenPages : public ::testing::Test {
  protected:
@@ -79,32 +80,8 @@ class HiddenPages : public ::testing::Test {
     g_MusicLink = g_MainOutLink = g_AroundLink = 0;
   }
 
-  std::vector<Packet> Scan() {
-    std::vector<Packet> out;
-    while (std::unique_ptr<CSendData> d{doc->ScanChangedParameter()}) {
-      const BYTE* b = d->GetBytes();
-      out.push_back({b[4], b[5], b[6] | (b[7] << 8)});
-    }
-    return out;
-  }
-  template <class T>
-  static T* Ctl(CWnd& page, UINT id) {
-    return static_cast<T*>(page.GetDlgItem(static_cast<int>(id)));
-  }
-  static void Spin(CWnd& page, UINT id, int pos) {
-    Ctl<CNumSpin>(page, id)->SetPos(pos);
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  }
-  static void MoveSlider(CWnd& page, UINT id, int pos) {
-    Ctl<CBitmapSlider>(page, id)->SetPos(pos);
-    page.SendMessage(WM_SLIDER_MOVED, id, pos);
-  }
+  std::vector<pagetest::Packet> Scan() { return pagetest::ScanPackets(*doc); }
   static void Click(CWnd& page, UINT id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  static CString Text(CWnd& page, UINT id) {
-    CString s;
-    page.GetDlgItem(static_cast<int>(id))->GetWindowText(s);
-    return s;
-  }
   CHideEQDlg* EQPage(int i) {
     CHideEQDlg* pages[3] = {&hide.m_HideMusicDlg, &hide.m_HideMicADlg, &hide.m_HideMicBDlg};
     return pages[i];
@@ -229,9 +206,9 @@ TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
     EXPECT_EQ(page.GetData()->GetFilter(1)->GetGainIndex(), 0);
     // No other id moves a band.
     page.SendMessage(WM_SLIDER_MOVED, ids.gainSlider + 5, 0);
-    const std::vector<Packet> sent = Scan();
+    const std::vector<pagetest::Packet> sent = Scan();
     ASSERT_FALSE(sent.empty());
-    for (const Packet& p : sent) EXPECT_EQ(p.module, 22 + i);
+    for (const pagetest::Packet& p : sent) EXPECT_EQ(p.module, 22 + i);
     // The graph's notice of this page's route lands in its columns (the graph has written the band).
     page.GetData()->GetFilter(4)->SetFreqIndex(200);
     page.UpdateFilterFromCurve(4);
