@@ -1,0 +1,519 @@
+// The whole editor as a user meets it: the real program on an Xvfb display of its own, driven only
+// through the X server (xdotool: mouse, keys, wheel), against the simulated box that this test
+// serves on 127.0.0.1:8899, the program's default address. Results are read from the box (its
+// request log and memory) and from screenshots, which are kept in the test output folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/datadefine.h"
+#include "model/paramimage.h"
+#include "tests/boxsim/boxengine.h"
+#include "tests/boxsim/streambox.h"
+#include "tests/boxsim/wire.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using boxsim::LoggedRequest;
+using boxsim::RequestKind;
+
+constexpr std::uint16_t kPort = 8899;
+
+// ---- processes and files ----------------------------------------------------------------------
+
+std::string FindProgram(const char* name) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    std::string p = std::string(dir) + "/" + name;
+    if (::access(p.c_str(), X_OK) == 0) return p;
+  }
+  return "";
+}
+
+// Starts a program; its standard output and error go to `out` when given.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!out.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+std::string Shell(const std::string& command) {
+  std::string result;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) result += buffer;
+    ::pclose(p);
+  }
+  while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
+  return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Polls `done` until it holds or the deadline passes; the machine may be busy, so deadlines are long.
+bool WaitFor(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+// ---- screenshots ------------------------------------------------------------------------------
+
+struct Rect {
+  int x, y, w, h;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::string pixels;  // RGB, 8 bits a sample
+  unsigned Rgb(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (static_cast<unsigned char>(pixels[i]) << 16) | (static_cast<unsigned char>(pixels[i + 1]) << 8) |
+           static_cast<unsigned char>(pixels[i + 2]);
+  }
+  std::string Region(Rect r) const {
+    std::string out;
+    for (int y = r.y; y < r.y + r.h && y < height; ++y)
+      out.append(pixels, (static_cast<size_t>(y) * width + r.x) * 3, static_cast<size_t>(r.w) * 3);
+    return out;
+  }
+  // Pixels of the rectangle for which `pick` holds.
+  int Count(Rect r, const std::function<bool(int red, int green, int blue)>& pick) const {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const unsigned c = Rgb(x, y);
+        n += pick(c >> 16, (c >> 8) & 0xFF, c & 0xFF) ? 1 : 0;
+      }
+    return n;
+  }
+};
+
+// Where things are on the screen: the window sits at 0,0 with no frame around it.
+namespace at {
+constexpr Rect kPageBar{0, 40, 960, 40};
+constexpr Rect kPage{0, 80, 960, 220};
+constexpr Rect kGraph{0, 340, 960, 267};
+constexpr Rect kStatusLabel{731, 48, 64, 22};
+constexpr int kPageButtonY = 59;
+// Centres of the page buttons 0..10 (music ... user EQ limits).
+constexpr int kPageButtonX[11] = {39, 104, 170, 235, 300, 366, 431, 496, 561, 627, 694};
+constexpr int kConnectX = 824, kConnectY = 62;
+constexpr int kCloseX = 1177, kCloseY = 15;
+// Effect page: echo A, echo B and reverb buttons.
+constexpr int kEffectButtonX = 52;
+constexpr int kEffectButtonY[3] = {122, 150, 178};
+// The graph's plot area on the screen.
+constexpr int kPlotLeft = 35, kPlotTop = 350, kPlotWidth = 915, kPlotHeight = 237;
+// Music band columns: left edge of column 0's fields, the step to the next column, field rows.
+constexpr int kBandFieldX = 84, kBandStep = 62, kGainFieldY = 111, kFreqFieldY = 251;
+}  // namespace at
+
+// ---- the box ----------------------------------------------------------------------------------
+
+// Module and parameter of an image word.
+std::pair<int, int> ModuleParamOf(int word) {
+  for (int m = 0; m < kBlockModuleCount; ++m) {
+    ModuleBlock b;
+    GetModuleBlock(m, b);
+    if (word >= b.base && word < b.base + b.words) return {m, word - b.base};
+  }
+  return {-1, -1};
+}
+
+// The music EQ, left channel: band `band`'s field `field` (0 type, 1 frequency, 2 gain, 3 Q).
+std::pair<int, int> MusicBandWord(int band, int field) { return {0, 10 + 5 * band + field}; }
+
+constexpr int kVolumeModule = 25, kMusicVolume = 1, kMaxMusicVolume = 4;
+
+// A box that sounds like one in use: every EQ band a peak at its usual frequency with a gain and Q
+// of its own (so that each route draws a curve of its own), open crossovers and room on the volumes.
+boxsim::BoxState SeededBox() {
+  boxsim::BoxState s = boxsim::BoxState::Defaults();
+  auto set = [&](int word, int value) {
+    const auto [m, p] = ModuleParamOf(word);
+    if (m >= 0 && p < static_cast<int>(s.blocks[m].size())) s.blocks[m][p] = static_cast<std::int16_t>(value);
+  };
+  for (int kind = 0; kind <= 13; ++kind) {
+    int count = 0;
+    const double* freqs = GetDefaultEQFreqTable(kind, &count);
+    EQImageLayout first;
+    if (!freqs || !GetEQImageLayout(kind, 0, first)) continue;
+    for (int ch = 0; ch < 4; ++ch) {
+      EQImageLayout l;
+      // A single-channel EQ gives its one block for every channel.
+      if (!GetEQImageLayout(kind, ch, l) || (ch > 0 && l.block == first.block)) break;
+      for (int b = 0; b < count; ++b) {
+        const int w = l.block + l.first + b * l.stride;
+        set(w + 0, 1);
+        set(w + 1, FreqToIndex(freqs[b]));
+        set(w + 2, kFlatGainIndex + ((kind * 7 + b * 13) % 41) - 20);
+        set(w + 3, 10 + (kind * 3 + b) % 12);
+      }
+      if (l.crossover >= 0) {
+        set(l.block + l.crossover + 1, 0);
+        set(l.block + l.crossover + 3, kMaxFreqIndex);
+      }
+    }
+  }
+  // The band the drag scenario takes sits flat, at a known place.
+  s.blocks[0][MusicBandWord(3, 2).second] = kFlatGainIndex;
+  s.blocks[kVolumeModule][kMusicVolume] = 20;
+  s.blocks[kVolumeModule][kMaxMusicVolume] = 60;
+  for (auto& stored : s.storedSets) stored = s.blocks;
+  return s;
+}
+
+bool SameWrite(const LoggedRequest& e, int module, int param) {
+  if (e.kind != RequestKind::kParamWrite || e.bytes.size() != 9) return false;
+  const boxsim::Request r = boxsim::ParseRequest(e.bytes);
+  return r.a == module && r.b == param;
+}
+
+// ---- the fixture ------------------------------------------------------------------------------
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"Xvfb", "xdotool", "xwd", "xwdtopnm"})
+      if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
+    name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    home = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + name);
+    fs::remove_all(home);
+    fs::create_directories(home / "run");
+    // The single-instance lock and the program's own files stay inside this test.
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ASSERT_TRUE(StartXvfb());
+    ::setenv("DISPLAY", display.c_str(), 1);
+    box = std::make_unique<boxsim::BoxEngine>(SeededBox());
+    // Another test run on this machine may hold the port for a while.
+    ASSERT_TRUE(WaitFor(300s,
+                        [&] {
+                          server = std::make_unique<boxsim::TcpBox>(*box, kPort);
+                          if (server->ok()) return true;
+                          server.reset();
+                          return false;
+                        }))
+        << "port " << kPort << " stayed taken";
+  }
+
+  void TearDown() override {
+    if (program > 0) {
+      ::kill(program, SIGKILL);
+      ::waitpid(program, nullptr, 0);
+    }
+    if (server) server->Stop();
+    server.reset();
+    if (xvfb > 0) {
+      ::kill(xvfb, SIGTERM);
+      ::waitpid(xvfb, nullptr, 0);
+    }
+  }
+
+  bool StartXvfb() {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    xvfb = Spawn({FindProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
+                  "-nolisten", "tcp"});
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (xvfb > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    display = ":" + number;
+    return !number.empty();
+  }
+
+  void StartProgram() {
+    program = Spawn({ZORBEL_EXECUTABLE}, (home / "zorbel.log").string());
+    ASSERT_GT(program, 0);
+  }
+
+  std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
+
+  // The exit code once the program ends, -1 while it runs.
+  int ExitCode(std::chrono::milliseconds wait) {
+    int code = -1;
+    WaitFor(wait, [&] {
+      int status = 0;
+      if (::waitpid(program, &status, WNOHANG) != program) return false;
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      program = -1;
+      return true;
+    });
+    return code;
+  }
+
+  bool Running() { return program > 0 && ::waitpid(program, nullptr, WNOHANG) == 0; }
+
+  Picture Shot(const std::string& label = "") {
+    Picture p;
+    const std::string ppm = (home / "screen.ppm").string();
+    const std::string grab = "xwd -root -silent -display " + display +
+                             " | xwdtopnm 2>/dev/null | pamdepth 255 > " + ppm + " 2>/dev/null";
+    if (std::system(grab.c_str()) != 0) return p;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    p.pixels.assign(static_cast<size_t>(p.width) * p.height * 3, '\0');
+    in.read(p.pixels.data(), static_cast<std::streamsize>(p.pixels.size()));
+    if (magic != "P6" || maxval != 255 || !in) return Picture{};
+    if (!label.empty()) {
+      const fs::path png = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + label + ".png");
+      std::system(("pnmtopng < " + ppm + " > " + png.string() + " 2>/dev/null").c_str());
+    }
+    return p;
+  }
+
+  // A screenshot once `region` has stopped changing (two grabs alike) and `ready` holds for it.
+  Picture SettledShot(Rect region, const std::function<bool(const Picture&)>& ready = nullptr,
+                      std::chrono::milliseconds timeout = 60s) {
+    Picture last = Shot();
+    WaitFor(timeout, [&] {
+      std::this_thread::sleep_for(200ms);
+      Picture now = Shot();
+      const bool settled = now.width > 0 && now.Region(region) == last.Region(region);
+      last = std::move(now);
+      return settled && (!ready || ready(last));
+    });
+    return last;
+  }
+
+  void X(const std::string& args) { Shell("xdotool " + args + " 2>/dev/null"); }
+  void Click(int x, int y) {
+    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
+  }
+
+  static bool Online(const Picture& p) {
+    // "设备已连接" is drawn green, "设备未连接" red.
+    return p.width > 0 &&
+           p.Count(at::kStatusLabel, [](int r, int g, int b) { return g > 150 && r < 100 && b < 100; }) > 20;
+  }
+  static bool Offline(const Picture& p) {
+    return p.width > 0 &&
+           p.Count(at::kStatusLabel, [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; }) > 20;
+  }
+
+  std::vector<LoggedRequest> Requests() {
+    std::vector<LoggedRequest> out;
+    for (LoggedRequest& e : box->Log())
+      if (e.kind != RequestKind::kInvalid) out.push_back(std::move(e));
+    return out;
+  }
+
+  // Waits for the last request of the read-back (hidden system item 34) and the "online" status.
+  void StartAndWaitOnline() {
+    StartProgram();
+    const boxsim::Bytes last = boxsim::ReadItemRequest(34);
+    ASSERT_TRUE(box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (e.bytes == last) return true;
+          return false;
+        },
+        240s))
+        << ProgramLog();
+    const Picture p = SettledShot(at::kPage, Online, 120s);
+    ASSERT_TRUE(Online(p)) << "the status never showed online";
+  }
+
+  // Clicks a page button and waits until the page area shows something new and settles.
+  Picture ShowPage(int x, int y, const std::string& before) {
+    Click(x, y);
+    return SettledShot(
+        at::kPage, [&](const Picture& p) { return p.Region(at::kPage) != before; }, 30s);
+  }
+
+  // Clicks the close button of the title strip until the program ends (it takes no clicks while a
+  // modal window is up); the exit code.
+  int CloseFromTitleStrip() {
+    int code = -1;
+    for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {
+      Click(at::kCloseX, at::kCloseY);
+      code = ExitCode(2s);
+    }
+    return code;
+  }
+
+  std::string name, display;
+  fs::path home;
+  pid_t xvfb = -1, program = -1;
+  std::unique_ptr<boxsim::BoxEngine> box;
+  std::unique_ptr<boxsim::TcpBox> server;
+};
+
+// ---- scenarios --------------------------------------------------------------------------------
+
+TEST_F(EndToEnd, Start) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  Shot("music-page");
+  const std::vector<LoggedRequest> log = Requests();
+
+  // Link, then the whole memory in its documented order: the modules, the mode names, the system
+  // items, the hidden mode names and the hidden items.
+  std::vector<boxsim::Bytes> expected = {boxsim::LinkRequest()};
+  for (int m = 0; m < boxsim::kModuleCount; ++m) expected.push_back(boxsim::ReadModuleRequest(m));
+  for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(0, i));
+  for (int item : {1, 2, 3, 4, 20, 21, 5}) expected.push_back(boxsim::ReadItemRequest(item));
+  for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(1, i));
+  for (int item : {33, 34}) expected.push_back(boxsim::ReadItemRequest(item));
+  // Before the link only status reads may come (the search asks who is there).
+  size_t first = 0;
+  while (first < log.size() && log[first].kind == RequestKind::kReadStatus) ++first;
+  ASSERT_GE(log.size(), first + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log[first + i].bytes, expected[i]) << "request " << i << " of the read-back";
+    EXPECT_EQ(log[first + i].link, boxsim::Link::kTcp);
+  }
+  for (const LoggedRequest& e : log) EXPECT_NE(e.kind, RequestKind::kParamWrite) << "nothing was edited";
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Close) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
+  const std::string out = ProgramLog();
+  EXPECT_EQ(out.find("ERROR: AddressSanitizer"), std::string::npos) << out;
+  EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR: LeakSanitizer"), std::string::npos) << out;
+  for (const LoggedRequest& e : Requests()) EXPECT_NE(e.kind, RequestKind::kParamWrite);
+}
+
+TEST_F(EndToEnd, Pages) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  Picture shown = Shot();
+  const std::string music = shown.Region(at::kPage);
+  std::vector<std::string> pages, graphs;
+  for (int k = 0; k < 11; ++k) {
+    if (k == 0) {
+      Click(at::kPageButtonX[0], at::kPageButtonY);  // the page already shown
+      shown = SettledShot(at::kPage);
+    } else {
+      shown = ShowPage(at::kPageButtonX[k], at::kPageButtonY, shown.Region(at::kPage));
+    }
+    Shot("page-" + std::to_string(k));
+    pages.push_back(shown.Region(at::kPage));
+    graphs.push_back(shown.Region(at::kGraph));
+  }
+  EXPECT_EQ(pages[0], music) << "the editor starts on the music page";
+  for (size_t i = 0; i < pages.size(); ++i)
+    for (size_t j = i + 1; j < pages.size(); ++j)
+      EXPECT_NE(pages[i], pages[j]) << "pages " << i << " and " << j;
+  // The graph draws the route of the page: music, microphone A, main output and subwoofer differ.
+  std::set<std::string> routeGraphs = {graphs[0], graphs[2], graphs[5], graphs[8]};
+  EXPECT_EQ(routeGraphs.size(), 4u);
+
+  // The effect page's own buttons: echo A, echo B, reverb.
+  shown = ShowPage(at::kPageButtonX[4], at::kPageButtonY, shown.Region(at::kPage));
+  std::vector<std::string> effects, effectGraphs;
+  for (int i = 0; i < 3; ++i) {
+    shown = ShowPage(at::kEffectButtonX, at::kEffectButtonY[i], shown.Region(at::kPage));
+    Shot("effect-" + std::to_string(i));
+    effects.push_back(shown.Region(at::kPage));
+    effectGraphs.push_back(shown.Region(at::kGraph));
+  }
+  EXPECT_EQ(std::set<std::string>(effects.begin(), effects.end()).size(), 3u);
+  EXPECT_NE(effectGraphs[0], effectGraphs[2]) << "echo and reverb draw their own curves";
+  EXPECT_TRUE(Running());
+  for (const LoggedRequest& e : Requests()) EXPECT_NE(e.kind, RequestKind::kParamWrite);
+}
+
+TEST_F(EndToEnd, Drag) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  constexpr int kBand = 3;
+  const auto [module, freqParam] = MusicBandWord(kBand, 1);
+  const int gainParam = MusicBandWord(kBand, 2).second;
+  const int freqIndex = box->Word(module, freqParam);
+  ASSERT_EQ(box->Word(module, gainParam), kFlatGainIndex);
+  const int x = at::kPlotLeft + static_cast<int>(FreqToX(GridFreq(freqIndex), at::kPlotWidth));
+  const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+  const Rect fields[2] = {{at::kBandFieldX - 28 + kBand * at::kBandStep, at::kGainFieldY - 8, 56, 16},
+                          {at::kBandFieldX - 28 + kBand * at::kBandStep, at::kFreqFieldY - 8, 56, 16}};
+  const Picture before = SettledShot(at::kPage);
+
+  // Over the handle (it takes the band), press, move right and up in steps, release.
+  const std::string pos = std::to_string(x) + " " + std::to_string(y);
+  std::string drag = "mousemove " + pos + " sleep 0.5 mousemove " + std::to_string(x + 1) + " " +
+                     std::to_string(y) + " sleep 0.5 mousedown 1 sleep 0.3";
+  for (int step = 1; step <= 8; ++step)
+    drag += " mousemove " + std::to_string(x + 10 * step) + " " + std::to_string(y - 6 * step) + " sleep 0.1";
+  drag += " sleep 0.3 mouseup 1";
+  X(drag);
+
+  ASSERT_TRUE(box->WaitFor(
+      [&](const std::vector<LoggedRequest>& log) {
+        bool freq = false, gain = false;
+        for (const LoggedRequest& e : log) {
+          freq = freq || SameWrite(e, module, freqParam);
+          gain = gain || SameWrite(e, module, gainParam);
+        }
+        return freq && gain;
+      },
+      60s))
+      << "no 9-byte writes of the band's frequency and gain";
+  // The box settles on the last values sent; they moved the way the mouse went.
+  ASSERT_TRUE(WaitFor(30s,
+                      [&] {
+                        return box->Word(module, freqParam) > freqIndex &&
+                               box->Word(module, gainParam) > kFlatGainIndex;
+                      }))
+      << "frequency " << box->Word(module, freqParam) << " gain " << box->Word(module, gainParam);
+  std::this_thread::sleep_for(1s);  // let the last write of the drag arrive before comparing
+  const int newFreq = box->Word(module, freqParam), newGain = box->Word(module, gainParam);
+  int lastFreq = -1, lastGain = -1;
+  for (const LoggedRequest& e : Requests()) {
+    if (SameWrite(e, module, freqParam)) lastFreq = boxsim::ParseRequest(e.bytes).value;
+    if (SameWrite(e, module, gainParam)) lastGain = boxsim::ParseRequest(e.bytes).value;
+  }
+  EXPECT_EQ(lastFreq, newFreq);
+  EXPECT_EQ(lastGain, newGain);
+
+  // The band's gain and frequency fields show the new values.
+  const Picture after = SettledShot(at::kPage);
+  Shot("drag");
+  for (const Rect& r : fields)
+    EXPECT_NE(after.Region(r), before.Region(r)) << "field at " << r.x << "," << r.y;
+  EXPECT_TRUE(Running());
+}
+
+}  // namespace
