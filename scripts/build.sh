@@ -5,7 +5,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-normal}"
 case "$kind" in
   normal)   dir="$root/build";          extra=() ;;
-  sanitize) dir="$root/build-sanitize"; extra=(-DZORBEL_SANITIZE=ON -DZORBEL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  # The sanitizer build uses clang, so that both compilers check every change.
+  sanitize) dir="$root/build-sanitize"; extra=(-DZORBEL_SANITIZE=ON -DZORBEL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+                                                -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
 esac
 jobs="${ZORBEL_JOBS:-$(nproc)}"

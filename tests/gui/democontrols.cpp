@@ -6,13 +6,13 @@
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
-#include "resources/demodialog.h"
+#include "tests/gui/demodialog.h"
 
 namespace guitest {
 namespace {
 
-using zorbel::resources::kDemoButtonFace;
-using zorbel::resources::kDemoText;
+using guitest::kDemoButtonFace;
+using guitest::kDemoText;
 
 class DemoStatic : public CWnd {
  protected:
@@ -95,14 +95,14 @@ namespace guitest {
 BEGIN_MESSAGE_MAP(DemoDialog, CDialog)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
-ON_BN_CLICKED(zorbel::resources::IDC_DEMO_CONNECT, OnConnect)
+ON_BN_CLICKED(guitest::IDC_DEMO_CONNECT, OnConnect)
 END_MESSAGE_MAP()
 
 void DemoDialog::OnPaint() {
   CPaintDC dc(this);
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, zorbel::resources::kDemoBackground);
+  dc.FillSolidRect(&r, guitest::kDemoBackground);
 }
 
 }  // namespace guitest

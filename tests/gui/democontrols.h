@@ -4,7 +4,7 @@
 
 #include "platform/msg/wnd.h"
 #include "platform/ui/dialog.h"
-#include "resources/demodialog.h"
+#include "tests/gui/demodialog.h"
 
 namespace guitest {
 
@@ -13,7 +13,7 @@ void RegisterDemoControls();
 // The demo dialog in the dark palette; counts the clicks of its connect button.
 class DemoDialog : public CDialog {
  public:
-  DemoDialog() : CDialog(zorbel::resources::IDD_DEMO) {}
+  DemoDialog() : CDialog(guitest::IDD_DEMO) {}
   int connectClicks = 0;
 
  protected:

@@ -30,13 +30,13 @@ TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   ::setenv("DISPLAY", server.Display().c_str(), 1);
   ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
 
-  zorbel::resources::RegisterDemoDialog();
+  guitest::RegisterDemoDialog();
   guitest::RegisterDemoControls();
   guitest::DemoDialog dlg;
-  ASSERT_TRUE(dlg.Create(zorbel::resources::IDD_DEMO));
+  ASSERT_TRUE(dlg.Create(guitest::IDD_DEMO));
   Pump(700, [] { return false; });  // shown, painted, presented
 
-  CWnd* button = dlg.GetDlgItem(zorbel::resources::IDC_DEMO_CONNECT);
+  CWnd* button = dlg.GetDlgItem(guitest::IDC_DEMO_CONNECT);
   ASSERT_NE(button, nullptr);
   CRect r;
   button->GetWindowRect(&r);

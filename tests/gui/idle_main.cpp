@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
-  zorbel::resources::RegisterDemoDialog();
+  guitest::RegisterDemoDialog();
   guitest::RegisterDemoControls();
   guitest::DemoDialog dlg;
-  if (!dlg.Create(zorbel::resources::IDD_DEMO)) return 1;
+  if (!dlg.Create(guitest::IDD_DEMO)) return 1;
   dlg.SetTimer(10, 1);
   const std::uint64_t until = zorbel::Clock().NowMicros() + static_cast<std::uint64_t>(seconds) * 1000000;
   MSG msg;

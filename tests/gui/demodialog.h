@@ -1,10 +1,10 @@
-// A small dialog for trying the window layer on a real display: statics and buttons in the
+// Test scaffolding: a small dialog for trying the window layer on a real display: statics and buttons in the
 // program's dark palette, with Chinese and Latin text.
 #pragma once
 
 #include "platform/core/types.h"
 
-namespace zorbel::resources {
+namespace guitest {
 
 inline constexpr UINT IDD_DEMO = 60001;
 inline constexpr UINT IDC_DEMO_TITLE = 60010;
@@ -19,4 +19,4 @@ inline constexpr COLORREF kDemoText = 0xFFFFFF;
 
 void RegisterDemoDialog();
 
-}  // namespace zorbel::resources
+}  // namespace guitest

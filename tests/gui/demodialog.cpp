@@ -1,12 +1,12 @@
-#include "resources/demodialog.h"
+#include "tests/gui/demodialog.h"
 
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/windefs.h"
 
-namespace zorbel::resources {
+namespace guitest {
 
 void RegisterDemoDialog() {
-  DialogTemplate t;
+  zorbel::DialogTemplate t;
   t.id = IDD_DEMO;
   t.style = WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT;
   t.x = 40;
@@ -20,7 +20,7 @@ void RegisterDemoDialog() {
       {"Button", IDC_DEMO_CONNECT, "连接 Connect", 20, 50, 60, 16, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW},
       {"Button", IDC_DEMO_HIDE, "隐藏 Hide", 107, 50, 60, 16, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW},
   };
-  RegisterDialogTemplate(t);
+  zorbel::RegisterDialogTemplate(t);
 }
 
-}  // namespace zorbel::resources
+}  // namespace guitest
