@@ -58,6 +58,7 @@ class CDropWnd : public CWnd {
 
   // An owned top-level pop-up, created hidden; the notify id is the owner's business.
   BOOL Create(CWnd* pOwner, UINT nNotifyId);
+  using CWnd::Create;  // the general form stays reachable
 
   // The list lost the focus to a mouse press at this screen point.
   void NoteClosedByPress(CPoint screen) {

@@ -31,6 +31,9 @@ class CSize : public SIZE {
   CSize(SIZE s) : SIZE(s) {}
   bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
   bool operator!=(const SIZE& o) const { return !(*this == o); }
+  // Exact forms, so that C++20's reversed comparisons find one best match.
+  bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
+  bool operator!=(const CSize& o) const { return !(*this == o); }
   CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
   CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
 };
@@ -46,6 +49,8 @@ class CPoint : public POINT {
   void SetPoint(int nx, int ny) { x = nx, y = ny; }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
   bool operator!=(const POINT& o) const { return !(*this == o); }
+  bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const CPoint& o) const { return !(*this == o); }
   CPoint operator+(POINT o) const { return CPoint(x + o.x, y + o.y); }
   CPoint operator-(POINT o) const { return CPoint(x - o.x, y - o.y); }
   CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
@@ -116,6 +121,8 @@ class CRect : public RECT {
     return !IsRectEmpty();
   }
 
+  bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
+  bool operator!=(const CRect& o) const { return !(*this == o); }
   bool operator==(const RECT& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }

@@ -70,8 +70,8 @@ TEST_F(QuestionBox, ButtonsAnswerInEveryFlagKeysAndCloseAnswerNo) {
     INT_PTR result;
     int answer;
   } cases[] = {
-      {"OK button", [this](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_OK); }, IDOK, 1},
-      {"Cancel button", [this](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_CANCEL); }, IDCANCEL, 0},
+      {"OK button", [](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_OK); }, IDOK, 1},
+      {"Cancel button", [](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_CANCEL); }, IDCANCEL, 0},
       {"Escape", [](COkCancelDlg&) { Press(VK_ESCAPE); }, IDCANCEL, 0},
       {"close", [](COkCancelDlg& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL, 0},
   };

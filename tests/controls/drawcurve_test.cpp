@@ -26,7 +26,6 @@ namespace {
 
 constexpr COLORREF kBack = RGB(35, 61, 78);
 constexpr COLORREF kGrid = RGB(14, 91, 106);
-constexpr COLORREF kLabel = RGB(138, 199, 225);
 constexpr COLORREF kLine = RGB(100, 238, 255);
 constexpr COLORREF kHandle = RGB(178, 218, 236);
 constexpr COLORREF kBar = RGB(0, 195, 0);

@@ -20,7 +20,7 @@ void Deliver(CCommand& cmd, const std::vector<std::uint8_t>& bytes, ReplySource 
 }
 
 EnginePacer::EnginePacer(CCommand& cmd, boxsim::BoxEngine& box, boxsim::Link link)
-    : cmd_(cmd), box_(box), link_(link), session_(box, link) {}
+    : cmd_(cmd), link_(link), session_(box, link) {}
 
 void EnginePacer::Tick() {
   now_ += kTickMicros;

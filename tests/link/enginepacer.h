@@ -42,7 +42,6 @@ class EnginePacer {
 
  private:
   CCommand& cmd_;
-  boxsim::BoxEngine& box_;
   boxsim::Link link_;
   boxsim::BoxSession session_;
   std::uint64_t now_ = 0;

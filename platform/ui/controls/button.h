@@ -23,6 +23,7 @@ class CButton : public CWnd {
  public:
   CButton() = default;
   BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
   UINT GetState() const;
   void SetState(BOOL bHighlight);
   UINT GetButtonStyle() const;

@@ -38,6 +38,7 @@ class CComboBox : public CWnd {
  public:
   CComboBox() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
 
   int AddString(LPCTSTR lpszString);
   int InsertString(int nIndex, LPCTSTR lpszString);

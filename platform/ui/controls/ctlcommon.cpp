@@ -25,8 +25,9 @@ ControlState* FindState(HWND hwnd, const std::type_info& type) {
   StateTable& t = States();
   std::lock_guard<std::mutex> lk(t.m);
   auto it = t.states.find(hwnd);
-  if (it == t.states.end() || typeid(*it->second) != type) return nullptr;
-  return it->second.get();
+  if (it == t.states.end()) return nullptr;
+  ControlState* state = it->second.get();
+  return typeid(*state) == type ? state : nullptr;
 }
 
 void PutState(HWND hwnd, std::unique_ptr<ControlState> state) {

@@ -28,6 +28,7 @@ class CEdit : public CWnd {
  public:
   CEdit() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
 
   // Characters, not bytes (but see SetLimitInGbkBytes). 0 means the largest limit.
   void LimitText(int nChars = 0);

@@ -27,6 +27,7 @@ class CIPAddressCtrl : public CWnd {
  public:
   CIPAddressCtrl() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
   BOOL IsBlank() const;
   void ClearAddress();
   // The number of filled fields; blank fields read as 0.

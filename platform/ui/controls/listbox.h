@@ -41,6 +41,7 @@ class CListBox : public CWnd {
  public:
   CListBox() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
 
   int AddString(LPCTSTR lpszItem);
   int InsertString(int nIndex, LPCTSTR lpszItem);

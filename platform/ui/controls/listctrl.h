@@ -74,6 +74,7 @@ class CListCtrl : public CWnd {
  public:
   CListCtrl() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
 
   // Columns. A width of -1 fits the heading.
   int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,

@@ -21,6 +21,7 @@ class CProgressCtrl : public CWnd {
  public:
   CProgressCtrl() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
   void SetRange(short nLower, short nUpper);
   void SetRange32(int nLower, int nUpper);
   void GetRange(int& nLower, int& nUpper) const;

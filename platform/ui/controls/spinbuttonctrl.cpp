@@ -84,7 +84,7 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
   const DWORD style = GetStyle();
   const bool horizontal = (style & UDS_HORZ) != 0;
 
-  auto setPos = [this, style](UpDownState& s, int pos) {
+  auto setPos = [style](UpDownState& s, int pos) {
     const int lo = std::min(s.lower, s.upper), hi = std::max(s.lower, s.upper);
     if (pos > hi) pos = (style & UDS_WRAP) ? lo : hi;
     if (pos < lo) pos = (style & UDS_WRAP) ? hi : lo;

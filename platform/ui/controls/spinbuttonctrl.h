@@ -34,6 +34,7 @@ class CSpinButtonCtrl : public CWnd {
  public:
   CSpinButtonCtrl() = default;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  using CWnd::Create;  // the general form stays reachable
   CWnd* SetBuddy(CWnd* pWndBuddy);
   CWnd* GetBuddy() const;
   void SetRange(short nLower, short nUpper);
