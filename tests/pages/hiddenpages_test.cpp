@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/uitexts.h"
 #include "controls/bitmapslider.h"
 #include "controls/drawcurve.h"
 #include "controls/numspin.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"
 #include "tests/pages/pagecontrols.h"
+#include "tests/pages/pagetexts.h"
 
 using namespace zorbel::resources;
 using pagetest::Ctl;
@@ -388,7 +388,7 @@ class MainRecorder : public CWnd {
 class HiddenSystemPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillTextTables(FALSE);
+    pagetest::FillDistinctTexts();
     std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
     g_CurHiddenModeIndex = 0;
     folder =

@@ -32,6 +32,7 @@
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listctrl.h"
 #include "resources/settingsids.h"
+#include "tests/pages/pagetexts.h"
 
 using namespace zorbel::resources;
 namespace fs = std::filesystem;
@@ -77,17 +78,10 @@ class FakeMain : public CWnd {
   }
 };
 
-// The pages show whatever the current text table holds; the application fills it at start. Here
-// each entry gets a text of its own, so a test sees which entry a page used.
-void FillDistinctTexts() {
-  for (int g = 0; g < kUITextGroups; ++g)
-    for (int i = 0; i < kUITextItems; ++i) g_UIText[g][i].Format("text %d.%d", g, i);
-}
-
 class SettingsPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillDistinctTexts();
+    pagetest::FillDistinctTexts();
     std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
     g_CurModeIndex = 0;
     g_CurVolumePage = 0;
