@@ -100,7 +100,8 @@ LRESULT CZorbelDlg::OnStartConnect(WPARAM, LPARAM) {
 void CZorbelDlg::ConnectVia(int code) {
   if (!g_LinkAnswered) return;
   const BOOL serial = code != kConnectViaUsb && code != kConnectViaTcp;
-  if (serial && (code < 0 || code >= kMaxSerialPorts || m_strPortNames[code].IsEmpty())) {
+  const CString portName = serial ? PortName(code) : CString();
+  if (serial && portName.IsEmpty()) {
     TRACE("hand-over of an unknown serial port %d refused\n", code);
     return;
   }
@@ -121,9 +122,9 @@ void CZorbelDlg::ConnectVia(int code) {
   } else {
     g_Transport = kTransportSerial;
     g_LinkStage = kTransportSerial;
-    if (!OpenSerial(m_strPortNames[code])) {
+    if (!OpenSerial(portName)) {
       // A port that answered the search but does not open again carries no link.
-      TRACE("serial port %s did not open again\n", m_strPortNames[code].GetString());
+      TRACE("serial port %s did not open again\n", portName.GetString());
       g_LinkAnswered = FALSE;
       ShowLinkStatus(FALSE);
       return;

@@ -38,7 +38,6 @@ BOOL CConnectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_staticStatus.SetTextColor(RGB(0, 0, 0));
   m_staticStatus.SetBkColor(kBackColor);
-  m_progress.SetRange(0, kProgressSteps);
 
   m_nProgress = 0;
   m_nPortIndex = 0;
@@ -69,6 +68,7 @@ BOOL CConnectDlg::OnInitDialog() {
 
   SetWindowText(g_UIText[13][3]);
   FillPortList();
+  SizeProgress();
   CenterWindow();
   SetTimer(kStepTimer, kStepMs);
   return TRUE;
@@ -83,16 +83,22 @@ void CConnectDlg::FillPortList() {
     TRACE("serial-port listing failed: %s\n", message.GetString());
   }
   m_nPortCount = static_cast<int>(ports.GetSize());
-  // Machines with virtual or Bluetooth ports can list more than the tables hold: the first ones count.
-  if (m_nPortCount > kMaxSerialPorts) m_nPortCount = kMaxSerialPorts;
-  CLinkHost* host = Host();
-  for (int i = 0; i < m_nPortCount; ++i) {
-    const CString& name = ports[i].strComName;
-    if (name.IsEmpty()) continue;
-    m_strPortNames[i] = name;
-    if (host) host->m_strPortNames[i] = name;
-  }
+  // The hand-over codes of the other links follow the port indexes.
+  if (m_nPortCount > kConnectViaUsb) m_nPortCount = kConnectViaUsb;
+  m_strPortNames.assign(static_cast<size_t>(m_nPortCount), CString());
+  for (int i = 0; i < m_nPortCount; ++i) m_strPortNames[static_cast<size_t>(i)] = ports[i].strComName;
+  // Names from an earlier search must not outlive it: the main window hands over by index.
+  if (CLinkHost* host = Host()) host->m_strPortNames = m_strPortNames;
 }
+
+void CConnectDlg::SizeProgress() {
+  // The USB HID stage and each port move the bar by one; the TCP stage takes what is left.
+  const int before = (g_LinkStage == kStageUsb ? 1 : 0) + m_nPortCount;
+  m_nProgressSteps = before > kProgressSteps ? before : kProgressSteps;
+  m_progress.SetRange32(0, m_nProgressSteps);
+}
+
+CString CConnectDlg::GetPortName(int index) const { return PortNameAt(m_strPortNames, index); }
 
 CLinkHost* CConnectDlg::Host() const {
   CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
@@ -113,7 +119,7 @@ void CConnectDlg::Step() {
   }
   if (g_LinkWait) {
     // The box is busy: let the bar run out, then give up without trying the other links.
-    if (m_nProgress < kProgressSteps) {
+    if (!ProgressFull()) {
       ++m_nProgress;
       ShowProgress();
     } else {
@@ -179,7 +185,7 @@ void CConnectDlg::StepUsb() {
 
 void CConnectDlg::StepSerial() {
   ShowStatus(g_UIText[13][17]);
-  if (m_nPortIndex >= m_nPortCount || m_strPortNames[m_nPortIndex].IsEmpty()) {
+  if (GetPortName(m_nPortIndex).IsEmpty()) {
     // The port opened last stays open until the search ends.
     m_nTries = 0;
     m_nTicks = 0;
@@ -187,7 +193,7 @@ void CConnectDlg::StepSerial() {
     MoveOn();
     return;
   }
-  const CString& name = m_strPortNames[m_nPortIndex];
+  const CString name = GetPortName(m_nPortIndex);
   ShowStatus(g_UIText[13][17] + name);
   ShowProgress();
   if (!TrySerialPort(name)) {
@@ -221,7 +227,7 @@ void CConnectDlg::StepTcp() {
   }
   if (!m_bTcpConnected) {
     ShowProgress();
-    if (m_nProgress >= kProgressSteps) {
+    if (ProgressFull()) {
       EndWithoutLink();
     } else {
       ++m_nProgress;
@@ -251,7 +257,7 @@ void CConnectDlg::StepTcp() {
   }
   m_nTries = 0;
   m_nTicks = 0;
-  if (m_nProgress < kProgressSteps) {
+  if (!ProgressFull()) {
     ++m_nProgress;
     ShowProgress();
   } else {

@@ -7,6 +7,8 @@
 // left hands over that port (it stays open until the next one is opened), never the next one.
 #pragma once
 
+#include <vector>
+
 #include "controls/statictrans.h"
 #include "link/linkapp.h"
 #include "platform/ui/controls/progressctrl.h"
@@ -22,6 +24,7 @@ class CConnectDlg : public CDialog {
   enum { IDD = IDD_CONNECT };
   static constexpr UINT_PTR kStepTimer = 8;
   static constexpr UINT kStepMs = 500;
+  // Steps of the bar at least; a longer search over many ports gets a longer bar.
   static constexpr int kProgressSteps = 10;
   // Link requests per link or port before the search moves on.
   static constexpr int kRequestsPerLink = 4;
@@ -45,12 +48,14 @@ class CConnectDlg : public CDialog {
 
   // Observations for diagnostics and tests.
   int GetProgress() const { return m_nProgress; }
+  int GetProgressSteps() const { return m_nProgressSteps; }
   int GetPortCount() const { return m_nPortCount; }
-  const CString& GetPortName(int index) const { return m_strPortNames[index]; }
+  CString GetPortName(int index) const;
   CString GetStatusText() const;
 
-  // One entry more than the main window's table, so the entry after the last port is always empty.
-  CString m_strPortNames[kMaxSerialPorts + 1];
+  // COM names by the index of the listing, as in the main window's table; empty for a port listed
+  // without a name.
+  std::vector<CString> m_strPortNames;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -64,6 +69,8 @@ class CConnectDlg : public CDialog {
   CStaticTrans m_staticStatus;
   CProgressCtrl m_progress;
   int m_nProgress = 0;
+  // The bar's full count: the steps of the USB HID and serial stages, and at least kProgressSteps.
+  int m_nProgressSteps = kProgressSteps;
   int m_nPortIndex = 0;
   int m_nPortCount = 0;
   BOOL m_bTcpConnected = FALSE;
@@ -94,6 +101,8 @@ class CConnectDlg : public CDialog {
   void CountFromHere();
   void ShowStatus(const CString& text);
   void ShowProgress();
+  void SizeProgress();
+  BOOL ProgressFull() const { return m_nProgress >= m_nProgressSteps; }
   void CloseTcp();
   BOOL SerialPortOpen() const;
   CLinkHost* Host() const;

@@ -5,6 +5,8 @@
 // not depend on the application layer above it.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/cstring.h"
 #include "platform/msg/winapp.h"
 
@@ -29,10 +31,15 @@ class CLinkApp : public CWinApp {
 // The running application's link objects; null when the application object is not a CLinkApp.
 CLinkApp* GetLinkApp();
 
-// Hand-over codes of ConnectVia besides the serial port indexes 0..kMaxSerialPorts-1.
+// Hand-over codes of ConnectVia besides the serial port indexes; the indexes stay below them.
 constexpr int kConnectViaUsb = 1000;
 constexpr int kConnectViaTcp = 1001;
-constexpr int kMaxSerialPorts = 10;
+
+// Entry `index` of a table of COM names; empty for an index outside it.
+inline CString PortNameAt(const std::vector<CString>& names, int index) {
+  if (index < 0 || index >= static_cast<int>(names.size())) return CString();
+  return names[static_cast<size_t>(index)];
+}
 
 // The main window's side of the hand-over.
 class CLinkHost {
@@ -42,6 +49,10 @@ class CLinkHost {
   // m_strPortNames.
   virtual void ConnectVia(int code) = 0;
 
-  // COM names of the serial ports, by the index the search hands over; written by the search.
-  CString m_strPortNames[kMaxSerialPorts];
+  // COM names of the serial ports, by the index the search hands over; rewritten by each search,
+  // one entry per listed port (empty for a port listed without a name).
+  std::vector<CString> m_strPortNames;
+
+  // The name of the serial port handed over as `index`; empty for an index outside the list.
+  CString PortName(int index) const { return PortNameAt(m_strPortNames, index); }
 };

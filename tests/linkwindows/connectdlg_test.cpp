@@ -254,8 +254,8 @@ TEST_F(ConnectSearch, ABoxOnTheThirdSerialPortIsHandedOverByItsIndex) {
   EXPECT_EQ(LinkRequests(first), 13u);
   EXPECT_EQ(LinkRequests(second), 13u);
   EXPECT_GE(LinkRequests(third), 1u);
+  ASSERT_EQ(main.m_strPortNames.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(main.m_strPortNames[i], ports[i].comName.c_str()) << i;
-  EXPECT_TRUE(main.m_strPortNames[3].IsEmpty());
   ExpectLeftClean();  // the main window opens the port again for itself
 }
 
@@ -374,20 +374,40 @@ TEST_F(ConnectSearch, AFailedPortListingKeepsThePortsFoundBeforeIt) {
   EXPECT_EQ(main.handedOver, std::vector<int>{0});
 }
 
-TEST_F(ConnectSearch, TwelvePortsFillTheTablesToTenAndTheEleventhIsNeverTried) {
-  for (int i = 0; i < 10; ++i) AddMissingPort("ttyZorbelGone" + std::to_string(i));
-  boxsim::BoxEngine& eleventh = AddPort();
-  AddMissingPort("ttyZorbelGone11");
+TEST_F(ConnectSearch, TwelvePortsAreAllTriedAndTheTwelfthIsHandedOver) {
+  for (int i = 0; i < 11; ++i) AddMissingPort("ttyZorbelGone" + std::to_string(i));
+  boxsim::BoxEngine& twelfth = AddPort();
+  main.m_strPortNames.assign(20, "ttyLeftFromAnEarlierSearch");
+  SearchUnderTest dlg;
+  Search(dlg);
+  EXPECT_EQ(main.handedOver, std::vector<int>{11});
+  EXPECT_EQ(dlg.GetPortCount(), 12);
+  EXPECT_GE(LinkRequests(twelfth), 1u);
+  ASSERT_EQ(main.m_strPortNames.size(), 12u);
+  EXPECT_EQ(main.m_strPortNames[10], "ttyZorbelGone10");
+  EXPECT_EQ(main.m_strPortNames[11], ports[0].comName.c_str());
+  EXPECT_TRUE(main.PortName(12).IsEmpty());
+  // The bar counts one step per port and is not full before the last one is tried.
+  EXPECT_EQ(dlg.GetProgressSteps(), 12);
+  ASSERT_GE(dlg.shown.size(), 12u);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(dlg.shown[static_cast<size_t>(i)].second, i) << i;
+  ExpectLeftClean();
+}
+
+TEST_F(ConnectSearch, ABarLongerThanTenStepsRunsToItsEndBeforeTheSearchEnds) {
+  // USB HID and twelve ports that do not open: the bar counts thirteen steps before TCP.
+  PlugUsb(boxsim::LinkPolicy{.silent = true});
+  for (int i = 0; i < 12; ++i) AddMissingPort("ttyZorbelGone" + std::to_string(i));
   SearchUnderTest dlg;
   Search(dlg);
   EXPECT_TRUE(main.handedOver.empty());
-  EXPECT_EQ(dlg.GetPortCount(), 10);
-  EXPECT_EQ(LinkRequests(eleventh), 0u);
-  EXPECT_EQ(main.m_strPortNames[9], "ttyZorbelGone9");
-  EXPECT_TRUE(dlg.GetPortName(10).IsEmpty());
-  // Each port that does not open costs one step; then the serial stage ends, TCP fails, and the
-  // full bar ends the search.
-  EXPECT_EQ(dlg.steps, 13);
+  EXPECT_EQ(dlg.GetProgressSteps(), 13);
+  EXPECT_EQ(dlg.GetProgress(), 13);
+  // Nine USB HID steps, one per port, the end of the serial stage, the refused connection with the
+  // bar full, and the step that ends the search.
+  EXPECT_EQ(dlg.steps, 24);
+  ASSERT_FALSE(dlg.shown.empty());
+  EXPECT_EQ(dlg.shown.back().second, 13);
   ExpectLeftClean();
 }
 
@@ -445,8 +465,8 @@ class ReadBackMainWnd : public StandInMainWnd {
 
   void ConnectVia(int code) override {
     StandInMainWnd::ConnectVia(code);
-    if (!g_LinkAnswered || code < 0 || code >= kMaxSerialPorts) return;
-    command->OpenSerialPort(m_strPortNames[code], this);
+    if (!g_LinkAnswered || PortName(code).IsEmpty()) return;
+    command->OpenSerialPort(PortName(code), this);
     for (int module = 0; module <= 25; ++module) command->AddCommand(audio->BuildReadModulePacket(module));
     for (int i = 0; i < 16; ++i) command->AddCommand(audio->BuildReadModeNamePacket(i));
     for (int item : {1, 2, 3, 4, 20, 21, 5}) command->AddCommand(audio->BuildReadSystemPacket(item));

@@ -55,7 +55,7 @@ class LinkedWindowTest : public MainWindowTest {
     } else if (via == Via::kSerial) {
       pty = std::make_unique<boxsim::PtyBox>(box);
       ASSERT_TRUE(pty->ok()) << pty->error();
-      dlg->m_strPortNames[0] = pty->Path().c_str();
+      dlg->m_strPortNames.assign(1, pty->Path().c_str());
       dlg->ConnectVia(0);
     } else {
       tcp = std::make_unique<boxsim::TcpBox>(box);
@@ -400,6 +400,27 @@ TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
     EXPECT_EQ(dlg->SendMessage(WM_DEVICE_KEY_SHIFT, position, 0), 0);
   // In range: the output page takes its band.
   EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_MOVED, 11, 8), 0);
+}
+
+// A serial hand-over names an entry of the search's port list: any other index is refused and
+// leaves the link state alone; an index past ten is as good as any in the list.
+TEST_F(MainWindowTest, AHandOverOutsideThePortListIsRefused) {
+  OpenWindow();
+  CreatePagesNow();
+  dlg->m_strPortNames.assign(12, "ttyZorbelGone");
+  dlg->m_strPortNames[3].Empty();
+  g_LinkAnswered = TRUE;
+  for (int code : {-1, 3, 12, 999, 1002}) {
+    dlg->ConnectVia(code);
+    EXPECT_TRUE(g_LinkAnswered.load()) << code;
+    EXPECT_EQ(g_Connected.load(), 0) << code;
+    EXPECT_EQ(g_Transport.load(), kTransportUsb) << code;
+  }
+  // The port is in the list but gone: it is tried, and the answer that named it is dropped.
+  dlg->ConnectVia(11);
+  EXPECT_EQ(g_Transport.load(), kTransportSerial);
+  EXPECT_FALSE(g_LinkAnswered.load());
+  EXPECT_EQ(g_Connected.load(), 0);
 }
 
 }  // namespace
