@@ -128,14 +128,12 @@ struct Picture {
 
 // Where things are on the screen: the window sits at 0,0 with no frame around it.
 namespace at {
-constexpr Rect kPageBar{0, 40, 960, 40};
 constexpr Rect kPage{0, 80, 960, 220};
 constexpr Rect kGraph{0, 340, 960, 267};
 constexpr Rect kStatusLabel{731, 48, 64, 22};
 constexpr int kPageButtonY = 59;
 // Centres of the page buttons 0..10 (music ... user EQ limits).
 constexpr int kPageButtonX[11] = {39, 104, 170, 235, 300, 366, 431, 496, 561, 627, 694};
-constexpr int kConnectX = 824, kConnectY = 62;
 constexpr int kCloseX = 1177, kCloseY = 15;
 // Effect page: echo A, echo B and reverb buttons.
 constexpr int kEffectButtonX = 52;
@@ -461,7 +459,10 @@ TEST_F(EndToEnd, Pages) {
 TEST_F(EndToEnd, Drag) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   constexpr int kBand = 3;
-  const auto [module, freqParam] = MusicBandWord(kBand, 1);
+  // Plain variables, not a structured binding: the lambdas below capture them (clang 14 cannot).
+  const auto freqWord = MusicBandWord(kBand, 1);
+  const auto module = freqWord.first;
+  const auto freqParam = freqWord.second;
   const int gainParam = MusicBandWord(kBand, 2).second;
   const int freqIndex = box->Word(module, freqParam);
   ASSERT_EQ(box->Word(module, gainParam), kFlatGainIndex);
