@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/textlayout.h"

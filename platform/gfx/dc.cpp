@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/msg/msgmap.h"

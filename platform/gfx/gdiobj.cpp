@@ -9,7 +9,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/gfx/dc.h"
-#include "platform/gfx/gdiinternal.h"
+#include "platform/gfx/internal/gdiinternal.h"
 #include "platform/gfx/syscolor.h"
 
 namespace zorbel::gdi {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/core/resources.h"
-#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/internal/dcinternal.h"
 
 namespace zorbel {
 namespace {

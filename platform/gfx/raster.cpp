@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
-#include "platform/gfx/dcinternal.h"
+#include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 
 using namespace zorbel;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/gfx/gdiinternal.h"
 #include "platform/gfx/gdiobj.h"
+#include "platform/gfx/internal/gdiinternal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/winapp.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/window.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/clock.h"
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/winapp.h"
 #include "platform/msg/wnd.h"
 #include "platform/thread/waithook.h"

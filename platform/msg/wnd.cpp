@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
 #include "platform/ui/wndclass.h"

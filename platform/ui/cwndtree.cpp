@@ -1,7 +1,7 @@
 // CWnd's window-tree members: thin calls into the handle-level functions.
 #include <algorithm>
 
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"

@@ -3,7 +3,7 @@
 #include "platform/core/trace.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
-#include "platform/ui/uiinternal.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 

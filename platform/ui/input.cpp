@@ -4,11 +4,11 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/keystate.h"
-#include "platform/msg/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
-#include "platform/ui/uiinternal.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 

@@ -10,7 +10,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
-#include "platform/ui/uiinternal.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/window.h"
 
 namespace zorbel::ui {

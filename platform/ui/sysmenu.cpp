@@ -10,8 +10,8 @@
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/display.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/uiinternal.h"
 #include "platform/ui/window.h"
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {

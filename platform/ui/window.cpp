@@ -8,12 +8,12 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gfx/icon.h"
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
-#include "platform/ui/uiinternal.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/wndclass.h"
 #include "platform/ui/wndtree.h"
 

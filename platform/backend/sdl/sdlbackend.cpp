@@ -15,7 +15,7 @@
 #include "platform/core/trace.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
-#include "platform/msg/msginternal.h"
+#include "platform/msg/internal/msginternal.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/display.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
-#include "platform/gfx/gdiinternal.h"
+#include "platform/gfx/internal/gdiinternal.h"
 
 typedef struct _cairo cairo_t;
 
