@@ -142,6 +142,13 @@ constexpr int kEffectButtonY[3] = {122, 150, 178};
 constexpr int kPlotLeft = 35, kPlotTop = 350, kPlotWidth = 915, kPlotHeight = 237;
 // Music band columns: left edge of column 0's fields, the step to the next column, field rows.
 constexpr int kBandFieldX = 84, kBandStep = 62, kGainFieldY = 111, kFreqFieldY = 251;
+// Column 0's gain slider and Q field.
+constexpr int kGainSliderX = 65, kQFieldY = 272;
+// The right panel: its page buttons and, on the main control page, the mode buttons 1 and 2.
+constexpr Rect kRightPanel{960, 80, 240, 527};
+constexpr int kMainControlX = 1023, kSystemSettingX = 1137, kRightButtonY = 58;
+constexpr int kModeButtonX[2] = {980, 1014};
+constexpr int kModeButtonY = 323;
 }  // namespace at
 
 // ---- the box ----------------------------------------------------------------------------------
@@ -317,6 +324,14 @@ class EndToEnd : public ::testing::Test {
     return last;
   }
 
+  // Gives the main window the keyboard, as a window manager would when the user clicks it (pop-ups
+  // such as the search window are windows of their own, and with no window manager the focus does
+  // not come back by itself when they close).
+  void FocusMainWindow() {
+    const std::string id = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+    if (!id.empty()) X("windowfocus --sync " + id);
+  }
+
   void X(const std::string& args) { Shell("xdotool " + args + " 2>/dev/null"); }
   void Click(int x, int y) {
     X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
@@ -340,8 +355,10 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Waits for the last request of the read-back (hidden system item 34) and the "online" status.
-  void StartAndWaitOnline() {
+  // `searching` runs once the program has reached the box's port, while the search window is up.
+  void StartAndWaitOnline(const std::function<void()>& searching = nullptr) {
     StartProgram();
+    if (searching && WaitFor(240s, [&] { return server->Accepted() > 0; })) searching();
     const boxsim::Bytes last = boxsim::ReadItemRequest(34);
     ASSERT_TRUE(box->WaitFor(
         [&](const std::vector<LoggedRequest>& log) {
@@ -383,7 +400,11 @@ class EndToEnd : public ::testing::Test {
 // ---- scenarios --------------------------------------------------------------------------------
 
 TEST_F(EndToEnd, Start) {
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  // The search holds its window up for a while after the network connection is made.
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline([&] {
+    std::this_thread::sleep_for(700ms);
+    Shot("search");
+  }));
   Shot("music-page");
   const std::vector<LoggedRequest> log = Requests();
 
@@ -433,10 +454,10 @@ TEST_F(EndToEnd, Pages) {
     pages.push_back(shown.Region(at::kPage));
     graphs.push_back(shown.Region(at::kGraph));
   }
-  EXPECT_EQ(pages[0], music) << "the editor starts on the music page";
+  EXPECT_TRUE(pages[0] == music) << "the editor starts on the music page";
   for (size_t i = 0; i < pages.size(); ++i)
     for (size_t j = i + 1; j < pages.size(); ++j)
-      EXPECT_NE(pages[i], pages[j]) << "pages " << i << " and " << j;
+      EXPECT_TRUE(pages[i] != pages[j]) << "pages " << i << " and " << j;
   // The graph draws the route of the page: music, microphone A, main output and subwoofer differ.
   std::set<std::string> routeGraphs = {graphs[0], graphs[2], graphs[5], graphs[8]};
   EXPECT_EQ(routeGraphs.size(), 4u);
@@ -451,7 +472,21 @@ TEST_F(EndToEnd, Pages) {
     effectGraphs.push_back(shown.Region(at::kGraph));
   }
   EXPECT_EQ(std::set<std::string>(effects.begin(), effects.end()).size(), 3u);
-  EXPECT_NE(effectGraphs[0], effectGraphs[2]) << "echo and reverb draw their own curves";
+  EXPECT_TRUE(effectGraphs[0] != effectGraphs[2]) << "echo and reverb draw their own curves";
+
+  // The right panel's system settings page, and back to the main control page.
+  const std::string mainControl = shown.Region(at::kRightPanel);
+  Click(at::kSystemSettingX, at::kRightButtonY);
+  shown = SettledShot(at::kRightPanel,
+                      [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+  EXPECT_TRUE(shown.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
+  ShowPage(at::kPageButtonX[5], at::kPageButtonY, shown.Region(at::kPage));
+  Shot("system-settings");
+  const std::string systemSettings = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+  Click(at::kMainControlX, at::kRightButtonY);
+  shown = SettledShot(at::kRightPanel,
+                      [&](const Picture& p) { return p.Region(at::kRightPanel) != systemSettings; });
+  EXPECT_TRUE(shown.Region(at::kRightPanel) != systemSettings) << "the main control page comes back";
   EXPECT_TRUE(Running());
   for (const LoggedRequest& e : Requests()) EXPECT_NE(e.kind, RequestKind::kParamWrite);
 }
@@ -513,7 +548,165 @@ TEST_F(EndToEnd, Drag) {
   const Picture after = SettledShot(at::kPage);
   Shot("drag");
   for (const Rect& r : fields)
-    EXPECT_NE(after.Region(r), before.Region(r)) << "field at " << r.x << "," << r.y;
+    EXPECT_TRUE(after.Region(r) != before.Region(r)) << "field at " << r.x << "," << r.y;
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Keys) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const int volume = box->Word(kVolumeModule, kMusicVolume);
+  // Keys go to the window under the pointer (there is no window manager).
+  FocusMainWindow();
+  X("mousemove 480 200 sleep 0.3 key ctrl+q");
+  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(kVolumeModule, kMusicVolume) == volume + 1; }))
+      << "music volume " << box->Word(kVolumeModule, kMusicVolume);
+  X("key ctrl+a");
+  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(kVolumeModule, kMusicVolume) == volume; }))
+      << "music volume " << box->Word(kVolumeModule, kMusicVolume);
+  int writes = 0;
+  for (const LoggedRequest& e : Requests()) writes += SameWrite(e, kVolumeModule, kMusicVolume) ? 1 : 0;
+  EXPECT_EQ(writes, 2);
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Field) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const auto [module, gainParam] = MusicBandWord(0, 2);
+  auto lastWrite = [&](int m, int p) {
+    int value = -1;
+    for (const LoggedRequest& e : Requests())
+      if (SameWrite(e, m, p)) value = boxsim::ParseRequest(e.bytes).value;
+    return value;
+  };
+  // Types 3.0 dB into band 1's gain field: index (3 + 24) / 0.2.
+  constexpr int kTyped = 135;
+  FocusMainWindow();
+  X("mousemove " + std::to_string(at::kBandFieldX) + " " + std::to_string(at::kGainFieldY) +
+    " sleep 0.2 click 1 sleep 0.3 key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+    "BackSpace "
+    "BackSpace BackSpace BackSpace sleep 0.2 type 3.0");
+  X("sleep 0.2 key Return");
+  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
+      << "gain word " << box->Word(module, gainParam);
+  EXPECT_EQ(lastWrite(module, gainParam), kTyped);
+
+  // One notch of the wheel over the band's slider.
+  X("mousemove " + std::to_string(at::kGainSliderX) + " 180 sleep 0.3 click 4");
+  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) != kTyped; }))
+      << "gain word " << box->Word(module, gainParam);
+  std::this_thread::sleep_for(1s);
+  const int wheeled = box->Word(module, gainParam);
+  EXPECT_GT(wheeled, kTyped);
+  EXPECT_LE(wheeled - kTyped, 10);
+  EXPECT_EQ(lastWrite(module, gainParam), wheeled);
+  Shot("field");
+
+  // The Up key in the recording page's first Q field steps its spin by one.
+  constexpr int kRecordModule = 20, kRecordQ = 17 + 3;
+  const int q = box->Word(kRecordModule, kRecordQ);
+  ShowPage(at::kPageButtonX[9], at::kPageButtonY, SettledShot(at::kPage).Region(at::kPage));
+  X("mousemove " + std::to_string(at::kBandFieldX) + " " + std::to_string(at::kQFieldY) +
+    " sleep 0.2 click 1 sleep 0.3 key Up");
+  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(kRecordModule, kRecordQ) != q; }))
+      << "Q word " << box->Word(kRecordModule, kRecordQ);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(box->Word(kRecordModule, kRecordQ), q + 1);
+  EXPECT_EQ(lastWrite(kRecordModule, kRecordQ), q + 1);
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Unplug) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  // The box stops answering: the program finds out through its time-outs.
+  boxsim::LinkPolicy silent;
+  silent.silent = true;
+  box->SetPolicy(boxsim::Link::kTcp, silent);
+  const auto quiet = std::chrono::steady_clock::now();
+  const Picture off = SettledShot(at::kPageBar, Offline, 180s);
+  ASSERT_TRUE(Offline(off)) << "the status never showed offline";
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quiet);
+  std::printf("silence to offline: %lld ms\n", static_cast<long long>(took.count()));
+  RecordProperty("MillisecondsToOffline", static_cast<int>(took.count()));
+  Shot("offline");
+  ASSERT_TRUE(Running()) << ProgramLog();
+
+  // The box comes back; the connect button links again and reads it back.
+  server->Stop();
+  server.reset();
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  box->ClearLog();
+  ASSERT_TRUE(WaitFor(60s, [&] {
+    server = std::make_unique<boxsim::TcpBox>(*box, kPort);
+    if (server->ok()) return true;
+    server.reset();
+    return false;
+  }));
+  const boxsim::Bytes last = boxsim::ReadItemRequest(34);
+  bool linked = false;
+  for (int attempt = 0; attempt < 10 && !linked; ++attempt) {
+    Click(at::kConnectX, at::kConnectY);
+    linked = box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (e.bytes == last) return true;
+          return false;
+        },
+        30s);
+  }
+  ASSERT_TRUE(linked) << "no read-back after connect";
+  EXPECT_TRUE(Online(SettledShot(at::kPageBar, Online, 60s)));
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Mode) {
+  // Mode 2 holds a louder first music band than the live memory.
+  boxsim::BoxState state = box->State();
+  const auto [module, gainParam] = MusicBandWord(0, 2);
+  boxsim::ModuleSet mode2 = state.blocks;
+  mode2[module][gainParam] = 150;  // +6 dB
+  box->SetStoredSet(1, mode2);
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const Rect gainField{at::kBandFieldX - 28, at::kGainFieldY - 8, 56, 16};
+  const Picture before = SettledShot(at::kPage);
+  box->ClearLog();
+
+  // Mode 2 on the main control page, then OK in the question.
+  Click(at::kModeButtonX[1], at::kModeButtonY);
+  bool recalled = false;
+  for (int attempt = 0; attempt < 20 && !recalled; ++attempt) {
+    X("sleep 1 key Return");
+    recalled = !box->LogOf(RequestKind::kRecallMode).empty();
+  }
+  ASSERT_TRUE(recalled) << "no recall reached the box";
+  ASSERT_TRUE(box->WaitFor(
+      [&](const std::vector<LoggedRequest>& log) {
+        bool recall = false;
+        for (const LoggedRequest& e : log) {
+          recall = recall || e.kind == RequestKind::kRecallMode;
+          if (recall && e.bytes == boxsim::ReadModuleRequest(boxsim::kModuleCount - 1)) return true;
+        }
+        return false;
+      },
+      120s))
+      << "no read-back of the modules after the recall";
+  std::vector<LoggedRequest> log = Requests();
+  std::erase_if(
+      log, [](const LoggedRequest& e) { return e.kind == RequestKind::kReadStatus; });  // keep-alive polls
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().kind, RequestKind::kRecallMode);
+  EXPECT_EQ(boxsim::ParseRequest(log.front().bytes).value, 1) << "mode 2 is stored set 1";
+  std::vector<int> read;
+  for (const LoggedRequest& e : log)
+    if (e.kind == RequestKind::kReadModule) read.push_back(e.bytes[6]);
+  EXPECT_GE(read.size(), static_cast<size_t>(boxsim::kModuleCount));
+  EXPECT_EQ(box->Word(module, gainParam), 150);
+
+  // The music page shows mode 2's gain.
+  const Picture after = SettledShot(
+      at::kPage, [&](const Picture& p) { return p.Region(gainField) != before.Region(gainField); });
+  Shot("mode-2");
+  EXPECT_TRUE(after.Region(gainField) != before.Region(gainField)) << "the page shows mode 2's gain";
   EXPECT_TRUE(Running());
 }
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Refreshes the README's pictures from the end-to-end tests: builds, runs the start and page
+# scenarios (the real editor on a virtual display against the simulated box) and cuts the window
+# out of the screens they saved, into docs/screenshots/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" normal
+out="$root/build/test-output"
+(cd "$out" && "$root/build/tests/e2e/test_e2e" --gtest_filter=EndToEnd.Start:EndToEnd.Pages)
+dest="$root/docs/screenshots"
+mkdir -p "$dest"
+# screen picture -> README picture
+pictures=(
+  "e2e-music-page.png:music-page.png"
+  "e2e-page-5.png:output-page.png"
+  "e2e-system-settings.png:system-settings.png"
+  "e2e-search.png:search.png"
+)
+for pair in "${pictures[@]}"; do
+  from="$out/${pair%%:*}" to="$dest/${pair##*:}"
+  [[ -f "$from" ]] || { echo "missing $from" >&2; exit 1; }
+  pngtopnm "$from" | pamcut -left 0 -top 0 -width 1200 -height 607 | pnmtopng > "$to"
+  echo "$to"
+done
