@@ -128,12 +128,14 @@ struct Picture {
 
 // Where things are on the screen: the window sits at 0,0 with no frame around it.
 namespace at {
+constexpr Rect kPageBar{0, 40, 960, 40};
 constexpr Rect kPage{0, 80, 960, 220};
 constexpr Rect kGraph{0, 340, 960, 267};
 constexpr Rect kStatusLabel{731, 48, 64, 22};
 constexpr int kPageButtonY = 59;
 // Centres of the page buttons 0..10 (music ... user EQ limits).
 constexpr int kPageButtonX[11] = {39, 104, 170, 235, 300, 366, 431, 496, 561, 627, 694};
+constexpr int kConnectX = 824, kConnectY = 62;
 constexpr int kCloseX = 1177, kCloseY = 15;
 // Effect page: echo A, echo B and reverb buttons.
 constexpr int kEffectButtonX = 52;
@@ -571,7 +573,8 @@ TEST_F(EndToEnd, Keys) {
 
 TEST_F(EndToEnd, Field) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const auto [module, gainParam] = MusicBandWord(0, 2);
+  // Plain variables: the lambdas below capture them.
+  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
   auto lastWrite = [&](int m, int p) {
     int value = -1;
     for (const LoggedRequest& e : Requests())
@@ -662,7 +665,8 @@ TEST_F(EndToEnd, Unplug) {
 TEST_F(EndToEnd, Mode) {
   // Mode 2 holds a louder first music band than the live memory.
   boxsim::BoxState state = box->State();
-  const auto [module, gainParam] = MusicBandWord(0, 2);
+  // Plain variables: the lambdas below capture them.
+  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
   boxsim::ModuleSet mode2 = state.blocks;
   mode2[module][gainParam] = 150;  // +6 dB
   box->SetStoredSet(1, mode2);
