@@ -13,6 +13,7 @@
 #include "platform/msg/msgbox.h"
 #include "platform/net/socket.h"
 #include "platform/thread/namedmutex.h"
+#include "resources/appresources.h"
 
 namespace {
 // String resource 103.
@@ -24,6 +25,7 @@ CZorbelApp::CZorbelApp() : CLinkApp(nullptr) {}
 void CZorbelApp::LoadTexts(BOOL english) { FillTextTables(english); }
 
 BOOL CZorbelApp::InitInstance() {
+  zorbel::resources::RegisterAppResources();
   if (!AfxSocketInit()) {
     AfxMessageBox(kSocketInitFailed);
     return FALSE;

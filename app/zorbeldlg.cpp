@@ -28,6 +28,7 @@
 #include "platform/msg/msgbox.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
+#include "resources/appresources.h"
 
 CRecorder* g_pRecorder = nullptr;
 int g_RecorderOpen = 0;
@@ -109,6 +110,11 @@ void CZorbelDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CZorbelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (CWinApp* app = AfxGetApp()) {
+    const HICON icon = app->LoadIcon(IDR_MAINFRAME);
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+  }
 
   if (CMenu* menu = GetSystemMenu(FALSE)) {
     menu->AppendMenu(MF_SEPARATOR);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "resources/appresources.h"  // the icon id
 
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_ZORBEL_DIALOG = 102;
-constexpr UINT IDR_MAINFRAME = 128;
 
 // Main window controls.
 constexpr UINT IDC_MAIN_LOGO = 6505;

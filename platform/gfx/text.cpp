@@ -437,7 +437,7 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
   return result;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORBEL_ASAN)
 // Fontconfig and Pango keep their font caches for the life of the process, and SDL's video start
 // leaves a D-Bus connection buffer behind; the leak checker would report them at exit. This lives
 // here so that every program drawing text links it.

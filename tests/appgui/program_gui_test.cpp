@@ -205,7 +205,7 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   const long peakKb = std::strtol(status.c_str() + at + 6, nullptr, 10);
   RecordProperty("PeakResidentKb", static_cast<int>(peakKb));
   std::printf("peak resident memory with the window up: %ld kB\n", peakKb);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZORBEL_ASAN)
   EXPECT_LT(peakKb, 40 * 1024);
 #endif
 

@@ -64,7 +64,7 @@ TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
 // A program with a painted window stays small: it presents Cairo image surfaces and needs no
 // accelerated renderer, whose probe alone would take some 90 MB and a dozen threads.
 TEST(GuiOnXvfb, AProgramWithAPaintedWindowPeaksUnder40MB) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORBEL_ASAN)
   GTEST_SKIP() << "the address sanitizer's shadow memory counts as resident";
 #endif
   XvfbServer server;

@@ -64,6 +64,7 @@ TEST_F(MainWindowTest, StartsAt1200x607WithOnlyTheMusicPageAndItsLinkLabel) {
   CRect window;
   dlg->GetWindowRect(&window);
   EXPECT_EQ(window, At(0, 0, 1200, 607));
+  EXPECT_NE(dlg->GetIcon(TRUE), nullptr) << "the application icon is the window's";
   const MainLayout start = ComputeMainLayout(1200, 607);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_musicPage), start.page);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_volumePanel), start.volumePanel);
