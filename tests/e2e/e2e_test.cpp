@@ -27,6 +27,7 @@
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/boxsim/wire.h"
+#include "tests/gui/process.h"
 
 extern char** environ;
 
@@ -41,30 +42,8 @@ constexpr std::uint16_t kPort = 8899;
 
 // ---- processes and files ----------------------------------------------------------------------
 
-std::string FindProgram(const char* name) {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    std::string p = std::string(dir) + "/" + name;
-    if (::access(p.c_str(), X_OK) == 0) return p;
-  }
-  return "";
-}
-
-// Starts a program; its standard output and error go to `out` when given.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!out.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
+using guitest::FindProgram;
+using guitest::Spawn;
 
 std::string Shell(const std::string& command) {
   std::string result;

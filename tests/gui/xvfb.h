@@ -22,32 +22,9 @@
 #include "platform/gfx/surface.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/ui/wndtree.h"
-
-extern char** environ;
+#include "tests/gui/process.h"
 
 namespace guitest {
-
-inline bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-inline std::string FindProgram(const char* name) {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    std::string p = std::string(dir) + "/" + name;
-    if (::access(p.c_str(), X_OK) == 0) return p;
-  }
-  return "";
-}
-
-inline pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
 
 // An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
 // same time never end up on one another's server.
