@@ -207,13 +207,31 @@ TEST_F(NumFieldTest, StepModeMultipliesSingleSteps) {
   EXPECT_EQ(spin.GetPos(), 117);
 }
 
-TEST_F(NumFieldTest, AnArrowStepOutsideTheFieldDoesNothing) {
+TEST_F(NumFieldTest, AClickOnAnArrowStepsTheFieldWhereverTheFocusWas) {
   MakeGain();
   other.SetFocus();
   Button(spin, CPoint(7, 3), true);
   Button(spin, CPoint(7, 3), false);
+  EXPECT_EQ(CWnd::GetFocus(), &edit);
+  EXPECT_EQ(spin.GetPos(), 121);
+  EXPECT_STREQ(Text(), "0.2dB");
+  EXPECT_EQ(Notices(kSpinId), 1);
+  Button(spin, CPoint(7, 17), true);
+  Button(spin, CPoint(7, 17), false);
   EXPECT_EQ(spin.GetPos(), 120);
-  EXPECT_EQ(Notices(kSpinId), 0);
+  EXPECT_EQ(Notices(kSpinId), 1);
+}
+
+TEST_F(NumFieldTest, AHeldArrowStopsSteppingOnceTheFocusLeavesTheField) {
+  MakeGain();
+  Button(spin, CPoint(7, 3), true);
+  EXPECT_EQ(spin.GetPos(), 121);
+  other.SetFocus();
+  Run();
+  Wait(1000);
+  EXPECT_EQ(spin.GetPos(), 121);
+  Button(spin, CPoint(7, 3), false);
+  EXPECT_EQ(spin.GetPos(), 121);
 }
 
 TEST_F(NumFieldTest, AHeldArrowNotifiesPerTickAndAtRelease) {

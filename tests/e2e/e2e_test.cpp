@@ -583,12 +583,13 @@ TEST_F(EndToEnd, Field) {
   EXPECT_EQ(lastWrite(module, gainParam), wheeled);
   Shot("field");
 
-  // The Up key in the recording page's first Q field steps its spin by one.
+  // A click on the upper arrow of the recording page's first Q spin (right of its field) steps the
+  // field by one; the focus is elsewhere until the click puts it in the field.
   constexpr int kRecordModule = 20, kRecordQ = 17 + 3;
   const int q = box->Word(kRecordModule, kRecordQ);
   ShowPage(at::kPageButtonX[9], at::kPageButtonY, SettledShot(at::kPage).Region(at::kPage));
-  X("mousemove " + std::to_string(at::kBandFieldX) + " " + std::to_string(at::kQFieldY) +
-    " sleep 0.2 click 1 sleep 0.3 key Up");
+  X("mousemove " + std::to_string(at::kBandFieldX + 30) + " " + std::to_string(at::kQFieldY - 5) +
+    " sleep 0.2 click 1");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(kRecordModule, kRecordQ) != q; }))
       << "Q word " << box->Word(kRecordModule, kRecordQ);
   std::this_thread::sleep_for(1s);

@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/controls/edit.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -168,8 +169,15 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      if (S(m_hWnd).held) return 0;
+      // A press on an arrow puts the user in the buddy edit, as a click in it would: the step
+      // then lands in the field the user sees it change.
+      const HWND buddy = S(m_hWnd).buddy;
+      if (buddy && ::GetFocus() != buddy && ::IsWindowEnabled(buddy) &&
+          dynamic_cast<CEdit*>(CWnd::FromHandle(buddy)))
+        ::SetFocus(buddy);
+      if (!::IsWindow(m_hWnd)) return 0;
       UpDownState& s = S(m_hWnd);
-      if (s.held) return 0;
       s.held = arrowAt(lParam);
       s.heldSince = zorbel::Clock().NowMicros();
       s.repeating = false;

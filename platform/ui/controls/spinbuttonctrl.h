@@ -1,8 +1,9 @@
 // The up-down control. Every step asks the parent first with UDN_DELTAPOS (reflected to the
 // control itself), whatever the control's own position, so a program that keeps its own value
 // hears every key press and click. Up (or the upper arrow) is +1. With UDS_ARROWKEYS it takes Up
-// and Down from its buddy window, also while it is hidden. Holding the mouse on an arrow repeats
-// the step and speeds it up (deltas of 5 and 20 after 2 and 5 seconds).
+// and Down from its buddy window, also while it is hidden. A press on an arrow gives the focus to
+// an enabled buddy edit first. Holding the mouse on an arrow repeats the step and speeds it up
+// (deltas of 5 and 20 after 2 and 5 seconds).
 #pragma once
 
 #include "platform/msg/wnd.h"

@@ -241,4 +241,22 @@ TEST_F(SpinTest, HeldArrowRepeatsAndSpeedsUp) {
   EXPECT_EQ(spin.deltas.back(), -1);
 }
 
+// The field a click steps is the one the user is then in, wherever the focus was before; a
+// disabled field is not entered.
+TEST_F(SpinTest, APressOnAnArrowPutsTheFocusInTheBuddyEdit) {
+  CEdit other;
+  ASSERT_TRUE(other.Create(WS_VISIBLE | WS_BORDER, CRect(10, 50, 110, 70), &parent, 41));
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled buddy" : "disabled buddy");
+    edit.EnableWindow(enabled);
+    other.SetFocus();
+    spin.deltas.clear();
+    Press(spin, CPoint(8, 3), true);
+    EXPECT_EQ(CWnd::GetFocus(), enabled ? static_cast<CWnd*>(&edit) : &other);
+    EXPECT_EQ(spin.deltas, (std::vector<int>{1}));
+    Press(spin, CPoint(8, 3), false);
+    EXPECT_EQ(CWnd::GetFocus(), enabled ? static_cast<CWnd*>(&edit) : &other);
+  }
+}
+
 }  // namespace
