@@ -214,6 +214,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // volume 0 music, 1 microphone, 2 effect; step +1 or -1.
   void StepVolume(int volume, int step);
   BOOL m_bCodeCheckPending = FALSE;
+  // The level of the last second or third code: what the hide button opens the hidden pages at.
+  int m_nHiddenPagesLevel = 0;
 
   // Title strip.
   CXPButton m_btnHide;

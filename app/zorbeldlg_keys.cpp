@@ -118,6 +118,7 @@ LRESULT CZorbelDlg::OnCheckAccessCode(WPARAM, LPARAM) {
     if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SHOW_AUX_BUTTON, 0, 0);
   } else {
     g_HiddenAccess2 = 1;
+    m_nHiddenPagesLevel = level;
     SendMessage(WM_SHOW_HIDE_BUTTON, 0, 0);
   }
   m_lblCode.ShowWindow(SW_HIDE);
@@ -138,6 +139,10 @@ LRESULT CZorbelDlg::OnShowHideButton(WPARAM, LPARAM) {
 }
 
 void CZorbelDlg::OnHideButton() {
+  // The button stays up once a second or third code was given, also after the Aux button or a wrong
+  // entry lowered the level; the hidden pages show nothing below level 2, so it brings its level back.
+  if (g_HiddenAccessLevel < 2 && g_HiddenAccess2 && m_nHiddenPagesLevel >= 2)
+    g_HiddenAccessLevel = m_nHiddenPagesLevel;
   g_SoundEnhancePage = 0;
   if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SHOW_HIDDEN_PAGES, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/unlockdlg.h"
 #include "link/linkstate.h"
@@ -164,6 +165,54 @@ TEST_F(MainKeys, TheCodeFieldOpensTheAccessLevels) {
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(g_CurPage, 12);
   EXPECT_TRUE(dlg->m_hidePages.IsWindowVisible());
+}
+
+// Whenever the hide button shows, it opens the hidden pages, at the level of the last second or
+// third code: also after the Aux button or a wrong entry has lowered the level.
+TEST_F(MainKeys, TheHideButtonOpensTheHiddenPagesWheneverItShows) {
+  struct Case {
+    std::vector<const char*> steps;  // codes entered in turn; "Aux" presses the page bar's Aux button
+    int levelBefore, levelAfter;
+  } cases[] = {
+      {{"QT714KW2051"}, 2, 2},
+      {{"STEWARD2067"}, 3, 3},
+      {{"352407", "QT714KW2051", "Aux"}, 1, 2},
+      {{"STEWARD2067", "352407"}, 1, 3},
+      {{"QT714KW2051", "wrong"}, 0, 2},
+  };
+  CHideDlg& hidden = dlg->m_hidePages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.steps.front() << " ... " << c.steps.back());
+    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
+    for (const char* step : c.steps) {
+      if (std::strcmp(step, "Aux") == 0) {
+        zorbel::ui::Click(dlg->m_pageBar.m_btnAux.m_hWnd, CPoint(3, 3));
+        zorbel::headless::RunUntilIdle();
+        continue;
+      }
+      dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+      CodeField().SetWindowText("");
+      CodeField().SetFocus();
+      Type(step);
+      Press(VK_RETURN);
+    }
+    // A page button brings the bar's buttons up to date with the access state.
+    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[0].m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    ASSERT_EQ(g_HiddenAccessLevel, c.levelBefore);
+    CWnd& hide = *dlg->GetDlgItem(IDC_MAIN_HIDE);
+    ASSERT_TRUE(hide.IsWindowVisible());
+    zorbel::ui::Click(hide.m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    EXPECT_EQ(g_HiddenAccessLevel, c.levelAfter);
+    EXPECT_EQ(g_CurPage, 12);
+    EXPECT_TRUE(hidden.IsWindowVisible());
+    EXPECT_TRUE(hide.IsWindowVisible());
+    EXPECT_TRUE(hidden.m_btnMusic.IsWindowVisible());
+    // Level 3 offers the hidden music EQ alone.
+    EXPECT_EQ(hidden.m_btnHideSystem.IsWindowVisible() != FALSE, c.levelAfter == 2);
+    EXPECT_EQ(g_CurRouteKind, 12);
+  }
 }
 
 TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
