@@ -130,6 +130,11 @@ constexpr Rect kRightPanel{960, 80, 240, 527};
 constexpr int kMainControlX = 1023, kSystemSettingX = 1137, kRightButtonY = 58;
 constexpr int kModeButtonX[2] = {980, 1014};
 constexpr int kModeButtonY = 323;
+// The system settings page's preset files: the list's first row, the file-name box, and the
+// buttons that load a file and write it to the box, and save the document into a file.
+constexpr int kFirstFileX = 1100, kFirstFileY = 357;
+constexpr int kFileNameX = 1113, kFileNameY = 541;
+constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
 }  // namespace at
 
 // ---- the box ----------------------------------------------------------------------------------
@@ -210,8 +215,8 @@ class EndToEnd : public ::testing::Test {
     ASSERT_TRUE(StartXvfb());
     ::setenv("DISPLAY", display.c_str(), 1);
     box = std::make_unique<boxsim::BoxEngine>(SeededBox());
-    // Another test run on this machine may hold the port for a while.
-    ASSERT_TRUE(WaitFor(300s,
+    // Other test runs on this machine may hold the port, one after another, for a while.
+    ASSERT_TRUE(WaitFor(900s,
                         [&] {
                           server = std::make_unique<boxsim::TcpBox>(*box, kPort);
                           if (server->ok()) return true;
@@ -248,10 +253,20 @@ class EndToEnd : public ::testing::Test {
     return !number.empty();
   }
 
+  // The program runs as a link in the test's folder: its preset files go to a "Mode" folder beside
+  // it, which is then this test's own and never the build tree's.
   void StartProgram() {
-    program = Spawn({ZORBEL_EXECUTABLE}, (home / "zorbel.log").string());
+    const fs::path copy = ProgramFolder() / "zorbel";
+    if (!fs::exists(copy)) {
+      fs::create_directories(copy.parent_path());
+      std::error_code linked;
+      fs::create_hard_link(ZORBEL_EXECUTABLE, copy, linked);
+      if (linked) fs::copy_file(ZORBEL_EXECUTABLE, copy);
+    }
+    program = Spawn({copy.string()}, (home / "zorbel.log").string());
     ASSERT_GT(program, 0);
   }
+  fs::path ProgramFolder() const { return home / "bin"; }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
 
@@ -313,9 +328,35 @@ class EndToEnd : public ::testing::Test {
     if (!id.empty()) X("windowfocus --sync " + id);
   }
 
+  // The id of the window titled `title`, or empty. Titles are compared as read back, since the
+  // search's own pattern does not match Chinese titles.
+  std::string WindowTitled(const std::string& title) {
+    std::istringstream ids(Shell("xdotool search --name . 2>/dev/null"));
+    for (std::string id; ids >> id;)
+      if (Shell("xdotool getwindowname " + id + " 2>/dev/null") == title) return id;
+    return "";
+  }
+
+  // Waits for the window titled `title` (a message box, a question) and presses Return in it,
+  // which takes its default button; FALSE when none came up or it stayed.
+  bool AnswerWithReturn(const std::string& title, std::chrono::milliseconds timeout = 60s) {
+    std::string id;
+    if (!WaitFor(timeout, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
+    X("windowfocus --sync " + id + " sleep 0.3 key Return");
+    return WaitFor(timeout, [&] { return WindowTitled(title).empty(); });
+  }
+
   void X(const std::string& args) { Shell("xdotool " + args + " 2>/dev/null"); }
   void Click(int x, int y) {
     X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
+  }
+  // Clicks a value field, replaces its text by `text` and enters it.
+  void TypeIntoField(int x, int y, const std::string& text) {
+    std::string erase;
+    for (int i = 0; i < 10; ++i) erase += " BackSpace";
+    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 sleep 0.3 key End" +
+      erase + " sleep 0.2 type " + text);
+    X("sleep 0.2 key Return");
   }
 
   static bool Online(const Picture& p) {
@@ -563,11 +604,7 @@ TEST_F(EndToEnd, Field) {
   // Types 3.0 dB into band 1's gain field: index (3 + 24) / 0.2.
   constexpr int kTyped = 135;
   FocusMainWindow();
-  X("mousemove " + std::to_string(at::kBandFieldX) + " " + std::to_string(at::kGainFieldY) +
-    " sleep 0.2 click 1 sleep 0.3 key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-    "BackSpace "
-    "BackSpace BackSpace BackSpace sleep 0.2 type 3.0");
-  X("sleep 0.2 key Return");
+  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
       << "gain word " << box->Word(module, gainParam);
   EXPECT_EQ(lastWrite(module, gainParam), kTyped);
@@ -691,6 +728,81 @@ TEST_F(EndToEnd, Mode) {
       at::kPage, [&](const Picture& p) { return p.Region(gainField) != before.Region(gainField); });
   Shot("mode-2");
   EXPECT_TRUE(after.Region(gainField) != before.Region(gainField)) << "the page shows mode 2's gain";
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(EndToEnd, Preset) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  // Plain variables: the lambdas below capture them.
+  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+  const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
+  constexpr std::uintmax_t kPresetBytes = 18568;
+
+  // The system settings page: a name typed into the file-name box, then "保存数据到电脑".
+  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+  Click(at::kSystemSettingX, at::kRightButtonY);
+  const Picture settings = SettledShot(
+      at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+  ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
+  FocusMainWindow();
+  X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
+    " sleep 0.2 click 1 sleep 0.3 type e2e-preset");
+  Click(at::kSaveFileX, at::kFileButtonY);
+  std::error_code error;
+  ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
+      << file << ": " << fs::file_size(file, error) << " bytes";
+  const boxsim::BoxState saved = box->State();
+  const Rect firstRow{965, at::kFirstFileY - 7, 230, 14};
+  const Picture listed = SettledShot(
+      at::kRightPanel, [&](const Picture& p) { return p.Region(firstRow) != settings.Region(firstRow); });
+  EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
+  Shot("preset-saved");
+
+  // A value changed after the save: 3.0 dB typed into music band 1's gain field.
+  constexpr int kTyped = 135;
+  ASSERT_NE(saved.blocks[module][gainParam], kTyped);
+  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
+      << "gain word " << box->Word(module, gainParam);
+  box->ClearLog();
+
+  // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
+  // every module written to the box, then the volumes are read back.
+  Click(at::kFirstFileX, at::kFirstFileY);
+  Click(at::kUploadX, at::kFileButtonY);
+  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  ASSERT_TRUE(box->WaitFor(
+      [&](const std::vector<LoggedRequest>& log) {
+        std::set<int> written;
+        for (const LoggedRequest& e : log) {
+          if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+          if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
+            return true;
+        }
+        return false;
+      },
+      180s))
+      << "no write of every module followed by the read of the volumes";
+  Shot("preset-loaded");
+
+  // The box holds what it held when the file was saved, word for word (the simulated box changes
+  // none of its words by itself); nothing else was sent.
+  const boxsim::BoxState now = box->State();
+  EXPECT_EQ(now.blocks[module][gainParam], saved.blocks[module][gainParam]) << "the changed gain";
+  std::string differ;
+  for (int m = 0; m < boxsim::kModuleCount; ++m)
+    for (size_t w = 0; w < saved.blocks[m].size(); ++w)
+      if (now.blocks[m][w] != saved.blocks[m][w])
+        differ += " " + std::to_string(m) + ":" + std::to_string(w) + "=" + std::to_string(now.blocks[m][w]) +
+                  "/" + std::to_string(saved.blocks[m][w]);
+  EXPECT_TRUE(differ.empty()) << "module:word=now/saved" << differ;
+  EXPECT_EQ(now.items, saved.items);
+  EXPECT_EQ(now.names, saved.names);
+  for (const LoggedRequest& e : Requests())
+    EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
+                e.kind == RequestKind::kReadStatus)
+        << boxsim::RequestKindName(e.kind);
+  EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
   EXPECT_TRUE(Running());
 }
 
