@@ -61,12 +61,28 @@ HWND NewWindowHandle(WindowRecord record) {
 
 void EraseWindowRecord(HWND hwnd) {
   WindowTable& t = Table();
+  std::shared_ptr<WindowExtra> extra;  // let go after the lock: its destructor may call the layer
   std::lock_guard<std::mutex> lk(t.m);
   WindowRecord* rec = FindWindowRecord(hwnd);
   if (!rec) return;
+  extra = std::move(rec->extra);
   if (WindowRecord* parent = FindWindowRecord(rec->parent)) Unlink(parent->children, hwnd);
   if (WindowRecord* owner = FindWindowRecord(rec->owner)) Unlink(owner->owned, hwnd);
   t.records.erase(hwnd);
+}
+
+std::shared_ptr<WindowExtra> GetWindowExtra(HWND hwnd) {
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
+  WindowRecord* rec = FindWindowRecord(hwnd);
+  return rec ? rec->extra : nullptr;
+}
+
+bool SetWindowExtra(HWND hwnd, std::shared_ptr<WindowExtra> extra) {
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
+  WindowRecord* rec = FindWindowRecord(hwnd);
+  if (!rec) return false;
+  rec->extra.swap(extra);  // the one replaced goes when `extra` does, after the lock
+  return true;
 }
 
 std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd) {
@@ -565,23 +581,27 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT treeResult = 0; zorbel::ui::DefaultProc(this, message, wParam, lParam, &treeResult))
+  return zorbel::BaseWindowProc(this, message, wParam, lParam);
+}
+
+LRESULT zorbel::BaseWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT treeResult = 0; zorbel::ui::DefaultProc(wnd, message, wParam, lParam, &treeResult))
     return treeResult;
   switch (message) {
     case WM_CLOSE:
-      DestroyWindow();
+      wnd->DestroyWindow();
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+      if ((wParam & 0xFFF0) == SC_CLOSE) wnd->SendMessage(WM_CLOSE);
       return 0;
     case WM_MOUSEWHEEL:
       // Unhandled wheel turns go to the parent.
-      if (IsChildStyle(GetStyle()) && ::GetParent(m_hWnd))
-        return ::SendMessage(::GetParent(m_hWnd), message, wParam, lParam);
+      if (IsChildStyle(wnd->GetStyle()) && ::GetParent(wnd->m_hWnd))
+        return ::SendMessage(::GetParent(wnd->m_hWnd), message, wParam, lParam);
       return 0;
     case WM_SETTEXT: {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      WindowRecord* rec = FindWindowRecord(m_hWnd);
+      WindowRecord* rec = FindWindowRecord(wnd->m_hWnd);
       if (!rec) return FALSE;
       rec->text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
       return TRUE;
@@ -590,7 +610,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       char* buf = reinterpret_cast<char*>(lParam);
       if (!buf || wParam == 0) return 0;
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      WindowRecord* rec = FindWindowRecord(m_hWnd);
+      WindowRecord* rec = FindWindowRecord(wnd->m_hWnd);
       size_t n = rec ? std::min(rec->text.str().size(), static_cast<size_t>(wParam) - 1) : 0;
       // Never cut a UTF-8 sequence in half.
       while (n > 0 && n < rec->text.str().size() &&
@@ -602,7 +622,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      WindowRecord* rec = FindWindowRecord(m_hWnd);
+      WindowRecord* rec = FindWindowRecord(wnd->m_hWnd);
       return rec ? static_cast<LRESULT>(rec->text.GetLength()) : 0;
     }
     default:

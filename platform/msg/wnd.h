@@ -12,9 +12,14 @@ class CMenu;
 class CRgn;
 struct PAINTSTRUCT;
 
+class CWnd;
+
 namespace zorbel {
 // Runs a window's procedure on the calling thread (nothing for a stale handle).
 LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The handling every window has when its class adds none (CWnd::DefWindowProc): a standard
+// control's behaviour object hands it the messages it leaves alone.
+LRESULT BaseWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace zorbel
 
 class CWnd : public CCmdTarget {

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/cstring.h"
+#include "platform/msg/internal/windowextra.h"
 #include "platform/msg/keystate.h"
 #include "platform/msg/msgdefs.h"
 
@@ -83,6 +84,7 @@ struct WindowRecord {
   RECT rect{0, 0, 0, 0};  // in the parent's client coordinates (screen for top-level)
   bool destroying = false;
   std::shared_ptr<ThreadQueue> queue;
+  std::shared_ptr<WindowExtra> extra;  // see windowextra.h
 
   // ---- Windows layer (platform/ui) -------------------------------------------------------
   CString className;

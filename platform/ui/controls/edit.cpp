@@ -4,81 +4,418 @@
 #include <string>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
 
 namespace {
 
-using zorbel::controls::DecodeUtf8;
-using zorbel::controls::EncodeUtf8;
-
 constexpr int kMargin = 2;
 constexpr UINT kDefaultLimit = 30000;
 constexpr UINT kLargestLimit = 0x7FFFFFFE;
 
-struct EditState : zorbel::controls::ControlState {
-  bool loaded = false;
-  std::u32string text;
-  int caret = 0;  // selection is [min(anchor, caret), max(anchor, caret))
-  int anchor = 0;
-  int first = 0;  // first character shown
-  UINT limit = kDefaultLimit;
-  bool gbkLimit = false;  // the limit counts GBK bytes
-  bool modify = false;
-  bool focus = false;
-  bool tracking = false;
-  char32_t password = 0;
+[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
 
-  int SelStart() const { return std::min(anchor, caret); }
-  int SelEnd() const { return std::max(anchor, caret); }
-  int Length() const { return static_cast<int>(text.size()); }
+}  // namespace
+
+namespace zorbel::controls {
+
+class EditControl final : public Control {
+ public:
+  void SetGbkLimit(bool bytes) { m_gbkLimit = bytes; }
+  int FirstVisible() const { return m_first; }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The selection is [SelStart, SelEnd), between the anchor and the caret.
+  int SelStart() const { return std::min(m_anchor, m_caret); }
+  int SelEnd() const { return std::max(m_anchor, m_caret); }
+  int Length() const { return static_cast<int>(m_text.size()); }
+  bool HasStyle(DWORD style) const { return (wnd()->GetStyle() & style) != 0; }
+
+  // The window's text and password style.
+  void OnAttach() override;
+  // How much of the limit `chars` takes.
+  size_t LimitUnits(const std::u32string& chars) const;
+  // The longest start of `chars` that takes at most `room` of the limit.
+  size_t FittingChars(const std::u32string& chars, size_t room) const;
+  // Room left under the limit when the selection is replaced.
+  size_t RoomForSelection() const;
+  // What the control shows: the text, or one mask character per character.
+  std::u32string Shown() const;
+  // Width of the shown characters [from, to).
+  int Width(int from, int to) const;
+  void ScrollToCaret();
+  int CharAt(int x) const;
+  void TextChanged();
+  // Replaces the selection with `ins`; false (nothing changes) when the result would pass the limit.
+  bool ReplaceSel(const std::u32string& ins, bool byUser);
+  void MoveCaret(int to, bool extend);
+  void ReleaseTracking();
+
+  LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  void OnChar(WPARAM ch);
+  void OnKeyDown(WPARAM vk);
+  void OnLButtonDown(WPARAM flags, LPARAM lParam);
+  void OnMouseMove(LPARAM lParam);
+  void OnSetFocus();
+  void OnKillFocus();
+  void OnLimitText(WPARAM limit);
+  LRESULT OnGetSel(WPARAM start, LPARAM end) const;
+  void OnSetSel(WPARAM start, LPARAM end);
+  void OnReplaceSel(LPARAM text);
+  void OnSetReadOnly(WPARAM readOnly);
+  void OnSetPasswordChar(WPARAM ch);
+  void OnPaint(CDC& dc, const CRect& rc) override;
+
+  std::u32string m_text;
+  int m_caret = 0;
+  int m_anchor = 0;
+  int m_first = 0;  // first character shown
+  UINT m_limit = kDefaultLimit;
+  bool m_gbkLimit = false;  // the limit counts GBK bytes
+  bool m_modify = false;
+  bool m_focus = false;
+  bool m_tracking = false;
+  char32_t m_password = 0;
 };
 
-EditState& S(const CWnd* w) {
-  EditState& s = zorbel::controls::StateOf<EditState>(w->m_hWnd);
-  if (!s.loaded) {
-    s.loaded = true;
-    CString t;
-    w->GetWindowText(t);
-    s.text = DecodeUtf8(t);
-    if (w->GetStyle() & ES_PASSWORD) s.password = U'*';
+LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      return OnSetText(wParam, lParam);
+    case WM_CHAR:
+      OnChar(wParam);
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDown(wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseTracking();
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      OnKillFocus();
+      return 0;
+    case WM_ENABLE:
+    case WM_SIZE:
+      ScrollToCaret();
+      wnd()->Invalidate(FALSE);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case EM_LIMITTEXT:
+      OnLimitText(wParam);
+      return 0;
+    case EM_GETLIMITTEXT:
+      return m_limit;
+    case EM_GETMODIFY:
+      return m_modify ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      m_modify = wParam != 0;
+      return 0;
+    case EM_GETSEL:
+      return OnGetSel(wParam, lParam);
+    case EM_SETSEL:
+      OnSetSel(wParam, lParam);
+      return 0;
+    case EM_REPLACESEL:
+      OnReplaceSel(lParam);
+      return 0;
+    case EM_SETREADONLY:
+      OnSetReadOnly(wParam);
+      return TRUE;
+    case EM_SETPASSWORDCHAR:
+      OnSetPasswordChar(wParam);
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return static_cast<LRESULT>(m_password);
+    default:
+      return Default(message, wParam, lParam);
   }
-  return s;
 }
 
-// How much of the limit `chars` takes.
-size_t LimitUnits(const EditState& s, const std::u32string& chars) {
-  if (!s.gbkLimit) return chars.size();
+void EditControl::OnAttach() {
+  CString t;
+  wnd()->GetWindowText(t);
+  m_text = DecodeUtf8(t);
+  if (HasStyle(ES_PASSWORD)) m_password = U'*';
+}
+
+size_t EditControl::LimitUnits(const std::u32string& chars) const {
+  if (!m_gbkLimit) return chars.size();
   size_t n = 0;
   for (char32_t c : chars) n += c < 0x80 ? 1 : 2;
   return n;
 }
 
-// The longest start of `chars` that takes at most `room` of the limit.
-size_t FittingChars(const EditState& s, const std::u32string& chars, size_t room) {
+size_t EditControl::FittingChars(const std::u32string& chars, size_t room) const {
   size_t used = 0, n = 0;
   for (; n < chars.size(); ++n) {
-    used += s.gbkLimit && chars[n] >= 0x80 ? 2 : 1;
+    used += m_gbkLimit && chars[n] >= 0x80 ? 2 : 1;
     if (used > room) break;
   }
   return n;
 }
 
-// Room left under the limit when the selection is replaced.
-size_t RoomForSelection(const EditState& s) {
-  std::u32string kept = s.text;
-  kept.erase(static_cast<size_t>(s.SelStart()), static_cast<size_t>(s.SelEnd() - s.SelStart()));
-  return s.limit - std::min<size_t>(s.limit, LimitUnits(s, kept));
+size_t EditControl::RoomForSelection() const {
+  std::u32string kept = m_text;
+  kept.erase(static_cast<size_t>(SelStart()), static_cast<size_t>(SelEnd() - SelStart()));
+  return m_limit - std::min<size_t>(m_limit, LimitUnits(kept));
 }
 
-// What the control shows: the text, or one mask character per character.
-std::u32string Shown(const EditState& s) {
-  return s.password ? std::u32string(s.text.size(), s.password) : s.text;
+std::u32string EditControl::Shown() const {
+  return m_password ? std::u32string(m_text.size(), m_password) : m_text;
 }
 
-[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
+int EditControl::Width(int from, int to) const {
+  if (to <= from) return 0;
+  MeasureDC m(ControlFont(wnd()));
+  return m.Width(EncodeUtf8(Shown().substr(static_cast<size_t>(from), static_cast<size_t>(to - from))));
+}
 
-}  // namespace
+void EditControl::ScrollToCaret() {
+  CRect rc;
+  wnd()->GetClientRect(&rc);
+  const int room = std::max(1, rc.Width() - 2 * kMargin);
+  m_first = std::clamp(m_first, 0, Length());
+  if (m_caret < m_first) m_first = m_caret;
+  while (m_first < m_caret && Width(m_first, m_caret) > room) ++m_first;
+  // Nothing hidden at the left while the whole text fits.
+  while (m_first > 0 && Width(m_first - 1, Length()) <= room) --m_first;
+}
+
+int EditControl::CharAt(int x) const {
+  int pos = m_first;
+  int left = kMargin;
+  while (pos < Length()) {
+    const int w = Width(pos, pos + 1);
+    if (x < left + w / 2) break;
+    left += w;
+    ++pos;
+  }
+  return pos;
+}
+
+void EditControl::TextChanged() {
+  Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(EncodeUtf8(m_text).GetString()));
+  ScrollToCaret();
+  wnd()->Invalidate(FALSE);
+  NotifyCommand(wnd(), EN_UPDATE);
+  NotifyCommand(wnd(), EN_CHANGE);
+}
+
+bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
+  const int a = SelStart(), b = SelEnd();
+  if (LimitUnits(ins) > RoomForSelection()) return false;
+  m_text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
+  m_caret = m_anchor = a + static_cast<int>(ins.size());
+  if (byUser) m_modify = true;
+  TextChanged();
+  return true;
+}
+
+void EditControl::MoveCaret(int to, bool extend) {
+  to = std::clamp(to, 0, Length());
+  m_caret = to;
+  if (!extend) m_anchor = to;
+  ScrollToCaret();
+  wnd()->Invalidate(FALSE);
+}
+
+void EditControl::ReleaseTracking() {
+  if (!m_tracking) return;
+  m_tracking = false;
+  if (CWnd::GetCapture() == wnd()) ReleaseCapture();
+}
+
+LRESULT EditControl::OnSetText(WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = Default(WM_SETTEXT, wParam, lParam);
+  CString t;
+  wnd()->GetWindowText(t);
+  m_text = DecodeUtf8(t);
+  m_caret = m_anchor = 0;
+  m_first = 0;
+  m_modify = false;
+  wnd()->Invalidate(FALSE);
+  NotifyCommand(wnd(), EN_UPDATE);
+  NotifyCommand(wnd(), EN_CHANGE);
+  return r;
+}
+
+void EditControl::OnChar(WPARAM wParam) {
+  if (HasStyle(ES_READONLY)) return;
+  const char32_t ch = static_cast<char32_t>(wParam);
+  if (ch == VK_BACK) {
+    if (SelStart() == SelEnd()) {
+      if (m_caret == 0) return;
+      m_anchor = m_caret - 1;
+    }
+    ReplaceSel(std::u32string(), true);
+    return;
+  }
+  if (ch < 0x20 || ch == 0x7F) return;  // Enter, Escape, Tab and other controls type nothing
+  if (HasStyle(ES_NUMBER) && (ch < '0' || ch > '9')) return;
+  ReplaceSel(std::u32string(1, ch), true);
+}
+
+void EditControl::OnKeyDown(WPARAM vk) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool selection = SelStart() != SelEnd();
+  switch (vk) {
+    case VK_LEFT:
+      if (!shift && selection)
+        MoveCaret(SelStart(), false);
+      else
+        MoveCaret(m_caret - 1, shift);
+      break;
+    case VK_RIGHT:
+      if (!shift && selection)
+        MoveCaret(SelEnd(), false);
+      else
+        MoveCaret(m_caret + 1, shift);
+      break;
+    case VK_HOME:
+      MoveCaret(0, shift);
+      break;
+    case VK_END:
+      MoveCaret(Length(), shift);
+      break;
+    case VK_DELETE:
+      if (HasStyle(ES_READONLY)) break;
+      if (!selection) {
+        if (m_caret >= Length()) break;
+        m_anchor = m_caret + 1;
+      }
+      ReplaceSel(std::u32string(), true);
+      break;
+    default:
+      break;
+  }
+}
+
+void EditControl::OnLButtonDown(WPARAM flags, LPARAM lParam) {
+  if (CWnd::GetFocus() != wnd()) wnd()->SetFocus();
+  MoveCaret(CharAt(GET_X_LPARAM(lParam)), (flags & MK_SHIFT) != 0);
+  m_tracking = true;
+  wnd()->SetCapture();
+}
+
+void EditControl::OnMouseMove(LPARAM lParam) {
+  if (!m_tracking) return;
+  const int x = GET_X_LPARAM(lParam);
+  // Dragging past an edge scrolls one character at a time.
+  int to = CharAt(x);
+  if (x < 0) to = std::max(0, m_first - 1);
+  MoveCaret(to, true);
+}
+
+void EditControl::OnSetFocus() {
+  m_focus = true;
+  wnd()->Invalidate(FALSE);
+  NotifyCommand(wnd(), EN_SETFOCUS);
+}
+
+void EditControl::OnKillFocus() {
+  m_focus = false;
+  ReleaseTracking();
+  wnd()->Invalidate(FALSE);
+  NotifyCommand(wnd(), EN_KILLFOCUS);
+}
+
+void EditControl::OnLimitText(WPARAM limit) {
+  m_limit = limit == 0 ? kLargestLimit : static_cast<UINT>(std::min<WPARAM>(limit, kLargestLimit));
+}
+
+LRESULT EditControl::OnGetSel(WPARAM start, LPARAM end) const {
+  if (start) *reinterpret_cast<DWORD*>(start) = static_cast<DWORD>(SelStart());
+  if (end) *reinterpret_cast<DWORD*>(end) = static_cast<DWORD>(SelEnd());
+  return MAKELONG(static_cast<WORD>(SelStart()), static_cast<WORD>(SelEnd()));
+}
+
+void EditControl::OnSetSel(WPARAM start, LPARAM end) {
+  int a = static_cast<int>(start), b = static_cast<int>(end);
+  if (a == -1) {
+    m_anchor = m_caret;  // removes the selection, the caret stays
+  } else {
+    if (b < 0 || b > Length()) b = Length();
+    a = std::clamp(a, 0, Length());
+    m_anchor = a;
+    m_caret = b;
+  }
+  ScrollToCaret();
+  wnd()->Invalidate(FALSE);
+}
+
+void EditControl::OnReplaceSel(LPARAM text) {
+  const CString ins(text ? reinterpret_cast<LPCTSTR>(text) : "");
+  std::u32string chars = DecodeUtf8(ins);
+  // Cut what does not fit instead of refusing it all, as pasting does.
+  chars.resize(FittingChars(chars, RoomForSelection()));
+  ReplaceSel(chars, false);
+  m_modify = true;
+}
+
+void EditControl::OnSetReadOnly(WPARAM readOnly) {
+  wnd()->ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+  wnd()->Invalidate(FALSE);
+}
+
+void EditControl::OnSetPasswordChar(WPARAM ch) {
+  m_password = static_cast<char32_t>(ch);
+  wnd()->ModifyStyle(ch ? 0 : ES_PASSWORD, ch ? ES_PASSWORD : 0);
+  ScrollToCaret();
+  wnd()->Invalidate(FALSE);
+}
+
+void EditControl::OnPaint(CDC& dc, const CRect& rc) {
+  const bool enabled = wnd()->IsWindowEnabled() != FALSE;
+  const bool grey = !enabled || HasStyle(ES_READONLY);
+  HBRUSH brush = RequestColours(wnd(), &dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                grey ? COLOR_BTNFACE : COLOR_WINDOW);
+  FillWith(&dc, rc, brush);
+  if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  const COLORREF textColour = dc.GetTextColor();
+  CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
+  const int th = dc.GetTextExtent("Ag", 2).cy;
+  const int y = std::max(0, (rc.Height() - th) / 2);
+  const std::u32string shown = Shown();
+  const CString visible = EncodeUtf8(shown.substr(static_cast<size_t>(std::min(m_first, Length()))));
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(kMargin, y, visible);
+  if (m_focus && SelStart() != SelEnd()) {
+    const int a = std::max(SelStart(), m_first), b = SelEnd();
+    if (b > a) {
+      const int x0 = kMargin + Width(m_first, a);
+      const int x1 = x0 + Width(a, b);
+      dc.FillSolidRect(x0, y, x1 - x0, th, GetSysColor(COLOR_HIGHLIGHT));
+      dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+      dc.TextOut(x0, y, EncodeUtf8(shown.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
+    }
+  }
+  if (m_focus) {
+    const int x = kMargin + Width(m_first, m_caret);
+    CPen pen(PS_SOLID, 1, textColour);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(x, y);
+    dc.LineTo(x, y + th);
+    dc.SelectObject(oldPen);
+  }
+  dc.SelectObject(oldFont);
+}
+
+}  // namespace zorbel::controls
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 BEGIN_MESSAGE_MAP(CEdit, CWnd)
@@ -89,7 +426,9 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 }
 
 void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
-void CEdit::SetLimitInGbkBytes(BOOL bBytes) { S(this).gbkLimit = bBytes != FALSE; }
+void CEdit::SetLimitInGbkBytes(BOOL bBytes) {
+  zorbel::controls::Control::Of<zorbel::controls::EditControl>(this)->SetGbkLimit(bBytes != FALSE);
+}
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(::SendMessage(m_hWnd, EM_GETLIMITTEXT, 0, 0)); }
 BOOL CEdit::GetModify() const { return static_cast<BOOL>(::SendMessage(m_hWnd, EM_GETMODIFY, 0, 0)); }
 void CEdit::SetModify(BOOL bModified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
@@ -110,7 +449,9 @@ void CEdit::SetPasswordChar(TCHAR ch) { SendMessage(EM_SETPASSWORDCHAR, static_c
 TCHAR CEdit::GetPasswordChar() const {
   return static_cast<TCHAR>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0));
 }
-int CEdit::GetFirstVisibleChar() const { return S(this).first; }
+int CEdit::GetFirstVisibleChar() const {
+  return zorbel::controls::Control::Of<zorbel::controls::EditControl>(this)->FirstVisible();
+}
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // An arrow-keys up-down sees Up and Down before this edit (and any subclass of it) does.
@@ -122,288 +463,5 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace zorbel::controls;
-  const DWORD style = GetStyle();
-
-  auto font = [this] { return ControlFont(this); };
-  // Width of the shown characters [from, to).
-  auto width = [&](const EditState& s, int from, int to) {
-    if (to <= from) return 0;
-    MeasureDC m(font());
-    return m.Width(EncodeUtf8(Shown(s).substr(static_cast<size_t>(from), static_cast<size_t>(to - from))));
-  };
-  auto scrollToCaret = [&](EditState& s) {
-    CRect rc;
-    GetClientRect(&rc);
-    const int room = std::max(1, rc.Width() - 2 * kMargin);
-    s.first = std::clamp(s.first, 0, s.Length());
-    if (s.caret < s.first) s.first = s.caret;
-    while (s.first < s.caret && width(s, s.first, s.caret) > room) ++s.first;
-    // Nothing hidden at the left while the whole text fits.
-    while (s.first > 0 && width(s, s.first - 1, s.Length()) <= room) --s.first;
-  };
-  auto charAt = [&](EditState& s, int x) {
-    int pos = s.first;
-    int left = kMargin;
-    while (pos < s.Length()) {
-      const int w = width(s, pos, pos + 1);
-      if (x < left + w / 2) break;
-      left += w;
-      ++pos;
-    }
-    return pos;
-  };
-  auto textChanged = [&](EditState& s) {
-    CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(EncodeUtf8(s.text).GetString()));
-    scrollToCaret(s);
-    Invalidate(FALSE);
-    NotifyCommand(this, EN_UPDATE);
-    NotifyCommand(this, EN_CHANGE);
-  };
-  // Replaces the selection with `ins`; false (nothing changes) when the result would pass the limit.
-  auto replaceSel = [&](EditState& s, const std::u32string& ins, bool byUser) {
-    const int a = s.SelStart(), b = s.SelEnd();
-    if (LimitUnits(s, ins) > RoomForSelection(s)) return false;
-    s.text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
-    s.caret = s.anchor = a + static_cast<int>(ins.size());
-    if (byUser) s.modify = true;
-    textChanged(s);
-    return true;
-  };
-  auto moveCaret = [&](EditState& s, int to, bool extend) {
-    to = std::clamp(to, 0, s.Length());
-    s.caret = to;
-    if (!extend) s.anchor = to;
-    scrollToCaret(s);
-    Invalidate(FALSE);
-  };
-
-  switch (message) {
-    case WM_CREATE:
-      S(this);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_SETTEXT: {
-      EditState& s = S(this);
-      const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
-      CString t;
-      GetWindowText(t);
-      s.text = DecodeUtf8(t);
-      s.caret = s.anchor = 0;
-      s.first = 0;
-      s.modify = false;
-      Invalidate(FALSE);
-      NotifyCommand(this, EN_UPDATE);
-      NotifyCommand(this, EN_CHANGE);
-      return r;
-    }
-    case WM_CHAR: {
-      EditState& s = S(this);
-      if (style & ES_READONLY) return 0;
-      const char32_t ch = static_cast<char32_t>(wParam);
-      if (ch == VK_BACK) {
-        if (s.SelStart() == s.SelEnd()) {
-          if (s.caret == 0) return 0;
-          s.anchor = s.caret - 1;
-        }
-        replaceSel(s, std::u32string(), true);
-        return 0;
-      }
-      if (ch < 0x20 || ch == 0x7F) return 0;  // Enter, Escape, Tab and other controls type nothing
-      if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) return 0;
-      replaceSel(s, std::u32string(1, ch), true);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      EditState& s = S(this);
-      const bool shift = GetKeyState(VK_SHIFT) < 0;
-      switch (wParam) {
-        case VK_LEFT:
-          if (!shift && s.SelStart() != s.SelEnd())
-            moveCaret(s, s.SelStart(), false);
-          else
-            moveCaret(s, s.caret - 1, shift);
-          break;
-        case VK_RIGHT:
-          if (!shift && s.SelStart() != s.SelEnd())
-            moveCaret(s, s.SelEnd(), false);
-          else
-            moveCaret(s, s.caret + 1, shift);
-          break;
-        case VK_HOME:
-          moveCaret(s, 0, shift);
-          break;
-        case VK_END:
-          moveCaret(s, s.Length(), shift);
-          break;
-        case VK_DELETE:
-          if (style & ES_READONLY) break;
-          if (s.SelStart() == s.SelEnd()) {
-            if (s.caret >= s.Length()) break;
-            s.anchor = s.caret + 1;
-          }
-          replaceSel(s, std::u32string(), true);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != this) SetFocus();
-      EditState& s = S(this);
-      moveCaret(s, charAt(s, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
-      s.tracking = true;
-      SetCapture();
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      EditState& s = S(this);
-      if (!s.tracking) return 0;
-      CRect rc;
-      GetClientRect(&rc);
-      const int x = GET_X_LPARAM(lParam);
-      // Dragging past an edge scrolls one character at a time.
-      int to = charAt(s, x);
-      if (x < 0) to = std::max(0, s.first - 1);
-      moveCaret(s, to, true);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      EditState& s = S(this);
-      if (s.tracking) {
-        s.tracking = false;
-        if (GetCapture() == this) ReleaseCapture();
-      }
-      return 0;
-    }
-    case WM_SETFOCUS:
-      S(this).focus = true;
-      Invalidate(FALSE);
-      NotifyCommand(this, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS: {
-      EditState& s = S(this);
-      s.focus = false;
-      if (s.tracking) {
-        s.tracking = false;
-        if (GetCapture() == this) ReleaseCapture();
-      }
-      Invalidate(FALSE);
-      NotifyCommand(this, EN_KILLFOCUS);
-      return 0;
-    }
-    case WM_ENABLE:
-    case WM_SIZE:
-      scrollToCaret(S(this));
-      Invalidate(FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case EM_LIMITTEXT:
-      S(this).limit =
-          wParam == 0 ? kLargestLimit : static_cast<UINT>(std::min<WPARAM>(wParam, kLargestLimit));
-      return 0;
-    case EM_GETLIMITTEXT:
-      return S(this).limit;
-    case EM_GETMODIFY:
-      return S(this).modify ? TRUE : FALSE;
-    case EM_SETMODIFY:
-      S(this).modify = wParam != 0;
-      return 0;
-    case EM_GETSEL: {
-      const EditState& s = S(this);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.SelStart());
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.SelEnd());
-      return MAKELONG(static_cast<WORD>(s.SelStart()), static_cast<WORD>(s.SelEnd()));
-    }
-    case EM_SETSEL: {
-      EditState& s = S(this);
-      int a = static_cast<int>(wParam), b = static_cast<int>(lParam);
-      if (a == -1) {
-        s.anchor = s.caret;  // removes the selection, the caret stays
-      } else {
-        if (b < 0 || b > s.Length()) b = s.Length();
-        a = std::clamp(a, 0, s.Length());
-        s.anchor = a;
-        s.caret = b;
-      }
-      scrollToCaret(s);
-      Invalidate(FALSE);
-      return 0;
-    }
-    case EM_REPLACESEL: {
-      EditState& s = S(this);
-      const CString ins(lParam ? reinterpret_cast<LPCTSTR>(lParam) : "");
-      std::u32string chars = DecodeUtf8(ins);
-      // Cut what does not fit instead of refusing it all, as pasting does.
-      chars.resize(FittingChars(s, chars, RoomForSelection(s)));
-      replaceSel(s, chars, false);
-      s.modify = true;
-      return 0;
-    }
-    case EM_SETREADONLY:
-      ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
-      Invalidate(FALSE);
-      return TRUE;
-    case EM_SETPASSWORDCHAR: {
-      EditState& s = S(this);
-      s.password = static_cast<char32_t>(wParam);
-      ModifyStyle(wParam ? 0 : ES_PASSWORD, wParam ? ES_PASSWORD : 0);
-      scrollToCaret(s);
-      Invalidate(FALSE);
-      return 0;
-    }
-    case EM_GETPASSWORDCHAR:
-      return static_cast<LRESULT>(S(this).password);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      EditState& s = S(this);
-      CRect rc;
-      GetClientRect(&rc);
-      const bool grey = !IsWindowEnabled() || (style & ES_READONLY);
-      HBRUSH brush = RequestColours(this, &dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                    grey ? COLOR_BTNFACE : COLOR_WINDOW);
-      FillWith(&dc, rc, brush);
-      if (!IsWindowEnabled()) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-      const COLORREF textColour = dc.GetTextColor();
-      CFont* oldFont = dc.SelectObject(font());
-      const int th = dc.GetTextExtent("Ag", 2).cy;
-      const int y = std::max(0, (rc.Height() - th) / 2);
-      const std::u32string shown = Shown(s);
-      const CString visible = EncodeUtf8(shown.substr(static_cast<size_t>(std::min(s.first, s.Length()))));
-      dc.SetBkMode(TRANSPARENT);
-      dc.TextOut(kMargin, y, visible);
-      if (s.focus && s.SelStart() != s.SelEnd()) {
-        const int a = std::max(s.SelStart(), s.first), b = s.SelEnd();
-        if (b > a) {
-          const int x0 = kMargin + width(s, s.first, a);
-          const int x1 = x0 + width(s, a, b);
-          dc.FillSolidRect(x0, y, x1 - x0, th, GetSysColor(COLOR_HIGHLIGHT));
-          dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-          dc.TextOut(x0, y, EncodeUtf8(shown.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
-        }
-      }
-      if (s.focus) {
-        const int x = kMargin + width(s, s.first, s.caret);
-        CPen pen(PS_SOLID, 1, textColour);
-        CPen* oldPen = dc.SelectObject(&pen);
-        dc.MoveTo(x, y);
-        dc.LineTo(x, y + th);
-        dc.SelectObject(oldPen);
-      }
-      dc.SelectObject(oldFont);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return zorbel::controls::Control::Run<zorbel::controls::EditControl>(this, message, wParam, lParam);
 }

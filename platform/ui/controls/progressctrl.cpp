@@ -3,21 +3,116 @@
 #include <algorithm>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 
 namespace {
 
-struct ProgressState : zorbel::controls::ControlState {
-  int lower = 0, upper = 100, pos = 0, step = 10;
-  COLORREF bar = CLR_DEFAULT_COLOUR, bk = CLR_DEFAULT_COLOUR;
-  static constexpr COLORREF CLR_DEFAULT_COLOUR = 0xFF000000;
-};
-
-ProgressState& S(HWND h) { return zorbel::controls::StateOf<ProgressState>(h); }
-
 [[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
 
 }  // namespace
+
+namespace zorbel::controls {
+
+class ProgressControl final : public Control {
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  static constexpr COLORREF kDefaultColour = 0xFF000000;
+
+  // Moves inside the range; the position before.
+  int MoveTo(int pos);
+  LRESULT OnSetRange(UINT message, WPARAM wParam, LPARAM lParam);
+  int OnSetStep(WPARAM step);
+  int OnStepIt();
+  COLORREF OnSetColour(COLORREF& colour, LPARAM value);
+  void OnPaint(CDC& dc, const CRect& rc) override;
+
+  int m_lower = 0, m_upper = 100, m_pos = 0, m_step = 10;
+  COLORREF m_bar = kDefaultColour, m_bk = kDefaultColour;
+};
+
+LRESULT ProgressControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32:
+      return OnSetRange(message, wParam, lParam);
+    case PBM_GETRANGE:
+      return wParam ? m_lower : m_upper;
+    case PBM_SETPOS:
+      return MoveTo(static_cast<int>(wParam));
+    case PBM_DELTAPOS:
+      return MoveTo(m_pos + static_cast<int>(wParam));
+    case PBM_GETPOS:
+      return m_pos;
+    case PBM_SETSTEP:
+      return OnSetStep(wParam);
+    case PBM_STEPIT:
+      return OnStepIt();
+    case PBM_SETBARCOLOR:
+      return static_cast<LRESULT>(OnSetColour(m_bar, lParam));
+    case PBM_SETBKCOLOR:
+      return static_cast<LRESULT>(OnSetColour(m_bk, lParam));
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+int ProgressControl::MoveTo(int pos) {
+  const int old = m_pos;
+  m_pos = std::clamp(pos, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+  if (m_pos != old) wnd()->Invalidate(FALSE);
+  return old;
+}
+
+LRESULT ProgressControl::OnSetRange(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT old = MAKELPARAM(static_cast<WORD>(m_lower), static_cast<WORD>(m_upper));
+  if (message == PBM_SETRANGE) {
+    m_lower = static_cast<short>(LOWORD(lParam));
+    m_upper = static_cast<short>(HIWORD(lParam));
+  } else {
+    m_lower = static_cast<int>(wParam);
+    m_upper = static_cast<int>(lParam);
+  }
+  MoveTo(m_pos);
+  wnd()->Invalidate(FALSE);
+  return old;
+}
+
+int ProgressControl::OnSetStep(WPARAM step) {
+  const int old = m_step;
+  m_step = static_cast<int>(step);
+  return old;
+}
+
+int ProgressControl::OnStepIt() {
+  // Stepping past the end starts again from the beginning.
+  int next = m_pos + m_step;
+  if (next > m_upper) next = m_lower + (next - m_upper);
+  if (next < m_lower) next = m_upper - (m_lower - next);
+  return MoveTo(next);
+}
+
+COLORREF ProgressControl::OnSetColour(COLORREF& colour, LPARAM value) {
+  const COLORREF old = colour;
+  colour = static_cast<COLORREF>(value);
+  wnd()->Invalidate(FALSE);
+  return old;
+}
+
+void ProgressControl::OnPaint(CDC& dc, const CRect& rc) {
+  dc.FillSolidRect(&rc, m_bk == kDefaultColour ? GetSysColor(COLOR_BTNFACE) : m_bk);
+  const long long span = static_cast<long long>(m_upper) - m_lower;
+  if (span <= 0) return;
+  const int inner = rc.Width() - 2;
+  const int filled = static_cast<int>(inner * (static_cast<long long>(m_pos) - m_lower) / span);
+  if (filled > 0)
+    dc.FillSolidRect(rc.left + 1, rc.top + 1, filled, rc.Height() - 2,
+                     m_bar == kDefaultColour ? GetSysColor(COLOR_HIGHLIGHT) : m_bar);
+}
+
+}  // namespace zorbel::controls
 
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 BEGIN_MESSAGE_MAP(CProgressCtrl, CWnd)
@@ -34,9 +129,8 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper) {
   SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(nLower), static_cast<LPARAM>(nUpper));
 }
 void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
-  const ProgressState& s = S(m_hWnd);
-  nLower = s.lower;
-  nUpper = s.upper;
+  nLower = static_cast<int>(::SendMessage(m_hWnd, PBM_GETRANGE, TRUE, 0));
+  nUpper = static_cast<int>(::SendMessage(m_hWnd, PBM_GETRANGE, FALSE, 0));
 }
 int CProgressCtrl::SetPos(int nPos) {
   return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos)));
@@ -57,84 +151,5 @@ COLORREF CProgressCtrl::SetBkColor(COLORREF clr) {
 }
 
 LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace zorbel::controls;
-  auto moveTo = [this](int pos) {
-    ProgressState& s = S(m_hWnd);
-    const int old = s.pos;
-    s.pos = std::clamp(pos, std::min(s.lower, s.upper), std::max(s.lower, s.upper));
-    if (s.pos != old) Invalidate(FALSE);
-    return old;
-  };
-  switch (message) {
-    case PBM_SETRANGE:
-    case PBM_SETRANGE32: {
-      ProgressState& s = S(m_hWnd);
-      const LRESULT old = MAKELPARAM(static_cast<WORD>(s.lower), static_cast<WORD>(s.upper));
-      if (message == PBM_SETRANGE) {
-        s.lower = static_cast<short>(LOWORD(lParam));
-        s.upper = static_cast<short>(HIWORD(lParam));
-      } else {
-        s.lower = static_cast<int>(wParam);
-        s.upper = static_cast<int>(lParam);
-      }
-      moveTo(s.pos);
-      Invalidate(FALSE);
-      return old;
-    }
-    case PBM_GETRANGE:
-      return wParam ? S(m_hWnd).lower : S(m_hWnd).upper;
-    case PBM_SETPOS:
-      return moveTo(static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-      return moveTo(S(m_hWnd).pos + static_cast<int>(wParam));
-    case PBM_GETPOS:
-      return S(m_hWnd).pos;
-    case PBM_SETSTEP: {
-      const int old = S(m_hWnd).step;
-      S(m_hWnd).step = static_cast<int>(wParam);
-      return old;
-    }
-    case PBM_STEPIT: {
-      // Stepping past the end starts again from the beginning.
-      ProgressState& s = S(m_hWnd);
-      int next = s.pos + s.step;
-      if (next > s.upper) next = s.lower + (next - s.upper);
-      if (next < s.lower) next = s.upper - (s.lower - next);
-      return moveTo(next);
-    }
-    case PBM_SETBARCOLOR:
-    case PBM_SETBKCOLOR: {
-      COLORREF& c = message == PBM_SETBARCOLOR ? S(m_hWnd).bar : S(m_hWnd).bk;
-      const COLORREF old = c;
-      c = static_cast<COLORREF>(lParam);
-      Invalidate(FALSE);
-      return old;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      CRect rc;
-      GetClientRect(&rc);
-      const ProgressState s = S(m_hWnd);
-      const COLORREF bk = s.bk == ProgressState::CLR_DEFAULT_COLOUR ? GetSysColor(COLOR_BTNFACE) : s.bk;
-      const COLORREF bar = s.bar == ProgressState::CLR_DEFAULT_COLOUR ? GetSysColor(COLOR_HIGHLIGHT) : s.bar;
-      dc.FillSolidRect(&rc, bk);
-      const long long span = static_cast<long long>(s.upper) - s.lower;
-      if (span > 0) {
-        const int inner = rc.Width() - 2;
-        const int filled = static_cast<int>(inner * (static_cast<long long>(s.pos) - s.lower) / span);
-        if (filled > 0) dc.FillSolidRect(rc.left + 1, rc.top + 1, filled, rc.Height() - 2, bar);
-      }
-      return 0;
-    }
-    case WM_NCDESTROY:
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return zorbel::controls::Control::Run<zorbel::controls::ProgressControl>(this, message, wParam, lParam);
 }

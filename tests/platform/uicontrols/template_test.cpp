@@ -12,6 +12,8 @@
 #include "platform/ui/dialog.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
+using ctltest::Fixture;
+
 namespace {
 
 constexpr UINT kTemplate = 9301;
@@ -119,6 +121,62 @@ TEST_F(TemplateTest, TakenOverControlsKeepWhatTheTemplateGaveThem) {
   dlg.m_progress.SetRange(0, 10);
   dlg.m_progress.SetPos(3);
   EXPECT_EQ(dlg.m_progress.GetPos(), 3);
+}
+
+// The template makes every control with a temporary object; member objects taken over later find
+// what the window was given before, and a click under way goes on.
+TEST_F(Fixture, StateStaysWithTheWindowWhenAMemberObjectTakesItOver) {
+  RegisterTemplate();
+  CDialog plain(kTemplate);  // no member objects: every control keeps its template object
+  ASSERT_TRUE(plain.Create(kTemplate, &parent));
+  Run();
+  auto made = [&plain](UINT id) { return plain.GetDlgItem(static_cast<int>(id)); };
+  made(kOwnerDraw)->SendMessage(BM_SETCHECK, BST_CHECKED);
+  dynamic_cast<CEdit*>(made(kEdit))->SetSel(1, 2);
+  dynamic_cast<CSpinButtonCtrl*>(made(kSpin))->SetRange32(0, 50);
+  dynamic_cast<CSpinButtonCtrl*>(made(kSpin))->SetPos32(42);
+  dynamic_cast<CListBox*>(made(kList))->AddString("a");
+  dynamic_cast<CListBox*>(made(kList))->AddString("b");
+  dynamic_cast<CListBox*>(made(kList))->SetCurSel(1);
+  dynamic_cast<CComboBox*>(made(kCombo))->AddString("x");
+  dynamic_cast<CComboBox*>(made(kCombo))->SetCurSel(0);
+  dynamic_cast<CListCtrl*>(made(kReport))->InsertColumn(0, "Name");
+  dynamic_cast<CListCtrl*>(made(kReport))->InsertItem(0, "row");
+  dynamic_cast<CIPAddressCtrl*>(made(kIp))->SetAddress(10, 1, 2, 3);
+  dynamic_cast<CProgressCtrl*>(made(kProgress))->SetRange(0, 10);
+  dynamic_cast<CProgressCtrl*>(made(kProgress))->SetPos(7);
+  CButton* templateButton = dynamic_cast<CButton*>(made(kOwnerDraw));
+  Press(*templateButton, CPoint(5, 5), true);
+
+  CButton button;
+  CEdit edit;
+  CSpinButtonCtrl spin;
+  CListBox list;
+  CComboBox combo;
+  CListCtrl report;
+  CIPAddressCtrl ip;
+  CProgressCtrl progress;
+  const std::pair<CWnd*, UINT> takeOvers[] = {
+      {&button, kOwnerDraw}, {&edit, kEdit},     {&spin, kSpin}, {&list, kList},
+      {&combo, kCombo},      {&report, kReport}, {&ip, kIp},     {&progress, kProgress}};
+  for (auto [member, id] : takeOvers) ASSERT_TRUE(member->SubclassDlgItem(id, &plain)) << id;
+
+  EXPECT_EQ(button.GetState(), UINT(BST_CHECKED | BST_PUSHED | BST_FOCUS));
+  Press(button, CPoint(5, 5), false);
+  EXPECT_EQ(button.GetState(), UINT(BST_CHECKED | BST_FOCUS));
+  int start = -1, end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(spin.GetPos32(), 42);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(report.GetItemCount(), 1);
+  DWORD address = 0;
+  EXPECT_EQ(ip.GetAddress(address), 4);
+  EXPECT_EQ(address, 0x0A010203u);
+  EXPECT_EQ(progress.GetPos(), 7);
+  plain.DestroyWindow();
 }
 
 }  // namespace

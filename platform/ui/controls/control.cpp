@@ -1,0 +1,55 @@
+#include "platform/ui/controls/control.h"
+
+#include <utility>
+
+#include "platform/msg/wnd.h"
+#include "platform/ui/controls/ctlcommon.h"
+
+namespace zorbel::controls {
+
+std::shared_ptr<Control> Control::Find(const CWnd* wnd) {
+  return std::dynamic_pointer_cast<Control>(GetWindowExtra(wnd->m_hWnd));
+}
+
+void Control::Keep(const CWnd* wnd, std::shared_ptr<Control> control) {
+  SetWindowExtra(wnd->m_hWnd, std::move(control));
+}
+
+LRESULT Control::Handle(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages nest (a notification's handler may send the control more): each sees its own wrapper.
+  CWnd* outer = std::exchange(m_wnd, wnd);
+  if (!m_attached) {
+    m_attached = true;
+    OnAttach();
+  }
+  const LRESULT result = Route(message, wParam, lParam);
+  m_wnd = outer;
+  return result;
+}
+
+LRESULT Control::Route(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // painting fills what the brush asks for; a hollow brush leaves the parent showing
+    case WM_PRINTCLIENT:
+    case WM_PAINT:
+      Paint(message, wParam);
+      return 0;
+    default:
+      return Dispatch(message, wParam, lParam);
+  }
+}
+
+void Control::Paint(UINT message, WPARAM wParam) {
+  ControlPaint paint(m_wnd, message, wParam);
+  if (!paint.dc()) return;
+  CRect client;
+  m_wnd->GetClientRect(&client);
+  OnPaint(*paint.dc(), client);
+}
+
+LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+  return BaseWindowProc(m_wnd, message, wParam, lParam);
+}
+
+}  // namespace zorbel::controls
