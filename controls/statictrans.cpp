@@ -4,14 +4,14 @@
 
 namespace zorbel::controls {
 
-void InvalidateUnderControl(CWnd* ctl) {
+void InvalidateUnderControl(CWnd* ctl, int inset) {
   if (ctl == nullptr || ctl->GetSafeHwnd() == nullptr) return;
   CWnd* parent = ctl->GetParent();
   if (parent == nullptr || parent->GetSafeHwnd() == nullptr) return;
   CRect rc;
   ctl->GetWindowRect(&rc);
   parent->ScreenToClient(&rc);
-  rc.DeflateRect(2, 2);
+  rc.DeflateRect(inset, inset);
   parent->InvalidateRect(&rc, FALSE);
 }
 
@@ -19,6 +19,7 @@ void InvalidateUnderControl(CWnd* ctl) {
 
 BEGIN_MESSAGE_MAP(CStaticTrans, CStatic)
 ON_WM_CTLCOLOR_REFLECT()
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 void CStaticTrans::SetTextColor(COLORREF color) {
@@ -47,4 +48,12 @@ HBRUSH CStaticTrans::CtlColor(CDC* pDC, UINT /*nCtlColor*/) {
   }
   pDC->SetTextColor(m_crText);
   return brush;
+}
+
+LRESULT CStaticTrans::OnSetText(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  // Drawn over its old text, a transparent label would keep the old glyphs' pixels at its edges:
+  // the parent repaints all of its area under the label first.
+  if (m_crBk == CLR_TRANSPARENT_BK) zorbel::controls::InvalidateUnderControl(this, 0);
+  return result;
 }

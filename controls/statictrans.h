@@ -22,6 +22,7 @@ class CStaticTrans : public CStatic {
 
  protected:
   afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
 
   COLORREF m_crText = 0xFFFFFF;
   COLORREF m_crBk = CLR_TRANSPARENT_BK;
@@ -31,6 +32,7 @@ class CStaticTrans : public CStatic {
 };
 
 namespace zorbel::controls {
-// The parent-client rectangle of `ctl`, shrunk by 2 on every side, invalidated without erasing.
-void InvalidateUnderControl(CWnd* ctl);
+// The parent-client rectangle of `ctl`, shrunk by `inset` on every side, invalidated without
+// erasing.
+void InvalidateUnderControl(CWnd* ctl, int inset = 2);
 }  // namespace zorbel::controls

@@ -98,13 +98,17 @@ void AddMicPage(const MicIds& ids) {
 
 // Echo and reverb share the layout: band block, the level rows with polarity, the other rows,
 // then the crossover.
+//
+// The effect page places this page at x 78, and its own buttons reach x 97: the band captions
+// start right of them. The polarity buttons take the 30-pixel width of their face, so the
+// crossover column starts right of that.
 void AddEffectChild(const EffectIds& ids, int cx) {
   DialogTemplate t = NewPage(ids.dialog, cx, 168);
-  AddBandBlockItems(t, ids.bands, 16, 3);
+  AddBandBlockItems(t, ids.bands, 20, 3);
   t.items.push_back(PixelItem("Static", ids.picture[0], "#237", 2, 0, 7, 220, kPicture));
   AddDivider(t, ids.picture[1], 492);
 
-  const int x1 = 500, x2 = 700;
+  const int x1 = 500, x2 = 708;
   for (int i = 0; i < 2; ++i) {
     AddRow(t, ids.level[i], x1, 2 + 32 * i);
     t.items.push_back(

@@ -220,11 +220,12 @@ BITMAPS = {
     229: CH(*V_CHANNEL, True, True),
     240: TH(*V_THUMB, True, False),
     241: TH(*V_THUMB, True, True),
-    # Band scrollers: music, microphones (eight columns) and outputs (five columns).
-    198: CH(544, 14, False, False),
-    197: CH(544, 14, False, True),
-    163: CH(544, 14, False, False),
-    164: CH(544, 14, False, True),
+    # Band scrollers: music, microphones (eight columns of 62 pixels, ending with the columns,
+    # clear of the sliders right of the block) and outputs (five columns).
+    198: CH(496, 14, False, False),
+    197: CH(496, 14, False, True),
+    163: CH(496, 14, False, False),
+    164: CH(496, 14, False, True),
     202: CH(340, 14, False, False),
     201: CH(340, 14, False, True),
     165: TH(*SCROLL_THUMB, False, False),

@@ -137,21 +137,44 @@ void PlaceInTopOrder(HWND hwnd, bool topMost, HWND after) {
 
 // ---- Invalidation ------------------------------------------------------------------------------
 
+long AreaOf(const RECT& r) {
+  return IsEmpty(r) ? 0 : static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+// Whether the rectangle around `a` and `b` holds more than the two together: pixels nobody asked for.
+bool UnionAddsSurplus(const RECT& a, const RECT& b) {
+  return AreaOf(Union(a, b)) > AreaOf(a) + AreaOf(b) - AreaOf(Intersect(a, b));
+}
+
 // Under the table lock: adds `rect` (client coordinates) to the window's update region and, unless
 // it clips its children, to theirs.
+//
+// The update region is one rectangle, and a paint covers all of it. So when two areas grow it
+// over pixels neither asked for:
+// - the children there are painted over as well, so they are invalidated for the whole
+//   rectangle, even where the caller asked for no children;
+// - a child draws there too, and a transparent one (a label) would draw over its own old
+//   picture, so its parent repaints the background there first.
 void InvalidateLocked(HWND hwnd, const RECT& rect, bool erase, bool children) {
   WindowRecord* r = FindWindowRecord(hwnd);
   if (!r) return;
   const RECT area = Intersect(rect, ClientRectOf(*r));
   if (IsEmpty(area)) return;
-  r->update = Union(r->update, area);
+  const RECT before = r->update;
+  const bool surplus = UnionAddsSurplus(before, area);
+  r->update = Union(before, area);
   r->updateErase = r->updateErase || erase;
-  if (!children || (r->style & WS_CLIPCHILDREN)) return;
+  if (surplus && IsChild(*r)) {
+    const int f = FrameOf(*r);
+    InvalidateLocked(r->parent, Offset(r->update, r->rect.left + f, r->rect.top + f), false, false);
+  }
+  if ((!children && !surplus) || (r->style & WS_CLIPCHILDREN)) return;
+  const RECT spread = r->update;
   for (HWND c : r->children) {
     WindowRecord* cr = FindWindowRecord(c);
     if (!cr || !(cr->style & WS_VISIBLE)) continue;
     const int f = FrameOf(*cr);
-    InvalidateLocked(c, Offset(area, -cr->rect.left - f, -cr->rect.top - f), erase, true);
+    InvalidateLocked(c, Offset(spread, -cr->rect.left - f, -cr->rect.top - f), r->updateErase, true);
   }
 }
 
@@ -160,6 +183,7 @@ void ValidateLocked(HWND hwnd, bool children) {
   if (!r) return;
   r->update = Empty();
   r->updateErase = false;
+  ++r->validations;
   if (children)
     for (HWND c : r->children) ValidateLocked(c, true);
 }
@@ -214,27 +238,43 @@ HWND ProvidePaint(HWND filter) {
   return nullptr;
 }
 
-// Paints `hwnd` and the windows below it that need it, parents first, by direct calls.
+// The window PaintNow starts from: the highest ancestor with a paint pending, else `hwnd`. A
+// window painted before such an ancestor would be painted over by it a moment later.
+HWND PaintRootLocked(HWND hwnd) {
+  HWND root = hwnd;
+  for (WindowRecord* r = FindWindowRecord(hwnd); r && IsChild(*r);) {
+    WindowRecord* parent = FindWindowRecord(r->parent);
+    if (parent && !IsEmpty(parent->update)) root = r->parent;
+    r = parent;
+  }
+  return root;
+}
+
+// Paints `hwnd` and the windows below it that need it, parents first, by direct calls; an
+// ancestor's pending paint comes first.
 void PaintNow(HWND hwnd) {
   for (int guard = 0; guard < 10000; ++guard) {
     HWND next = nullptr;
     {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      WindowRecord* r = FindWindowRecord(hwnd);
+      // Asked anew each time: a paint may invalidate an ancestor (a control resizing itself).
+      const HWND root = PaintRootLocked(hwnd);
+      WindowRecord* r = FindWindowRecord(root);
       if (!r || !VisibleLocked(r)) return;
-      next = FindPaintLocked(hwnd);
+      next = FindPaintLocked(root);
     }
     if (!next) return;
-    RECT before{};
+    unsigned before = 0;
     {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      if (WindowRecord* r = FindWindowRecord(next)) before = r->update;
+      if (WindowRecord* r = FindWindowRecord(next)) before = r->validations;
     }
     CallWindow(next, WM_PAINT, 0, 0);
-    // A handler that neither painted nor validated would come back forever.
+    // A handler that neither painted nor validated would come back forever. One that painted
+    // and was invalidated again meanwhile (a control resizing itself on its first paint) keeps
+    // the new update area.
     std::lock_guard<std::mutex> lk(WindowTableMutex());
-    if (WindowRecord* r = FindWindowRecord(next); r && std::memcmp(&r->update, &before, sizeof before) == 0)
-      ValidateLocked(next, false);
+    if (WindowRecord* r = FindWindowRecord(next); r && r->validations == before) ValidateLocked(next, false);
   }
 }
 
@@ -747,6 +787,7 @@ bool TakeUpdate(HWND hwnd, RECT* paint, bool* erase) {
   *erase = r->updateErase;
   r->update = Empty();
   r->updateErase = false;
+  ++r->validations;
   return true;
 }
 
@@ -1039,6 +1080,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
                   lpRect->right >= r->update.right && lpRect->bottom >= r->update.bottom)) {
     r->update = Empty();
     r->updateErase = false;
+    ++r->validations;
   }
   return TRUE;
 }

@@ -90,6 +90,7 @@ struct WindowRecord {
   CString className;
   RECT update{0, 0, 0, 0};  // client coordinates; empty when the window is valid
   bool updateErase = false;
+  unsigned validations = 0;  // times the update area was handed out or cleared
   bool minimized = false;
   bool maximized = false;
   bool activateOnShow = true;         // false after SW_SHOWNA / SW_SHOWNOACTIVATE

@@ -2,6 +2,7 @@
 // painting order and minimise / maximise.
 #include <gtest/gtest.h>
 
+#include "platform/gfx/dc.h"
 #include "platform/ui/windefs.h"
 #include "platform/ui/wndclass.h"
 #include "tests/platform/ui/uitest.h"
@@ -14,7 +15,16 @@ using uitest::Log;
 using uitest::Probe;
 using zorbel::ui::Click;
 
-class WindowTree : public uitest::Fixture {};
+class WindowTree : public uitest::Fixture {
+ protected:
+  // A top-level page with one child at `r`, both painted, the log emptied.
+  void PaintedPageWithChild(Probe& page, Probe& child, const CRect& r) {
+    ASSERT_TRUE(page.MakeTop(CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(child.MakeChild(&page, r, 1));
+    Run();
+    Log().clear();
+  }
+};
 
 TEST_F(WindowTree, GeometryConvertsBetweenClientWindowAndScreen) {
   Probe top, child, bordered;
@@ -375,6 +385,70 @@ TEST_F(WindowTree, ParentPaintsBeforeTheChildrenItsInvalidRectangleCovers) {
   EXPECT_EQ(page.Count(WM_PAINT), 1);
   EXPECT_EQ(label.Count(WM_PAINT), 1);
   EXPECT_EQ(Run(), 0);
+}
+
+// The update area is one rectangle: two labels far apart make the parent paint everything between
+// them, so the children between them must paint again too, or the parent's fill hides them.
+TEST_F(WindowTree, ChildrenBetweenTwoInvalidAreasOfTheParentPaintAgain) {
+  Probe page, left, right, between, outside;
+  ASSERT_TRUE(page.MakeTop(CRect(0, 0, 400, 300)));
+  ASSERT_TRUE(left.MakeChild(&page, CRect(10, 10, 60, 30), 1, "Static"));
+  ASSERT_TRUE(right.MakeChild(&page, CRect(300, 200, 350, 220), 2, "Static"));
+  ASSERT_TRUE(between.MakeChild(&page, CRect(150, 100, 200, 120), 3));
+  ASSERT_TRUE(outside.MakeChild(&page, CRect(10, 260, 60, 280), 4));
+  Run();
+
+  struct Case {
+    const char* name;
+    UINT flags;  // RedrawWindow flags of the second invalidation
+  };
+  for (const Case& c :
+       {Case{"children", RDW_INVALIDATE}, Case{"no children", RDW_INVALIDATE | RDW_NOCHILDREN}}) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    page.InvalidateRect(CRect(12, 12, 58, 28), FALSE);
+    const CRect far(302, 202, 348, 218);
+    page.RedrawWindow(&far, nullptr, c.flags);
+    Run();
+    EXPECT_EQ(page.Count(WM_PAINT), 1);
+    EXPECT_EQ(between.Count(WM_PAINT), 1);
+    EXPECT_LT(IndexOf(page.m_hWnd, WM_PAINT), IndexOf(between.m_hWnd, WM_PAINT));
+    EXPECT_EQ(outside.Count(WM_PAINT), 0);
+  }
+}
+
+// A control that repaints at once (a combo button showing its new item) while its page's paint is
+// still pending would be painted over by the page a moment later: the page paints first.
+TEST_F(WindowTree, PaintingAChildAtOnceLetsItsParentsPendingPaintGoFirst) {
+  Probe page, combo;
+  ASSERT_NO_FATAL_FAILURE(PaintedPageWithChild(page, combo, CRect(100, 100, 170, 119)));
+  page.Invalidate();
+  combo.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  ASSERT_EQ(page.Count(WM_PAINT), 1);
+  ASSERT_EQ(combo.Count(WM_PAINT), 1);
+  EXPECT_LT(IndexOf(page.m_hWnd, WM_PAINT), IndexOf(combo.m_hWnd, WM_PAINT));
+  EXPECT_EQ(Run(), 0) << "nothing is left to paint";
+}
+
+// A skinned button takes the size of its face on its first paint; the parent's area under its old
+// size and the button itself need painting again, so that paint must not be dropped.
+TEST_F(WindowTree, AWindowInvalidatedAgainWhilePaintingPaintsOnceMore) {
+  Probe page, button;
+  ASSERT_NO_FATAL_FAILURE(PaintedPageWithChild(page, button, CRect(10, 10, 54, 31)));
+  button.handler = [&](UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT || button.Count(WM_PAINT) != 1) return false;
+    CPaintDC dc(&button);
+    button.MoveWindow(12, 12, 40, 19);
+    return true;
+  };
+  button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Run();
+  EXPECT_EQ(page.Count(WM_PAINT), 1);
+  EXPECT_EQ(button.Count(WM_PAINT), 2);
+  int lastButtonPaint = -1;
+  for (size_t i = 0; i < Log().size(); ++i)
+    if (Log()[i].hwnd == button.m_hWnd && Log()[i].message == WM_PAINT) lastButtonPaint = static_cast<int>(i);
+  EXPECT_LT(IndexOf(page.m_hWnd, WM_PAINT), lastButtonPaint);
 }
 
 TEST_F(WindowTree, ClipChildrenKeepsChildrenOutOfTheParentsInvalidation) {
