@@ -7,13 +7,11 @@
 
 namespace zorbel::controls {
 
-std::shared_ptr<Control> Control::Find(const CWnd* wnd) {
-  return std::dynamic_pointer_cast<Control>(GetWindowExtra(wnd->m_hWnd));
+std::shared_ptr<Control> Control::Held(HWND hwnd) {
+  return std::dynamic_pointer_cast<Control>(GetWindowExtra(hwnd));
 }
 
-void Control::Keep(const CWnd* wnd, std::shared_ptr<Control> control) {
-  SetWindowExtra(wnd->m_hWnd, std::move(control));
-}
+void Control::Keep(HWND hwnd, std::shared_ptr<Control> control) { SetWindowExtra(hwnd, std::move(control)); }
 
 LRESULT Control::Handle(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages nest (a notification's handler may send the control more): each sees its own wrapper.

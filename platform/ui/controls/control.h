@@ -29,9 +29,9 @@
 #include "platform/core/geometry.h"
 #include "platform/msg/internal/windowextra.h"
 #include "platform/msg/msgdefs.h"
+#include "platform/msg/wnd.h"
 
 class CDC;
-class CWnd;
 
 namespace zorbel::controls {
 
@@ -43,12 +43,17 @@ class Control : public zorbel::WindowExtra {
   static LRESULT Run(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return Of<T>(wnd)->Handle(wnd, message, wParam, lParam);
   }
+  // The window's control when it is of type T, else null.
+  template <class T>
+  static std::shared_ptr<T> Find(HWND hwnd) {
+    return std::dynamic_pointer_cast<T>(Held(hwnd));
+  }
   // The control of type T of `wnd`'s window, made when it has none: for the wrapper's members
   // that have no message of their own. No wnd() outside a message.
   template <class T>
   static std::shared_ptr<T> Of(const CWnd* wnd) {
-    std::shared_ptr<T> held = std::dynamic_pointer_cast<T>(Find(wnd));
-    if (!held) Keep(wnd, held = std::make_shared<T>());
+    std::shared_ptr<T> held = Find<T>(wnd->m_hWnd);
+    if (!held) Keep(wnd->m_hWnd, held = std::make_shared<T>());
     return held;
   }
 
@@ -65,9 +70,9 @@ class Control : public zorbel::WindowExtra {
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static std::shared_ptr<Control> Find(const CWnd* wnd);
+  static std::shared_ptr<Control> Held(HWND hwnd);
   // Stores `control` in the window (a stale window keeps nothing).
-  static void Keep(const CWnd* wnd, std::shared_ptr<Control> control);
+  static void Keep(HWND hwnd, std::shared_ptr<Control> control);
   LRESULT Handle(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint(UINT message, WPARAM wParam);

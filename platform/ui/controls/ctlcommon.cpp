@@ -166,39 +166,6 @@ void DrawEdge3d(CDC* dc, CRect r, bool sunken) {
 }  // namespace zorbel::controls
 
 namespace zorbel::controls {
-namespace {
-struct BuddyTable {
-  std::mutex m;
-  std::unordered_map<HWND, HWND> updownOf;
-};
-BuddyTable& Buddies() {
-  static auto* t = new BuddyTable;
-  return *t;
-}
-}  // namespace
-
-void SetArrowKeysBuddy(HWND buddy, HWND updown) {
-  ClearArrowKeysBuddy(updown);
-  if (!buddy) return;
-  BuddyTable& t = Buddies();
-  std::lock_guard<std::mutex> lk(t.m);
-  t.updownOf[buddy] = updown;
-}
-
-void ClearArrowKeysBuddy(HWND updown) {
-  BuddyTable& t = Buddies();
-  std::lock_guard<std::mutex> lk(t.m);
-  for (auto it = t.updownOf.begin(); it != t.updownOf.end();)
-    it = it->second == updown ? t.updownOf.erase(it) : std::next(it);
-}
-
-HWND ArrowKeysUpDownOf(HWND buddy) {
-  BuddyTable& t = Buddies();
-  std::lock_guard<std::mutex> lk(t.m);
-  auto it = t.updownOf.find(buddy);
-  return it == t.updownOf.end() ? nullptr : it->second;
-}
-
 std::u32string DecodeUtf8(const CString& text) {
   std::u32string out;
   const std::string& s = text.str();

@@ -121,10 +121,10 @@ void RegisterStandardControls();
 
 namespace zorbel::controls {
 
-// An up-down control with the arrow-keys style takes Up and Down from its buddy window.
-void SetArrowKeysBuddy(HWND buddy, HWND updown);
-void ClearArrowKeysBuddy(HWND updown);
-HWND ArrowKeysUpDownOf(HWND buddy);
+// An up-down control with the arrow-keys style takes Up and Down from its buddy edit, which
+// keeps which up-down that is (nothing when `edit` is no edit control).
+void SetArrowKeysUpDown(HWND edit, HWND updown);
+HWND ArrowKeysUpDownOf(HWND edit);
 
 // UTF-8 <-> code points; bad bytes become U+FFFD.
 std::u32string DecodeUtf8(const CString& text);

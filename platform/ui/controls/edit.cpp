@@ -24,6 +24,8 @@ class EditControl final : public Control {
  public:
   void SetGbkLimit(bool bytes) { m_gbkLimit = bytes; }
   int FirstVisible() const { return m_first; }
+  void SetArrowKeysUpDown(HWND updown) { m_arrowKeysUpDown = updown; }
+  HWND ArrowKeysUpDown() const { return m_arrowKeysUpDown; }
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -80,6 +82,7 @@ class EditControl final : public Control {
   bool m_focus = false;
   bool m_tracking = false;
   char32_t m_password = 0;
+  HWND m_arrowKeysUpDown = nullptr;  // takes our Up and Down
 };
 
 LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -413,6 +416,15 @@ void EditControl::OnPaint(CDC& dc, const CRect& rc) {
     dc.SelectObject(oldPen);
   }
   dc.SelectObject(oldFont);
+}
+
+void SetArrowKeysUpDown(HWND edit, HWND updown) {
+  if (auto control = Control::Find<EditControl>(edit)) control->SetArrowKeysUpDown(updown);
+}
+
+HWND ArrowKeysUpDownOf(HWND edit) {
+  auto control = Control::Find<EditControl>(edit);
+  return control ? control->ArrowKeysUpDown() : nullptr;
 }
 
 }  // namespace zorbel::controls

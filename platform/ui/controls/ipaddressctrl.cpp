@@ -103,8 +103,9 @@ LRESULT IpAddressControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int IpAddressControl::Filled() const {
-  return static_cast<int>(
-      std::count_if(m_digits.begin(), m_digits.end(), [](const std::string& d) { return !d.empty(); }));
+  int n = 0;
+  for (const std::string& d : m_digits) n += d.empty() ? 0 : 1;
+  return n;
 }
 
 int IpAddressControl::Value(int i) const {

@@ -5,6 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/window.h"
@@ -21,19 +22,271 @@ struct Accel {
 };
 constexpr Accel kAccel[] = {{5'000'000, 20}, {2'000'000, 5}, {0, 1}};
 
-struct UpDownState : zorbel::controls::ControlState {
-  HWND buddy = nullptr;
-  int lower = 0, upper = 100, pos = 0;
-  int held = 0;  // +1 upper / right arrow held, -1 lower / left, 0 none
-  bool repeating = false;
-  std::uint64_t heldSince = 0;
-};
-
-UpDownState& S(HWND h) { return zorbel::controls::StateOf<UpDownState>(h); }
-
 [[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
 
 }  // namespace
+
+namespace zorbel::controls {
+
+class SpinControl final : public Control {
+ public:
+  ~SpinControl() override { LetGoOfBuddy(); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPaint(CDC& dc, const CRect& rc) override;
+
+ private:
+  DWORD Style() const { return wnd()->GetStyle(); }
+  bool IsHorizontal() const { return (Style() & UDS_HORZ) != 0; }
+
+  // Moves to `pos` (wrapping or stopping at the ends); the position before.
+  int SetPos(int pos);
+  // One step: the parent may refuse it (a non-zero answer); otherwise the position moves.
+  void Step(int delta);
+  // +1 for the upper (right) arrow under the point, -1 for the other.
+  int ArrowAt(LPARAM lParam) const;
+  void StopHolding();
+  // An arrow-keys buddy edit stops sending us its Up and Down.
+  void LetGoOfBuddy();
+
+  LRESULT OnSetBuddy(WPARAM buddy);
+  void OnSetRange(LPARAM range);
+  void OnSetRange32(WPARAM lower, LPARAM upper);
+  void OnGetRange32(WPARAM lower, LPARAM upper) const;
+  LRESULT OnGetPos32(LPARAM error) const;
+  void OnKeyDown(WPARAM vk);
+  void OnLButtonDown(LPARAM lParam);
+  void OnTimer(WPARAM id);
+  void OnEnable(WPARAM enabled);
+  void OnDestroy();
+
+  HWND m_buddy = nullptr;
+  HWND m_self = nullptr;  // for letting go of the buddy when the window is gone
+  int m_lower = 0, m_upper = 100, m_pos = 0;
+  int m_held = 0;  // +1 upper / right arrow held, -1 lower / left, 0 none
+  bool m_repeating = false;
+  std::uint64_t m_heldSince = 0;
+};
+
+LRESULT SpinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case UDM_SETBUDDY:
+      return OnSetBuddy(wParam);
+    case UDM_GETBUDDY:
+      return reinterpret_cast<LRESULT>(m_buddy);
+    case UDM_SETRANGE:
+      OnSetRange(lParam);
+      return 0;
+    case UDM_GETRANGE:
+      return MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower));
+    case UDM_SETRANGE32:
+      OnSetRange32(wParam, lParam);
+      return 0;
+    case UDM_GETRANGE32:
+      OnGetRange32(wParam, lParam);
+      return 0;
+    case UDM_SETPOS:
+      return SetPos(static_cast<short>(LOWORD(lParam)));
+    case UDM_SETPOS32:
+      return SetPos(static_cast<int>(lParam));
+    case UDM_GETPOS:
+      return MAKELONG(static_cast<WORD>(m_pos), 0);
+    case UDM_GETPOS32:
+      return OnGetPos32(lParam);
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDown(lParam);
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_KILLFOCUS:
+      StopHolding();
+      return 0;
+    case WM_ENABLE:
+      OnEnable(wParam);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return Default(message, wParam, lParam);
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+int SpinControl::SetPos(int pos) {
+  const DWORD style = Style();
+  const int lo = std::min(m_lower, m_upper), hi = std::max(m_lower, m_upper);
+  if (pos > hi) pos = (style & UDS_WRAP) ? lo : hi;
+  if (pos < lo) pos = (style & UDS_WRAP) ? hi : lo;
+  const int old = m_pos;
+  m_pos = pos;
+  if ((style & UDS_SETBUDDYINT) && m_buddy) {
+    CString text;
+    text.Format("%d", pos);
+    ::SetWindowText(m_buddy, text);
+  }
+  return old;
+}
+
+void SpinControl::Step(int delta) {
+  const HWND self = wnd()->m_hWnd;
+  NMUPDOWN nm;
+  nm.iPos = m_pos;
+  nm.iDelta = delta;
+  if (NotifyParent(wnd(), &nm.hdr, UDN_DELTAPOS)) return;
+  if (!::IsWindow(self)) return;
+  SetPos(m_pos + nm.iDelta);
+}
+
+int SpinControl::ArrowAt(LPARAM lParam) const {
+  CRect rc;
+  wnd()->GetClientRect(&rc);
+  if (IsHorizontal()) return GET_X_LPARAM(lParam) >= rc.Width() / 2 ? 1 : -1;
+  return GET_Y_LPARAM(lParam) < rc.Height() / 2 ? 1 : -1;
+}
+
+void SpinControl::StopHolding() {
+  if (!m_held) return;
+  m_held = 0;
+  m_repeating = false;
+  wnd()->KillTimer(kRepeatTimer);
+  if (CWnd::GetCapture() == wnd()) ReleaseCapture();
+  wnd()->Invalidate(FALSE);
+}
+
+void SpinControl::LetGoOfBuddy() {
+  if (m_buddy && ArrowKeysUpDownOf(m_buddy) == m_self) SetArrowKeysUpDown(m_buddy, nullptr);
+}
+
+LRESULT SpinControl::OnSetBuddy(WPARAM buddy) {
+  LetGoOfBuddy();
+  const HWND old = m_buddy;
+  m_buddy = reinterpret_cast<HWND>(buddy);
+  m_self = wnd()->m_hWnd;
+  if (m_buddy && (Style() & UDS_ARROWKEYS)) SetArrowKeysUpDown(m_buddy, m_self);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+void SpinControl::OnSetRange(LPARAM range) {
+  m_upper = static_cast<short>(LOWORD(range));
+  m_lower = static_cast<short>(HIWORD(range));
+}
+
+void SpinControl::OnSetRange32(WPARAM lower, LPARAM upper) {
+  m_lower = static_cast<int>(lower);
+  m_upper = static_cast<int>(upper);
+}
+
+void SpinControl::OnGetRange32(WPARAM lower, LPARAM upper) const {
+  if (lower) *reinterpret_cast<int*>(lower) = m_lower;
+  if (upper) *reinterpret_cast<int*>(upper) = m_upper;
+}
+
+LRESULT SpinControl::OnGetPos32(LPARAM error) const {
+  if (error) *reinterpret_cast<BOOL*>(error) = FALSE;
+  return m_pos;
+}
+
+void SpinControl::OnKeyDown(WPARAM vk) {
+  // Comes from the buddy too (arrow-keys style), whether or not we are visible.
+  const bool horizontal = IsHorizontal();
+  if (vk == VK_UP || (horizontal && vk == VK_RIGHT))
+    Step(1);
+  else if (vk == VK_DOWN || (horizontal && vk == VK_LEFT))
+    Step(-1);
+}
+
+void SpinControl::OnLButtonDown(LPARAM lParam) {
+  if (m_held) return;
+  // A press on an arrow puts the user in the buddy edit, as a click in it would: the step then
+  // lands in the field the user sees it change.
+  const HWND self = wnd()->m_hWnd;
+  if (m_buddy && ::GetFocus() != m_buddy && ::IsWindowEnabled(m_buddy) &&
+      dynamic_cast<CEdit*>(CWnd::FromHandle(m_buddy)))
+    ::SetFocus(m_buddy);
+  if (!::IsWindow(self)) return;
+  m_held = ArrowAt(lParam);
+  m_heldSince = zorbel::Clock().NowMicros();
+  m_repeating = false;
+  wnd()->SetCapture();
+  wnd()->Invalidate(FALSE);
+  wnd()->SetTimer(kRepeatTimer, kFirstRepeatMs);
+  Step(m_held);
+}
+
+void SpinControl::OnTimer(WPARAM id) {
+  if (id != kRepeatTimer) return;
+  if (!m_held) {
+    wnd()->KillTimer(kRepeatTimer);
+    return;
+  }
+  if (!m_repeating) {
+    m_repeating = true;
+    wnd()->SetTimer(kRepeatTimer, kRepeatMs);
+  }
+  const std::uint64_t heldFor = zorbel::Clock().NowMicros() - m_heldSince;
+  int delta = 1;
+  for (const Accel& a : kAccel)
+    if (heldFor >= a.afterMicros) {
+      delta = a.delta;
+      break;
+    }
+  Step(m_held * delta);
+}
+
+void SpinControl::OnEnable(WPARAM enabled) {
+  if (!enabled) StopHolding();
+  wnd()->Invalidate(FALSE);
+}
+
+void SpinControl::OnDestroy() {
+  wnd()->KillTimer(kRepeatTimer);
+  LetGoOfBuddy();
+}
+
+void SpinControl::OnPaint(CDC& dc, const CRect& rc) {
+  const bool horizontal = IsHorizontal();
+  CRect up = rc, down = rc;
+  up.bottom = down.top = rc.top + rc.Height() / 2;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF arrow = GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  CBrush arrowBrush(arrow);
+  CPen arrowPen(PS_SOLID, 1, arrow);
+  CBrush* oldBrush = dc.SelectObject(&arrowBrush);
+  CPen* oldPen = dc.SelectObject(&arrowPen);
+  for (int which : {1, -1}) {
+    CRect r = horizontal ? (which > 0 ? CRect(rc.left + rc.Width() / 2, rc.top, rc.right, rc.bottom)
+                                      : CRect(rc.left, rc.top, rc.left + rc.Width() / 2, rc.bottom))
+                         : (which > 0 ? up : down);
+    dc.FillSolidRect(&r, face);
+    DrawEdge3d(&dc, r, m_held == which);
+    const CPoint c = r.CenterPoint();
+    const int k = std::max(1, std::min(r.Width(), r.Height()) / 4);
+    POINT tri[3];
+    if (horizontal) {
+      const int d = which > 0 ? 1 : -1;
+      tri[0] = {c.x + d * k, c.y};
+      tri[1] = {c.x - d * k, c.y - k};
+      tri[2] = {c.x - d * k, c.y + k};
+    } else {
+      const int d = which > 0 ? -1 : 1;
+      tri[0] = {c.x, c.y + d * k};
+      tri[1] = {c.x - k, c.y - d * k};
+      tri[2] = {c.x + k, c.y - d * k};
+    }
+    dc.Polygon(tri, 3);
+  }
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
+}
+
+}  // namespace zorbel::controls
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 BEGIN_MESSAGE_MAP(CSpinButtonCtrl, CWnd)
@@ -81,194 +334,5 @@ int CSpinButtonCtrl::GetPos32(BOOL* lpbError) const {
 }
 
 LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace zorbel::controls;
-  const DWORD style = GetStyle();
-  const bool horizontal = (style & UDS_HORZ) != 0;
-
-  auto setPos = [style](UpDownState& s, int pos) {
-    const int lo = std::min(s.lower, s.upper), hi = std::max(s.lower, s.upper);
-    if (pos > hi) pos = (style & UDS_WRAP) ? lo : hi;
-    if (pos < lo) pos = (style & UDS_WRAP) ? hi : lo;
-    const int old = s.pos;
-    s.pos = pos;
-    if ((style & UDS_SETBUDDYINT) && s.buddy) {
-      CString text;
-      text.Format("%d", pos);
-      ::SetWindowText(s.buddy, text);
-    }
-    return old;
-  };
-  // One step: the parent may refuse it (a non-zero answer); otherwise the position moves.
-  auto step = [&](int delta) {
-    UpDownState& s = S(m_hWnd);
-    NMUPDOWN nm;
-    nm.iPos = s.pos;
-    nm.iDelta = delta;
-    if (NotifyParent(this, &nm.hdr, UDN_DELTAPOS)) return;
-    if (!::IsWindow(m_hWnd)) return;
-    setPos(S(m_hWnd), s.pos + nm.iDelta);
-  };
-  auto arrowAt = [&](LPARAM lp) {
-    CRect rc;
-    GetClientRect(&rc);
-    if (horizontal) return GET_X_LPARAM(lp) >= rc.Width() / 2 ? 1 : -1;
-    return GET_Y_LPARAM(lp) < rc.Height() / 2 ? 1 : -1;
-  };
-  auto stopHolding = [this] {
-    UpDownState& s = S(m_hWnd);
-    if (!s.held) return;
-    s.held = 0;
-    s.repeating = false;
-    KillTimer(kRepeatTimer);
-    if (GetCapture() == this) ReleaseCapture();
-    Invalidate(FALSE);
-  };
-
-  switch (message) {
-    case UDM_SETBUDDY: {
-      UpDownState& s = S(m_hWnd);
-      HWND old = s.buddy;
-      s.buddy = reinterpret_cast<HWND>(wParam);
-      if (style & UDS_ARROWKEYS)
-        SetArrowKeysBuddy(s.buddy, m_hWnd);
-      else
-        ClearArrowKeysBuddy(m_hWnd);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case UDM_GETBUDDY:
-      return reinterpret_cast<LRESULT>(S(m_hWnd).buddy);
-    case UDM_SETRANGE:
-      S(m_hWnd).upper = static_cast<short>(LOWORD(lParam));
-      S(m_hWnd).lower = static_cast<short>(HIWORD(lParam));
-      return 0;
-    case UDM_GETRANGE:
-      return MAKELONG(static_cast<WORD>(S(m_hWnd).upper), static_cast<WORD>(S(m_hWnd).lower));
-    case UDM_SETRANGE32:
-      S(m_hWnd).lower = static_cast<int>(wParam);
-      S(m_hWnd).upper = static_cast<int>(lParam);
-      return 0;
-    case UDM_GETRANGE32:
-      if (wParam) *reinterpret_cast<int*>(wParam) = S(m_hWnd).lower;
-      if (lParam) *reinterpret_cast<int*>(lParam) = S(m_hWnd).upper;
-      return 0;
-    case UDM_SETPOS:
-      return setPos(S(m_hWnd), static_cast<short>(LOWORD(lParam)));
-    case UDM_SETPOS32:
-      return setPos(S(m_hWnd), static_cast<int>(lParam));
-    case UDM_GETPOS:
-      return MAKELONG(static_cast<WORD>(S(m_hWnd).pos), 0);
-    case UDM_GETPOS32:
-      if (lParam) *reinterpret_cast<BOOL*>(lParam) = FALSE;
-      return S(m_hWnd).pos;
-    case WM_KEYDOWN:
-      // Comes from the buddy too (arrow-keys style), whether or not we are visible.
-      if (wParam == VK_UP || (horizontal && wParam == VK_RIGHT))
-        step(1);
-      else if (wParam == VK_DOWN || (horizontal && wParam == VK_LEFT))
-        step(-1);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (S(m_hWnd).held) return 0;
-      // A press on an arrow puts the user in the buddy edit, as a click in it would: the step
-      // then lands in the field the user sees it change.
-      const HWND buddy = S(m_hWnd).buddy;
-      if (buddy && ::GetFocus() != buddy && ::IsWindowEnabled(buddy) &&
-          dynamic_cast<CEdit*>(CWnd::FromHandle(buddy)))
-        ::SetFocus(buddy);
-      if (!::IsWindow(m_hWnd)) return 0;
-      UpDownState& s = S(m_hWnd);
-      s.held = arrowAt(lParam);
-      s.heldSince = zorbel::Clock().NowMicros();
-      s.repeating = false;
-      SetCapture();
-      Invalidate(FALSE);
-      SetTimer(kRepeatTimer, kFirstRepeatMs);
-      step(s.held);
-      return 0;
-    }
-    case WM_TIMER: {
-      if (wParam != kRepeatTimer) return 0;
-      UpDownState& s = S(m_hWnd);
-      if (!s.held) {
-        KillTimer(kRepeatTimer);
-        return 0;
-      }
-      if (!s.repeating) {
-        s.repeating = true;
-        SetTimer(kRepeatTimer, kRepeatMs);
-      }
-      const std::uint64_t heldFor = zorbel::Clock().NowMicros() - s.heldSince;
-      int delta = 1;
-      for (const Accel& a : kAccel)
-        if (heldFor >= a.afterMicros) {
-          delta = a.delta;
-          break;
-        }
-      step(s.held * delta);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_KILLFOCUS:
-      stopHolding();
-      return 0;
-    case WM_ENABLE:
-      if (!wParam) stopHolding();
-      Invalidate(FALSE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      CRect rc;
-      GetClientRect(&rc);
-      const UpDownState& s = S(m_hWnd);
-      CRect up = rc, down = rc;
-      up.bottom = down.top = rc.top + rc.Height() / 2;
-      const COLORREF face = GetSysColor(COLOR_BTNFACE);
-      const COLORREF arrow = GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-      CBrush arrowBrush(arrow);
-      CPen arrowPen(PS_SOLID, 1, arrow);
-      CBrush* oldBrush = dc.SelectObject(&arrowBrush);
-      CPen* oldPen = dc.SelectObject(&arrowPen);
-      for (int which : {1, -1}) {
-        CRect r = horizontal ? (which > 0 ? CRect(rc.left + rc.Width() / 2, rc.top, rc.right, rc.bottom)
-                                          : CRect(rc.left, rc.top, rc.left + rc.Width() / 2, rc.bottom))
-                             : (which > 0 ? up : down);
-        dc.FillSolidRect(&r, face);
-        DrawEdge3d(&dc, r, s.held == which);
-        const CPoint c = r.CenterPoint();
-        const int k = std::max(1, std::min(r.Width(), r.Height()) / 4);
-        POINT tri[3];
-        if (horizontal) {
-          const int d = which > 0 ? 1 : -1;
-          tri[0] = {c.x + d * k, c.y};
-          tri[1] = {c.x - d * k, c.y - k};
-          tri[2] = {c.x - d * k, c.y + k};
-        } else {
-          const int d = which > 0 ? -1 : 1;
-          tri[0] = {c.x, c.y + d * k};
-          tri[1] = {c.x - k, c.y - d * k};
-          tri[2] = {c.x + k, c.y - d * k};
-        }
-        dc.Polygon(tri, 3);
-      }
-      dc.SelectObject(oldPen);
-      dc.SelectObject(oldBrush);
-      return 0;
-    }
-    case WM_DESTROY:
-      KillTimer(kRepeatTimer);
-      ClearArrowKeysBuddy(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_NCDESTROY:
-      ClearArrowKeysBuddy(m_hWnd);
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return zorbel::controls::Control::Run<zorbel::controls::SpinControl>(this, message, wParam, lParam);
 }

@@ -32,7 +32,7 @@ TEST_F(Fixture, ControlObjectGoesWithItsWindow) {
   ASSERT_TRUE(progress.Create(WS_VISIBLE, CRect(0, 120, 120, 130), &parent, 6));
   Run();
   for (CWnd* w : {static_cast<CWnd*>(&button), static_cast<CWnd*>(&label), static_cast<CWnd*>(&edit),
-                  static_cast<CWnd*>(&ip), static_cast<CWnd*>(&progress)}) {
+                  static_cast<CWnd*>(&spin), static_cast<CWnd*>(&ip), static_cast<CWnd*>(&progress)}) {
     const std::weak_ptr<zorbel::WindowExtra> control = ControlOf(*w);
     EXPECT_FALSE(control.expired()) << w->GetDlgCtrlID();
     w->DestroyWindow();

@@ -259,4 +259,18 @@ TEST_F(SpinTest, APressOnAnArrowPutsTheFocusInTheBuddyEdit) {
   }
 }
 
+TEST_F(SpinTest, BuddyLetGoOfOrGoneLeavesTheEditsArrowKeysAlone) {
+  spin.SetBuddy(nullptr);
+  Key(VK_UP);
+  EXPECT_TRUE(spin.deltas.empty());
+  spin.SetBuddy(&edit);
+  Key(VK_UP);
+  EXPECT_EQ(spin.deltas.size(), 1u);
+  spin.DestroyWindow();
+  Key(VK_UP);  // goes to the edit alone, with no up-down left to ask
+  EXPECT_EQ(Text(), "");
+  Type("7");
+  EXPECT_EQ(Text(), "7");
+}
+
 }  // namespace
