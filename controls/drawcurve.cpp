@@ -29,6 +29,7 @@ constexpr int kLastSingleBinBar = 66;
 constexpr COLORREF kBackColour = RGB(35, 61, 78);
 constexpr COLORREF kGridColour = RGB(14, 91, 106);
 constexpr COLORREF kLabelColour = RGB(138, 199, 225);
+constexpr int kLastLabelMargin = 2;  // between the last frequency label and the window's edge
 constexpr COLORREF kBypassColour = RGB(200, 200, 200);
 constexpr COLORREF kTipBlue = RGB(100, 238, 255);
 constexpr COLORREF kTipGreen = RGB(64, 234, 85);
@@ -374,11 +375,16 @@ void CDrawCurve::DrawBackground() {
   const struct {
     const char* text;
     LONG x;
-  } freqs[] = {{"20", m_nGridX[0] - 5},    {"50", m_nGridX[3] - 5},   {"100", m_nGridX[8] - 8},
-               {"200", m_nGridX[9] - 8},   {"500", m_nGridX[12] - 8}, {"1K", m_nGridX[17] - 5},
-               {"2K", m_nGridX[18] - 5},   {"5K", m_nGridX[21] - 5},  {"10K", m_nGridX[26] - 8},
-               {"20K", m_rcPlot.right - 8}};
+  } freqs[] = {{"20", m_nGridX[0] - 5},  {"50", m_nGridX[3] - 5},   {"100", m_nGridX[8] - 8},
+               {"200", m_nGridX[9] - 8}, {"500", m_nGridX[12] - 8}, {"1K", m_nGridX[17] - 5},
+               {"2K", m_nGridX[18] - 5}, {"5K", m_nGridX[21] - 5},  {"10K", m_nGridX[26] - 8}};
   for (const auto& f : freqs) dc->TextOut(f.x, m_rcPlot.bottom + 1, f.text);
+  // Centred on the plot's right edge, the last label would run past the window's edge, 10 pixels
+  // further: it ends at that edge instead.
+  const CString last = "20K";
+  const LONG lastX =
+      std::min<LONG>(m_rcPlot.right - 8, m_rcClient.right - kLastLabelMargin - dc->GetTextExtent(last).cx);
+  dc->TextOut(lastX, m_rcPlot.bottom + 1, last);
 }
 
 void CDrawCurve::DrawCurve(int nSelFilterIndex) {

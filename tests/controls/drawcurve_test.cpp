@@ -222,8 +222,21 @@ TEST_F(DrawCurveTest, GridAndAxisLabelsStandWhereTheLayoutPutsThem) {
   for (int y : {5, 2 * s + 6, 4 * s + 6, 6 * s + 6, 8 * s + 6, 10 * s + 6, kPlotH})
     EXPECT_GT(labelInk(6, y, 24, 14), 3) << y;
   for (int x : {graph.m_nGridX[0] - 5, graph.m_nGridX[3] - 5, graph.m_nGridX[8] - 8, graph.m_nGridX[17] - 5,
-                graph.m_nGridX[26] - 8, 950 - 8})
+                graph.m_nGridX[26] - 8})
     EXPECT_GT(labelInk(x, 248, 16, 14), 3) << x;
+  // "20K" stands whole inside the graph, ending just before its right edge (x 960).
+  int first = -1, last = -1;
+  for (int x = graph.m_nGridX[26] + 20; x < 960; ++x)
+    if (labelInk(x, 248, 1, 14) > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  CClientDC dc(&graph);
+  CFont* old = dc.SelectObject(&graph.m_font);
+  const int width = dc.GetTextExtent(CString("20K")).cx;
+  dc.SelectObject(old);
+  EXPECT_LT(last, 958);
+  EXPECT_GE(last - first + 1, width - 4) << "the whole text";
   EXPECT_EQ(labelInk(6, 25, 24, 8), 0);
   EXPECT_EQ(labelInk(200, 250, 40, 12), 0);
 }
