@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ctlcommon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -75,6 +76,39 @@ LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, W
       return 0;
   }
   return err;
+}
+
+int IndexAfterInsert(int index, int inserted) { return index >= inserted ? index + 1 : index; }
+
+int IndexAfterRemove(int index, int removed) {
+  if (index == removed) return -1;
+  return index > removed ? index - 1 : index;
+}
+
+int StringItems::Insert(StringItem item, int at, bool sorted) {
+  if (at > Count()) return -1;
+  if (at < 0 && sorted) {
+    const auto after = std::find_if(items.begin(), items.end(),
+                                    [&](const StringItem& e) { return e.text.CompareNoCase(item.text) > 0; });
+    at = static_cast<int>(after - items.begin());
+  } else if (at < 0) {
+    at = Count();
+  }
+  items.insert(items.begin() + at, std::move(item));
+  sel = IndexAfterInsert(sel, at);
+  return at;
+}
+
+bool StringItems::Remove(int i) {
+  if (!Valid(i)) return false;
+  items.erase(items.begin() + i);
+  sel = IndexAfterRemove(sel, i);
+  return true;
+}
+
+void StringItems::Clear() {
+  items.clear();
+  sel = -1;
 }
 
 void NotifyCommand(CWnd* ctl, UINT code) {

@@ -70,6 +70,30 @@ struct StringItem {
 enum class ItemRequest { kTextLength, kText, kGetData, kSetData };
 LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, WPARAM wParam, LPARAM lParam,
                           LRESULT err);
+
+// Where a remembered entry index (-1: none) goes when an entry is put in at, or taken out of, a
+// list; the entry taken out leaves -1.
+int IndexAfterInsert(int index, int inserted);
+int IndexAfterRemove(int index, int removed);
+
+// The entries of a list box or a combo box and the one selected (-1: none).
+struct StringItems {
+  std::vector<StringItem> items;
+  int sel = -1;
+
+  int Count() const { return static_cast<int>(items.size()); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  // Puts the item at `at`; a negative `at` puts it at the end, or with `sorted` before the first
+  // entry that sorts after it (case ignored). The selection stays on its entry. -1 for an index
+  // past the end.
+  int Insert(StringItem item, int at, bool sorted);
+  // False for an index out of range. A selected entry takes the selection with it.
+  bool Remove(int i);
+  void Clear();
+  LRESULT Answer(ItemRequest request, WPARAM wParam, LPARAM lParam, LRESULT err) {
+    return AnswerItemRequest(items, request, wParam, lParam, err);
+  }
+};
 // WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
 LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
 
@@ -13,23 +14,396 @@ namespace {
 
 using zorbel::controls::kScrollBarWidth;
 
-using Item = zorbel::controls::StringItem;
+[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
 
-struct ListState : zorbel::controls::ControlState {
-  std::vector<Item> items;
-  int sel = -1;
-  int top = 0;
-  int itemHeight = 0;  // 0: not measured yet
-  int wheel = 0;       // wheel turns not yet worth a line
-  bool focus = false;
-  bool tracking = false;
-  int Count() const { return static_cast<int>(items.size()); }
-  bool Valid(int i) const { return i >= 0 && i < Count(); }
+// The list box's behaviour and state, held by its window.
+class ListBoxControl final : public zorbel::controls::Control {
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CListBox& List() const { return *static_cast<CListBox*>(wnd()); }
+  DWORD Style() const { return wnd()->GetStyle(); }
+  bool IsOwnerDraw() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+  bool HasStrings() const { return !IsOwnerDraw() || (Style() & LBS_HASSTRINGS); }
+  bool IsChild() const { return zorbel::IsChildStyle(Style()); }
+  // The parent draws and measures owner-drawn items of a child list; a pop-up list does it itself.
+  HWND OwnerDrawParent() const { return IsChild() ? ::GetParent(wnd()->m_hWnd) : nullptr; }
+  CRect Client() const;
+  int ItemHeight();
+  int VisibleRows();
+  int PageRows() { return std::max(1, VisibleRows() - 1); }
+  bool HasScrollBar();
+  int ItemsWidth() { return Client().Width() - (HasScrollBar() ? kScrollBarWidth : 0); }
+  int MaxTop() { return std::max(0, m_items.Count() - VisibleRows()); }
+  void SetTop(int top);
+  void EnsureVisible(int i);
+  int Hit(CPoint p) { return m_top + p.y / ItemHeight(); }
+  void NotifySelChange();
+  void EndTracking();
+  void DrawOwnerItem(CDC& dc, int id, const CRect& r, UINT state, DWORD_PTR data);
+  void DrawScrollBar(CDC& dc, const CRect& bar);
+
+  void OnCreate();
+  LRESULT OnAddString(int at, LPARAM lParam, bool sorted);
+  LRESULT OnDeleteString(int i);
+  void OnResetContent();
+  LRESULT OnSetCurSel(int i);
+  LRESULT OnSetTopIndex(WPARAM i);
+  LRESULT OnGetItemRect(int i, RECT* r);
+  LRESULT OnSetItemHeight(int h);
+  void OnKeyDown(WPARAM key);
+  void OnLButtonDown(CPoint p);
+  void OnMouseMove(CPoint p);
+  void OnLButtonUp();
+  void OnMouseWheel(short delta);
+  void OnSetFocus();
+  void OnKillFocus();
+  void OnSize();
+  void OnPaint(CDC& dc, const CRect& client) override;
+
+  zorbel::controls::StringItems m_items;
+  int m_top = 0;
+  int m_itemHeight = 0;  // 0: not measured yet
+  int m_wheel = 0;       // wheel turns not yet worth a line
+  bool m_focus = false;
+  bool m_tracking = false;
 };
 
-ListState& S(HWND h) { return zorbel::controls::StateOf<ListState>(h); }
+CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
-[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
+LRESULT ListBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  using zorbel::controls::ItemRequest;
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return Default(message, wParam, lParam);
+    case LB_ADDSTRING:
+      return OnAddString(-1, lParam, (Style() & LBS_SORT) && HasStrings());
+    case LB_INSERTSTRING:
+      return OnAddString(static_cast<int>(wParam), lParam, false);
+    case LB_DELETESTRING:
+      return OnDeleteString(static_cast<int>(wParam));
+    case LB_RESETCONTENT:
+      OnResetContent();
+      return 0;
+    case LB_GETCOUNT:
+      return m_items.Count();
+    case LB_GETTEXTLEN:
+      return m_items.Answer(ItemRequest::kTextLength, wParam, lParam, LB_ERR);
+    case LB_GETTEXT:
+      return m_items.Answer(ItemRequest::kText, wParam, lParam, LB_ERR);
+    case LB_GETITEMDATA:
+      return m_items.Answer(ItemRequest::kGetData, wParam, lParam, LB_ERR);
+    case LB_SETITEMDATA:
+      return m_items.Answer(ItemRequest::kSetData, wParam, lParam, LB_ERR);
+    case LB_SETCURSEL:
+      return OnSetCurSel(static_cast<int>(wParam));
+    case LB_GETCURSEL:
+      return m_items.sel;
+    case LB_GETTOPINDEX:
+      return m_top;
+    case LB_SETTOPINDEX:
+      return OnSetTopIndex(wParam);
+    case LB_GETITEMRECT:
+      return OnGetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case LB_SETITEMHEIGHT:
+      return OnSetItemHeight(static_cast<int>(LOWORD(lParam)));
+    case LB_GETITEMHEIGHT:
+      return ItemHeight();
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDown(PointOf(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(PointOf(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp();
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      OnKillFocus();
+      return 0;
+    case WM_SIZE:
+      OnSize();
+      return 0;
+    case WM_ENABLE:
+      wnd()->Invalidate(FALSE);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+CRect ListBoxControl::Client() const {
+  CRect rc;
+  wnd()->GetClientRect(&rc);
+  return rc;
+}
+
+int ListBoxControl::ItemHeight() {
+  if (m_itemHeight <= 0) {
+    zorbel::controls::MeasureDC m(zorbel::controls::ControlFont(wnd()));
+    m_itemHeight = std::max(1, m.Height());
+  }
+  return m_itemHeight;
+}
+
+int ListBoxControl::VisibleRows() { return std::max(1, Client().Height() / ItemHeight()); }
+
+bool ListBoxControl::HasScrollBar() {
+  const DWORD style = Style();
+  return (style & WS_VSCROLL) &&
+         (m_items.Count() * ItemHeight() > Client().Height() || (style & LBS_DISABLENOSCROLL));
+}
+
+void ListBoxControl::SetTop(int top) {
+  top = std::clamp(top, 0, MaxTop());
+  if (top == m_top) return;
+  m_top = top;
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::EnsureVisible(int i) {
+  if (!m_items.Valid(i)) return;
+  if (i < m_top)
+    SetTop(i);
+  else if (i >= m_top + VisibleRows())
+    SetTop(i - VisibleRows() + 1);
+}
+
+void ListBoxControl::NotifySelChange() {
+  if (IsChild() && (Style() & LBS_NOTIFY)) zorbel::controls::NotifyCommand(wnd(), LBN_SELCHANGE);
+}
+
+void ListBoxControl::EndTracking() {
+  m_tracking = false;
+  if (CWnd::GetCapture() == wnd()) ReleaseCapture();
+}
+
+void ListBoxControl::OnCreate() {
+  if (!IsOwnerDraw()) return;
+  MEASUREITEMSTRUCT mis;
+  mis.CtlType = ODT_LISTBOX;
+  mis.CtlID = static_cast<UINT>(wnd()->GetDlgCtrlID());
+  mis.itemHeight = static_cast<UINT>(ItemHeight());
+  if (HWND parent = OwnerDrawParent())
+    ::SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  else
+    List().MeasureItem(&mis);
+  if (mis.itemHeight > 0) m_itemHeight = static_cast<int>(mis.itemHeight);
+}
+
+LRESULT ListBoxControl::OnAddString(int at, LPARAM lParam, bool sorted) {
+  zorbel::controls::StringItem item;
+  if (HasStrings())
+    item.text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
+  else
+    item.data = static_cast<DWORD_PTR>(lParam);
+  const int i = m_items.Insert(std::move(item), at, sorted);
+  if (i < 0) return LB_ERR;
+  wnd()->Invalidate(FALSE);
+  return i;
+}
+
+LRESULT ListBoxControl::OnDeleteString(int i) {
+  if (!m_items.Remove(i)) return LB_ERR;
+  SetTop(m_top);
+  wnd()->Invalidate(FALSE);
+  return m_items.Count();
+}
+
+void ListBoxControl::OnResetContent() {
+  m_items.Clear();
+  m_top = 0;
+  wnd()->Invalidate(FALSE);
+}
+
+// Sends nothing; -1 or an index past the end leaves no selection.
+LRESULT ListBoxControl::OnSetCurSel(int i) {
+  m_items.sel = m_items.Valid(i) ? i : -1;
+  EnsureVisible(m_items.sel);
+  wnd()->Invalidate(FALSE);
+  return m_items.Valid(i) ? i : LB_ERR;
+}
+
+LRESULT ListBoxControl::OnSetTopIndex(WPARAM i) {
+  if (!m_items.Valid(static_cast<int>(i)) && i != 0) return LB_ERR;
+  SetTop(static_cast<int>(i));
+  return 0;
+}
+
+LRESULT ListBoxControl::OnGetItemRect(int i, RECT* r) {
+  if (!r || (!m_items.Valid(i) && !(i == 0 && m_items.Count() == 0))) return LB_ERR;
+  const int h = ItemHeight();
+  *r = CRect(0, (i - m_top) * h, ItemsWidth(), (i - m_top + 1) * h);
+  return 1;
+}
+
+LRESULT ListBoxControl::OnSetItemHeight(int h) {
+  if (h <= 0 || h > 255) return LB_ERR;
+  m_itemHeight = h;
+  wnd()->Invalidate(FALSE);
+  return 0;
+}
+
+void ListBoxControl::OnKeyDown(WPARAM key) {
+  const int count = m_items.Count(), sel = m_items.sel;
+  if (count == 0) return;
+  int to = sel;
+  switch (key) {
+    case VK_UP:
+      to = sel < 0 ? 0 : sel - 1;
+      break;
+    case VK_DOWN:
+      to = sel < 0 ? 0 : sel + 1;
+      break;
+    case VK_PRIOR:
+      to = sel < 0 ? 0 : sel - PageRows();
+      break;
+    case VK_NEXT:
+      to = sel < 0 ? 0 : sel + PageRows();
+      break;
+    case VK_HOME:
+      to = 0;
+      break;
+    case VK_END:
+      to = count - 1;
+      break;
+    default:
+      return;
+  }
+  to = std::clamp(to, 0, count - 1);
+  if (to == sel) return;
+  m_items.sel = to;
+  EnsureVisible(to);
+  wnd()->Invalidate(FALSE);
+  NotifySelChange();
+}
+
+void ListBoxControl::OnLButtonDown(CPoint p) {
+  if (IsChild() && CWnd::GetFocus() != wnd()) wnd()->SetFocus();
+  if (HasScrollBar() && p.x >= ItemsWidth()) {
+    // The upper half of the bar pages up, the lower half pages down.
+    SetTop(m_top + (p.y < Client().Height() / 2 ? -PageRows() : PageRows()));
+    return;
+  }
+  const int i = Hit(p);
+  if (!m_items.Valid(i)) return;
+  m_items.sel = i;
+  m_tracking = true;
+  wnd()->SetCapture();
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::OnMouseMove(CPoint p) {
+  if (!m_tracking) return;
+  int i = p.y < 0 ? m_top - 1 : Hit(p);
+  i = std::clamp(i, 0, m_items.Count() - 1);
+  if (!m_items.Valid(i) || i == m_items.sel) return;
+  m_items.sel = i;
+  EnsureVisible(i);
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::OnLButtonUp() {
+  if (!m_tracking) return;
+  EndTracking();
+  // Every pick counts, also of the item already selected.
+  if (m_items.Valid(m_items.sel)) NotifySelChange();
+}
+
+void ListBoxControl::OnMouseWheel(short delta) {
+  m_wheel += delta;
+  const int lines = m_wheel / WHEEL_DELTA;
+  m_wheel %= WHEEL_DELTA;
+  SetTop(m_top - 3 * lines);
+}
+
+void ListBoxControl::OnSetFocus() {
+  m_focus = true;
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::OnKillFocus() {
+  m_focus = false;
+  if (m_tracking) EndTracking();
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::OnSize() {
+  SetTop(m_top);
+  wnd()->Invalidate(FALSE);
+}
+
+void ListBoxControl::DrawOwnerItem(CDC& dc, int id, const CRect& r, UINT state, DWORD_PTR data) {
+  DRAWITEMSTRUCT dis;
+  dis.CtlType = ODT_LISTBOX;
+  dis.CtlID = static_cast<UINT>(wnd()->GetDlgCtrlID());
+  dis.itemID = static_cast<UINT>(id);
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = state | (wnd()->IsWindowEnabled() ? 0 : ODS_DISABLED);
+  dis.hwndItem = wnd()->m_hWnd;
+  dis.hDC = dc.GetSafeHdc();
+  dis.rcItem = r;
+  dis.itemData = data;
+  if (HWND parent = OwnerDrawParent())
+    ::SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  else
+    List().DrawItem(&dis);
+}
+
+void ListBoxControl::DrawScrollBar(CDC& dc, const CRect& bar) {
+  dc.FillSolidRect(&bar, GetSysColor(COLOR_SCROLLBAR));
+  const int total = std::max(1, m_items.Count());
+  const int thumbH = std::max(8, bar.Height() * VisibleRows() / total);
+  const int range = std::max(1, MaxTop());
+  const int y = (bar.Height() - thumbH) * m_top / range;
+  CRect thumb(bar.left, y, bar.right, y + thumbH);
+  dc.FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
+  zorbel::controls::DrawEdge3d(&dc, thumb, false);
+}
+
+void ListBoxControl::OnPaint(CDC& dc, const CRect& rc) {
+  using namespace zorbel::controls;
+  HBRUSH brush = RequestColours(wnd(), &dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
+  FillWith(&dc, rc, brush);
+  const COLORREF text = dc.GetTextColor();
+  CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
+  const bool ownerDraw = IsOwnerDraw();
+  const int h = ItemHeight(), w = ItemsWidth();
+  const int last = std::min(m_items.Count(), m_top + VisibleRows() + 1);
+  if (ownerDraw && m_items.Count() == 0) DrawOwnerItem(dc, -1, CRect(0, 0, w, h), m_focus ? ODS_FOCUS : 0, 0);
+  for (int i = m_top; i < last; ++i) {
+    const CRect r(0, (i - m_top) * h, w, (i - m_top + 1) * h);
+    const StringItem& item = m_items.items[static_cast<size_t>(i)];
+    const bool selected = i == m_items.sel;
+    if (ownerDraw) {
+      DrawOwnerItem(dc, i, r, (selected ? ODS_SELECTED : 0) | (selected && m_focus ? ODS_FOCUS : 0),
+                    item.data);
+      continue;
+    }
+    if (selected) dc.FillSolidRect(&r, GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+    dc.SetBkMode(TRANSPARENT);
+    CRect tr = r;
+    tr.left += 2;
+    dc.DrawText(item.text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  if (HasScrollBar()) DrawScrollBar(dc, CRect(w, 0, rc.right, rc.bottom));
+  dc.SelectObject(oldFont);
+}
 
 }  // namespace
 
@@ -108,334 +482,5 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace zorbel::controls;
-  const DWORD style = GetStyle();
-  const bool ownerDraw = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-  const bool isChild = zorbel::IsChildStyle(style);
-
-  auto itemHeight = [this](ListState& s) {
-    if (s.itemHeight <= 0) {
-      MeasureDC m(ControlFont(this));
-      s.itemHeight = std::max(1, m.Height());
-    }
-    return s.itemHeight;
-  };
-  auto client = [this] {
-    CRect rc;
-    GetClientRect(&rc);
-    return rc;
-  };
-  auto visibleRows = [&](ListState& s) { return std::max(1, client().Height() / itemHeight(s)); };
-  auto hasScrollBar = [&](ListState& s) {
-    return (style & WS_VSCROLL) &&
-           (s.Count() * itemHeight(s) > client().Height() || (style & LBS_DISABLENOSCROLL));
-  };
-  auto itemsWidth = [&](ListState& s) { return client().Width() - (hasScrollBar(s) ? kScrollBarWidth : 0); };
-  auto maxTop = [&](ListState& s) { return std::max(0, s.Count() - visibleRows(s)); };
-  auto setTop = [&](ListState& s, int top) {
-    top = std::clamp(top, 0, maxTop(s));
-    if (top != s.top) {
-      s.top = top;
-      Invalidate(FALSE);
-    }
-  };
-  auto ensureVisible = [&](ListState& s, int i) {
-    if (!s.Valid(i)) return;
-    if (i < s.top)
-      setTop(s, i);
-    else if (i >= s.top + visibleRows(s))
-      setTop(s, i - visibleRows(s) + 1);
-  };
-  auto hit = [&](ListState& s, CPoint p) { return s.top + p.y / itemHeight(s); };
-  auto notifySel = [&] {
-    if (isChild && (style & LBS_NOTIFY)) NotifyCommand(this, LBN_SELCHANGE);
-  };
-
-  switch (message) {
-    case WM_CREATE: {
-      ListState& s = S(m_hWnd);
-      if (ownerDraw) {
-        MEASUREITEMSTRUCT mis;
-        mis.CtlType = ODT_LISTBOX;
-        mis.CtlID = static_cast<UINT>(GetDlgCtrlID());
-        mis.itemHeight = static_cast<UINT>(itemHeight(s));
-        if (isChild && ::GetParent(m_hWnd))
-          ::SendMessage(::GetParent(m_hWnd), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-        else
-          MeasureItem(&mis);
-        if (mis.itemHeight > 0) s.itemHeight = static_cast<int>(mis.itemHeight);
-      }
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    }
-    case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
-      ListState& s = S(m_hWnd);
-      Item item;
-      if (!ownerDraw || (style & LBS_HASSTRINGS))
-        item.text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
-      else
-        item.data = static_cast<DWORD_PTR>(lParam);
-      int at = s.Count();
-      if (message == LB_INSERTSTRING) {
-        const int want = static_cast<int>(wParam);
-        if (want > s.Count()) return LB_ERR;
-        if (want >= 0) at = want;
-      } else if ((style & LBS_SORT) && (!ownerDraw || (style & LBS_HASSTRINGS))) {
-        at = static_cast<int>(
-            std::upper_bound(s.items.begin(), s.items.end(), item,
-                             [](const Item& a, const Item& b) { return a.text.CompareNoCase(b.text) < 0; }) -
-            s.items.begin());
-      }
-      s.items.insert(s.items.begin() + at, item);
-      if (s.sel >= at) ++s.sel;
-      Invalidate(FALSE);
-      return at;
-    }
-    case LB_DELETESTRING: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i)) return LB_ERR;
-      s.items.erase(s.items.begin() + i);
-      if (s.sel == i)
-        s.sel = -1;
-      else if (s.sel > i)
-        --s.sel;
-      setTop(s, s.top);
-      Invalidate(FALSE);
-      return s.Count();
-    }
-    case LB_RESETCONTENT: {
-      ListState& s = S(m_hWnd);
-      s.items.clear();
-      s.sel = -1;
-      s.top = 0;
-      Invalidate(FALSE);
-      return 0;
-    }
-    case LB_GETCOUNT:
-      return S(m_hWnd).Count();
-    case LB_GETTEXTLEN:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kTextLength,
-                                                 wParam, lParam, LB_ERR);
-    case LB_GETTEXT:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kText,
-                                                 wParam, lParam, LB_ERR);
-    case LB_GETITEMDATA:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kGetData,
-                                                 wParam, lParam, LB_ERR);
-    case LB_SETITEMDATA:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kSetData,
-                                                 wParam, lParam, LB_ERR);
-    case LB_SETCURSEL: {
-      // Sends nothing; -1 or an index past the end leaves no selection.
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      s.sel = s.Valid(i) ? i : -1;
-      ensureVisible(s, s.sel);
-      Invalidate(FALSE);
-      return s.Valid(i) ? i : LB_ERR;
-    }
-    case LB_GETCURSEL:
-      return S(m_hWnd).sel;
-    case LB_GETTOPINDEX:
-      return S(m_hWnd).top;
-    case LB_SETTOPINDEX: {
-      ListState& s = S(m_hWnd);
-      if (!s.Valid(static_cast<int>(wParam)) && wParam != 0) return LB_ERR;
-      setTop(s, static_cast<int>(wParam));
-      return 0;
-    }
-    case LB_GETITEMRECT: {
-      ListState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!lParam || (!s.Valid(i) && !(i == 0 && s.Count() == 0))) return LB_ERR;
-      const int h = itemHeight(s);
-      *reinterpret_cast<RECT*>(lParam) = CRect(0, (i - s.top) * h, itemsWidth(s), (i - s.top + 1) * h);
-      return 1;
-    }
-    case LB_SETITEMHEIGHT: {
-      const int h = static_cast<int>(LOWORD(lParam));
-      if (h <= 0 || h > 255) return LB_ERR;
-      S(m_hWnd).itemHeight = h;
-      Invalidate(FALSE);
-      return 0;
-    }
-    case LB_GETITEMHEIGHT:
-      return itemHeight(S(m_hWnd));
-    case WM_KEYDOWN: {
-      ListState& s = S(m_hWnd);
-      if (s.Count() == 0) return 0;
-      int to = s.sel;
-      const int page = std::max(1, visibleRows(s) - 1);
-      switch (wParam) {
-        case VK_UP:
-          to = s.sel < 0 ? 0 : s.sel - 1;
-          break;
-        case VK_DOWN:
-          to = s.sel < 0 ? 0 : s.sel + 1;
-          break;
-        case VK_PRIOR:
-          to = s.sel < 0 ? 0 : s.sel - page;
-          break;
-        case VK_NEXT:
-          to = s.sel < 0 ? 0 : s.sel + page;
-          break;
-        case VK_HOME:
-          to = 0;
-          break;
-        case VK_END:
-          to = s.Count() - 1;
-          break;
-        default:
-          return 0;
-      }
-      to = std::clamp(to, 0, s.Count() - 1);
-      if (to == s.sel) return 0;
-      s.sel = to;
-      ensureVisible(s, to);
-      Invalidate(FALSE);
-      notifySel();
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      ListState& s = S(m_hWnd);
-      const CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      if (isChild && GetFocus() != this) SetFocus();
-      if (hasScrollBar(s) && p.x >= itemsWidth(s)) {
-        // The upper half of the bar pages up, the lower half pages down.
-        const int page = std::max(1, visibleRows(s) - 1);
-        setTop(s, s.top + (p.y < client().Height() / 2 ? -page : page));
-        return 0;
-      }
-      const int i = hit(s, p);
-      if (!s.Valid(i)) return 0;
-      s.sel = i;
-      s.tracking = true;
-      SetCapture();
-      Invalidate(FALSE);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      ListState& s = S(m_hWnd);
-      if (!s.tracking) return 0;
-      const CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      int i = hit(s, p);
-      if (p.y < 0) i = s.top - 1;
-      i = std::clamp(i, 0, s.Count() - 1);
-      if (s.Valid(i) && i != s.sel) {
-        s.sel = i;
-        ensureVisible(s, i);
-        Invalidate(FALSE);
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      ListState& s = S(m_hWnd);
-      if (!s.tracking) return 0;
-      s.tracking = false;
-      if (GetCapture() == this) ReleaseCapture();
-      // Every pick counts, also of the item already selected.
-      if (s.Valid(s.sel)) notifySel();
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      ListState& s = S(m_hWnd);
-      s.wheel += static_cast<short>(HIWORD(wParam));
-      const int lines = s.wheel / WHEEL_DELTA;
-      s.wheel %= WHEEL_DELTA;
-      setTop(s, s.top - 3 * lines);
-      return 0;
-    }
-    case WM_SETFOCUS:
-      S(m_hWnd).focus = true;
-      Invalidate(FALSE);
-      return 0;
-    case WM_KILLFOCUS: {
-      ListState& s = S(m_hWnd);
-      s.focus = false;
-      if (s.tracking) {
-        s.tracking = false;
-        if (GetCapture() == this) ReleaseCapture();
-      }
-      Invalidate(FALSE);
-      return 0;
-    }
-    case WM_SIZE:
-      setTop(S(m_hWnd), S(m_hWnd).top);
-      Invalidate(FALSE);
-      return 0;
-    case WM_ENABLE:
-      Invalidate(FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      ListState& s = S(m_hWnd);
-      const CRect rc = client();
-      HBRUSH brush = RequestColours(this, &dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
-      FillWith(&dc, rc, brush);
-      const COLORREF text = dc.GetTextColor();
-      CFont* oldFont = dc.SelectObject(ControlFont(this));
-      const int h = itemHeight(s), w = itemsWidth(s);
-      const int last = std::min(s.Count(), s.top + visibleRows(s) + 1);
-      auto ownerDrawItem = [&](int id, const CRect& r, UINT state, DWORD_PTR data) {
-        DRAWITEMSTRUCT dis;
-        dis.CtlType = ODT_LISTBOX;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
-        dis.itemID = static_cast<UINT>(id);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = state | (IsWindowEnabled() ? 0 : ODS_DISABLED);
-        dis.hwndItem = m_hWnd;
-        dis.hDC = dc.GetSafeHdc();
-        dis.rcItem = r;
-        dis.itemData = data;
-        if (isChild && ::GetParent(m_hWnd))
-          ::SendMessage(::GetParent(m_hWnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-        else
-          DrawItem(&dis);
-      };
-      if (ownerDraw && s.Count() == 0) ownerDrawItem(-1, CRect(0, 0, w, h), s.focus ? ODS_FOCUS : 0, 0);
-      for (int i = s.top; i < last; ++i) {
-        const CRect r(0, (i - s.top) * h, w, (i - s.top + 1) * h);
-        const Item& item = s.items[static_cast<size_t>(i)];
-        const bool selected = i == s.sel;
-        if (ownerDraw) {
-          ownerDrawItem(i, r, (selected ? ODS_SELECTED : 0) | (selected && s.focus ? ODS_FOCUS : 0),
-                        item.data);
-          continue;
-        }
-        if (selected) dc.FillSolidRect(&r, GetSysColor(COLOR_HIGHLIGHT));
-        dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
-        dc.SetBkMode(TRANSPARENT);
-        CRect tr = r;
-        tr.left += 2;
-        dc.DrawText(item.text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-      if (hasScrollBar(s)) {
-        const CRect bar(w, 0, rc.right, rc.bottom);
-        dc.FillSolidRect(&bar, GetSysColor(COLOR_SCROLLBAR));
-        const int total = std::max(1, s.Count());
-        const int thumbH = std::max(8, bar.Height() * visibleRows(s) / total);
-        const int range = std::max(1, maxTop(s));
-        const int y = (bar.Height() - thumbH) * s.top / range;
-        CRect thumb(bar.left, y, bar.right, y + thumbH);
-        dc.FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
-        DrawEdge3d(&dc, thumb, false);
-      }
-      dc.SelectObject(oldFont);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return zorbel::controls::Control::Run<ListBoxControl>(this, message, wParam, lParam);
 }
