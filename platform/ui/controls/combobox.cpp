@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/listbox.h"
 #include "platform/ui/window.h"
 
 namespace {
-
-using zorbel::controls::kScrollBarWidth;
 
 // The list tells its combo box what became of the drop: wParam = picked index, lParam = 1 for a
 // pick, 0 for closing without one.
@@ -45,24 +44,345 @@ class DropList : public CListBox {
   HWND m_combo;
 };
 
-struct ComboState : zorbel::controls::ControlState {
-  std::vector<zorbel::controls::StringItem> items;
-  int sel = -1;
-  int dropHeight = 100;
-  int wheel = 0;
-  bool dropped = false;
-  bool focus = false;
-  std::unique_ptr<DropList> list;
-  int Count() const { return static_cast<int>(items.size()); }
-  bool Valid(int i) const { return i >= 0 && i < Count(); }
-  ~ComboState() override {
-    if (list && list->m_hWnd) list->DestroyWindow();
-  }
+[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
+
+// The combo box's behaviour and state, held by its window.
+class ComboBoxControl final : public zorbel::controls::Control {
+ public:
+  ~ComboBoxControl() override { DestroyList(); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int ItemHeight() const;
+  void ShowSelection();
+  // Where the list goes: below the field, or above it when the screen ends first.
+  CRect DropRect() const;
+  bool MakeList(const CRect& r);
+  void DestroyList();
+  void DropDown();
+  void CloseUp();
+  // Moves the selection (clamped to the items) and tells the parent, when it moved.
+  void Select(int i);
+
+  LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAddString(int at, LPARAM lParam, bool sorted);
+  LRESULT OnDeleteString(int i);
+  void OnResetContent();
+  LRESULT OnSetCurSel(int i);
+  void OnShowDropDown(bool show);
+  void OnDropEnded(int index, bool picked);
+  void OnLButtonDown();
+  void OnKeyDown(WPARAM key);
+  void OnMouseWheel(short delta);
+  void OnFocus(bool focus);
+  LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam);
+  void OnEnable(bool enable);
+  LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+  void OnPaint(CDC& dc, const CRect& client) override;
+  void PaintButton(CDC& dc, const CRect& button);
+
+  zorbel::controls::StringItems m_items;
+  int m_dropHeight = 100;
+  int m_wheel = 0;
+  bool m_dropped = false;
+  bool m_focus = false;
+  std::unique_ptr<DropList> m_list;
 };
 
-ComboState& S(HWND h) { return zorbel::controls::StateOf<ComboState>(h); }
+LRESULT ComboBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  using zorbel::controls::ItemRequest;
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(wParam, lParam);
+    case CB_ADDSTRING:
+      return OnAddString(-1, lParam, (wnd()->GetStyle() & CBS_SORT) != 0);
+    case CB_INSERTSTRING:
+      return OnAddString(static_cast<int>(wParam), lParam, false);
+    case CB_DELETESTRING:
+      return OnDeleteString(static_cast<int>(wParam));
+    case CB_RESETCONTENT:
+      OnResetContent();
+      return 0;
+    case CB_GETCOUNT:
+      return m_items.Count();
+    case CB_SETCURSEL:
+      return OnSetCurSel(static_cast<int>(wParam));
+    case CB_GETCURSEL:
+      return m_items.sel;
+    case CB_GETLBTEXTLEN:
+      return m_items.Answer(ItemRequest::kTextLength, wParam, lParam, CB_ERR);
+    case CB_GETLBTEXT:
+      return m_items.Answer(ItemRequest::kText, wParam, lParam, CB_ERR);
+    case CB_GETITEMDATA:
+      return m_items.Answer(ItemRequest::kGetData, wParam, lParam, CB_ERR);
+    case CB_SETITEMDATA:
+      return m_items.Answer(ItemRequest::kSetData, wParam, lParam, CB_ERR);
+    case CB_SHOWDROPDOWN:
+      OnShowDropDown(wParam != 0);
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return m_dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = DropRect();
+      return TRUE;
+    case kDropEnded:
+      OnDropEnded(static_cast<int>(wParam), lParam != 0);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDown();
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      OnFocus(message == WM_SETFOCUS);
+      return 0;
+    case WM_SHOWWINDOW:
+      return OnShowWindow(wParam, lParam);
+    case WM_ENABLE:
+      OnEnable(wParam != 0);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_DESTROY:
+      return OnDestroy(wParam, lParam);
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
 
-[[maybe_unused]] const bool kRegistered = (zorbel::controls::RegisterStandardControls(), true);
+int ComboBoxControl::ItemHeight() const {
+  zorbel::controls::MeasureDC m(zorbel::controls::ControlFont(wnd()));
+  return std::max(1, m.Height());
+}
+
+void ComboBoxControl::ShowSelection() {
+  const CString text =
+      m_items.Valid(m_items.sel) ? m_items.items[static_cast<size_t>(m_items.sel)].text : CString();
+  Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  wnd()->Invalidate(FALSE);
+}
+
+CRect ComboBoxControl::DropRect() const {
+  CRect field;
+  wnd()->GetWindowRect(&field);
+  const int ih = ItemHeight();
+  const int rows = std::max(1, std::min(m_items.Count(), std::max(1, (m_dropHeight - field.Height()) / ih)));
+  const int h = rows * ih + 2;
+  RECT work{0, 0, 0, 0};
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CRect r(field.left, field.bottom, field.right, field.bottom + h);
+  if (r.bottom > work.bottom && field.top - h >= work.top)
+    r = CRect(field.left, field.top - h, field.right, field.top);
+  return r;
+}
+
+bool ComboBoxControl::MakeList(const CRect& r) {
+  if (!m_list) m_list = std::make_unique<DropList>(wnd()->m_hWnd);
+  if (m_list->m_hWnd) return true;
+  CWnd* top = wnd()->GetTopLevelParent();
+  if (!m_list->CreateEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, r.left, r.top,
+                        r.Width(), r.Height(), top ? top->m_hWnd : nullptr, nullptr))
+    return false;
+  m_list->SendMessage(WM_SETFONT,
+                      reinterpret_cast<WPARAM>(zorbel::controls::ControlFont(wnd())->GetSafeHandle()), FALSE);
+  return true;
+}
+
+void ComboBoxControl::DestroyList() {
+  if (m_list && m_list->m_hWnd) m_list->DestroyWindow();
+}
+
+void ComboBoxControl::DropDown() {
+  if (m_dropped) return;
+  zorbel::controls::NotifyCommand(wnd(), CBN_DROPDOWN);
+  const CRect r = DropRect();
+  if (!MakeList(r)) return;
+  m_list->ResetContent();
+  for (const auto& it : m_items.items) m_list->AddString(it.text);
+  m_list->SetItemHeight(0, static_cast<UINT>(ItemHeight()));
+  m_list->SetCurSel(m_items.sel);
+  m_list->SetWindowPos(&CWnd::wndTopMost, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
+  m_dropped = true;
+  m_list->ShowWindow(SW_SHOWNA);
+  m_list->SetFocus();
+  wnd()->Invalidate(FALSE);
+}
+
+void ComboBoxControl::CloseUp() {
+  if (!m_dropped) return;
+  m_dropped = false;
+  if (m_list && m_list->m_hWnd) m_list->ShowWindow(SW_HIDE);
+  wnd()->Invalidate(FALSE);
+  zorbel::controls::NotifyCommand(wnd(), CBN_CLOSEUP);
+}
+
+void ComboBoxControl::Select(int i) {
+  i = std::clamp(i, 0, m_items.Count() - 1);
+  if (!m_items.Valid(i) || i == m_items.sel) return;
+  m_items.sel = i;
+  ShowSelection();
+  zorbel::controls::NotifyCommand(wnd(), CBN_SELCHANGE);
+}
+
+LRESULT ComboBoxControl::OnCreate(WPARAM wParam, LPARAM lParam) {
+  const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  if (cs) m_dropHeight = std::max(cs->cy, 0);
+  const LRESULT r = Default(WM_CREATE, wParam, lParam);
+  // The template's height is the dropped list's; the field keeps the font's height.
+  if (cs)
+    wnd()->SetWindowPos(nullptr, 0, 0, cs->cx, ItemHeight() + 6, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return r;
+}
+
+LRESULT ComboBoxControl::OnAddString(int at, LPARAM lParam, bool sorted) {
+  const CString text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
+  const int i = m_items.Insert(zorbel::controls::StringItem{text, 0}, at, sorted);
+  return i < 0 ? CB_ERR : i;
+}
+
+LRESULT ComboBoxControl::OnDeleteString(int i) {
+  const bool selected = i == m_items.sel;
+  if (!m_items.Remove(i)) return CB_ERR;
+  if (selected) ShowSelection();
+  return m_items.Count();
+}
+
+void ComboBoxControl::OnResetContent() {
+  CloseUp();
+  m_items.Clear();
+  ShowSelection();
+}
+
+// Sends nothing; -1 or an index out of range selects nothing.
+LRESULT ComboBoxControl::OnSetCurSel(int i) {
+  m_items.sel = m_items.Valid(i) ? i : -1;
+  ShowSelection();
+  if (m_dropped && m_list) m_list->SetCurSel(m_items.sel);
+  return m_items.Valid(i) ? i : CB_ERR;
+}
+
+void ComboBoxControl::OnShowDropDown(bool show) {
+  if (show)
+    DropDown();
+  else
+    CloseUp();
+}
+
+void ComboBoxControl::OnDropEnded(int index, bool picked) {
+  if (!m_dropped) return;
+  CloseUp();
+  if (::IsWindowVisible(wnd()->m_hWnd) && wnd()->IsWindowEnabled() && picked) wnd()->SetFocus();
+  if (picked) Select(index);
+}
+
+void ComboBoxControl::OnLButtonDown() {
+  if (CWnd::GetFocus() != wnd() && !m_dropped) wnd()->SetFocus();
+  if (m_dropped)
+    CloseUp();
+  else
+    DropDown();
+}
+
+void ComboBoxControl::OnKeyDown(WPARAM key) {
+  if (key == kF4 || ((key == VK_DOWN || key == VK_UP) && GetKeyState(VK_MENU) < 0)) {
+    DropDown();
+    return;
+  }
+  if (m_items.Count() == 0) return;
+  const int sel = m_items.sel;
+  switch (key) {
+    case VK_UP:
+      Select(sel < 0 ? 0 : sel - 1);
+      break;
+    case VK_DOWN:
+      Select(sel < 0 ? 0 : sel + 1);
+      break;
+    case VK_HOME:
+      Select(0);
+      break;
+    case VK_END:
+      Select(m_items.Count() - 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void ComboBoxControl::OnMouseWheel(short delta) {
+  if (m_items.Count() == 0) return;
+  m_wheel += delta;
+  const int notches = m_wheel / WHEEL_DELTA;
+  m_wheel %= WHEEL_DELTA;
+  if (notches) Select((m_items.sel < 0 ? 0 : m_items.sel) - notches);
+}
+
+void ComboBoxControl::OnFocus(bool focus) {
+  m_focus = focus;
+  wnd()->Invalidate(FALSE);
+}
+
+LRESULT ComboBoxControl::OnShowWindow(WPARAM wParam, LPARAM lParam) {
+  if (!wParam) CloseUp();
+  return Default(WM_SHOWWINDOW, wParam, lParam);
+}
+
+void ComboBoxControl::OnEnable(bool enable) {
+  if (!enable) CloseUp();
+  wnd()->Invalidate(FALSE);
+}
+
+LRESULT ComboBoxControl::OnDestroy(WPARAM wParam, LPARAM lParam) {
+  m_dropped = false;
+  DestroyList();
+  return Default(WM_DESTROY, wParam, lParam);
+}
+
+void ComboBoxControl::OnPaint(CDC& dc, const CRect& rc) {
+  using namespace zorbel::controls;
+  HBRUSH brush =
+      RequestColours(wnd(), &dc, WM_CTLCOLOREDIT, wnd()->IsWindowEnabled() ? COLOR_WINDOW : COLOR_BTNFACE);
+  FillWith(&dc, rc, brush);
+  CRect field = rc;
+  field.right = std::max(field.left, rc.right - kButtonWidth);
+  CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
+  if (m_items.Valid(m_items.sel)) {
+    CRect tr = field;
+    tr.DeflateRect(1, 1);
+    if (m_focus && !m_dropped) {
+      dc.FillSolidRect(&tr, GetSysColor(COLOR_HIGHLIGHT));
+      dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    tr.left += 2;
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(m_items.items[static_cast<size_t>(m_items.sel)].text, &tr,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  PaintButton(dc, CRect(field.right, rc.top, rc.right, rc.bottom));
+  dc.SelectObject(oldFont);
+}
+
+void ComboBoxControl::PaintButton(CDC& dc, const CRect& button) {
+  dc.FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
+  zorbel::controls::DrawEdge3d(&dc, button, m_dropped);
+  const CPoint c = button.CenterPoint();
+  const COLORREF arrow = GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  CBrush ab(arrow);
+  CPen ap(PS_SOLID, 1, arrow);
+  CBrush* ob = dc.SelectObject(&ab);
+  CPen* op = dc.SelectObject(&ap);
+  const POINT tri[3] = {{c.x - 3, c.y - 1}, {c.x + 3, c.y - 1}, {c.x, c.y + 2}};
+  dc.Polygon(tri, 3);
+  dc.SelectObject(op);
+  dc.SelectObject(ob);
+}
 
 }  // namespace
 
@@ -120,273 +440,5 @@ void CComboBox::GetDroppedControlRect(LPRECT r) const {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  using namespace zorbel::controls;
-
-  auto itemHeight = [this] {
-    MeasureDC m(ControlFont(this));
-    return std::max(1, m.Height());
-  };
-  auto showSelection = [this](ComboState& s) {
-    const CString text = s.Valid(s.sel) ? s.items[static_cast<size_t>(s.sel)].text : CString();
-    CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    Invalidate(FALSE);
-  };
-  // Where the list goes: below the field, or above it when the screen ends first.
-  auto dropRect = [&](ComboState& s) {
-    CRect field;
-    GetWindowRect(&field);
-    const int ih = itemHeight();
-    const int rows = std::max(1, std::min(s.Count(), std::max(1, (s.dropHeight - field.Height()) / ih)));
-    const int h = rows * ih + 2;
-    RECT work{0, 0, 0, 0};
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    CRect r(field.left, field.bottom, field.right, field.bottom + h);
-    if (r.bottom > work.bottom && field.top - h >= work.top)
-      r = CRect(field.left, field.top - h, field.right, field.top);
-    return r;
-  };
-  auto closeUp = [this](ComboState& s) {
-    if (!s.dropped) return;
-    s.dropped = false;
-    if (s.list && s.list->m_hWnd) s.list->ShowWindow(SW_HIDE);
-    Invalidate(FALSE);
-    NotifyCommand(this, CBN_CLOSEUP);
-  };
-  auto dropDown = [&](ComboState& s) {
-    if (s.dropped) return;
-    NotifyCommand(this, CBN_DROPDOWN);
-    const CRect r = dropRect(s);
-    if (!s.list) s.list = std::make_unique<DropList>(m_hWnd);
-    if (!s.list->m_hWnd) {
-      CWnd* top = GetTopLevelParent();
-      if (!s.list->CreateEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, r.left, r.top,
-                            r.Width(), r.Height(), top ? top->m_hWnd : nullptr, nullptr))
-        return;
-      s.list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(this)->GetSafeHandle()), FALSE);
-    }
-    s.list->ResetContent();
-    for (const auto& it : s.items) s.list->AddString(it.text);
-    s.list->SetItemHeight(0, static_cast<UINT>(itemHeight()));
-    s.list->SetCurSel(s.sel);
-    s.list->SetWindowPos(&CWnd::wndTopMost, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
-    s.dropped = true;
-    s.list->ShowWindow(SW_SHOWNA);
-    s.list->SetFocus();
-    Invalidate(FALSE);
-  };
-  auto select = [&](ComboState& s, int i, bool notify) {
-    i = std::clamp(i, 0, s.Count() - 1);
-    if (!s.Valid(i) || i == s.sel) return;
-    s.sel = i;
-    showSelection(s);
-    if (notify) NotifyCommand(this, CBN_SELCHANGE);
-  };
-
-  switch (message) {
-    case WM_CREATE: {
-      ComboState& s = S(m_hWnd);
-      if (const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam)) s.dropHeight = std::max(cs->cy, 0);
-      const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
-      SetWindowPos(nullptr, 0, 0, reinterpret_cast<const CREATESTRUCT*>(lParam)->cx, itemHeight() + 6,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      return r;
-    }
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-      ComboState& s = S(m_hWnd);
-      const CString text = lParam ? reinterpret_cast<LPCTSTR>(lParam) : "";
-      int at = s.Count();
-      if (message == CB_INSERTSTRING && static_cast<int>(wParam) >= 0) {
-        if (static_cast<int>(wParam) > s.Count()) return CB_ERR;
-        at = static_cast<int>(wParam);
-      } else if (message == CB_ADDSTRING && (GetStyle() & CBS_SORT)) {
-        at = 0;
-        while (at < s.Count() && s.items[static_cast<size_t>(at)].text.CompareNoCase(text) <= 0) ++at;
-      }
-      s.items.insert(s.items.begin() + at, zorbel::controls::StringItem{text, 0});
-      if (s.sel >= at) ++s.sel;
-      return at;
-    }
-    case CB_DELETESTRING: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      if (!s.Valid(i)) return CB_ERR;
-      s.items.erase(s.items.begin() + i);
-      if (s.sel == i) {
-        s.sel = -1;
-        showSelection(s);
-      } else if (s.sel > i) {
-        --s.sel;
-      }
-      return s.Count();
-    }
-    case CB_RESETCONTENT: {
-      ComboState& s = S(m_hWnd);
-      closeUp(s);
-      s.items.clear();
-      s.sel = -1;
-      showSelection(s);
-      return 0;
-    }
-    case CB_GETCOUNT:
-      return S(m_hWnd).Count();
-    case CB_SETCURSEL: {
-      ComboState& s = S(m_hWnd);
-      const int i = static_cast<int>(wParam);
-      s.sel = s.Valid(i) ? i : -1;
-      showSelection(s);
-      if (s.dropped && s.list) s.list->SetCurSel(s.sel);
-      return s.Valid(i) ? i : CB_ERR;
-    }
-    case CB_GETCURSEL:
-      return S(m_hWnd).sel;
-    case CB_GETLBTEXTLEN:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kTextLength,
-                                                 wParam, lParam, CB_ERR);
-    case CB_GETLBTEXT:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kText,
-                                                 wParam, lParam, CB_ERR);
-    case CB_GETITEMDATA:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kGetData,
-                                                 wParam, lParam, CB_ERR);
-    case CB_SETITEMDATA:
-      return zorbel::controls::AnswerItemRequest(S(m_hWnd).items, zorbel::controls::ItemRequest::kSetData,
-                                                 wParam, lParam, CB_ERR);
-    case CB_SHOWDROPDOWN:
-      if (wParam)
-        dropDown(S(m_hWnd));
-      else
-        closeUp(S(m_hWnd));
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return S(m_hWnd).dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = dropRect(S(m_hWnd));
-      return TRUE;
-    case kDropEnded: {
-      ComboState& s = S(m_hWnd);
-      if (!s.dropped) return 0;
-      const bool picked = lParam != 0;
-      closeUp(s);
-      if (::IsWindowVisible(m_hWnd) && IsWindowEnabled() && picked) SetFocus();
-      if (picked) select(s, static_cast<int>(wParam), true);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      ComboState& s = S(m_hWnd);
-      if (GetFocus() != this && !s.dropped) SetFocus();
-      if (s.dropped)
-        closeUp(s);
-      else
-        dropDown(s);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      ComboState& s = S(m_hWnd);
-      if (wParam == kF4 || ((wParam == VK_DOWN || wParam == VK_UP) && GetKeyState(VK_MENU) < 0)) {
-        dropDown(s);
-        return 0;
-      }
-      if (s.Count() == 0) return 0;
-      switch (wParam) {
-        case VK_UP:
-          select(s, s.sel < 0 ? 0 : s.sel - 1, true);
-          break;
-        case VK_DOWN:
-          select(s, s.sel < 0 ? 0 : s.sel + 1, true);
-          break;
-        case VK_HOME:
-          select(s, 0, true);
-          break;
-        case VK_END:
-          select(s, s.Count() - 1, true);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      ComboState& s = S(m_hWnd);
-      if (s.Count() == 0) return 0;
-      s.wheel += static_cast<short>(HIWORD(wParam));
-      const int notches = s.wheel / WHEEL_DELTA;
-      s.wheel %= WHEEL_DELTA;
-      if (notches) select(s, (s.sel < 0 ? 0 : s.sel) - notches, true);
-      return 0;
-    }
-    case WM_SETFOCUS:
-      S(m_hWnd).focus = true;
-      Invalidate(FALSE);
-      return 0;
-    case WM_KILLFOCUS:
-      S(m_hWnd).focus = false;
-      Invalidate(FALSE);
-      return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam) closeUp(S(m_hWnd));
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_ENABLE:
-      if (!wParam) closeUp(S(m_hWnd));
-      Invalidate(FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      ComboState& s = S(m_hWnd);
-      CRect rc;
-      GetClientRect(&rc);
-      HBRUSH brush =
-          RequestColours(this, &dc, WM_CTLCOLOREDIT, IsWindowEnabled() ? COLOR_WINDOW : COLOR_BTNFACE);
-      FillWith(&dc, rc, brush);
-      CRect field = rc;
-      field.right = std::max(field.left, rc.right - kButtonWidth);
-      CFont* oldFont = dc.SelectObject(ControlFont(this));
-      if (s.Valid(s.sel)) {
-        CRect tr = field;
-        tr.DeflateRect(1, 1);
-        if (s.focus && !s.dropped) {
-          dc.FillSolidRect(&tr, GetSysColor(COLOR_HIGHLIGHT));
-          dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        }
-        tr.left += 2;
-        dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(s.items[static_cast<size_t>(s.sel)].text, &tr,
-                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-      }
-      const CRect button(field.right, rc.top, rc.right, rc.bottom);
-      dc.FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
-      DrawEdge3d(&dc, button, s.dropped);
-      const CPoint c = button.CenterPoint();
-      const COLORREF arrow = GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-      CBrush ab(arrow);
-      CPen ap(PS_SOLID, 1, arrow);
-      CBrush* ob = dc.SelectObject(&ab);
-      CPen* op = dc.SelectObject(&ap);
-      const POINT tri[3] = {{c.x - 3, c.y - 1}, {c.x + 3, c.y - 1}, {c.x, c.y + 2}};
-      dc.Polygon(tri, 3);
-      dc.SelectObject(op);
-      dc.SelectObject(ob);
-      dc.SelectObject(oldFont);
-      return 0;
-    }
-    case WM_DESTROY: {
-      ComboState& s = S(m_hWnd);
-      s.dropped = false;
-      if (s.list && s.list->m_hWnd) s.list->DestroyWindow();
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    }
-    case WM_NCDESTROY:
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return zorbel::controls::Control::Run<ComboBoxControl>(this, message, wParam, lParam);
 }

@@ -184,4 +184,16 @@ TEST_F(ComboTest, LosingTheFocusClosesTheListWithoutAPick) {
   EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 0);
 }
 
+TEST_F(ComboTest, DestroyedWhileDroppedTakesItsListAlong) {
+  combo.ShowDropDown(TRUE);
+  ASSERT_TRUE(combo.GetDroppedState());
+  const HWND list = CWnd::GetFocus()->m_hWnd;
+  ASSERT_NE(list, combo.m_hWnd);
+  ASSERT_TRUE(::IsWindow(list));
+  combo.DestroyWindow();
+  Run();
+  EXPECT_FALSE(::IsWindow(list));
+  EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 0);
+}
+
 }  // namespace
