@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
-#include "platform/ui/controls/listbox.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 
@@ -16,6 +18,9 @@ using namespace zorbel::controls;
 
 constexpr int kHeaderHeight = 20;
 constexpr int kCellMargin = 6;
+
+// From the header to its list view: the list's columns (a const std::vector<Column>*).
+constexpr UINT kGetColumns = WM_USER + 0x7E2;
 
 struct Column {
   CString text;
@@ -29,32 +34,9 @@ struct Row {
   DWORD_PTR data = 0;
 };
 
-struct ListViewState : ControlState {
-  std::vector<Column> columns;
-  std::vector<Row> rows;
-  COLORREF bk = CLR_DEFAULT, text = CLR_DEFAULT, textBk = CLR_DEFAULT;
-  DWORD exStyle = 0;
-  HWND header = nullptr;
-  int top = 0;
-  int anchor = -1;  // where Shift+click ranges start
-  int wheel = 0;
-  bool focus = false;
-  bool tracking = false;
-  bool rightTracking = false;
-  int Count() const { return static_cast<int>(rows.size()); }
-  bool Valid(int i) const { return i >= 0 && i < Count(); }
-};
-
-ListViewState& S(HWND h) { return StateOf<ListViewState>(h); }
-
 COLORREF Or(COLORREF c, int sys) { return c == CLR_DEFAULT ? GetSysColor(sys) : c; }
 
-int RowHeight(CWnd* w) {
-  MeasureDC m(ControlFont(w));
-  return std::max(1, m.Height()) + 4;
-}
-
-int HeaderHeight(CWnd* w) { return (w->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kHeaderHeight; }
+CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 // Draws one line of cells across the columns.
 void DrawCells(CDC& dc, const std::vector<Column>& cols, const std::vector<CString>& texts, int top,
@@ -75,6 +57,595 @@ void DrawCells(CDC& dc, const std::vector<Column>& cols, const std::vector<CStri
 
 [[maybe_unused]] const bool kRegistered = (RegisterStandardControls(), true);
 
+// ---- Header --------------------------------------------------------------------------------
+
+// The header's behaviour: it draws the columns of the list view it belongs to.
+class HeaderControl final : public Control {
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // A copy of the list's columns (none without a list).
+  std::vector<Column> Columns() const;
+  void OnPaint(CDC& dc, const CRect& client) override;
+};
+
+LRESULT HeaderControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case HDM_GETITEMCOUNT:
+      return static_cast<LRESULT>(Columns().size());
+    case WM_ENABLE:
+      wnd()->Invalidate(FALSE);
+      return 0;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+std::vector<Column> HeaderControl::Columns() const {
+  HWND list = ::GetParent(wnd()->m_hWnd);
+  const auto* cols =
+      list ? reinterpret_cast<const std::vector<Column>*>(::SendMessage(list, kGetColumns, 0, 0)) : nullptr;
+  return cols ? *cols : std::vector<Column>();
+}
+
+void HeaderControl::OnPaint(CDC& dc, const CRect& rc) {
+  dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
+  if (!::GetParent(wnd()->m_hWnd)) return;
+  const std::vector<Column> cols = Columns();
+  int x = 0;
+  for (const Column& c : cols) {
+    DrawEdge3d(&dc, CRect(x, 0, x + c.width, rc.bottom), false);
+    x += c.width;
+  }
+  CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  std::vector<CString> texts;
+  for (const Column& c : cols) texts.push_back(c.text);
+  DrawCells(dc, cols, texts, 0, rc.Height());
+  dc.SelectObject(oldFont);
+}
+
+// ---- List view -----------------------------------------------------------------------------
+
+// The list view's behaviour and state, held by its window.
+class ListViewControl final : public Control {
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int Count() const { return static_cast<int>(m_rows.size()); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  bool ValidColumn(int c) const { return c >= 0 && c < static_cast<int>(m_columns.size()); }
+  bool IsSingleSel() const { return (wnd()->GetStyle() & LVS_SINGLESEL) != 0; }
+  int RowHeight() const;
+  int HeaderHeight() const { return (wnd()->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kHeaderHeight; }
+  int VisibleRows() const;
+  int TotalWidth() const;
+  int RowTop(int i) const { return HeaderHeight() + (i - m_top) * RowHeight(); }
+  // The row a client point is on, -1 for none.
+  int RowAt(CPoint p) const;
+  int NextItem(int after, int flags) const;
+  int FocusItem() const;
+  void ClearState(UINT bits);
+  // The list and its header repaint.
+  void Changed();
+  bool EnsureVisible(int i);
+  // Moves the selection as a click with these modifier keys does.
+  void ClickSelect(int i, bool ctrl, bool shift);
+  void Notify(UINT code, LPARAM lParam);
+  LRESULT SetColour(COLORREF& slot, LPARAM colour);
+
+  LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+  void OnSize(int cx);
+  void OnButtonDown(CPoint p, bool right, bool ctrl, bool shift);
+  void OnButtonUp(LPARAM lParam, bool right);
+  void OnRButtonDblClk(LPARAM lParam);
+  void OnKeyDown(WPARAM key);
+  void OnMouseWheel(short delta);
+  void OnFocus(bool focus);
+  void OnPaint(CDC& dc, const CRect& client) override;
+  void PaintGridLines(CDC& dc, const CRect& rc);
+
+  LRESULT OnInsertColumn(int col, const LVCOLUMN* column);
+  LRESULT OnDeleteColumn(int col);
+  LRESULT OnSetColumnWidth(int col, int cx);
+  LRESULT OnInsertItem(const LVITEM* item);
+  LRESULT OnSetItemText(int i, const LVITEM* item);
+  LRESULT OnGetItemText(int i, LVITEM* item) const;
+  LRESULT OnDeleteItem(int i);
+  LRESULT OnDeleteAllItems();
+  LRESULT OnSetItem(const LVITEM* item);
+  LRESULT OnGetItem(LVITEM* item) const;
+  LRESULT OnGetItemRect(int i, RECT* r) const;
+  LRESULT OnHitTest(LVHITTESTINFO* info) const;
+  LRESULT OnSetItemState(int i, const LVITEM* item);
+  LRESULT OnGetSelectedCount() const;
+  LRESULT OnSetExtendedStyle(DWORD mask, DWORD style);
+
+  std::vector<Column> m_columns;
+  std::vector<Row> m_rows;
+  COLORREF m_bk = CLR_DEFAULT, m_text = CLR_DEFAULT, m_textBk = CLR_DEFAULT;
+  DWORD m_exStyle = 0;
+  HWND m_header = nullptr;
+  int m_top = 0;
+  int m_anchor = -1;  // where Shift+click ranges start
+  int m_wheel = 0;
+  bool m_focus = false;
+  bool m_tracking = false;
+  bool m_rightTracking = false;
+};
+
+LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(wParam);
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(wParam, lParam);
+    case WM_SIZE:
+      OnSize(LOWORD(lParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(PointOf(lParam), false, (wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0);
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnButtonDown(PointOf(lParam), true, false, false);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      OnButtonUp(lParam, message == WM_RBUTTONUP);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+      OnRButtonDblClk(lParam);
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      OnFocus(message == WM_SETFOCUS);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case kGetColumns:
+      return reinterpret_cast<LRESULT>(&m_columns);
+    case LVM_INSERTCOLUMN:
+      return OnInsertColumn(index, reinterpret_cast<const LVCOLUMN*>(lParam));
+    case LVM_DELETECOLUMN:
+      return OnDeleteColumn(index);
+    case LVM_GETCOLUMNWIDTH:
+      return ValidColumn(index) ? m_columns[static_cast<size_t>(index)].width : 0;
+    case LVM_SETCOLUMNWIDTH:
+      return OnSetColumnWidth(index, static_cast<int>(lParam));
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(m_header);
+    case LVM_INSERTITEM:
+      return OnInsertItem(reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_SETITEMTEXT:
+      return OnSetItemText(index, reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_GETITEMTEXT:
+      return OnGetItemText(index, reinterpret_cast<LVITEM*>(lParam));
+    case LVM_DELETEITEM:
+      return OnDeleteItem(index);
+    case LVM_DELETEALLITEMS:
+      return OnDeleteAllItems();
+    case LVM_GETITEMCOUNT:
+      return Count();
+    case LVM_SETITEM:
+      return OnSetItem(reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_GETITEM:
+      return OnGetItem(reinterpret_cast<LVITEM*>(lParam));
+    case LVM_GETITEMRECT:
+      return OnGetItemRect(index, reinterpret_cast<RECT*>(lParam));
+    case LVM_ENSUREVISIBLE:
+      return EnsureVisible(index) ? TRUE : FALSE;
+    case LVM_GETTOPINDEX:
+      return m_top;
+    case LVM_HITTEST:
+      return OnHitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_SETITEMSTATE:
+      return OnSetItemState(index, reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_GETITEMSTATE:
+      return Valid(index) ? m_rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam) : 0;
+    case LVM_GETSELECTEDCOUNT:
+      return OnGetSelectedCount();
+    case LVM_GETNEXTITEM:
+      return NextItem(index, static_cast<int>(lParam));
+    case LVM_GETBKCOLOR:
+      return Or(m_bk, COLOR_WINDOW);
+    case LVM_SETBKCOLOR:
+      return SetColour(m_bk, lParam);
+    case LVM_GETTEXTCOLOR:
+      return Or(m_text, COLOR_WINDOWTEXT);
+    case LVM_SETTEXTCOLOR:
+      return SetColour(m_text, lParam);
+    case LVM_GETTEXTBKCOLOR:
+      return Or(m_textBk, COLOR_WINDOW);
+    case LVM_SETTEXTBKCOLOR:
+      return SetColour(m_textBk, lParam);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+      return OnSetExtendedStyle(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return m_exStyle;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+int ListViewControl::RowHeight() const {
+  MeasureDC m(ControlFont(wnd()));
+  return std::max(1, m.Height()) + 4;
+}
+
+int ListViewControl::VisibleRows() const {
+  CRect rc;
+  wnd()->GetClientRect(&rc);
+  return std::max(1, (rc.Height() - HeaderHeight()) / RowHeight());
+}
+
+int ListViewControl::TotalWidth() const {
+  int width = 0;
+  for (const Column& c : m_columns) width += c.width;
+  return width;
+}
+
+int ListViewControl::RowAt(CPoint p) const {
+  const int y = p.y - HeaderHeight();
+  const int i = y < 0 ? -1 : m_top + y / RowHeight();
+  // Without full-row selection only the item's own column is a hit.
+  const int hitWidth =
+      (m_exStyle & LVS_EX_FULLROWSELECT) || m_columns.empty() ? TotalWidth() : m_columns[0].width;
+  return p.x < 0 || p.x >= hitWidth || !Valid(i) ? -1 : i;
+}
+
+int ListViewControl::NextItem(int after, int flags) const {
+  for (int i = std::max(after + 1, 0); i < Count(); ++i) {
+    const UINT st = m_rows[static_cast<size_t>(i)].state;
+    if ((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) continue;
+    if ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)) continue;
+    return i;
+  }
+  return -1;
+}
+
+int ListViewControl::FocusItem() const {
+  const int focused = NextItem(-1, LVNI_FOCUSED);
+  return focused >= 0 ? focused : m_anchor;
+}
+
+void ListViewControl::ClearState(UINT bits) {
+  for (Row& r : m_rows) r.state &= ~bits;
+}
+
+void ListViewControl::Changed() {
+  wnd()->Invalidate(FALSE);
+  if (m_header) ::InvalidateRect(m_header, nullptr, FALSE);
+}
+
+bool ListViewControl::EnsureVisible(int i) {
+  if (!Valid(i)) return false;
+  const int rows = VisibleRows();
+  if (i < m_top)
+    m_top = i;
+  else if (i >= m_top + rows)
+    m_top = i - rows + 1;
+  wnd()->Invalidate(FALSE);
+  return true;
+}
+
+void ListViewControl::ClickSelect(int i, bool ctrl, bool shift) {
+  if (!Valid(i)) {
+    if (!ctrl && !shift) ClearState(LVIS_SELECTED);
+    wnd()->Invalidate(FALSE);
+    return;
+  }
+  if (IsSingleSel() || (!ctrl && !shift)) {
+    ClearState(LVIS_SELECTED);
+    m_rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
+    m_anchor = i;
+  } else if (ctrl) {
+    m_rows[static_cast<size_t>(i)].state ^= LVIS_SELECTED;
+    m_anchor = i;
+  } else {
+    const int from = Valid(m_anchor) ? m_anchor : i;
+    for (int k = 0; k < Count(); ++k) {
+      const bool in = k >= std::min(from, i) && k <= std::max(from, i);
+      Row& r = m_rows[static_cast<size_t>(k)];
+      r.state = in ? (r.state | LVIS_SELECTED) : (r.state & ~static_cast<UINT>(LVIS_SELECTED));
+    }
+  }
+  ClearState(LVIS_FOCUSED);
+  m_rows[static_cast<size_t>(i)].state |= LVIS_FOCUSED;
+  EnsureVisible(i);
+  wnd()->Invalidate(FALSE);
+}
+
+void ListViewControl::Notify(UINT code, LPARAM lParam) {
+  NMITEMACTIVATE nm;
+  nm.ptAction = PointOf(lParam);
+  nm.iItem = RowAt(CPoint(nm.ptAction));
+  NotifyParent(wnd(), &nm.hdr, code);
+}
+
+LRESULT ListViewControl::SetColour(COLORREF& slot, LPARAM colour) {
+  slot = static_cast<COLORREF>(colour);
+  wnd()->Invalidate(FALSE);
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnCreate(WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = Default(WM_CREATE, wParam, lParam);
+  if (wnd()->GetStyle() & LVS_NOCOLUMNHEADER) return r;
+  CWnd* header = zorbel::ui::NewClassObject(WC_HEADER);
+  const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  if (header->CreateEx(0, WC_HEADER, "", WS_CHILD | WS_VISIBLE, 0, 0, cs ? cs->cx : 0, kHeaderHeight,
+                       wnd()->m_hWnd, nullptr))
+    m_header = header->m_hWnd;
+  else
+    zorbel::ui::ReleaseLayerObject(header);
+  return r;
+}
+
+void ListViewControl::OnSize(int cx) {
+  if (m_header) ::MoveWindow(m_header, 0, 0, cx, kHeaderHeight, TRUE);
+}
+
+void ListViewControl::OnButtonDown(CPoint p, bool right, bool ctrl, bool shift) {
+  if (CWnd::GetFocus() != wnd()) wnd()->SetFocus();
+  const int i = RowAt(p);
+  // A right press on a selected row keeps a multiple selection as it is.
+  if (!(right && Valid(i) && (m_rows[static_cast<size_t>(i)].state & LVIS_SELECTED)))
+    ClickSelect(i, ctrl, shift);
+  (right ? m_rightTracking : m_tracking) = true;
+  wnd()->SetCapture();
+}
+
+void ListViewControl::OnButtonUp(LPARAM lParam, bool right) {
+  bool& tracking = right ? m_rightTracking : m_tracking;
+  if (!tracking) return;
+  tracking = false;
+  if (CWnd::GetCapture() == wnd() && !m_tracking && !m_rightTracking) ReleaseCapture();
+  Notify(right ? NM_RCLICK : NM_CLICK, lParam);
+}
+
+void ListViewControl::OnRButtonDblClk(LPARAM lParam) {
+  if (CWnd::GetFocus() != wnd()) wnd()->SetFocus();
+  Notify(NM_RDBLCLK, lParam);
+}
+
+void ListViewControl::OnKeyDown(WPARAM key) {
+  if (Count() == 0) return;
+  const int cur = FocusItem();
+  int to = cur;
+  switch (key) {
+    case VK_UP:
+      to = cur < 0 ? 0 : cur - 1;
+      break;
+    case VK_DOWN:
+      to = cur < 0 ? 0 : cur + 1;
+      break;
+    case VK_PRIOR:
+      to = cur - VisibleRows();
+      break;
+    case VK_NEXT:
+      to = cur + VisibleRows();
+      break;
+    case VK_HOME:
+      to = 0;
+      break;
+    case VK_END:
+      to = Count() - 1;
+      break;
+    default:
+      return;
+  }
+  ClickSelect(std::clamp(to, 0, Count() - 1), false, !IsSingleSel() && GetKeyState(VK_SHIFT) < 0);
+}
+
+void ListViewControl::OnMouseWheel(short delta) {
+  m_wheel += delta;
+  const int notches = m_wheel / WHEEL_DELTA;
+  m_wheel %= WHEEL_DELTA;
+  m_top = std::clamp(m_top - 3 * notches, 0, std::max(0, Count() - VisibleRows()));
+  wnd()->Invalidate(FALSE);
+}
+
+void ListViewControl::OnFocus(bool focus) {
+  m_focus = focus;
+  if (!focus && (m_tracking || m_rightTracking)) {
+    m_tracking = m_rightTracking = false;
+    if (CWnd::GetCapture() == wnd()) ReleaseCapture();
+  }
+  wnd()->Invalidate(FALSE);
+}
+
+void ListViewControl::OnPaint(CDC& dc, const CRect& rc) {
+  const int h = RowHeight(), width = TotalWidth();
+  dc.FillSolidRect(&rc, Or(m_bk, COLOR_WINDOW));
+  CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
+  dc.SetBkMode(TRANSPARENT);
+  const bool showSel = m_focus || (wnd()->GetStyle() & LVS_SHOWSELALWAYS);
+  const int last = std::min(Count(), m_top + VisibleRows() + 1);
+  for (int i = m_top; i < last; ++i) {
+    const Row& r = m_rows[static_cast<size_t>(i)];
+    const int y = RowTop(i);
+    const bool selected = (r.state & LVIS_SELECTED) && showSel;
+    CRect line(0, y, width, y + h);
+    if (m_textBk != CLR_NONE) dc.FillSolidRect(&line, Or(m_textBk, COLOR_WINDOW));
+    if (selected) {
+      CRect hl = line;
+      if (!(m_exStyle & LVS_EX_FULLROWSELECT) && !m_columns.empty()) hl.right = m_columns[0].width;
+      dc.FillSolidRect(&hl, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Or(m_text, COLOR_WINDOWTEXT));
+    DrawCells(dc, m_columns, r.texts, y, h);
+  }
+  if (m_exStyle & LVS_EX_GRIDLINES) PaintGridLines(dc, rc);
+  dc.SelectObject(oldFont);
+}
+
+void ListViewControl::PaintGridLines(CDC& dc, const CRect& rc) {
+  const int headerH = HeaderHeight(), h = RowHeight(), width = TotalWidth();
+  CPen grid(PS_SOLID, 1, GetSysColor(COLOR_3DLIGHT));
+  CPen* oldPen = dc.SelectObject(&grid);
+  for (int y = headerH + h - 1; y < rc.bottom; y += h) {
+    dc.MoveTo(0, y);
+    dc.LineTo(width, y);
+  }
+  int x = 0;
+  for (const Column& c : m_columns) {
+    x += c.width;
+    dc.MoveTo(x - 1, headerH);
+    dc.LineTo(x - 1, rc.bottom);
+  }
+  dc.SelectObject(oldPen);
+}
+
+LRESULT ListViewControl::OnInsertColumn(int col, const LVCOLUMN* column) {
+  if (!column) return -1;
+  Column c;
+  c.text = column->pszText ? column->pszText : "";
+  c.format = column->fmt;
+  c.width = column->cx;
+  if (c.width < 0) {
+    MeasureDC m(ControlFont(wnd()));
+    c.width = m.Width(c.text) + 2 * kCellMargin;
+  }
+  const int at = std::clamp(col, 0, static_cast<int>(m_columns.size()));
+  m_columns.insert(m_columns.begin() + at, c);
+  for (Row& r : m_rows)
+    if (at > 0 && static_cast<size_t>(at) <= r.texts.size()) r.texts.insert(r.texts.begin() + at, CString());
+  Changed();
+  return at;
+}
+
+LRESULT ListViewControl::OnDeleteColumn(int col) {
+  if (!ValidColumn(col)) return FALSE;
+  m_columns.erase(m_columns.begin() + col);
+  for (Row& r : m_rows)
+    if (static_cast<size_t>(col) < r.texts.size()) r.texts.erase(r.texts.begin() + col);
+  Changed();
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnSetColumnWidth(int col, int cx) {
+  if (!ValidColumn(col) || cx < 0) return FALSE;
+  m_columns[static_cast<size_t>(col)].width = cx;
+  Changed();
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnInsertItem(const LVITEM* item) {
+  if (!item) return -1;
+  const int at = item->iItem < 0 ? Count() : std::min(item->iItem, Count());
+  Row r;
+  r.texts.push_back(item->pszText ? item->pszText : "");
+  m_rows.insert(m_rows.begin() + at, r);
+  m_anchor = IndexAfterInsert(m_anchor, at);
+  wnd()->Invalidate(FALSE);
+  return at;
+}
+
+LRESULT ListViewControl::OnSetItemText(int i, const LVITEM* item) {
+  if (!item) return FALSE;
+  const int sub = item->iSubItem;
+  if (!Valid(i) || sub < 0 || (sub > 0 && !ValidColumn(sub))) return FALSE;
+  Row& r = m_rows[static_cast<size_t>(i)];
+  if (r.texts.size() <= static_cast<size_t>(sub)) r.texts.resize(static_cast<size_t>(sub) + 1);
+  r.texts[static_cast<size_t>(sub)] = item->pszText ? item->pszText : "";
+  wnd()->Invalidate(FALSE);
+  return TRUE;
+}
+
+// Copies as much of the text as the buffer holds; the length copied.
+LRESULT ListViewControl::OnGetItemText(int i, LVITEM* item) const {
+  if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
+  const int sub = item->iSubItem;
+  CString text;
+  if (Valid(i) && sub >= 0 && static_cast<size_t>(sub) < m_rows[static_cast<size_t>(i)].texts.size())
+    text = m_rows[static_cast<size_t>(i)].texts[static_cast<size_t>(sub)];
+  const int n = std::min(text.GetLength(), item->cchTextMax - 1);
+  std::memcpy(item->pszText, text.GetString(), static_cast<size_t>(n));
+  item->pszText[n] = '\0';
+  return n;
+}
+
+LRESULT ListViewControl::OnDeleteItem(int i) {
+  if (!Valid(i)) return FALSE;
+  m_rows.erase(m_rows.begin() + i);
+  m_anchor = IndexAfterRemove(m_anchor, i);
+  m_top = std::clamp(m_top, 0, std::max(0, Count() - 1));
+  wnd()->Invalidate(FALSE);
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnDeleteAllItems() {
+  m_rows.clear();
+  m_top = 0;
+  m_anchor = -1;
+  wnd()->Invalidate(FALSE);
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnSetItem(const LVITEM* item) {
+  if (!item || !Valid(item->iItem)) return FALSE;
+  m_rows[static_cast<size_t>(item->iItem)].data = static_cast<DWORD_PTR>(item->lParam);
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnGetItem(LVITEM* item) const {
+  if (!item) return FALSE;
+  item->lParam = Valid(item->iItem) ? static_cast<LPARAM>(m_rows[static_cast<size_t>(item->iItem)].data) : 0;
+  return Valid(item->iItem) ? TRUE : FALSE;
+}
+
+LRESULT ListViewControl::OnGetItemRect(int i, RECT* r) const {
+  if (!Valid(i) || !r) return FALSE;
+  const int y = RowTop(i);
+  *r = CRect(0, y, TotalWidth(), y + RowHeight());
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnHitTest(LVHITTESTINFO* info) const {
+  if (!info) return -1;
+  info->iItem = RowAt(CPoint(info->pt));
+  info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+  return info->iItem;
+}
+
+LRESULT ListViewControl::OnSetItemState(int i, const LVITEM* item) {
+  if (!item) return FALSE;
+  const UINT state = item->state, mask = item->stateMask;
+  auto apply = [&](Row& r) { r.state = (r.state & ~mask) | (state & mask); };
+  if (i == -1) {
+    for (Row& r : m_rows) apply(r);
+  } else {
+    if (!Valid(i)) return FALSE;
+    if ((mask & state & LVIS_SELECTED) && IsSingleSel()) ClearState(LVIS_SELECTED);
+    if (mask & state & LVIS_FOCUSED) ClearState(LVIS_FOCUSED);
+    apply(m_rows[static_cast<size_t>(i)]);
+  }
+  wnd()->Invalidate(FALSE);
+  return TRUE;
+}
+
+LRESULT ListViewControl::OnGetSelectedCount() const {
+  return std::count_if(m_rows.begin(), m_rows.end(),
+                       [](const Row& r) { return (r.state & LVIS_SELECTED) != 0; });
+}
+
+LRESULT ListViewControl::OnSetExtendedStyle(DWORD mask, DWORD style) {
+  const DWORD old = m_exStyle;
+  if (!mask) mask = ~DWORD{0};
+  m_exStyle = (m_exStyle & ~mask) | (style & mask);
+  wnd()->Invalidate(FALSE);
+  return old;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
@@ -85,247 +656,142 @@ END_MESSAGE_MAP()
 // ---- Header --------------------------------------------------------------------------------
 
 int CHeaderCtrl::GetItemCount() const {
-  HWND list = ::GetParent(m_hWnd);
-  return list ? static_cast<int>(S(list).columns.size()) : 0;
+  return static_cast<int>(::SendMessage(m_hWnd, HDM_GETITEMCOUNT, 0, 0));
 }
 
 LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_ENABLE:
-      Invalidate(FALSE);
-      return 0;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      CRect rc;
-      GetClientRect(&rc);
-      dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
-      HWND list = ::GetParent(m_hWnd);
-      if (!list) return 0;
-      const std::vector<Column> cols = S(list).columns;
-      int x = 0;
-      for (const Column& c : cols) {
-        DrawEdge3d(&dc, CRect(x, 0, x + c.width, rc.bottom), false);
-        x += c.width;
-      }
-      CFont* oldFont = dc.SelectObject(ControlFont(this));
-      dc.SetBkMode(TRANSPARENT);
-      dc.SetTextColor(GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-      std::vector<CString> texts;
-      for (const Column& c : cols) texts.push_back(c.text);
-      DrawCells(dc, cols, texts, 0, rc.Height());
-      dc.SelectObject(oldFont);
-      return 0;
-    }
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+  return Control::Run<HeaderControl>(this, message, wParam, lParam);
 }
 
 // ---- List view -----------------------------------------------------------------------------
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return zorbel::controls::CreateChildControl(this, WC_LISTVIEW, "", dwStyle, rect, pParentWnd, nID);
+  return CreateChildControl(this, WC_LISTVIEW, "", dwStyle, rect, pParentWnd, nID);
+}
+
+LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return Control::Run<ListViewControl>(this, message, wParam, lParam);
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
-  ListViewState& s = S(m_hWnd);
-  Column c;
-  c.text = heading ? heading : "";
-  c.format = nFormat;
-  if (nWidth < 0) {
-    MeasureDC m(ControlFont(this));
-    nWidth = m.Width(c.text) + 2 * kCellMargin;
-  }
-  c.width = nWidth;
-  const int at = std::clamp(nCol, 0, static_cast<int>(s.columns.size()));
-  s.columns.insert(s.columns.begin() + at, c);
-  for (Row& r : s.rows)
-    if (at > 0 && static_cast<size_t>(at) <= r.texts.size()) r.texts.insert(r.texts.begin() + at, CString());
-  Invalidate(FALSE);
-  if (s.header) ::InvalidateRect(s.header, nullptr, FALSE);
-  return at;
+  LVCOLUMN c;
+  c.fmt = nFormat;
+  c.cx = nWidth;
+  c.pszText = heading;
+  return static_cast<int>(
+      SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&c)));
 }
 
 BOOL CListCtrl::DeleteColumn(int nCol) {
-  ListViewState& s = S(m_hWnd);
-  if (nCol < 0 || nCol >= static_cast<int>(s.columns.size())) return FALSE;
-  s.columns.erase(s.columns.begin() + nCol);
-  for (Row& r : s.rows)
-    if (static_cast<size_t>(nCol) < r.texts.size()) r.texts.erase(r.texts.begin() + nCol);
-  Invalidate(FALSE);
-  if (s.header) ::InvalidateRect(s.header, nullptr, FALSE);
-  return TRUE;
+  return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(nCol)));
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-  const ListViewState& s = S(m_hWnd);
-  return nCol >= 0 && nCol < static_cast<int>(s.columns.size()) ? s.columns[static_cast<size_t>(nCol)].width
-                                                                : 0;
+  return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0));
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-  ListViewState& s = S(m_hWnd);
-  if (nCol < 0 || nCol >= static_cast<int>(s.columns.size()) || cx < 0) return FALSE;
-  s.columns[static_cast<size_t>(nCol)].width = cx;
-  Invalidate(FALSE);
-  if (s.header) ::InvalidateRect(s.header, nullptr, FALSE);
-  return TRUE;
+  return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), cx));
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  return dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(S(m_hWnd).header));
+  const HWND header = reinterpret_cast<HWND>(::SendMessage(m_hWnd, LVM_GETHEADER, 0, 0));
+  return dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header));
 }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
-  ListViewState& s = S(m_hWnd);
-  const int at = nItem < 0 ? s.Count() : std::min(nItem, s.Count());
-  Row r;
-  r.texts.push_back(lpszItem ? lpszItem : "");
-  s.rows.insert(s.rows.begin() + at, r);
-  if (s.anchor >= at) ++s.anchor;
-  Invalidate(FALSE);
-  return at;
+  LVITEM item;
+  item.iItem = nItem;
+  item.pszText = const_cast<LPTSTR>(lpszItem);
+  return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
-  ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem) || nSubItem < 0 || (nSubItem > 0 && nSubItem >= static_cast<int>(s.columns.size())))
-    return FALSE;
-  Row& r = s.rows[static_cast<size_t>(nItem)];
-  if (r.texts.size() <= static_cast<size_t>(nSubItem)) r.texts.resize(static_cast<size_t>(nSubItem) + 1);
-  r.texts[static_cast<size_t>(nSubItem)] = lpszText ? lpszText : "";
-  Invalidate(FALSE);
-  return TRUE;
+  LVITEM item;
+  item.iSubItem = nSubItem;
+  item.pszText = const_cast<LPTSTR>(lpszText);
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-  const ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem) || nSubItem < 0) return CString();
-  const Row& r = s.rows[static_cast<size_t>(nItem)];
-  return static_cast<size_t>(nSubItem) < r.texts.size() ? r.texts[static_cast<size_t>(nSubItem)] : CString();
+  // The text comes in a buffer of our choosing: grow it until the text fits.
+  for (size_t size = 256;; size *= 2) {
+    std::string buf(size, '\0');
+    LVITEM item;
+    item.iSubItem = nSubItem;
+    item.pszText = buf.data();
+    item.cchTextMax = static_cast<int>(size);
+    const auto n = static_cast<size_t>(
+        ::SendMessage(m_hWnd, LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
+    if (n + 1 < size) {
+      buf.resize(n);
+      return CString(std::move(buf));
+    }
+  }
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {
-  ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem)) return FALSE;
-  s.rows.erase(s.rows.begin() + nItem);
-  if (s.anchor == nItem)
-    s.anchor = -1;
-  else if (s.anchor > nItem)
-    --s.anchor;
-  s.top = std::clamp(s.top, 0, std::max(0, s.Count() - 1));
-  Invalidate(FALSE);
-  return TRUE;
+  return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(nItem)));
 }
 
-BOOL CListCtrl::DeleteAllItems() {
-  ListViewState& s = S(m_hWnd);
-  s.rows.clear();
-  s.top = 0;
-  s.anchor = -1;
-  Invalidate(FALSE);
-  return TRUE;
-}
+BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
 
-int CListCtrl::GetItemCount() const { return S(m_hWnd).Count(); }
+int CListCtrl::GetItemCount() const {
+  return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT, 0, 0));
+}
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
-  ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem)) return FALSE;
-  s.rows[static_cast<size_t>(nItem)].data = dwData;
-  return TRUE;
+  LVITEM item;
+  item.iItem = nItem;
+  item.lParam = static_cast<LPARAM>(dwData);
+  return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-  const ListViewState& s = S(m_hWnd);
-  return s.Valid(nItem) ? s.rows[static_cast<size_t>(nItem)].data : 0;
+  LVITEM item;
+  item.iItem = nItem;
+  ::SendMessage(m_hWnd, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  return static_cast<DWORD_PTR>(item.lParam);
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const {
-  const ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem) || !lpRect) return FALSE;
-  CWnd* self = const_cast<CListCtrl*>(this);
-  const int h = RowHeight(self);
-  int width = 0;
-  for (const Column& c : s.columns) width += c.width;
-  const int y = HeaderHeight(self) + (nItem - s.top) * h;
-  *lpRect = CRect(0, y, width, y + h);
-  return TRUE;
+  return static_cast<BOOL>(
+      ::SendMessage(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
 }
 
-int CListCtrl::GetTopIndex() const { return S(m_hWnd).top; }
-
-BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
-  ListViewState& s = S(m_hWnd);
-  if (!s.Valid(nItem)) return FALSE;
-  CRect rc;
-  GetClientRect(&rc);
-  const int rows = std::max(1, (rc.Height() - HeaderHeight(this)) / RowHeight(this));
-  if (nItem < s.top)
-    s.top = nItem;
-  else if (nItem >= s.top + rows)
-    s.top = nItem - rows + 1;
-  Invalidate(FALSE);
-  return TRUE;
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) {
+  return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(nItem), bPartialOK));
 }
+
+int CListCtrl::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0)); }
 
 int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
-  const ListViewState& s = S(m_hWnd);
-  CWnd* self = const_cast<CListCtrl*>(this);
-  int width = 0;
-  for (const Column& c : s.columns) width += c.width;
-  const int y = pt.y - HeaderHeight(self);
-  int i = y < 0 ? -1 : s.top + y / RowHeight(self);
-  // Without full-row selection only the item's own column is a hit.
-  const int hitWidth = (s.exStyle & LVS_EX_FULLROWSELECT) || s.columns.empty() ? width : s.columns[0].width;
-  if (pt.x < 0 || pt.x >= hitWidth || !s.Valid(i)) i = -1;
-  if (pFlags) *pFlags = i >= 0 ? 0x0004 /* on the item label */ : 0x0001 /* nowhere */;
+  LVHITTESTINFO info;
+  info.pt = pt;
+  const int i = static_cast<int>(::SendMessage(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+  if (pFlags) *pFlags = info.flags;
   return i;
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  ListViewState& s = S(m_hWnd);
-  auto apply = [&](Row& r) { r.state = (r.state & ~nMask) | (nState & nMask); };
-  if (nItem == -1) {
-    for (Row& r : s.rows) apply(r);
-  } else {
-    if (!s.Valid(nItem)) return FALSE;
-    if ((nMask & nState & LVIS_SELECTED) && (GetStyle() & LVS_SINGLESEL))
-      for (Row& r : s.rows) r.state &= ~static_cast<UINT>(LVIS_SELECTED);
-    if (nMask & nState & LVIS_FOCUSED)
-      for (Row& r : s.rows) r.state &= ~static_cast<UINT>(LVIS_FOCUSED);
-    apply(s.rows[static_cast<size_t>(nItem)]);
-  }
-  Invalidate(FALSE);
-  return TRUE;
+  LVITEM item;
+  item.state = nState;
+  item.stateMask = nMask;
+  return static_cast<BOOL>(
+      SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-  const ListViewState& s = S(m_hWnd);
-  return s.Valid(nItem) ? s.rows[static_cast<size_t>(nItem)].state & nMask : 0;
+  return static_cast<UINT>(::SendMessage(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask));
 }
 
 UINT CListCtrl::GetSelectedCount() const {
-  UINT n = 0;
-  for (const Row& r : S(m_hWnd).rows)
-    if (r.state & LVIS_SELECTED) ++n;
-  return n;
+  return static_cast<UINT>(::SendMessage(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
-  const ListViewState& s = S(m_hWnd);
-  for (int i = std::max(nItem + 1, 0); i < s.Count(); ++i) {
-    const UINT st = s.rows[static_cast<size_t>(i)].state;
-    if ((nFlags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) continue;
-    if ((nFlags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)) continue;
-    return i;
-  }
-  return -1;
+  return static_cast<int>(::SendMessage(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), nFlags));
 }
 
 // Positions are the row index plus one, so that null means "no more".
@@ -341,233 +807,23 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
   return i;
 }
 
-COLORREF CListCtrl::GetBkColor() const { return Or(S(m_hWnd).bk, COLOR_WINDOW); }
-BOOL CListCtrl::SetBkColor(COLORREF cr) {
-  S(m_hWnd).bk = cr;
-  Invalidate(FALSE);
-  return TRUE;
+COLORREF CListCtrl::GetBkColor() const {
+  return static_cast<COLORREF>(::SendMessage(m_hWnd, LVM_GETBKCOLOR, 0, 0));
 }
-COLORREF CListCtrl::GetTextColor() const { return Or(S(m_hWnd).text, COLOR_WINDOWTEXT); }
-BOOL CListCtrl::SetTextColor(COLORREF cr) {
-  S(m_hWnd).text = cr;
-  Invalidate(FALSE);
-  return TRUE;
+BOOL CListCtrl::SetBkColor(COLORREF cr) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, cr)); }
+COLORREF CListCtrl::GetTextColor() const {
+  return static_cast<COLORREF>(::SendMessage(m_hWnd, LVM_GETTEXTCOLOR, 0, 0));
 }
-COLORREF CListCtrl::GetTextBkColor() const { return Or(S(m_hWnd).textBk, COLOR_WINDOW); }
+BOOL CListCtrl::SetTextColor(COLORREF cr) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, cr)); }
+COLORREF CListCtrl::GetTextBkColor() const {
+  return static_cast<COLORREF>(::SendMessage(m_hWnd, LVM_GETTEXTBKCOLOR, 0, 0));
+}
 BOOL CListCtrl::SetTextBkColor(COLORREF cr) {
-  S(m_hWnd).textBk = cr;
-  Invalidate(FALSE);
-  return TRUE;
+  return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, cr));
 }
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
-  const DWORD old = S(m_hWnd).exStyle;
-  S(m_hWnd).exStyle = dwNewStyle;
-  Invalidate(FALSE);
-  return old;
+  return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle)));
 }
-DWORD CListCtrl::GetExtendedStyle() const { return S(m_hWnd).exStyle; }
-
-LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const DWORD style = GetStyle();
-  const bool single = (style & LVS_SINGLESEL) != 0;
-
-  auto visibleRows = [this] {
-    CRect rc;
-    GetClientRect(&rc);
-    return std::max(1, (rc.Height() - HeaderHeight(this)) / RowHeight(this));
-  };
-  auto focusItem = [this](ListViewState& s) {
-    return GetNextItem(-1, LVNI_FOCUSED) >= 0 ? GetNextItem(-1, LVNI_FOCUSED) : s.anchor;
-  };
-  // Moves the selection as a click with these modifier keys does.
-  auto clickSelect = [&](ListViewState& s, int i, bool ctrl, bool shift) {
-    if (!s.Valid(i)) {
-      if (!ctrl && !shift)
-        for (Row& r : s.rows) r.state &= ~static_cast<UINT>(LVIS_SELECTED);
-      Invalidate(FALSE);
-      return;
-    }
-    if (single || (!ctrl && !shift)) {
-      for (Row& r : s.rows) r.state &= ~static_cast<UINT>(LVIS_SELECTED);
-      s.rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
-      s.anchor = i;
-    } else if (ctrl) {
-      s.rows[static_cast<size_t>(i)].state ^= LVIS_SELECTED;
-      s.anchor = i;
-    } else {
-      const int from = s.Valid(s.anchor) ? s.anchor : i;
-      for (int k = 0; k < s.Count(); ++k) {
-        const bool in = k >= std::min(from, i) && k <= std::max(from, i);
-        Row& r = s.rows[static_cast<size_t>(k)];
-        r.state = in ? (r.state | LVIS_SELECTED) : (r.state & ~static_cast<UINT>(LVIS_SELECTED));
-      }
-    }
-    for (Row& r : s.rows) r.state &= ~static_cast<UINT>(LVIS_FOCUSED);
-    s.rows[static_cast<size_t>(i)].state |= LVIS_FOCUSED;
-    EnsureVisible(i, FALSE);
-    Invalidate(FALSE);
-  };
-  auto notify = [this](UINT code, LPARAM lp) {
-    NMITEMACTIVATE nm;
-    nm.ptAction = CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-    nm.iItem = HitTest(CPoint(nm.ptAction));
-    NotifyParent(this, &nm.hdr, code);
-  };
-
-  switch (message) {
-    case WM_CREATE: {
-      const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
-      ListViewState& s = S(m_hWnd);
-      if (!(style & LVS_NOCOLUMNHEADER)) {
-        CWnd* header = zorbel::ui::NewClassObject(WC_HEADER);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (header->CreateEx(0, WC_HEADER, "", WS_CHILD | WS_VISIBLE, 0, 0, cs ? cs->cx : 0, kHeaderHeight,
-                             m_hWnd, nullptr))
-          s.header = header->m_hWnd;
-        else
-          zorbel::ui::ReleaseLayerObject(header);
-      }
-      return r;
-    }
-    case WM_SIZE: {
-      ListViewState& s = S(m_hWnd);
-      if (s.header) ::MoveWindow(s.header, 0, 0, LOWORD(lParam), kHeaderHeight, TRUE);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-      if (GetFocus() != this) SetFocus();
-      ListViewState& s = S(m_hWnd);
-      const int i = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-      const bool right = message == WM_RBUTTONDOWN;
-      // A right press on a selected row keeps a multiple selection as it is.
-      if (!(right && s.Valid(i) && (s.rows[static_cast<size_t>(i)].state & LVIS_SELECTED)))
-        clickSelect(s, i, !right && (wParam & MK_CONTROL), !right && (wParam & MK_SHIFT));
-      (right ? s.rightTracking : s.tracking) = true;
-      SetCapture();
-      return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-      ListViewState& s = S(m_hWnd);
-      bool& tracking = message == WM_LBUTTONUP ? s.tracking : s.rightTracking;
-      if (!tracking) return 0;
-      tracking = false;
-      if (GetCapture() == this && !s.tracking && !s.rightTracking) ReleaseCapture();
-      notify(message == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, lParam);
-      return 0;
-    }
-    case WM_RBUTTONDBLCLK:
-      if (GetFocus() != this) SetFocus();
-      notify(NM_RDBLCLK, lParam);
-      return 0;
-    case WM_KEYDOWN: {
-      ListViewState& s = S(m_hWnd);
-      if (s.Count() == 0) return 0;
-      const int cur = focusItem(s);
-      int to = cur;
-      switch (wParam) {
-        case VK_UP:
-          to = cur < 0 ? 0 : cur - 1;
-          break;
-        case VK_DOWN:
-          to = cur < 0 ? 0 : cur + 1;
-          break;
-        case VK_PRIOR:
-          to = cur - visibleRows();
-          break;
-        case VK_NEXT:
-          to = cur + visibleRows();
-          break;
-        case VK_HOME:
-          to = 0;
-          break;
-        case VK_END:
-          to = s.Count() - 1;
-          break;
-        default:
-          return 0;
-      }
-      clickSelect(s, std::clamp(to, 0, s.Count() - 1), false, !single && GetKeyState(VK_SHIFT) < 0);
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      ListViewState& s = S(m_hWnd);
-      s.wheel += static_cast<short>(HIWORD(wParam));
-      const int notches = s.wheel / WHEEL_DELTA;
-      s.wheel %= WHEEL_DELTA;
-      s.top = std::clamp(s.top - 3 * notches, 0, std::max(0, s.Count() - visibleRows()));
-      Invalidate(FALSE);
-      return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      ListViewState& s = S(m_hWnd);
-      s.focus = message == WM_SETFOCUS;
-      if (!s.focus && (s.tracking || s.rightTracking)) {
-        s.tracking = s.rightTracking = false;
-        if (GetCapture() == this) ReleaseCapture();
-      }
-      Invalidate(FALSE);
-      return 0;
-    }
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PRINTCLIENT:
-    case WM_PAINT: {
-      zorbel::controls::ControlPaint paint(this, message, wParam);
-      if (!paint.dc()) return 0;
-      CDC& dc = *paint.dc();
-      ListViewState& s = S(m_hWnd);
-      CRect rc;
-      GetClientRect(&rc);
-      const int headerH = HeaderHeight(this), h = RowHeight(this);
-      dc.FillSolidRect(&rc, Or(s.bk, COLOR_WINDOW));
-      int width = 0;
-      for (const Column& c : s.columns) width += c.width;
-      CFont* oldFont = dc.SelectObject(ControlFont(this));
-      dc.SetBkMode(TRANSPARENT);
-      const bool showSel = s.focus || (style & LVS_SHOWSELALWAYS);
-      const int last = std::min(s.Count(), s.top + visibleRows() + 1);
-      for (int i = s.top; i < last; ++i) {
-        const Row& r = s.rows[static_cast<size_t>(i)];
-        const int y = headerH + (i - s.top) * h;
-        const bool selected = (r.state & LVIS_SELECTED) && showSel;
-        CRect line(0, y, width, y + h);
-        if (s.textBk != CLR_NONE) dc.FillSolidRect(&line, Or(s.textBk, COLOR_WINDOW));
-        if (selected) {
-          CRect hl = line;
-          if (!(s.exStyle & LVS_EX_FULLROWSELECT) && !s.columns.empty()) hl.right = s.columns[0].width;
-          dc.FillSolidRect(&hl, GetSysColor(COLOR_HIGHLIGHT));
-        }
-        dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Or(s.text, COLOR_WINDOWTEXT));
-        DrawCells(dc, s.columns, r.texts, y, h);
-      }
-      if (s.exStyle & LVS_EX_GRIDLINES) {
-        CPen grid(PS_SOLID, 1, GetSysColor(COLOR_3DLIGHT));
-        CPen* oldPen = dc.SelectObject(&grid);
-        for (int y = headerH + h - 1; y < rc.bottom; y += h) {
-          dc.MoveTo(0, y);
-          dc.LineTo(width, y);
-        }
-        int x = 0;
-        for (const Column& c : s.columns) {
-          x += c.width;
-          dc.MoveTo(x - 1, headerH);
-          dc.LineTo(x - 1, rc.bottom);
-        }
-        dc.SelectObject(oldPen);
-      }
-      dc.SelectObject(oldFont);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      DropState(m_hWnd);
-      return CWnd::DefWindowProc(message, wParam, lParam);
-    default:
-      return CWnd::DefWindowProc(message, wParam, lParam);
-  }
+DWORD CListCtrl::GetExtendedStyle() const {
+  return static_cast<DWORD>(::SendMessage(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
 }

@@ -43,6 +43,68 @@
 #define WC_LISTVIEW "SysListView32"
 #define WC_HEADER "SysHeader32"
 
+// The requests the list view answers; CListCtrl's members send them.
+#define LVM_FIRST 0x1000
+#define LVM_GETBKCOLOR (LVM_FIRST + 0)
+#define LVM_SETBKCOLOR (LVM_FIRST + 1)  // lParam: the colour
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_GETITEM (LVM_FIRST + 5)     // lParam: LVITEM (iItem; gets lParam, the item data)
+#define LVM_SETITEM (LVM_FIRST + 6)     // lParam: LVITEM (iItem, lParam: the item data)
+#define LVM_INSERTITEM (LVM_FIRST + 7)  // lParam: LVITEM (iItem, pszText)
+#define LVM_DELETEITEM (LVM_FIRST + 8)  // wParam: the row
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)    // wParam: the row to start after, lParam: LVNI_*
+#define LVM_GETITEMRECT (LVM_FIRST + 14)    // wParam: the row, lParam: RECT
+#define LVM_HITTEST (LVM_FIRST + 18)        // lParam: LVHITTESTINFO
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)  // wParam: the row
+#define LVM_INSERTCOLUMN (LVM_FIRST + 27)   // wParam: the column, lParam: LVCOLUMN
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)  // wParam: the column, lParam: the width
+#define LVM_GETHEADER (LVM_FIRST + 31)
+#define LVM_GETTEXTCOLOR (LVM_FIRST + 35)
+#define LVM_SETTEXTCOLOR (LVM_FIRST + 36)
+#define LVM_GETTEXTBKCOLOR (LVM_FIRST + 37)
+#define LVM_SETTEXTBKCOLOR (LVM_FIRST + 38)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)  // wParam: the row (-1: all), lParam: LVITEM (state, stateMask)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)  // wParam: the row, lParam: the mask
+#define LVM_GETITEMTEXT (LVM_FIRST + 45)   // wParam: the row, lParam: LVITEM (iSubItem, buffer); the length
+#define LVM_SETITEMTEXT (LVM_FIRST + 46)   // wParam: the row, lParam: LVITEM (iSubItem, pszText)
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE \
+  (LVM_FIRST + 54)  // wParam: the bits to change (0: all), lParam: the style
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+
+#define HDM_FIRST 0x1200
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMLABEL 0x0004
+
+struct LVCOLUMN {
+  int fmt = LVCFMT_LEFT;
+  int cx = 0;  // -1 fits the heading
+  LPCTSTR pszText = nullptr;
+};
+
+struct LVITEM {
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  LPARAM lParam = 0;
+};
+
+struct LVHITTESTINFO {
+  POINT pt{0, 0};
+  UINT flags = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+};
+
 struct NMITEMACTIVATE {
   NMHDR hdr;
   int iItem = -1;

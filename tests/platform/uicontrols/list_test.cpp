@@ -1,6 +1,11 @@
-// List box and drop-down list combo box.
+// List box, drop-down list combo box, and the control objects their windows (and the list
+// view's) hold.
+#include <memory>
+
+#include "platform/msg/internal/windowextra.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listbox.h"
+#include "platform/ui/controls/listctrl.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
 namespace {
@@ -194,6 +199,30 @@ TEST_F(ComboTest, DestroyedWhileDroppedTakesItsListAlong) {
   Run();
   EXPECT_FALSE(::IsWindow(list));
   EXPECT_EQ(parent.Count(5015, CBN_SELCHANGE), 0);
+}
+
+// ---- Control objects -----------------------------------------------------------------------
+
+TEST_F(Fixture, ListControlObjectsGoWithTheirWindows) {
+  CListBox list;
+  CComboBox combo;
+  CListCtrl report;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 80, 60), &parent, 1));
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 70, 80, 150), &parent, 2));
+  ASSERT_TRUE(report.Create(WS_VISIBLE | LVS_REPORT, CRect(100, 0, 250, 100), &parent, 3));
+  Run();
+  CHeaderCtrl* header = report.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  using Held = std::weak_ptr<zorbel::WindowExtra>;
+  const Held headerControl = zorbel::GetWindowExtra(header->m_hWnd);
+  EXPECT_FALSE(headerControl.expired());
+  for (CWnd* w : {static_cast<CWnd*>(&list), static_cast<CWnd*>(&combo), static_cast<CWnd*>(&report)}) {
+    const Held control = zorbel::GetWindowExtra(w->m_hWnd);
+    EXPECT_FALSE(control.expired()) << w->GetDlgCtrlID();
+    w->DestroyWindow();
+    EXPECT_TRUE(control.expired()) << w->GetDlgCtrlID();
+  }
+  EXPECT_TRUE(headerControl.expired());
 }
 
 }  // namespace

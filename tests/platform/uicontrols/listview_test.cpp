@@ -127,6 +127,20 @@ TEST_F(ListViewTest, TextsColoursAndHeader) {
   EXPECT_EQ(list.GetFirstSelectedItemPosition(), nullptr);
 }
 
+TEST_F(ListViewTest, LongTextsAndItemDataComeBackWhole) {
+  const CString longText(std::string(1000, 'x') + "end");
+  ASSERT_TRUE(list.SetItemText(2, 1, longText));
+  EXPECT_EQ(list.GetItemText(2, 1), longText);
+  EXPECT_TRUE(list.SetItemData(4, 77));
+  EXPECT_EQ(list.GetItemData(4), 77u);
+  EXPECT_FALSE(list.SetItemData(5, 1));
+  EXPECT_EQ(list.GetItemData(5), 0u);
+  // Rows and the item data stay together when a row before them goes.
+  ASSERT_TRUE(list.DeleteItem(0));
+  EXPECT_EQ(list.GetItemData(3), 77u);
+  EXPECT_EQ(list.GetItemText(1, 1), longText);
+}
+
 // ---- IP address ----------------------------------------------------------------------------
 
 class IpTest : public Fixture {
