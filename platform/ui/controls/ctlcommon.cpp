@@ -2,52 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/gfx/gdiobj.h"
 
 namespace zorbel::controls {
-namespace {
-
-struct StateTable {
-  std::mutex m;
-  std::unordered_map<HWND, std::unique_ptr<ControlState>> states;
-};
-
-StateTable& States() {
-  static auto* t = new StateTable;
-  return *t;
-}
-
-}  // namespace
-
-ControlState* FindState(HWND hwnd, const std::type_info& type) {
-  StateTable& t = States();
-  std::lock_guard<std::mutex> lk(t.m);
-  auto it = t.states.find(hwnd);
-  if (it == t.states.end()) return nullptr;
-  ControlState* state = it->second.get();
-  return typeid(*state) == type ? state : nullptr;
-}
-
-void PutState(HWND hwnd, std::unique_ptr<ControlState> state) {
-  StateTable& t = States();
-  std::unique_ptr<ControlState> old;
-  std::lock_guard<std::mutex> lk(t.m);
-  old = std::move(t.states[hwnd]);
-  t.states[hwnd] = std::move(state);
-}
-
-void DropState(HWND hwnd) {
-  StateTable& t = States();
-  std::unique_ptr<ControlState> old;
-  std::lock_guard<std::mutex> lk(t.m);
-  auto it = t.states.find(hwnd);
-  if (it == t.states.end()) return;
-  old = std::move(it->second);
-  t.states.erase(it);
-}
 
 BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id) {

@@ -1,12 +1,10 @@
-// What the standard controls share: per-window state that survives a change of the C++ object
-// bound to the window (a dialog's template makes the control, a member object then subclasses
-// it), notifications to the parent, the colour request and the control font.
+// What the standard controls share: notifications to the parent, the item lists of list and combo
+// boxes, the colour request, the control font and painting. Each control's state lives in the
+// control object its window holds (control.h).
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -35,29 +33,11 @@
 
 namespace zorbel::controls {
 
-struct ControlState {
-  virtual ~ControlState() = default;
-};
-
-// The state record of `hwnd`, made on first use. A record of another type is replaced.
-ControlState* FindState(HWND hwnd, const std::type_info& type);
-void PutState(HWND hwnd, std::unique_ptr<ControlState> state);
-void DropState(HWND hwnd);
-
-template <class T>
-T& StateOf(HWND hwnd) {
-  if (auto* s = FindState(hwnd, typeid(T))) return *static_cast<T*>(s);
-  auto fresh = std::make_unique<T>();
-  T& ref = *fresh;
-  PutState(hwnd, std::move(fresh));
-  return ref;
-}
-
-// WM_COMMAND (code, id) from `ctl` to its parent; nothing when it has none.
 // The common body of the controls' Create: `ctl` as a child control of `className`.
 BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id);
 
+// WM_COMMAND (code, id) from `ctl` to its parent; nothing when it has none.
 void NotifyCommand(CWnd* ctl, UINT code);
 
 // One entry of a list box or a combo box.
