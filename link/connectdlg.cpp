@@ -219,6 +219,9 @@ void CConnectDlg::StepTcp() {
   ShowStatus(g_UIText[13][18]);
   if (!m_bTcpTried) {
     ShowProgress();
+    // The connection and the wait after it block this thread for seconds: the new status shows
+    // before them.
+    UpdateWindow();
     m_bTcpConnected = ConnectTcp();
     m_bTcpTried = TRUE;
     // Gives the network module time to settle after the connection; the whole program waits.

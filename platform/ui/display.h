@@ -23,6 +23,9 @@ class IDisplay {
   virtual void TopLevelDestroyed(HWND) {}
   // The window's surface has changed pixels (see TakeDirtyRect); may be called from any thread.
   virtual void SurfaceChanged(HWND) {}
+  // Puts the changed pixels on the screen now rather than at the next wait for events: the
+  // calling window thread is about to block.
+  virtual void PresentNow() {}
   // Keyboard focus moved into this top-level window.
   virtual void ActivateTopLevel(HWND) {}
   virtual void SetCursorShape(CursorShape) {}

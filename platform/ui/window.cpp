@@ -1096,6 +1096,9 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL) {
 BOOL UpdateWindow(HWND hWnd) {
   if (!IsWindow(hWnd)) return FALSE;
   PaintNow(hWnd);
+  // Painted pixels reach the screen at once, as they do where painting draws on the screen
+  // itself: a caller that blocks next is seen as it painted.
+  Display().PresentNow();
   return TRUE;
 }
 

@@ -40,6 +40,12 @@ class WatchedSearch : public CConnectDlg {
   std::string status;
   std::mutex mutex;
 
+  CRect StatusRect() const {
+    CRect r;
+    m_staticStatus.GetWindowRect(&r);
+    return r;
+  }
+
  protected:
   afx_msg void OnTimer(UINT_PTR id) {
     CConnectDlg::OnTimer(id);
@@ -54,12 +60,47 @@ BEGIN_MESSAGE_MAP(WatchedSearch, CConnectDlg)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-TEST(GuiOnXvfb, TheSearchWindowIsSavedMidSearch) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+// A display of the test's own and the application's link objects around a main window, as the
+// search meets them.
+class SearchOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ASSERT_TRUE(m_bBackend = zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+    ASSERT_TRUE(
+        main.CreateEx(0, nullptr, "Zorbel", WS_POPUP | WS_VISIBLE, 40, 40, 640, 400, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    app.m_pAudioData = &audio;
+    app.m_pSerialPort = &port;
+    app.m_pCommand = &cmd;
+    app.m_pClientSocket = &socket;
+    g_Connected = 0;
+    g_LinkStage = CConnectDlg::kStageSerial;
+  }
+  void TearDown() override {
+    g_Connected = 0;
+    cmd.CloseSerialPort();
+    socket.Close();
+    zorbel::SetSerialPortList(nullptr);
+    app.m_pMainWnd = nullptr;
+    if (main.GetSafeHwnd()) main.DestroyWindow();
+    if (m_bBackend) zorbel::sdl::CloseBackend();
+  }
 
+  XvfbServer server;
+  CLinkApp app{"search on a display"};
+  HostWnd main;
+  CAudioData audio;
+  CSerialPortWnd port;
+  CCommand cmd{&port};
+  CClientSocket socket;
+
+ private:
+  bool m_bBackend = false;
+};
+
+TEST_F(SearchOnXvfb, TheSearchWindowIsSavedMidSearch) {
   g_UIText[13][17] = "Com搜索";
   g_UIText[13][18] = "网络搜索";
   // Three ports that are gone, then a device that opens and never answers.
@@ -73,21 +114,6 @@ TEST(GuiOnXvfb, TheSearchWindowIsSavedMidSearch) {
     records.push_back({std::string("/dev/") + gone, zorbel::SerialPortFriendlyName("Gone", gone), "Gone"});
   records.push_back({pty.Path(), zorbel::SerialPortFriendlyName("Pty", ptyName), "Pty"});
   zorbel::SetSerialPortList(&records);
-
-  CLinkApp app("search on a display");
-  HostWnd main;
-  ASSERT_TRUE(main.CreateEx(0, nullptr, "Zorbel", WS_POPUP | WS_VISIBLE, 40, 40, 640, 400, nullptr, nullptr));
-  app.m_pMainWnd = &main;
-  CAudioData audio;
-  CSerialPortWnd port;
-  CCommand cmd(&port);
-  CClientSocket socket;
-  app.m_pAudioData = &audio;
-  app.m_pSerialPort = &port;
-  app.m_pCommand = &cmd;
-  app.m_pClientSocket = &socket;
-  g_Connected = 0;
-  g_LinkStage = CConnectDlg::kStageSerial;
 
   const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-connect-search.png";
   WatchedSearch dlg;
@@ -120,13 +146,62 @@ TEST(GuiOnXvfb, TheSearchWindowIsSavedMidSearch) {
   EXPECT_EQ(corner, CConnectDlg::kBackColor);
   EXPECT_EQ(main.handOvers, 0);
   EXPECT_TRUE(main.IsWindowEnabled());
+}
 
-  g_Connected = 0;
-  cmd.CloseSerialPort();
-  zorbel::SetSerialPortList(nullptr);
-  app.m_pMainWnd = nullptr;
-  main.DestroyWindow();
-  zorbel::sdl::CloseBackend();
+// The network stage blocks the window's thread for seconds (the connection, then the wait after
+// it): meanwhile the screen shows the network status, not the stage before it.
+TEST_F(SearchOnXvfb, TheNetworkStatusShowsWhileTheConnectionBlocks) {
+  // The serial stage, over at once without ports, leaves the status empty.
+  g_UIText[13][17] = "";
+  g_UIText[13][18] = "网络搜索";
+  boxsim::BoxEngine silent;
+  silent.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true});
+  boxsim::TcpBox tcp(silent);
+  ASSERT_TRUE(tcp.ok()) << tcp.error();
+  const int oldPort = g_TcpPort;
+  const CString oldAddress = g_DeviceIP;
+  g_TcpPort = tcp.Port();
+  g_DeviceIP = "127.0.0.1";
+  std::vector<zorbel::SerialPortRecord> noPorts;
+  zorbel::SetSerialPortList(&noPorts);  // no ports: the network stage comes next
+
+  const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-connect-network.png";
+  WatchedSearch dlg;
+  int differing = -1, statusInk = -1;
+  std::thread photographer([&] {
+    for (int i = 0; i < 2000 && tcp.Accepted() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Connected: the window's thread now sleeps. The screen must show what the window painted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!SaveScreen(server.Display(), dlg.GetSafeHwnd(), out)) return;
+    std::shared_ptr<zorbel::Surface> screen = zorbel::Surface::LoadPng(out.c_str());
+    std::shared_ptr<zorbel::Surface> shown = zorbel::ui::WindowSurface(dlg.GetSafeHwnd());
+    if (!screen || !shown) return;
+    CRect at;
+    dlg.GetWindowRect(&at);
+    std::lock_guard<std::recursive_mutex> lock(shown->Mutex());
+    shown->Flush();
+    differing = 0;
+    for (int y = 0; y < shown->Height(); ++y)
+      for (int x = 0; x < shown->Width(); ++x)
+        differing += (screen->Pixel(at.left + x, at.top + y) & 0xFFFFFF) != (shown->Pixel(x, y) & 0xFFFFFF);
+    const CRect status = dlg.StatusRect();
+    const std::uint32_t back = 0xFF000000u | (GetRValue(CConnectDlg::kBackColor) << 16) |
+                               (GetGValue(CConnectDlg::kBackColor) << 8) | GetBValue(CConnectDlg::kBackColor);
+    statusInk = 0;
+    for (int y = status.top; y < status.bottom; ++y)
+      for (int x = status.left; x < status.right; ++x)
+        statusInk += (screen->Pixel(x, y) | 0xFF000000u) != back;
+    g_Connected = 1;  // the next step closes the window
+  });
+  dlg.DoModal();
+  photographer.join();
+
+  EXPECT_GT(statusInk, 20) << "the network status is on the screen";
+  EXPECT_EQ(differing, 0) << "the screen shows what the window painted";
+
+  g_TcpPort = oldPort;
+  g_DeviceIP = oldAddress;
 }
 
 }  // namespace

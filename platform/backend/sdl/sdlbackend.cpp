@@ -226,6 +226,10 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     Wake(m_queue->signal);
   }
 
+  void PresentNow() override {
+    if (std::this_thread::get_id() == m_uiThread) PresentChanged();
+  }
+
   void SetCursorShape(CursorShape shape) override {
     if (shape == CursorShape::None) return;
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
