@@ -269,6 +269,12 @@ class EndToEnd : public ::testing::Test {
   fs::path ProgramFolder() const { return home / "bin"; }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
+  // The sanitizer build's program reports what it found in its log.
+  void ExpectNoSanitizerReport() {
+    const std::string out = ProgramLog();
+    for (const char* report : {"ERROR: AddressSanitizer", "runtime error", "ERROR: LeakSanitizer"})
+      EXPECT_EQ(out.find(report), std::string::npos) << out;
+  }
 
   // The exit code once the program ends, -1 while it runs.
   int ExitCode(std::chrono::milliseconds wait) {
@@ -453,10 +459,7 @@ TEST_F(EndToEnd, Start) {
 TEST_F(EndToEnd, Close) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
-  const std::string out = ProgramLog();
-  EXPECT_EQ(out.find("ERROR: AddressSanitizer"), std::string::npos) << out;
-  EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
-  EXPECT_EQ(out.find("ERROR: LeakSanitizer"), std::string::npos) << out;
+  ExpectNoSanitizerReport();
   for (const LoggedRequest& e : Requests()) EXPECT_NE(e.kind, RequestKind::kParamWrite);
 }
 
@@ -804,6 +807,7 @@ TEST_F(EndToEnd, Preset) {
         << boxsim::RequestKindName(e.kind);
   EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
   EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
 }
 
 }  // namespace
