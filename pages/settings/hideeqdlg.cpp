@@ -26,6 +26,9 @@ CHideEQDlg::CHideEQDlg(UINT nIDTemplate, UINT base, int micChannel, CWnd* pParen
       m_nMicChannel(micChannel),
       m_Bands(zorbel::resources::HideEQBandIds(base), HideEQStyle(), this) {
   zorbel::resources::RegisterHideEQDialog(nIDTemplate, base);
+  // The container places the page over the right end of its buttons; the strips at the page's
+  // edges stay the container's, so the buttons show up to the inner panel.
+  m_bPaintBackground = FALSE;
 }
 
 CHideEQDlg::~CHideEQDlg() = default;

@@ -48,6 +48,13 @@ TEST_F(HiddenPagesOnXvfb, EveryHiddenPageDrawsItsWholeArea) {
                        hide->ShowCurrentPage();
                      },
                      panelInChild});
+    // An EQ child leaves its 10-pixel edge to the container: the buttons show up to x 88.
+    if (child < 3)
+      shots.back().check = [](HWND area) {
+        const COLORREF button = guitest::SurfacePixel(area, 84, 42);
+        EXPECT_NE(button, zorbel::pages::kPageBackground);
+        EXPECT_NE(button, zorbel::pages::kPagePanel);
+      };
   }
   shots.push_back({"hide-music-alone", CHideMusicDlg::IDD,
                    [](CWnd* p) -> CDialog* { return new CHideMusicDlg(p); },

@@ -23,14 +23,22 @@ struct Shot {
   UINT id;
   std::function<CDialog*(CWnd*)> make;
   std::function<void(CDialog*)> refresh;
-  int panelX = 12;  // a point of the inner panel at the bottom row
+  int panelX = 12;                                 // a point of the inner panel at the bottom row
+  std::function<void(HWND area)> check = nullptr;  // more checks of the picture
 };
 
+// The main window's page area: the page background, as the main window paints it under a page
+// that leaves its edges to its host.
 class PageArea : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_ERASEBKGND) return TRUE;
-    return CWnd::WindowProc(message, wParam, lParam);
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, zorbel::pages::kPageBackground);
+    return 0;
   }
 };
 
@@ -70,6 +78,7 @@ inline void ShootPages(const guitest::XvfbServer& server, const std::vector<Shot
     // The page's frame: background at the edge, the inner panel inside it.
     EXPECT_EQ(guitest::SurfacePixel(area.m_hWnd, 3, 218), zorbel::pages::kPageBackground) << shot.name;
     EXPECT_EQ(guitest::SurfacePixel(area.m_hWnd, shot.panelX, 218), zorbel::pages::kPagePanel) << shot.name;
+    if (shot.check) shot.check(area.m_hWnd);
     page->DestroyWindow();
     area.DestroyWindow();
   }
