@@ -31,6 +31,7 @@ using namespace std::chrono_literals;
 using guitest::Exists;
 using guitest::FindProgram;
 using guitest::Spawn;
+using guitest::XvfbServer;
 
 // The exit code, or -1 when the program did not end in time (it is then killed unless told not to).
 int WaitExit(pid_t pid, std::chrono::milliseconds timeout, bool killLate = true) {
@@ -90,14 +91,8 @@ class ProgramOnXvfb : public ::testing::Test {
   void SetUp() override {
     if (FindProgram("Xvfb").empty() || FindProgram("xdotool").empty() || FindProgram("xwd").empty())
       GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
-    for (int n = 140; n < 190 && display.empty(); ++n) {
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      const std::string d = ":" + std::to_string(n);
-      xvfb = Spawn({FindProgram("Xvfb"), d, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-      if (WaitFor(5s, [&] { return Exists("/tmp/.X11-unix/X" + std::to_string(n)); })) display = d;
-    }
-    if (display.empty()) GTEST_SKIP() << "Xvfb did not start";
+    if (!xvfb.Start("1280x720x24")) GTEST_SKIP() << "Xvfb did not start";
+    display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
     // The single-instance lock and the program's files stay inside this test.
     home = fs::path(ZORBEL_TEST_OUTPUT) / ("appgui-" + std::to_string(::getpid()));
@@ -110,10 +105,7 @@ class ProgramOnXvfb : public ::testing::Test {
       ::kill(pid, SIGTERM);
       ::waitpid(pid, nullptr, 0);
     }
-    if (xvfb > 0) {
-      ::kill(xvfb, SIGTERM);
-      ::waitpid(xvfb, nullptr, 0);
-    }
+    xvfb.Stop();
     if (!home.empty()) fs::remove_all(home);
   }
 
@@ -151,7 +143,7 @@ class ProgramOnXvfb : public ::testing::Test {
   }
 
   std::string display;
-  pid_t xvfb = -1;
+  XvfbServer xvfb;
   fs::path home;
   std::vector<pid_t> programs;
 };

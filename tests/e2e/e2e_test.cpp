@@ -212,7 +212,8 @@ class EndToEnd : public ::testing::Test {
     // The single-instance lock and the program's own files stay inside this test.
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ASSERT_TRUE(StartXvfb());
+    ASSERT_TRUE(xvfb.Start("1280x720x24"));
+    display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
     box = std::make_unique<boxsim::BoxEngine>(SeededBox());
     // Other test runs on this machine may hold the port, one after another, for a while.
@@ -233,24 +234,7 @@ class EndToEnd : public ::testing::Test {
     }
     if (server) server->Stop();
     server.reset();
-    if (xvfb > 0) {
-      ::kill(xvfb, SIGTERM);
-      ::waitpid(xvfb, nullptr, 0);
-    }
-  }
-
-  bool StartXvfb() {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    xvfb = Spawn({FindProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
-                  "-nolisten", "tcp"});
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (xvfb > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    display = ":" + number;
-    return !number.empty();
+    xvfb.Stop();
   }
 
   // The program runs as a link in the test's folder: its preset files go to a "Mode" folder beside
@@ -420,7 +404,8 @@ class EndToEnd : public ::testing::Test {
 
   std::string name, display;
   fs::path home;
-  pid_t xvfb = -1, program = -1;
+  guitest::XvfbServer xvfb;
+  pid_t program = -1;
   std::unique_ptr<boxsim::BoxEngine> box;
   std::unique_ptr<boxsim::TcpBox> server;
 };

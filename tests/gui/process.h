@@ -1,9 +1,11 @@
-// Test helpers for programs run beside a test: finding them and starting them.
+// Test helpers for programs run beside a test: finding them, starting them, and an Xvfb server.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -42,5 +44,42 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out 
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
+
+// An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
+// same time never end up on one another's server.
+class XvfbServer {
+ public:
+  bool Start(const std::string& screen = "1280x800x24") {
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) return false;
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    m_pid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return false;
+    }
+    m_display = ":" + number;
+    return true;
+  }
+  void Stop() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+  }
+  ~XvfbServer() { Stop(); }
+  const std::string& Display() const { return m_display; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_display;
+};
 
 }  // namespace guitest

@@ -26,44 +26,6 @@
 
 namespace guitest {
 
-// An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
-// same time never end up on one another's server.
-class XvfbServer {
- public:
-  bool Start() {
-    const std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) return false;
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    m_pid = Spawn(
-        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    m_display = ":" + number;
-    return true;
-  }
-  void Stop() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-    m_pid = -1;
-  }
-  ~XvfbServer() { Stop(); }
-  const std::string& Display() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_display;
-};
-
 // Runs the message loop for `ms` milliseconds of real time or until `done` holds.
 template <class Pred>
 void Pump(int ms, Pred done) {
