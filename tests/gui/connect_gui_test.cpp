@@ -16,7 +16,6 @@
 #include "link/serialportwnd.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/devices/serialports.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/wndtree.h"
@@ -62,12 +61,11 @@ END_MESSAGE_MAP()
 
 // A display of the test's own and the application's link objects around a main window, as the
 // search meets them.
-class SearchOnXvfb : public ::testing::Test {
+class SearchOnXvfb : public OnXvfb {
  protected:
   void SetUp() override {
-    if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ASSERT_TRUE(m_bBackend = zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+    OnXvfb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(
         main.CreateEx(0, nullptr, "Zorbel", WS_POPUP | WS_VISIBLE, 40, 40, 640, 400, nullptr, nullptr));
     app.m_pMainWnd = &main;
@@ -85,19 +83,15 @@ class SearchOnXvfb : public ::testing::Test {
     zorbel::SetSerialPortList(nullptr);
     app.m_pMainWnd = nullptr;
     if (main.GetSafeHwnd()) main.DestroyWindow();
-    if (m_bBackend) zorbel::sdl::CloseBackend();
+    OnXvfb::TearDown();
   }
 
-  XvfbServer server;
   CLinkApp app{"search on a display"};
   HostWnd main;
   CAudioData audio;
   CSerialPortWnd port;
   CCommand cmd{&port};
   CClientSocket socket;
-
- private:
-  bool m_bBackend = false;
 };
 
 TEST_F(SearchOnXvfb, TheSearchWindowIsSavedMidSearch) {

@@ -1,7 +1,8 @@
-// Test helpers for tests on a real display: an Xvfb server of the test's own, programs run beside
-// the test, and a message pump on real time.
+// Test helpers for tests on a real display: a fixture with an Xvfb server of the test's own and
+// the SDL back end on it, programs run beside the test, and a message pump on real time.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
@@ -25,6 +27,23 @@
 #include "tests/gui/process.h"
 
 namespace guitest {
+
+// A test on a display of its own, with the SDL back end open on it; skipped where Xvfb is missing.
+class OnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ASSERT_TRUE(m_bBackend = zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+  }
+  void TearDown() override {
+    if (m_bBackend) zorbel::sdl::CloseBackend();
+  }
+  XvfbServer server;
+
+ private:
+  bool m_bBackend = false;
+};
 
 // Runs the message loop for `ms` milliseconds of real time or until `done` holds.
 template <class Pred>

@@ -17,7 +17,6 @@
 #include "pages/output/subdlg.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "tests/gui/xvfb.h"
 #include "tests/pagesgui/pageshots.h"
 

@@ -12,7 +12,6 @@
 
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/ui/dialog.h"
 #include "tests/gui/xvfb.h"
 
@@ -43,21 +42,12 @@ class PageArea : public CWnd {
 };
 
 // A display for the pictures; a test is skipped where Xvfb is missing.
-class PagesOnXvfb : public ::testing::Test {
+class PagesOnXvfb : public guitest::OnXvfb {
  protected:
-  void SetUp() override {
-    if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ASSERT_TRUE(m_bBackend = zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-  }
   void TearDown() override {
     SetPagesDocument(nullptr);
-    if (m_bBackend) zorbel::sdl::CloseBackend();
+    guitest::OnXvfb::TearDown();
   }
-  guitest::XvfbServer server;
-
- private:
-  bool m_bBackend = false;
 };
 
 inline void ShootPages(const guitest::XvfbServer& server, const std::vector<Shot>& shots) {

@@ -16,7 +16,6 @@
 #include "pages/settings/settingspanel.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "pages/settings/volumedlg.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "resources/settingsids.h"
 #include "tests/gui/xvfb.h"
 
@@ -39,11 +38,9 @@ class Area : public CWnd {
   }
 };
 
-TEST(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+class SettingsPagesOnXvfb : public OnXvfb {};
+
+TEST_F(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
   FillTextTables(FALSE);
 
   CAudioData doc;
@@ -115,7 +112,6 @@ TEST(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
   std::filesystem::remove_all(folder);
   SetPageHost(nullptr);
   SetPagesDocument(nullptr);
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace
