@@ -5,25 +5,12 @@
 #include "platform/gfx/dc.h"
 #include "platform/ui/windefs.h"
 #include "tests/controls/ctlfixture.h"
+#include "tests/gui/backdrop.h"
 
 namespace {
 
 constexpr COLORREF kPageColour = RGB(35, 61, 78);
 constexpr COLORREF kValueText = RGB(131, 166, 180);
-
-// A page that paints its own background, as every page does.
-class Page : public CWnd {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) return TRUE;
-    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, kPageColour);
-    return 0;
-  }
-};
 
 class StaticTransTest : public ctlfixture::Fixture {
  protected:
@@ -43,7 +30,7 @@ class StaticTransTest : public ctlfixture::Fixture {
     return pixels;
   }
 
-  Page page;
+  guitest::Backdrop page{kPageColour};  // a page paints its own background, as every page does
   CStaticTrans label;
 };
 

@@ -13,6 +13,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "platform/ui/dialog.h"
+#include "tests/gui/backdrop.h"
 #include "tests/gui/xvfb.h"
 
 namespace pageshots {
@@ -26,21 +27,6 @@ struct Shot {
   std::function<void(HWND area)> check = nullptr;  // more checks of the picture
 };
 
-// The main window's page area: the page background, as the main window paints it under a page
-// that leaves its edges to its host.
-class PageArea : public CWnd {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) return TRUE;
-    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, zorbel::pages::kPageBackground);
-    return 0;
-  }
-};
-
 // A display for the pictures; a test is skipped where Xvfb is missing.
 class PagesOnXvfb : public guitest::OnXvfb {
  protected:
@@ -52,7 +38,9 @@ class PagesOnXvfb : public guitest::OnXvfb {
 
 inline void ShootPages(const guitest::XvfbServer& server, const std::vector<Shot>& shots) {
   for (const Shot& shot : shots) {
-    PageArea area;
+    // The main window's page area: the page background, as the main window paints it under a page
+    // that leaves its edges to its host.
+    guitest::Backdrop area(zorbel::pages::kPageBackground);
     ASSERT_TRUE(
         area.CreateEx(0, nullptr, shot.name, WS_POPUP | WS_VISIBLE, 0, 0, 960, 220, nullptr, nullptr));
     std::unique_ptr<CDialog> page(shot.make(&area));
