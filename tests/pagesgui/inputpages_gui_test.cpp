@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/uitexts.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
@@ -25,33 +26,8 @@ using pageshots::PagesOnXvfb;
 
 namespace {
 
-// The texts the pages take from the Chinese table.
-void FillTexts() {
-  const char* group0[] = {"回声A", "回声B", "混响"};
-  for (int i = 0; i < 3; ++i) g_UIText[0][5 + i] = group0[i];
-  const char* bandRows[] = {"增益", "类型", "频率", "Q值"};
-  for (int i = 0; i < 4; ++i) g_UIText[1][i] = bandRows[i];
-  const char* crossover[] = {"高通类型", "高通频率点", "低通类型", "低通频率点"};
-  for (int i = 0; i < 4; ++i) g_UIText[2][i] = crossover[i];
-  const char* limiter[] = {"启动电平", "启动时间", "释放比例", "压缩比例"};
-  for (int i = 0; i < 4; ++i) g_UIText[3][i] = limiter[i];
-  const char* music[] = {"输入选择", "", "输入1音量", "输入2音量", "光纤音量", "变调", "蓝牙音量", "USB音量"};
-  for (int i = 0; i < 8; ++i) g_UIText[5][i] = music[i];
-  const char* mic[] = {"输入增益",    "啸叫抑制",      "启动电平",    "启动时间",     "释放时间",
-                       "麦克风1压限", "麦克风1噪声门", "麦克风2压限", "麦克风2噪声门"};
-  for (int i = 0; i < 9; ++i) g_UIText[7][i] = mic[i];
-  const char* effect[] = {"回声音量",     "回声直达声", "回声预延时", "回声延时",   "回声重复比例",
-                          "右通道预延时", "右通道延时", "混响音量",   "混响直达声", "混响预延时",
-                          "混响时间",     "回声高低通", "混响高低通"};
-  for (int i = 0; i < 13; ++i) g_UIText[8][i] = effect[i];
-  const char* record[] = {"音乐音量",     "麦克风音量", "回声A效果音量", "回声B效果音量",
-                          "混响效果音量", "左静音",     "右静音"};
-  for (int i = 0; i < 7; ++i) g_UIText[9][i] = record[i];
-  g_UIText[9][22] = "录音评分分频";
-}
-
 TEST_F(PagesOnXvfb, InputEveryPageDrawsInThePageArea) {
-  FillTexts();
+  FillTextTables(FALSE);
 
   CAudioData doc;
   SetPagesDocument(&doc);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/uitexts.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
@@ -25,25 +26,8 @@ using pageshots::PagesOnXvfb;
 
 namespace {
 
-// The texts the pages take from the Chinese table.
-void FillTexts() {
-  const char* bandRows[] = {"增益", "类型", "频率", "Q值"};
-  for (int i = 0; i < 4; ++i) g_UIText[1][i] = bandRows[i];
-  const char* crossover[] = {"高通类型", "高通频率点", "低通类型", "低通频率点"};
-  for (int i = 0; i < 4; ++i) g_UIText[2][i] = crossover[i];
-  const char* limiter[] = {"启动电平", "启动时间", "释放比例", "压缩比例"};
-  for (int i = 0; i < 4; ++i) g_UIText[3][i] = limiter[i];
-  const char* dynamic[] = {"动态均衡工作类型", "关闭", "低启动", "高启动"};
-  for (int i = 0; i < 4; ++i) g_UIText[6][i] = dynamic[i];
-  const char* group9[] = {
-      "音乐音量",   "麦克风音量", "回声A效果音量", "回声B效果音量", "混响效果音量", "左静音",   "右静音",
-      "左通道延时", "右通道延时", "中置静音",      "超低静音",      "中置延时",     "超低延时", "主输出压限",
-      "主输出分频", "环绕压限",   "环绕分频",      "中置压限",      "中置分频",     "超低压限", "超低分频"};
-  for (int i = 0; i < 21; ++i) g_UIText[9][i] = group9[i];
-}
-
 TEST_F(PagesOnXvfb, OutputEveryPageDrawsInThePageArea) {
-  FillTexts();
+  FillTextTables(FALSE);
 
   CAudioData doc;
   SetPagesDocument(&doc);
