@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/linkstate.h"
+#include "model/modelglobals.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/windefs.h"
@@ -102,11 +103,14 @@ TEST_F(WindowPictureTest, TheLinkUpAndEveryPageLeaveNoControlPaintedOver) {
   for (int page = 0; page < 11; ++page) {
     ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(page));
     EXPECT_EQ(StaleArea("page " + std::to_string(page)), "");
+    EXPECT_EQ(g_CurPage, page) << "the click reached the page button";
   }
   ClickButton(dlg->m_volumePanel, zorbel::resources::IDC_VOLUME_SYSTEM_SETTING);
   EXPECT_EQ(StaleArea("system settings"), "");
+  EXPECT_TRUE(dlg->m_volumePanel.m_systemSettingDlg.IsWindowVisible());
   ClickButton(dlg->m_volumePanel, zorbel::resources::IDC_VOLUME_MAIN_CONTROL);
   EXPECT_EQ(StaleArea("main control"), "");
+  EXPECT_TRUE(dlg->m_volumePanel.m_mainControlDlg.IsWindowVisible());
 }
 
 }  // namespace
