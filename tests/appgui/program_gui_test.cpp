@@ -30,7 +30,10 @@ using namespace std::chrono_literals;
 
 using guitest::Exists;
 using guitest::FindProgram;
+using guitest::ReadFile;
+using guitest::Shell;
 using guitest::Spawn;
+using guitest::WaitFor;
 using guitest::XvfbServer;
 
 // The exit code, or -1 when the program did not end in time (it is then killed unless told not to).
@@ -45,34 +48,6 @@ int WaitExit(pid_t pid, std::chrono::milliseconds timeout, bool killLate = true)
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return -1;
-}
-
-std::string Shell(const std::string& command) {
-  std::string result;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) result += buffer;
-    ::pclose(p);
-  }
-  while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
-  return result;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-template <class Pred>
-bool WaitFor(std::chrono::milliseconds timeout, Pred done) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return done();
 }
 
 // One pixel of a screenshot saved as binary PPM.

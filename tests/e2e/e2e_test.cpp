@@ -43,34 +43,13 @@ constexpr std::uint16_t kPort = 8899;
 // ---- processes and files ----------------------------------------------------------------------
 
 using guitest::FindProgram;
+using guitest::ReadFile;
+using guitest::Shell;
 using guitest::Spawn;
-
-std::string Shell(const std::string& command) {
-  std::string result;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) result += buffer;
-    ::pclose(p);
-  }
-  while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
-  return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Polls `done` until it holds or the deadline passes; the machine may be busy, so deadlines are long.
 bool WaitFor(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return done();
+  return guitest::WaitFor(timeout, done, 100ms);
 }
 
 // ---- screenshots ------------------------------------------------------------------------------
