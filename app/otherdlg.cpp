@@ -644,7 +644,7 @@ void COtherDlg::OnEqReset() {
       resets = {14};
       break;
     case 12:
-      if (g_CurHidePage == 3 || !CurrentEQ(page)) return;  // the hidden system page has no EQ
+      if (!CurrentEQ(page)) return;  // no EQ below level 2, nor on the hidden system page
       if (g_CurHidePage == 0) {
         ResetBands(&d.m_HideMusicData, g_HideEQFreq);
         if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();

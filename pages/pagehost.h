@@ -18,8 +18,7 @@ class CPageHost {
   virtual void ConnectWithNewAddress() = 0;
 };
 
-// Null until the main window registers (and in tests that run pages alone): no link then, and
-// every question counts as answered with Cancel.
+// Null until the main window registers (and in tests that run pages alone): no link then.
 void SetPageHost(CPageHost* host);
 CPageHost* GetPageHost();
 

@@ -25,8 +25,5 @@ constexpr UINT HideEQPictureId(UINT base) { return base + 64; }
 // Registers the template of the page with first id `base` under `dialog`; calling it again does
 // no harm.
 void RegisterHideEQDialog(UINT dialog, UINT base);
-inline void RegisterHideMusicDialog() { RegisterHideEQDialog(IDD_HIDE_MUSIC, kHideMusicBase); }
-inline void RegisterHideMicADialog() { RegisterHideEQDialog(IDD_HIDE_MIC_A, kHideMicABase); }
-inline void RegisterHideMicBDialog() { RegisterHideEQDialog(IDD_HIDE_MIC_B, kHideMicBBase); }
 
 }  // namespace zorbel::resources

@@ -17,7 +17,6 @@ class CMicPage : public CInputPage {
   void SelectChannel(int channel);
   void SetLanguageTexts() override;
 
-  int GetMicChannel() const { return m_nMicChannel; }
 
  protected:
   CMicPage(BOOL micB, CWnd* pParent);

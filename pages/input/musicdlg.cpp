@@ -223,7 +223,6 @@ void CMusicDlg::ShowSourcePanel(int source) {
     m_VolumeEdit[s].EnableWindow(!automatic);
     m_VolumeSpin[s].EnableWindow(!automatic);
   }
-  for (CStaticTrans& caption : m_VolumeCaption) caption.InvalidateParentRect();
 }
 
 // ---- Edits

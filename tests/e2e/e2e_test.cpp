@@ -2,10 +2,8 @@
 // through the X server (xdotool: mouse, keys, wheel), against the simulated box that this test
 // serves on 127.0.0.1:8899, the program's default address. Results are read from the box (its
 // request log and memory) and from screenshots, which are kept in the test output folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +26,6 @@
 #include "tests/boxsim/streambox.h"
 #include "tests/boxsim/wire.h"
 #include "tests/gui/process.h"
-
-extern char** environ;
 
 namespace {
 
