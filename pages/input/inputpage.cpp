@@ -199,8 +199,8 @@ void CInputPage::UpdateFromSlider(UINT id) {
       f->UpdateHighPassFreq();
     else
       f->UpdateLowPassFreq();
-    RedrawGraph(highPass ? m->GetHighPassIndex() : m->GetLowPassIndex());
     OnCrossoverEdited(highPass, FALSE);
+    RedrawGraph(highPass ? m->GetHighPassIndex() : m->GetLowPassIndex());
     return;
   }
   for (int r = 0; r < m_layout.rowCount; ++r) {
@@ -228,8 +228,8 @@ LRESULT CInputPage::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
   CAudioEQModule* m = CrossoverModule();
   CFilter* f = highPass ? m->GetHighPassFilter() : m->GetLowPassFilter();
   f->SetCrossoverType(static_cast<short>(index));
-  RedrawGraph(highPass ? m->GetHighPassIndex() : m->GetLowPassIndex());
   OnCrossoverEdited(highPass, TRUE);
+  RedrawGraph(highPass ? m->GetHighPassIndex() : m->GetLowPassIndex());
   return 0;
 }
 

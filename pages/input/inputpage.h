@@ -97,6 +97,7 @@ class CInputPage : public CPageDlg, protected CEQBandColumnsHost {
   virtual BOOL OnPageSlider(UINT /*id*/) { return FALSE; }
   virtual BOOL OnPageList(UINT /*id*/, int /*index*/) { return FALSE; }
   virtual void OnRowEdited(int /*row*/) {}
+  // Before the graph's redraw, which then shows what the page copied.
   virtual void OnCrossoverEdited(BOOL /*highPass*/, BOOL /*type*/) {}
   // After the graph moved a crossover handle and the page showed it.
   virtual void OnCrossoverFollowed(BOOL /*highPass*/) {}

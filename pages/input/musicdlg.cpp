@@ -120,7 +120,6 @@ void CMusicDlg::OnCrossoverEdited(BOOL highPass, BOOL type) {
   CAudioMusicData* to = Channel(1);
   CopyCrossoverEdit(*(highPass ? from->GetHighPassFilter() : from->GetLowPassFilter()),
                     *(highPass ? to->GetHighPassFilter() : to->GetLowPassFilter()), highPass, type, FALSE);
-  RedrawGraph(highPass ? to->GetHighPassIndex() : to->GetLowPassIndex());
 }
 
 void CMusicDlg::OnCrossoverFollowed(BOOL highPass) {
@@ -135,8 +134,8 @@ void CMusicDlg::OnCrossoverFollowed(BOOL highPass) {
     CAudioMusicData* to = Channel(ch);
     CopyCrossoverEdit(src, *(highPass ? to->GetHighPassFilter() : to->GetLowPassFilter()), highPass, FALSE,
                       ch == 0);
-    RedrawGraph(number);
   }
+  RedrawGraph(number);
 }
 
 // ---- Set-up
