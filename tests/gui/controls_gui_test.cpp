@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/surface.h"
@@ -56,12 +55,7 @@ class DarkWindow : public CWnd {
   }
 };
 
-TEST(GuiOnXvfb, EveryStandardControlPaintsInTheDarkPalette) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
+TEST_F(OnXvfb, EveryStandardControlPaintsInTheDarkPalette) {
   DarkWindow win;
   ASSERT_TRUE(
       win.CreateEx(0, nullptr, "controls", WS_POPUP | WS_VISIBLE, 40, 40, 420, 300, nullptr, nullptr));
@@ -124,7 +118,6 @@ TEST(GuiOnXvfb, EveryStandardControlPaintsInTheDarkPalette) {
   EXPECT_EQ(SurfacePixel(win.m_hWnd, 120, 190), RGB(109, 136, 147));
 
   win.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace

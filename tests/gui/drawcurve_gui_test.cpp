@@ -12,7 +12,6 @@
 
 #include "controls/drawcurve.h"
 #include "model/modelglobals.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/ui/window.h"
 #include "tests/gui/xvfb.h"
 
@@ -20,12 +19,7 @@ using namespace guitest;
 
 namespace {
 
-TEST(GuiOnXvfb, ResponseGraphWithSpectrumFromASecondThread) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
+TEST_F(OnXvfb, ResponseGraphWithSpectrumFromASecondThread) {
   g_CurRouteKind = kRouteMusic;
   g_CurPage = 0;
   CAudioData doc;
@@ -81,7 +75,6 @@ TEST(GuiOnXvfb, ResponseGraphWithSpectrumFromASecondThread) {
     green += SurfacePixel(main.m_hWnd, x, 16 + 40) == RGB(0, 195, 0);
   EXPECT_GT(green, 10);
   main.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/window.h"
 #include "tests/gui/xvfb.h"
@@ -18,16 +16,6 @@
 using namespace guitest;
 
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 struct XWindow {
   std::string id, name;
@@ -38,7 +26,7 @@ struct XWindow {
 // The top-level X windows of the display, with their map state.
 std::vector<XWindow> TopWindows(const std::string& display) {
   std::vector<XWindow> windows;
-  const std::string tree = Output("xwininfo -display " + display + " -root -children 2>/dev/null");
+  const std::string tree = Shell("xwininfo -display " + display + " -root -children 2>/dev/null");
   static const std::regex line(
       R"re(\s+(0x[0-9a-f]+) (?:"([^"]*)"|\(has no name\)).*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+)re");
   for (std::sregex_iterator it(tree.begin(), tree.end(), line), end; it != end; ++it) {
@@ -50,7 +38,7 @@ std::vector<XWindow> TopWindows(const std::string& display) {
     w.x = std::stoi((*it)[5]);
     w.y = std::stoi((*it)[6]);
     w.viewable =
-        Output("xwininfo -display " + display + " -id " + w.id).find("IsViewable") != std::string::npos;
+        Shell("xwininfo -display " + display + " -id " + w.id).find("IsViewable") != std::string::npos;
     windows.push_back(w);
   }
   return windows;
@@ -67,14 +55,9 @@ class ClickCounter : public CWnd {
   }
 };
 
-TEST(GuiOnXvfb, ADropListIsARealWindowAtItsScreenPlaceAndTakesAClick) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+TEST_F(OnXvfb, ADropListIsARealWindowAtItsScreenPlaceAndTakesAClick) {
   if (FindProgram("xwininfo").empty() || FindProgram("xdotool").empty())
     GTEST_SKIP() << "xwininfo or xdotool is not installed";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
   CWnd main, button;
   ClickCounter drop, quiet;
   ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 300, 200, 400, 300, nullptr, nullptr));
@@ -114,7 +97,7 @@ TEST(GuiOnXvfb, ADropListIsARealWindowAtItsScreenPlaceAndTakesAClick) {
   EXPECT_EQ(drop.clicks, 1);
 
   // SW_SHOWNA: shown, but the input focus stays with the window that had it.
-  const std::string focusBefore = Output("xdotool getwindowfocus getwindowname");
+  const std::string focusBefore = Shell("xdotool getwindowfocus getwindowname");
   ASSERT_TRUE(
       quiet.CreateEx(WS_EX_TOPMOST, nullptr, "quiet", WS_POPUP, 500, 450, 80, 40, main.m_hWnd, nullptr));
   quiet.ShowWindow(SW_SHOWNA);
@@ -122,13 +105,12 @@ TEST(GuiOnXvfb, ADropListIsARealWindowAtItsScreenPlaceAndTakesAClick) {
   bool quietShown = false;
   for (const XWindow& w : TopWindows(server.Display())) quietShown |= w.name == "quiet" && w.viewable;
   EXPECT_TRUE(quietShown);
-  EXPECT_EQ(Output("xdotool getwindowfocus getwindowname"), focusBefore);
-  EXPECT_NE(focusBefore, "quiet\n");
+  EXPECT_EQ(Shell("xdotool getwindowfocus getwindowname"), focusBefore);
+  EXPECT_NE(focusBefore, "quiet");
 
   quiet.DestroyWindow();
   drop.DestroyWindow();
   main.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/gfx/surface.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/ui/wndtree.h"
@@ -24,12 +23,7 @@ using namespace guitest;
 
 namespace {
 
-TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
+TEST_F(OnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   guitest::RegisterDemoDialog();
   guitest::RegisterDemoControls();
   guitest::DemoDialog dlg;
@@ -58,7 +52,6 @@ TEST(GuiOnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   // What the window shows is the dark palette, not the empty black of a fresh surface.
   EXPECT_EQ(SurfacePixel(dlg.m_hWnd, 2, 2), COLORREF(0x4E3D23));
   dlg.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 // A program with a painted window stays small: it presents Cairo image surfaces and needs no

@@ -16,7 +16,6 @@
 #include "controls/sxgroupbox.h"
 #include "controls/xpbutton.h"
 #include "model/datadefine.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
@@ -66,12 +65,7 @@ void SetUpGainField(CNumEdit& edit, CNumSpin& spin, int pos) {
   spin.SetPos(pos);
 }
 
-TEST(GuiOnXvfb, EverySkinnedControlInBothStates) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
+TEST_F(OnXvfb, EverySkinnedControlInBothStates) {
   PageWindow page;
   ASSERT_TRUE(page.CreateEx(0, nullptr, "skins", WS_POPUP | WS_VISIBLE, 40, 40, 560, 360, nullptr, nullptr));
   const DWORD child = WS_CHILD | WS_VISIBLE;
@@ -198,7 +192,6 @@ TEST(GuiOnXvfb, EverySkinnedControlInBothStates) {
   zorbel::ui::MouseButton(grab, VK_LBUTTON, false);
   Pump(100, [] { return false; });
   page.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace
@@ -219,12 +212,7 @@ class NoticePage : public PageWindow {
 
 // On a real display the list is a window of its own: it opens, follows the mouse, picks with one
 // notice, and a click on the button while it is open closes it.
-TEST(GuiOnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
-  XvfbServer server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ASSERT_TRUE(zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
-
+TEST_F(OnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
   NoticePage page;
   ASSERT_TRUE(
       page.CreateEx(0, nullptr, "selector", WS_POPUP | WS_VISIBLE, 60, 60, 300, 240, nullptr, nullptr));
@@ -273,7 +261,6 @@ TEST(GuiOnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
   EXPECT_FALSE(drop.IsWindowVisible());
 
   page.DestroyWindow();
-  zorbel::sdl::CloseBackend();
 }
 
 }  // namespace
