@@ -344,8 +344,6 @@ TEST_F(LinkedWindowTest, AHiddenModeRecallReadsTheHiddenEQsAndTheVolumesFirstPie
 namespace apptest {
 namespace {
 
-// A box whose panel is locked keeps the window disabled behind the unlock dialog, and a link that
-// drops meanwhile does not give the window back.
 // A write-all settles only the modules it writes: a lock switched before it still goes out, and
 // after a hidden write-all an unsent edit of another module does too.
 TEST_F(LinkedWindowTest, WriteAllsKeepThePendingEditsOfModulesTheyDoNotWrite) {
@@ -366,6 +364,8 @@ TEST_F(LinkedWindowTest, WriteAllsKeepThePendingEditsOfModulesTheyDoNotWrite) {
   EXPECT_EQ(Count(RequestKind::kParamWrite), writes + 1) << "the mic edit still went out";
 }
 
+// A box whose panel is locked keeps the window disabled behind the unlock dialog, and a link that
+// drops meanwhile does not give the window back.
 TEST_F(LinkedWindowTest, ADroppedLinkLeavesTheLockedWindowDisabled) {
   box.SetItem(4, 1);
   LinkAndReadBack(Via::kUsb);
@@ -384,12 +384,36 @@ TEST_F(LinkedWindowTest, ADroppedLinkLeavesTheLockedWindowDisabled) {
 namespace apptest {
 namespace {
 
+// What every control of `page` shows, by id.
+std::string TextsOf(CWnd& page) {
+  std::string all;
+  for (int id = 1; id < 10000; ++id) {
+    CWnd* control = page.GetDlgItem(id);
+    if (control == nullptr) continue;
+    CString text;
+    control->GetWindowText(text);
+    all += std::to_string(id) + "=" + text.GetString() + "\n";
+  }
+  return all;
+}
+
 // Notices from the graph or the decoders that name no page, band or position are dropped before
 // any page sees them.
 TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
   OpenWindow();
   dlg->SendMessage(WM_DEVICE_KEY_SHIFT, 7, 0);  // before the pages exist
   CreatePagesNow();
+  // Crossovers the pages do not show yet: a page that followed a notice would show them.
+  CAudioData& doc = *app.m_pAudioData;
+  for (CAudioEQModule* m : {static_cast<CAudioEQModule*>(doc.GetMusicData(0)),
+                            static_cast<CAudioEQModule*>(doc.GetMainOutData(0))}) {
+    m->GetHighPassFilter()->SetCrossoverFreqIndex(77);
+    m->GetLowPassFilter()->SetCrossoverFreqIndex(88);
+  }
+  CWnd* pages[] = {&dlg->m_musicPage, &dlg->m_dynamicEQPage, &dlg->m_mainOutPage};
+  std::vector<std::string> before;
+  for (CWnd* page : pages) before.push_back(TextsOf(*page));
+
   const std::pair<WPARAM, LPARAM> curves[] = {{0, -1}, {0, 25}, {0, 30},        {0, 99},
                                               {12, 8}, {99, 0}, {~WPARAM{0}, 2}};
   for (auto [band, route] : curves) {
@@ -398,8 +422,11 @@ TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
   }
   for (WPARAM position : {WPARAM{15}, WPARAM{1000}, ~WPARAM{0}})
     EXPECT_EQ(dlg->SendMessage(WM_DEVICE_KEY_SHIFT, position, 0), 0);
-  // In range: the output page takes its band.
+  for (size_t i = 0; i < std::size(pages); ++i) EXPECT_EQ(TextsOf(*pages[i]), before[i]) << "page " << i;
+
+  // In range: the output page takes its band, scrolled into its columns.
   EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_MOVED, 11, 8), 0);
+  EXPECT_NE(TextsOf(dlg->m_mainOutPage), before[2]);
 }
 
 // A serial hand-over names an entry of the search's port list: any other index is refused and
