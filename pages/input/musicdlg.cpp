@@ -145,10 +145,7 @@ void CMusicDlg::SetupPage() {
   m_Source.SetBitmaps(195, 196);
   m_Source.CreateDropList(this, kMusicIds.sourceNotify);
   m_Source.SetTextColors(kValueText, kValueText);
-  m_Source.ResetContent();
-  m_Source.SetWindowText(kSourceNames[0]);
-  for (const char* name : kSourceNames) m_Source.AddString(name);
-  m_Source.SetListFocusOnHover(TRUE);
+  FillSources(kSources);
   for (int s = 0; s < kSources; ++s) {
     m_VolumeCaption[s].SetTextColor(kCaptionText);
     m_VolumeCaption[s].ShowWindow(s == 0 ? SW_SHOW : SW_HIDE);
@@ -201,10 +198,13 @@ void CMusicDlg::SelectChannel(int channel) {
 void CMusicDlg::ShowKeyShift(int position) { Row(0).Show(ValueFormat::kKeyShift, position); }
 
 void CMusicDlg::FillSourceList() {
-  if (g_MusicSourceMax < 0 || g_MusicSourceMax > kSources) return;
+  if (g_MusicSourceMax >= 0 && g_MusicSourceMax <= kSources) FillSources(g_MusicSourceMax);
+}
+
+void CMusicDlg::FillSources(int last) {
   m_Source.ResetContent();
   m_Source.SetWindowText(kSourceNames[0]);
-  for (int s = 0; s <= g_MusicSourceMax; ++s) m_Source.AddString(kSourceNames[s]);
+  for (int s = 0; s <= last; ++s) m_Source.AddString(kSourceNames[s]);
   m_Source.SetListFocusOnHover(TRUE);
 }
 

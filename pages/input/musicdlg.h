@@ -51,7 +51,10 @@ class CMusicDlg : public CInputPage {
   int GraphChannel() const;
   void TakeGraphEdit(int band, BOOL qChanged);
   void ShowSourcePanel(int source);
+  // The sources the box reported (g_MusicSourceMax); a count out of range leaves the list.
   void FillSourceList();
+  // Auto and the sources up to `last`.
+  void FillSources(int last);
 
   int m_nShownChannel = 0;
   CStaticTrans m_SourceCaption;
