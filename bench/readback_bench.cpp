@@ -8,6 +8,10 @@
 //   pump sends the head, then waits in the message loop until the socket's receive notice comes
 //   (no fixed sleeps), so the figure is the link's own round trips plus decoding. "cpu_share" is
 //   the whole process's processor time (box simulator included) over the wall time.
+// BM_WaitingForALateAnswerOverLoopbackTcp: the box holds its answer to a link request back for a
+//   second, then the answer waits half a second unread for the UI thread. "cpu_share" is the
+//   process's processor time over the wall time of those waits, against one core: the goal is
+//   below 0.05, as the socket's poll thread must sleep until the kernel has news.
 //
 // The document's load from the finished image is measured apart (audiodata_bench).
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/clientsocket.h"
@@ -162,5 +167,43 @@ void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
   state.counters["packets"] = packets;
 }
 BENCHMARK(BM_ReadBackOverLoopbackTcp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WaitingForALateAnswerOverLoopbackTcp(benchmark::State& state) {
+  using namespace std::chrono_literals;
+  CAudioData audio;
+  CCommand cmd;
+  boxsim::BoxEngine box;
+  boxsim::LinkPolicy slow;
+  slow.latencyMicros = 1'000'000;
+  box.SetPolicy(boxsim::Link::kTcp, slow);
+  boxsim::TcpBox server(box);
+  CClientSocket client;
+  client.m_pCommand = &cmd;
+  if (!server.ok() || !client.Create() || !client.Connect("127.0.0.1", server.Port())) {
+    state.SkipWithError("no loopback connection to the simulated box");
+    return;
+  }
+  double cpu = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    cmd.AddCommand(audio.BuildLinkRequestPacket());
+    const std::vector<std::uint8_t> bytes = TakeHeadForSending(cmd);
+    client.Send(bytes.data(), static_cast<int>(bytes.size()), 0);
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1500ms);
+    cpu += ProcessCpuSeconds() - cpuBefore;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const std::uint64_t deadline = zorbel::Clock().NowMicros() + 2'000'000;
+    MSG msg;
+    while (cmd.GetQueueCount() > 0 && zorbel::GetMessageUntil(&msg, deadline) > 0) zorbel::PumpOneMessage(msg);
+    if (cmd.GetQueueCount() != 0) {
+      state.SkipWithError("the late answer was not taken");
+      return;
+    }
+  }
+  state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+}
+BENCHMARK(BM_WaitingForALateAnswerOverLoopbackTcp)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -131,13 +131,17 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   std::string window;
   ASSERT_TRUE(WaitFor(20s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
       << ReadFile(home / "zorbel.log");
-  std::this_thread::sleep_for(800ms);  // the pages come 200 ms after the window
+  // The pages come 200 ms after the window, later on a loaded machine or in the sanitizer build:
+  // the picture is taken again until the title strip, the volume panel and the graph are on the screen.
+  Picture screen;
+  const std::string picture = std::string(ZORBEL_TEST_OUTPUT) + "/program-window.png";
+  WaitFor(20s, [&] {
+    return SaveScreen(picture, &screen) && screen.width >= 1200 && screen.Rgb(300, 5) == 0x233D4Eu &&
+           screen.Rgb(1100, 300) != 0u && screen.Rgb(500, 420) != screen.Rgb(500, 200);
+  }, 200ms);
   const std::string geometry = Shell("xdotool getwindowgeometry " + window);
   EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("Geometry: 1200x607"), std::string::npos) << geometry;
-
-  Picture screen;
-  ASSERT_TRUE(SaveScreen(std::string(ZORBEL_TEST_OUTPUT) + "/program-window.png", &screen));
   ASSERT_GE(screen.width, 1200);
   EXPECT_EQ(screen.Rgb(300, 5), 0x233D4Eu);               // title strip
   EXPECT_NE(screen.Rgb(1100, 300), 0u);                   // volume panel inside the window

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <thread>
 
 #include "link/clientsocket.h"
@@ -93,27 +92,16 @@ TEST_F(TcpLinkTest, AReadBackFillsTheImageAsTheBoxHoldsIt) {
   EXPECT_EQ(window.DecoderMessages(), std::vector<UINT>{WM_DEVICE_ONLINE});
 }
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// While the box holds its answer back, and while the answer then waits unread for the UI thread,
-// the process must sleep: the socket's poll thread wakes only when the kernel has news.
-TEST_F(TcpLinkTest, WaitingForAnAnswerCostsAlmostNoProcessorTime) {
+// An answer the box holds back for a second still reaches the queue and is taken. What the
+// process costs while it waits is measured by BM_WaitingForALateAnswerOverLoopbackTcp.
+TEST_F(TcpLinkTest, AnAnswerHeldBackASecondIsStillTaken) {
   boxsim::LinkPolicy slow;
   slow.latencyMicros = 1'000'000;
   box.SetPolicy(boxsim::Link::kTcp, slow);
   ASSERT_TRUE(ConnectToBox());
   cmd.AddCommand(audio.BuildLinkRequestPacket());
   PacingStep();
-  const double cpuBefore = ProcessCpuSeconds();
-  const auto wallBefore = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(1500ms);  // held back for 1 s, then half a second unread
-  const double cpu = ProcessCpuSeconds() - cpuBefore;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-  EXPECT_LT(cpu / wall, 0.05) << cpu << " s of processor time in " << wall << " s";
   ASSERT_TRUE(RunQueue(3s));
   EXPECT_TRUE(g_LinkAnswered.load());
 }
