@@ -30,8 +30,7 @@ END_MESSAGE_MAP()
 
 CHideSystemSettingDlg::CHideSystemSettingDlg(CWnd* pParent)
     : CPageDlg(IDD, pParent),
-      m_files(".zfhdat", &CAudioData::SerializeHide, CAudioData::kHideFileBytes),
-      m_filePanel(m_files, *this, m_lstFiles, m_edtFileName),
+      CModeFilePage(*this, ".zfhdat", &CAudioData::SerializeHide, CAudioData::kHideFileBytes),
       m_modes(g_HideModeNames),
       m_chooser(m_modes, m_cmbMode, m_edtModeName, m_btnRecall, m_btnSaveMode) {
   RegisterHideSystemSettingDialog();
@@ -81,14 +80,9 @@ void CHideSystemSettingDlg::SetLanguageTexts() {
   m_stcNameLabel.SetWindowText(g_UIText[11][22]);
   m_btnRecall.SetWindowText(g_UIText[11][23]);
   m_btnSaveMode.SetWindowText(g_UIText[11][24]);
-  m_btnUpload.SetWindowText(g_UIText[11][27]);
-  m_btnSaveFile.SetWindowText(g_UIText[11][28]);
-  m_stcFileLabel.SetWindowText(g_UIText[11][29]);
   m_stcTitle.SetWindowText(g_UIText[11][20]);
-  m_filePanel.SetColumns(g_UIText[11][25], g_UIText[11][26]);
+  SetFileTexts();
 }
-
-void CHideSystemSettingDlg::ListModeFiles() { m_filePanel.Refill(); }
 
 void CHideSystemSettingDlg::RefreshFromData() {
   if (!m_pSystemData || !GetSafeHwnd()) return;
@@ -121,22 +115,7 @@ void CHideSystemSettingDlg::OnSaveMode() {
   m_pSystemData->SetSaveHideMode(static_cast<short>(index));
 }
 
-void CHideSystemSettingDlg::OnClickFileList(NMHDR*, LRESULT* pResult) {
-  m_filePanel.OnClick();
-  *pResult = 0;
-}
-
-void CHideSystemSettingDlg::OnDeleteModeFile(NMHDR*, LRESULT* pResult) {
-  m_filePanel.OnDelete();
-  *pResult = 0;
-}
-
-void CHideSystemSettingDlg::OnSaveModeFile() {
-  if (m_pAudioData) m_filePanel.Save(*m_pAudioData);
-}
-
 void CHideSystemSettingDlg::OnUploadModeFile() {
-  if (!m_pAudioData || RefuseUnlinked(*this)) return;
-  if (!m_filePanel.Load(*m_pAudioData)) return;
+  if (!LoadChosenFile()) return;
   if (g_pMainDlg) g_pMainDlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
 }

@@ -8,18 +8,14 @@
 #include "controls/xpbutton.h"
 #include "pages/pagedlg.h"
 #include "pages/settings/modechooser.h"
-#include "pages/settings/modefilepanel.h"
-#include "pages/settings/modefilestore.h"
+#include "pages/settings/modefilepage.h"
 #include "pages/settings/modelist.h"
 #include "platform/ui/controls/combobox.h"
-#include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/listctrl.h"
 #include "resources/hidesystemsettingdlg.h"
 
-class CAudioData;
 class CAudioSystemData;
 
-class CHideSystemSettingDlg : public CPageDlg {
+class CHideSystemSettingDlg : public CPageDlg, public zorbel::pages::CModeFilePage {
  public:
   enum { IDD = IDD_HIDE_SYSTEM_SETTING };
 
@@ -27,22 +23,13 @@ class CHideSystemSettingDlg : public CPageDlg {
 
   // The mode selector and name box from the second list and the box's current hidden mode.
   void RefreshFromData();
-  void ListModeFiles();
   void SetLanguageTexts();
 
   afx_msg void OnSelchangeMode();
   afx_msg void OnRecallMode();
   afx_msg void OnSaveMode();
   afx_msg void OnUploadModeFile();
-  afx_msg void OnSaveModeFile();
-  afx_msg void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg void OnDeleteModeFile(NMHDR* pNMHDR, LRESULT* pResult);
 
-  // The hidden mode files; tests point it at a folder of their own.
-  zorbel::pages::CModeFileStore m_files;
-  zorbel::pages::CModeFilePanel m_filePanel;
-
-  CAudioData* m_pAudioData = nullptr;
   CAudioSystemData* m_pSystemData = nullptr;
 
  protected:
@@ -59,10 +46,5 @@ class CHideSystemSettingDlg : public CPageDlg {
   CXPButton m_btnSaveMode;
   CLimitInputEdit m_edtModeName;
   CComboBox m_cmbMode;
-  CListCtrl m_lstFiles;
-  CStaticTrans m_stcFileLabel;
-  CEdit m_edtFileName;
-  CXPButton m_btnUpload;
-  CXPButton m_btnSaveFile;
   CStaticTrans m_stcTitle;
 };

@@ -1,7 +1,7 @@
 // The file half of the system settings pages: the list of mode files, the file-name box and the
-// load, save and delete steps, over one CModeFileStore. The page owns the controls and the
-// buttons; this part does what they ask. The chosen file is remembered by name, so a refill of
-// the list never hands a load another file than the one the user picked.
+// load, save and delete steps, over one CModeFileStore. The controls and the buttons belong to
+// the page (CModeFilePage); this part does what they ask. The chosen file is remembered by name,
+// so a refill of the list never hands a load another file than the one the user picked.
 #pragma once
 
 #include "pages/settings/modefilestore.h"

@@ -39,8 +39,7 @@ END_MESSAGE_MAP()
 
 CSystemSettingDlg::CSystemSettingDlg(CWnd* pParent)
     : CSettingsPanelDlg(IDD, pParent),
-      m_files(".zbdat", &CAudioData::Serialize, CAudioData::kPresetFileBytes),
-      m_filePanel(m_files, *this, m_lstFiles, m_edtFileName),
+      CModeFilePage(*this, ".zbdat", &CAudioData::Serialize, CAudioData::kPresetFileBytes),
       m_modes(g_ModeNames),
       m_chooser(m_modes, m_cmbMode, m_edtModeName, m_btnRecall, m_btnSaveMode) {
   RegisterSystemSettingDialog();
@@ -117,14 +116,9 @@ void CSystemSettingDlg::SetLanguageTexts() {
   m_stcNameLabel.SetWindowText(g_UIText[11][22]);
   m_btnRecall.SetWindowText(g_UIText[11][23]);
   m_btnSaveMode.SetWindowText(g_UIText[11][24]);
-  m_btnUpload.SetWindowText(g_UIText[11][27]);
-  m_btnSaveFile.SetWindowText(g_UIText[11][28]);
-  m_stcFileLabel.SetWindowText(g_UIText[11][29]);
   m_stcModeTitle.SetWindowText(g_UIText[11][20]);
-  m_filePanel.SetColumns(g_UIText[11][25], g_UIText[11][26]);
+  SetFileTexts();
 }
-
-void CSystemSettingDlg::ListModeFiles() { m_filePanel.Refill(); }
 
 void CSystemSettingDlg::RefreshFromData() {
   if (!m_pVolSettingData || !GetSafeHwnd()) return;
@@ -184,23 +178,8 @@ void CSystemSettingDlg::OnSaveMode() {
   m_modes.Fill(m_cmbMode, index);
 }
 
-void CSystemSettingDlg::OnClickFileList(NMHDR*, LRESULT* pResult) {
-  m_filePanel.OnClick();
-  *pResult = 0;
-}
-
-void CSystemSettingDlg::OnDeleteModeFile(NMHDR*, LRESULT* pResult) {
-  m_filePanel.OnDelete();
-  *pResult = 0;
-}
-
-void CSystemSettingDlg::OnSaveModeFile() {
-  if (m_pAudioData) m_filePanel.Save(*m_pAudioData);
-}
-
 void CSystemSettingDlg::OnUploadModeFile() {
-  if (!m_pAudioData || RefuseUnlinked(*this)) return;
-  if (!m_filePanel.Load(*m_pAudioData)) return;
+  if (!LoadChosenFile()) return;
   // Every page starts again on its first channel, the output pages on the loaded group's.
   g_MusicLeft = g_MicLeft = 0;
   g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;

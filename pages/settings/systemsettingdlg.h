@@ -7,20 +7,16 @@
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "pages/settings/modechooser.h"
-#include "pages/settings/modefilepanel.h"
-#include "pages/settings/modefilestore.h"
+#include "pages/settings/modefilepage.h"
 #include "pages/settings/modelist.h"
 #include "pages/settings/settingspanel.h"
 #include "platform/ui/controls/combobox.h"
-#include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/listctrl.h"
 #include "resources/systemsettingdlg.h"
 
-class CAudioData;
 class CAudioSystemData;
 class CAudioVolSettingData;
 
-class CSystemSettingDlg : public CSettingsPanelDlg {
+class CSystemSettingDlg : public CSettingsPanelDlg, public zorbel::pages::CModeFilePage {
  public:
   enum { IDD = IDD_SYSTEM_SETTING };
   static constexpr int kVolumes = 3;  // music, microphone, effect
@@ -29,23 +25,13 @@ class CSystemSettingDlg : public CSettingsPanelDlg {
 
   void RefreshFromData();
   LRESULT UpdateFromSlider(UINT nID);
-  // Reads the mode folder again and fills the file list.
-  void ListModeFiles();
   void SetLanguageTexts();
 
   afx_msg void OnSelchangeMode();
   afx_msg void OnRecallMode();
   afx_msg void OnSaveMode();
   afx_msg void OnUploadModeFile();
-  afx_msg void OnSaveModeFile();
-  afx_msg void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg void OnDeleteModeFile(NMHDR* pNMHDR, LRESULT* pResult);
 
-  // The preset files; tests point it at a folder of their own.
-  zorbel::pages::CModeFileStore m_files;
-  zorbel::pages::CModeFilePanel m_filePanel;
-
-  CAudioData* m_pAudioData = nullptr;
   CAudioSystemData* m_pSystemData = nullptr;
   CAudioVolSettingData* m_pVolSettingData = nullptr;
 
@@ -69,10 +55,5 @@ class CSystemSettingDlg : public CSettingsPanelDlg {
   CXPButton m_btnSaveMode;
   CLimitInputEdit m_edtModeName;
   CComboBox m_cmbMode;
-  CListCtrl m_lstFiles;
-  CStaticTrans m_stcFileLabel;
-  CEdit m_edtFileName;
-  CXPButton m_btnUpload;
-  CXPButton m_btnSaveFile;
   CStaticTrans m_stcModeTitle;
 };
