@@ -6,6 +6,7 @@
 #include "model/filter.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
+#include "pages/pageslider.h"
 #include "platform/ui/dialog.h"
 
 using namespace zorbel::pages;
@@ -35,11 +36,6 @@ void ShowValue(CNumSpin& spin, CNumEdit& edit, int value, int maximum) {
   const int shown = std::clamp(value, 0, maximum);
   edit.SetTextColor(shown == value ? kValueText : kOutOfRangeText);
   spin.SetPos(shown);
-}
-
-void SetSlider(CBitmapSlider& slider, UINT channel, UINT channelActive, UINT thumb, UINT thumbActive) {
-  slider.SetBitmapChannel(channel, channelActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetBitmapThumb(thumb, thumbActive, FALSE, kMaskFromBitmap, 0, 0);
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ void CEQBandColumns::Setup() {
     col.gainSpin.SetBuddy(&col.gainEdit);
     col.gainSpin.SetRange32(0, kMaxGainIndex);
     col.gainSpin.ShowWindow(SW_HIDE);
-    SetSlider(col.gainSlider, m_style.gainChannel, m_style.gainChannelActive, 240, 241);
+    SetSliderSkin(col.gainSlider, {m_style.gainChannel, m_style.gainChannelActive, 240, 241});
     col.gainSlider.SetMargin(0, 0, 0, 0);
     col.gainSlider.SetVertical(TRUE);
     col.gainSlider.SetRange(0, kMaxGainIndex, FALSE);
@@ -176,8 +172,8 @@ void CEQBandColumns::Setup() {
     }
   }
   if (m_ids.scroller) {
-    SetSlider(m_scroller, m_style.scrollerChannel, m_style.scrollerChannelActive, m_style.scrollerThumb,
-              m_style.scrollerThumbActive);
+    SetSliderSkin(m_scroller, {m_style.scrollerChannel, m_style.scrollerChannelActive, m_style.scrollerThumb,
+                               m_style.scrollerThumbActive});
     m_scroller.SetMargin(0, 2, 0, 0);
     m_scroller.SetVertical(FALSE);
     m_scroller.SetRange(0, std::max(0, m_style.bands - m_ids.columns), FALSE);

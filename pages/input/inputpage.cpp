@@ -25,12 +25,7 @@ void CSliderRow::Bind(CDataExchange* pDX, const SliderRowIds& ids) {
 void CSliderRow::Setup(const SliderSkin& skin, int maximum, int position) {
   caption.SetTextColor(kCaptionText);
   label.SetTextColor(kValueText);
-  slider.SetBitmapChannel(skin.channel, skin.channelActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetBitmapThumb(skin.thumb, skin.thumbActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetMargin(0, 0, 0, 0);
-  slider.SetVertical(FALSE);
-  slider.SetRange(0, maximum, FALSE);
-  slider.SetPos(position);
+  SetupPageSlider(slider, skin, maximum, position);
 }
 
 void CSliderRow::ShowLabel(ValueFormat format, int value) {

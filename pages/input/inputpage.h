@@ -12,17 +12,13 @@
 #include "controls/xpbutton.h"
 #include "pages/eqbandcolumns.h"
 #include "pages/pagedlg.h"
+#include "pages/pageslider.h"
 #include "pages/valueformat.h"
 #include "resources/inputpages.h"
 
 class CAudioData;
 class CAudioModule;
 class CAudioEQModule;
-
-// Channel and thumb bitmaps of a slider (normal, active).
-struct SliderSkin {
-  UINT channel, channelActive, thumb, thumbActive;
-};
 
 // Caption, value label and slider.
 struct CSliderRow {

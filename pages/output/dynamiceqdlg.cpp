@@ -5,6 +5,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
+#include "pages/pageslider.h"
 #include "pages/valueformat.h"
 
 using namespace zorbel::pages;
@@ -84,13 +85,7 @@ BOOL CDynamicEQDlg::OnInitDialog() {
     for (int r = 0; r < kRows; ++r) {
       m_RowCaption[r][b].SetTextColor(kCaptionText);
       m_RowLabel[r][b].SetTextColor(kValueText);
-      CBitmapSlider& slider = m_RowSlider[r][b];
-      slider.SetBitmapChannel(176, 175, FALSE, kMaskFromBitmap, 0, 0);
-      slider.SetBitmapThumb(246, 245, FALSE, kMaskFromBitmap, 0, 0);
-      slider.SetMargin(0, 0, 0, 0);
-      slider.SetVertical(FALSE);
-      slider.SetRange(0, kRowMax[r], FALSE);
-      slider.SetPos(0);
+      SetupPageSlider(m_RowSlider[r][b], {176, 175, 246, 245}, kRowMax[r], 0);
     }
   }
   SetLanguageTexts();

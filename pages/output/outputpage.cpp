@@ -9,6 +9,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
+#include "pages/pageslider.h"
 #include "pages/slopelist.h"
 
 using namespace zorbel::pages;
@@ -186,12 +187,7 @@ void COutputPage::DoDataExchange(CDataExchange* pDX) {
 void COutputPage::SetupSlider(SliderRow& row, UINT channel, UINT channelActive, int maximum) {
   row.caption.SetTextColor(kCaptionText);
   row.label.SetTextColor(kValueText);
-  row.slider.SetBitmapChannel(channel, channelActive, FALSE, kMaskFromBitmap, 0, 0);
-  row.slider.SetBitmapThumb(252, 251, FALSE, kMaskFromBitmap, 0, 0);
-  row.slider.SetMargin(0, 0, 0, 0);
-  row.slider.SetVertical(FALSE);
-  row.slider.SetRange(0, maximum, FALSE);
-  row.slider.SetPos(0);
+  SetupPageSlider(row.slider, {channel, channelActive, 252, 251}, maximum, 0);
 }
 
 BOOL COutputPage::OnInitDialog() {

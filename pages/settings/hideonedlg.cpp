@@ -9,6 +9,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
+#include "pages/pageslider.h"
 #include "pages/slopelist.h"
 #include "pages/valueformat.h"
 
@@ -17,7 +18,6 @@ using namespace zorbel::resources;
 
 namespace {
 constexpr int kMusicRoute = 14, kMicRoute = 15;
-constexpr int kMaxVolume = 84;
 constexpr COLORREF kSwitchText = RGB(76, 123, 144);
 constexpr COLORREF kNoteText = RGB(255, 0, 0);
 
@@ -32,15 +32,6 @@ EQBandColumnsStyle UserEQStyle(BOOL mic) {
   return style;
 }
 
-void SetupSlider(CBitmapSlider& slider, UINT channel, UINT channelActive, UINT thumb, UINT thumbActive,
-                 int max, int pos) {
-  slider.SetBitmapChannel(channel, channelActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetBitmapThumb(thumb, thumbActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetMargin(0, 0, 0, 0);
-  slider.SetVertical(FALSE);
-  slider.SetRange(0, max, FALSE);
-  slider.SetPos(pos);
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHideOneDlg, CPageDlg)
@@ -127,12 +118,12 @@ BOOL CHideOneDlg::OnInitDialog() {
   for (int r = 0; r < 3; ++r) {
     m_InitLabel[r].SetTextColor(kCaptionText);
     m_InitValue[r].SetTextColor(kValueText);
-    SetupSlider(m_InitSlider[r], 280, 279, 282, 281, kMaxVolume, 0);
+    SetupPageSlider(m_InitSlider[r], {280, 279, 282, 281}, kVolumeTop, 0);
   }
   for (CStaticTrans* label : {&m_HPTypeLabel, &m_HPFreqLabel, &m_HPFreqValue})
     label->SetTextColor(kValueText);
   SetupSlopeList(m_HPType, this, kHideOneHPNotify);
-  SetupSlider(m_HPFreq, 169, 170, 171, 168, kMaxFreqIndex, 100);
+  SetupPageSlider(m_HPFreq, {169, 170, 171, 168}, kMaxFreqIndex, 100);
 
   for (CXPButton* b : {&m_btnLR, &m_btnModeVolume}) {
     b->SetBitmaps(277, 277, 277, 278, 278, 278);

@@ -15,6 +15,7 @@
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/pagepointers.h"
+#include "pages/pageslider.h"
 #include "pages/settings/modelist.h"
 #include "platform/msg/msgbox.h"
 #include "resources/settingsids.h"
@@ -28,7 +29,6 @@ constexpr COLORREF kSlidingText = RGB(109, 136, 147);
 constexpr COLORREF kLockOnText = RGB(255, 0, 0);
 constexpr COLORREF kLockOffText = RGB(44, 72, 91);
 constexpr COLORREF kCodeText = RGB(0, 0, 0);
-constexpr int kVolumeTop = 84;
 constexpr int kCodeLength = 4;
 constexpr UINT kCodePollMs = 100;
 
@@ -116,17 +116,9 @@ BOOL CMainControlDlg::OnInitDialog() {
   for (int g = 0; g < kGroups; ++g) {
     m_stcCurrent[g].SetTextColor(kSlidingText);
     m_stcMax[g].SetTextColor(kSlidingText);
-    m_sldCurrent[g].SetBitmapChannel(255, 256, FALSE, kMaskFromBitmap, 0, 0);
-    m_sldCurrent[g].SetBitmapThumb(257, 258, FALSE, kMaskFromBitmap, 0, 0);
-    m_sldCurrent[g].SetMargin(0, 0, 0, 0);
-    m_sldMax[g].SetBitmapChannel(259, 260, FALSE, kMaskFromBitmap, 0, 0);
-    m_sldMax[g].SetBitmapThumb(261, 262, FALSE, kMaskFromBitmap, 0, 0);
+    SetupPageSlider(m_sldCurrent[g], {255, 256, 257, 258}, kVolumeTop, 0);
+    SetupPageSlider(m_sldMax[g], {259, 260, 261, 262}, kVolumeTop, 0);
     m_sldMax[g].SetMargin(0, 6, 0, 0);
-    for (CBitmapSlider* slider : {&m_sldCurrent[g], &m_sldMax[g]}) {
-      slider->SetVertical(FALSE);
-      slider->SetRange(0, kVolumeTop, FALSE);
-      slider->SetPos(0);
-    }
   }
   for (CXPButton& button : m_btnMode) {
     SetButtonFaces(button, 263, 264);

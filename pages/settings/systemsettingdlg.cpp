@@ -11,6 +11,7 @@
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/pagepointers.h"
+#include "pages/pageslider.h"
 #include "platform/msg/msgbox.h"
 #include "resources/settingsids.h"
 
@@ -18,7 +19,6 @@ using namespace zorbel::pages;
 using namespace zorbel::resources;
 
 namespace {
-constexpr int kVolumeTop = 84;
 constexpr int kNameChars = 20;
 constexpr int kMaxParam[CSystemSettingDlg::kVolumes] = {CAudioVolSettingData::kMaxMusicVolume,
                                                         CAudioVolSettingData::kMaxMicVolume,
@@ -81,13 +81,7 @@ BOOL CSystemSettingDlg::OnInitDialog() {
     label->SetTextColor(kCaptionText);
   for (int r = 0; r < kVolumes; ++r) {
     m_stcValue[r].SetTextColor(kValueText);
-    CBitmapSlider& slider = m_sldMax[r];
-    slider.SetBitmapChannel(255, 256, FALSE, kMaskFromBitmap, 0, 0);
-    slider.SetBitmapThumb(257, 258, FALSE, kMaskFromBitmap, 0, 0);
-    slider.SetMargin(0, 0, 0, 0);
-    slider.SetVertical(FALSE);
-    slider.SetRange(0, kVolumeTop, FALSE);
-    slider.SetPos(0);
+    SetupPageSlider(m_sldMax[r], {255, 256, 257, 258}, kVolumeTop, 0);
   }
   m_edtModeName.SetTextColor(RGB(0, 0, 0));
   m_edtModeName.SetBkColor(kEditEnabledBack);
