@@ -12,6 +12,4 @@ inline constexpr COLORREF kButtonText = RGB(126, 157, 169);
 inline constexpr COLORREF kSelectedText = RGB(255, 0, 0);
 inline constexpr COLORREF kCheckedTypeText = RGB(0, 0, 0);
 inline constexpr COLORREF kHiddenStaticBk = RGB(43, 50, 56);
-// Slider skins passed with "not transparent, mask from the bitmap's first pixel".
-inline constexpr COLORREF kMaskFromBitmap = 0xFF000000;
 }  // namespace zorbel::pages

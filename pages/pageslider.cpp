@@ -1,12 +1,10 @@
 #include "pages/pageslider.h"
 
-#include "pages/pagecolors.h"
-
 namespace zorbel::pages {
 
 void SetSliderSkin(CBitmapSlider& slider, const SliderSkin& skin) {
-  slider.SetBitmapChannel(skin.channel, skin.channelActive, FALSE, kMaskFromBitmap, 0, 0);
-  slider.SetBitmapThumb(skin.thumb, skin.thumbActive, FALSE, kMaskFromBitmap, 0, 0);
+  slider.SetBitmapChannel(skin.channel, skin.channelActive, FALSE, CBitmapSlider::kMaskFromPixel, 0, 0);
+  slider.SetBitmapThumb(skin.thumb, skin.thumbActive, FALSE, CBitmapSlider::kMaskFromPixel, 0, 0);
 }
 
 void SetupPageSlider(CBitmapSlider& slider, const SliderSkin& skin, int maximum, int position) {
