@@ -18,25 +18,7 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kEchoIds.polarity[0], CAudioEchoData::kEchoPolarity},
                                         {kEchoIds.polarity[1], CAudioEchoData::kDirectPolarity}};
 
-EQBandColumnsStyle EchoBandStyle() {
-  EQBandColumnsStyle s;
-  s.bands = 7;
-  return s;
-}
-
-const InputPageLayout kLayout = {
-    3,
-    kEchoIds.bands,
-    EchoBandStyle(),
-    kEchoIds.crossover,
-    {180, 179, 250, 249},
-    0,
-    kRows,
-    7,
-    {180, 179, 250, 249},
-    kPolarity,
-    2,
-};
+const InputPageLayout kLayout = EffectPageLayout(3, kEchoIds, kRows, 7, kPolarity);
 }  // namespace
 
 CEchoDlg::CEchoDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kEchoIds, 11, pParent) {}

@@ -4,6 +4,14 @@
 
 using namespace zorbel::pages;
 
+InputPageLayout EffectPageLayout(int routeKind, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
+                                 int rowCount, const PolarityButton (&polarity)[2]) {
+  EQBandColumnsStyle bandStyle;
+  bandStyle.bands = 7;
+  const SliderSkin skin = {180, 179, 250, 249};
+  return {routeKind, ids.bands, bandStyle, ids.crossover, skin, 0, rows, rowCount, skin, polarity, 2};
+}
+
 CEffectChildPage::CEffectChildPage(UINT nIDTemplate, const InputPageLayout& layout,
                                    const zorbel::resources::EffectIds& ids, int headingText, CWnd* pParent)
     : CInputPage(nIDTemplate, layout, pParent), m_ids(ids), m_nHeadingText(headingText) {

@@ -5,6 +5,11 @@
 
 #include "pages/input/inputpage.h"
 
+// The layout both pages share: seven bands, the crossover at 0, the crossover and the rows in one
+// skin, two polarity buttons. The graph's route kind, the ids and the rows are the page's own.
+InputPageLayout EffectPageLayout(int routeKind, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
+                                 int rowCount, const PolarityButton (&polarity)[2]);
+
 class CEffectChildPage : public CInputPage {
  protected:
   CEffectChildPage(UINT nIDTemplate, const InputPageLayout& layout, const zorbel::resources::EffectIds& ids,

@@ -15,25 +15,7 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kReverbIds.polarity[0], CAudioReverbData::kReverbPolarity},
                                         {kReverbIds.polarity[1], CAudioReverbData::kDirectPolarity}};
 
-EQBandColumnsStyle ReverbBandStyle() {
-  EQBandColumnsStyle s;
-  s.bands = 7;
-  return s;
-}
-
-const InputPageLayout kLayout = {
-    4,
-    kReverbIds.bands,
-    ReverbBandStyle(),
-    kReverbIds.crossover,
-    {180, 179, 250, 249},
-    0,
-    kRows,
-    4,
-    {180, 179, 250, 249},
-    kPolarity,
-    2,
-};
+const InputPageLayout kLayout = EffectPageLayout(4, kReverbIds, kRows, 4, kPolarity);
 }  // namespace
 
 CReverbDlg::CReverbDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kReverbIds, 12, pParent) {}
