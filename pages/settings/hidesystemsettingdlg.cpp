@@ -14,10 +14,6 @@
 using namespace zorbel::pages;
 using namespace zorbel::resources;
 
-namespace {
-constexpr int kNameChars = 20;
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CHideSystemSettingDlg, CPageDlg)
 ON_CBN_SELCHANGE(IDC_HS_MODE_SELECT, OnSelchangeMode)
 ON_BN_CLICKED(IDC_HS_RECALL, OnRecallMode)
@@ -60,10 +56,7 @@ BOOL CHideSystemSettingDlg::OnInitDialog() {
   m_stcTitle.SetTextColor(kSettingsTitleText);
   for (CStaticTrans* label : {&m_stcModeLabel, &m_stcNameLabel, &m_stcFileLabel})
     label->SetTextColor(kCaptionText);
-  m_edtModeName.SetTextColor(RGB(0, 0, 0));
-  m_edtModeName.SetBkColor(kEditEnabledBack);
-  m_edtModeName.LimitText(kNameChars);
-  m_edtModeName.SetLimitInGbkBytes();  // the name goes into a 20-byte GBK field of the box
+  m_chooser.Setup();
   for (CXPButton* button : {&m_btnRecall, &m_btnSaveMode, &m_btnUpload, &m_btnSaveFile}) {
     SetButtonFaces(*button, 227, 226);
     button->SetTextColor(kSettingsButtonText);

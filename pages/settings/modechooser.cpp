@@ -1,14 +1,23 @@
 #include "pages/settings/modechooser.h"
 
+#include "controls/limitinputedit.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/textfield.h"
 #include "pages/pagehost.h"
+#include "pages/settings/settingspanel.h"
 #include "platform/msg/msgbox.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/edit.h"
 
 namespace zorbel::pages {
+
+void CModeChooser::Setup() {
+  m_nameBox.SetTextColor(RGB(0, 0, 0));
+  m_nameBox.SetBkColor(kEditEnabledBack);
+  m_nameBox.LimitText(kModeNameBytes);
+  m_nameBox.SetLimitInGbkBytes();  // the name goes into a 20-byte GBK field of the box
+}
 
 void CModeChooser::Offer(BOOL on) {
   m_recall.EnableWindow(on);

@@ -7,15 +7,19 @@
 #include "platform/core/cstring.h"
 
 class CComboBox;
-class CEdit;
+class CLimitInputEdit;
 class CWnd;
 
 namespace zorbel::pages {
 
 class CModeChooser {
  public:
-  CModeChooser(CModeList& modes, CComboBox& selector, CEdit& nameBox, CWnd& recall, CWnd& save)
+  CModeChooser(CModeList& modes, CComboBox& selector, CLimitInputEdit& nameBox, CWnd& recall, CWnd& save)
       : m_modes(modes), m_selector(selector), m_nameBox(nameBox), m_recall(recall), m_save(save) {}
+
+  // The name box (OnInitDialog): black on the enabled background, at most the 20 GBK bytes of the
+  // box's name field.
+  void Setup();
 
   // Refills the selector and chooses `index`: its name in the box, recall and save on; an index
   // outside the list chooses nothing.
@@ -31,7 +35,7 @@ class CModeChooser {
 
   CModeList& m_modes;
   CComboBox& m_selector;
-  CEdit& m_nameBox;
+  CLimitInputEdit& m_nameBox;
   CWnd& m_recall;
   CWnd& m_save;
 };

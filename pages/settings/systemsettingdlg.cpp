@@ -19,7 +19,6 @@ using namespace zorbel::pages;
 using namespace zorbel::resources;
 
 namespace {
-constexpr int kNameChars = 20;
 constexpr int kMaxParam[CSystemSettingDlg::kVolumes] = {CAudioVolSettingData::kMaxMusicVolume,
                                                         CAudioVolSettingData::kMaxMicVolume,
                                                         CAudioVolSettingData::kMaxEffectVolume};
@@ -83,10 +82,7 @@ BOOL CSystemSettingDlg::OnInitDialog() {
     m_stcValue[r].SetTextColor(kValueText);
     SetupPageSlider(m_sldMax[r], {255, 256, 257, 258}, kVolumeTop, 0);
   }
-  m_edtModeName.SetTextColor(RGB(0, 0, 0));
-  m_edtModeName.SetBkColor(kEditEnabledBack);
-  m_edtModeName.LimitText(kNameChars);
-  m_edtModeName.SetLimitInGbkBytes();  // the name goes into a 20-byte GBK field of the box
+  m_chooser.Setup();
   for (CXPButton* button : {&m_btnRecall, &m_btnSaveMode}) {
     SetButtonFaces(*button, 222, 223);
     button->SetTextColor(kSettingsButtonText);
