@@ -13,7 +13,6 @@ namespace {
 constexpr COLORREF kListBack = RGB(255, 255, 255);
 constexpr COLORREF kListText = RGB(255, 255, 255);
 constexpr COLORREF kListTextBack = RGB(109, 136, 147);
-constexpr int kNameChars = 20;
 }  // namespace
 
 CModeFilePanel::CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox)
@@ -24,7 +23,7 @@ void CModeFilePanel::Setup() {
   m_list.SetBkColor(kListBack);
   m_list.SetTextColor(kListText);
   m_list.SetTextBkColor(kListTextBack);
-  m_nameBox.LimitText(kNameChars);
+  m_nameBox.LimitText(CModeFileStore::kMaxNameBytes);
 }
 
 void CModeFilePanel::SetColumns(const CString& number, const CString& name) {
