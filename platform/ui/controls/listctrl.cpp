@@ -123,7 +123,8 @@ class ListViewControl final : public Control {
   int HeaderHeight() const { return (wnd()->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kHeaderHeight; }
   int VisibleRows() const;
   int TotalWidth() const;
-  int RowTop(int i) const { return HeaderHeight() + (i - m_top) * RowHeight(); }
+  // The top of row `i`, for rows `rowHeight` high (RowHeight(), measured once by the caller).
+  int RowTop(int i, int rowHeight) const { return HeaderHeight() + (i - m_top) * rowHeight; }
   // The row a client point is on, -1 for none.
   int RowAt(CPoint p) const;
   int NextItem(int after, int flags) const;
@@ -146,7 +147,7 @@ class ListViewControl final : public Control {
   void OnMouseWheel(short delta);
   void OnFocus(bool focus);
   void OnPaint(CDC& dc, const CRect& client) override;
-  void PaintGridLines(CDC& dc, const CRect& rc);
+  void PaintGridLines(CDC& dc, const CRect& rc, int rowHeight, int width);
 
   LRESULT OnInsertColumn(int col, const LVCOLUMN* column);
   LRESULT OnDeleteColumn(int col);
@@ -472,7 +473,7 @@ void ListViewControl::OnPaint(CDC& dc, const CRect& rc) {
   const int last = std::min(Count(), m_top + VisibleRows() + 1);
   for (int i = m_top; i < last; ++i) {
     const Row& r = m_rows[static_cast<size_t>(i)];
-    const int y = RowTop(i);
+    const int y = RowTop(i, h);
     const bool selected = (r.state & LVIS_SELECTED) && showSel;
     CRect line(0, y, width, y + h);
     if (m_textBk != CLR_NONE) dc.FillSolidRect(&line, Or(m_textBk, COLOR_WINDOW));
@@ -484,15 +485,15 @@ void ListViewControl::OnPaint(CDC& dc, const CRect& rc) {
     dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Or(m_text, COLOR_WINDOWTEXT));
     DrawCells(dc, m_columns, r.texts, y, h);
   }
-  if (m_exStyle & LVS_EX_GRIDLINES) PaintGridLines(dc, rc);
+  if (m_exStyle & LVS_EX_GRIDLINES) PaintGridLines(dc, rc, h, width);
   dc.SelectObject(oldFont);
 }
 
-void ListViewControl::PaintGridLines(CDC& dc, const CRect& rc) {
-  const int headerH = HeaderHeight(), h = RowHeight(), width = TotalWidth();
+void ListViewControl::PaintGridLines(CDC& dc, const CRect& rc, int rowHeight, int width) {
+  const int headerH = HeaderHeight();
   CPen grid(PS_SOLID, 1, GetSysColor(COLOR_3DLIGHT));
   CPen* oldPen = dc.SelectObject(&grid);
-  for (int y = headerH + h - 1; y < rc.bottom; y += h) {
+  for (int y = headerH + rowHeight - 1; y < rc.bottom; y += rowHeight) {
     dc.MoveTo(0, y);
     dc.LineTo(width, y);
   }
@@ -605,8 +606,9 @@ LRESULT ListViewControl::OnGetItem(LVITEM* item) const {
 
 LRESULT ListViewControl::OnGetItemRect(int i, RECT* r) const {
   if (!Valid(i) || !r) return FALSE;
-  const int y = RowTop(i);
-  *r = CRect(0, y, TotalWidth(), y + RowHeight());
+  const int h = RowHeight();
+  const int y = RowTop(i, h);
+  *r = CRect(0, y, TotalWidth(), y + h);
   return TRUE;
 }
 
