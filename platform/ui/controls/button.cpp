@@ -103,7 +103,7 @@ LRESULT ButtonControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 bool ButtonControl::Inside(LPARAM lParam) const {
   CRect rc;
   wnd()->GetClientRect(&rc);
-  return rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE;
+  return rc.PtInRect(CPoint(lParam)) != FALSE;
 }
 
 void ButtonControl::SetPushed(bool pushed) {

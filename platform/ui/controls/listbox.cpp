@@ -70,8 +70,6 @@ class ListBoxControl final : public zorbel::controls::Control {
   bool m_tracking = false;
 };
 
-CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
-
 LRESULT ListBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   using zorbel::controls::ItemRequest;
   switch (message) {
@@ -116,10 +114,10 @@ LRESULT ListBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      OnLButtonDown(PointOf(lParam));
+      OnLButtonDown(CPoint(lParam));
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove(PointOf(lParam));
+      OnMouseMove(CPoint(lParam));
       return 0;
     case WM_LBUTTONUP:
       OnLButtonUp();

@@ -36,8 +36,6 @@ struct Row {
 
 COLORREF Or(COLORREF c, int sys) { return c == CLR_DEFAULT ? GetSysColor(sys) : c; }
 
-CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
-
 // Draws one line of cells across the columns.
 void DrawCells(CDC& dc, const std::vector<Column>& cols, const std::vector<CString>& texts, int top,
                int height) {
@@ -188,10 +186,10 @@ LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      OnButtonDown(PointOf(lParam), false, (wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0);
+      OnButtonDown(CPoint(lParam), false, (wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0);
       return 0;
     case WM_RBUTTONDOWN:
-      OnButtonDown(PointOf(lParam), true, false, false);
+      OnButtonDown(CPoint(lParam), true, false, false);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -367,7 +365,7 @@ void ListViewControl::ClickSelect(int i, bool ctrl, bool shift) {
 
 void ListViewControl::Notify(UINT code, LPARAM lParam) {
   NMITEMACTIVATE nm;
-  nm.ptAction = PointOf(lParam);
+  nm.ptAction = CPoint(lParam);
   nm.iItem = RowAt(CPoint(nm.ptAction));
   NotifyParent(wnd(), &nm.hdr, code);
 }
