@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls/control.h"
@@ -39,8 +40,10 @@ class EditControl final : public Control {
 
   // The window's text and password style.
   void OnAttach() override;
+  // How much of the limit one character takes: 1, or 2 for a non-ASCII one under a GBK limit.
+  size_t CharUnits(char32_t c) const { return m_gbkLimit && c >= 0x80 ? 2 : 1; }
   // How much of the limit `chars` takes.
-  size_t LimitUnits(const std::u32string& chars) const;
+  size_t LimitUnits(std::u32string_view chars) const;
   // The longest start of `chars` that takes at most `room` of the limit.
   size_t FittingChars(const std::u32string& chars, size_t room) const;
   // Room left under the limit when the selection is replaced.
@@ -156,26 +159,26 @@ void EditControl::OnAttach() {
   if (HasStyle(ES_PASSWORD)) m_password = U'*';
 }
 
-size_t EditControl::LimitUnits(const std::u32string& chars) const {
-  if (!m_gbkLimit) return chars.size();
+size_t EditControl::LimitUnits(std::u32string_view chars) const {
   size_t n = 0;
-  for (char32_t c : chars) n += c < 0x80 ? 1 : 2;
+  for (char32_t c : chars) n += CharUnits(c);
   return n;
 }
 
 size_t EditControl::FittingChars(const std::u32string& chars, size_t room) const {
   size_t used = 0, n = 0;
   for (; n < chars.size(); ++n) {
-    used += m_gbkLimit && chars[n] >= 0x80 ? 2 : 1;
+    used += CharUnits(chars[n]);
     if (used > room) break;
   }
   return n;
 }
 
 size_t EditControl::RoomForSelection() const {
-  std::u32string kept = m_text;
-  kept.erase(static_cast<size_t>(SelStart()), static_cast<size_t>(SelEnd() - SelStart()));
-  return m_limit - std::min<size_t>(m_limit, LimitUnits(kept));
+  const std::u32string_view text(m_text);
+  const size_t kept = LimitUnits(text.substr(0, static_cast<size_t>(SelStart()))) +
+                      LimitUnits(text.substr(static_cast<size_t>(SelEnd())));
+  return m_limit - std::min<size_t>(m_limit, kept);
 }
 
 std::u32string EditControl::Shown() const {
