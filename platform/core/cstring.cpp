@@ -186,3 +186,12 @@ char* CString::GetBufferSetLength(int n) {
   m_s.resize(static_cast<size_t>(std::max(n, 0)));
   return m_s.data();
 }
+
+size_t CopyTextToBuffer(std::string_view text, char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  size_t n = std::min(text.size(), size - 1);
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  if (n) std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return n;
+}

@@ -103,3 +103,8 @@ class CString {
 
 // Formats into a std::string in the "C" locale (the engine under CString::Format).
 std::string FormatCLocale(const char* fmt, va_list args);
+
+// Copies `text` into a caller's buffer of `size` bytes as C text: at most size - 1 bytes, cut
+// before a UTF-8 character rather than inside it. Returns the bytes copied; 0 (nothing written)
+// without a buffer or room.
+size_t CopyTextToBuffer(std::string_view text, char* buffer, size_t size);

@@ -1,6 +1,5 @@
 #include "platform/core/stringtable.h"
 
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,16 +30,10 @@ void RegisterString(UINT id, LPCTSTR text) {
 }  // namespace zorbel
 
 int LoadString(HINSTANCE, UINT uID, LPTSTR lpBuffer, int nBufferMax) {
-  if (!lpBuffer || nBufferMax <= 0) return 0;
-  lpBuffer[0] = '\0';
+  if (nBufferMax <= 0) return 0;
   CString text;
-  if (!text.LoadString(uID)) return 0;
-  const std::string& s = text.str();
-  size_t n = std::min(s.size(), static_cast<size_t>(nBufferMax) - 1);
-  while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(lpBuffer, s.data(), n);
-  lpBuffer[n] = '\0';
-  return static_cast<int>(n);
+  text.LoadString(uID);  // empty when there is no such entry
+  return static_cast<int>(CopyTextToBuffer(text.str(), lpBuffer, static_cast<size_t>(nBufferMax)));
 }
 
 BOOL CString::LoadString(UINT nID) {

@@ -1,7 +1,6 @@
 #include "platform/msg/wnd.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "platform/msg/internal/msginternal.h"
@@ -611,14 +610,8 @@ LRESULT zorbel::BaseWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lP
       if (!buf || wParam == 0) return 0;
       std::lock_guard<std::mutex> lk(WindowTableMutex());
       WindowRecord* rec = FindWindowRecord(wnd->m_hWnd);
-      size_t n = rec ? std::min(rec->text.str().size(), static_cast<size_t>(wParam) - 1) : 0;
-      // Never cut a UTF-8 sequence in half.
-      while (n > 0 && n < rec->text.str().size() &&
-             (static_cast<unsigned char>(rec->text.str()[n]) & 0xC0) == 0x80)
-        --n;
-      if (n) std::memcpy(buf, rec->text.str().data(), n);
-      buf[n] = '\0';
-      return static_cast<LRESULT>(n);
+      return static_cast<LRESULT>(
+          CopyTextToBuffer(rec ? std::string_view(rec->text.str()) : std::string_view(), buf, wParam));
     }
     case WM_GETTEXTLENGTH: {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
