@@ -2,6 +2,7 @@
 #include "platform/ui/controls/edit.h"
 
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
@@ -267,10 +268,19 @@ TEST_F(SpinTest, BuddyLetGoOfOrGoneLeavesTheEditsArrowKeysAlone) {
   Key(VK_UP);
   EXPECT_EQ(spin.deltas.size(), 1u);
   spin.DestroyWindow();
+  EXPECT_EQ(zorbel::controls::ArrowKeysUpDownOf(edit.m_hWnd), nullptr);
   Key(VK_UP);  // goes to the edit alone, with no up-down left to ask
   EXPECT_EQ(Text(), "");
   Type("7");
   EXPECT_EQ(Text(), "7");
+  // An up-down whose object goes away takes its window along, and lets go of the edit too.
+  {
+    CSpinButtonCtrl member;
+    ASSERT_TRUE(member.Create(WS_VISIBLE | UDS_ARROWKEYS, CRect(110, 10, 126, 30), &parent, 51));
+    member.SetBuddy(&edit);
+    EXPECT_EQ(zorbel::controls::ArrowKeysUpDownOf(edit.m_hWnd), member.m_hWnd);
+  }
+  EXPECT_EQ(zorbel::controls::ArrowKeysUpDownOf(edit.m_hWnd), nullptr);
 }
 
 }  // namespace
