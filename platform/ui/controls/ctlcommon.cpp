@@ -14,10 +14,9 @@ BOOL CreateChildControl(CWnd* ctl, LPCTSTR className, LPCTSTR text, DWORD style,
                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
-LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, WPARAM wParam, LPARAM lParam,
-                          LRESULT err) {
+LRESULT StringItems::Answer(ItemRequest request, WPARAM wParam, LPARAM lParam, LRESULT err) {
   const int i = static_cast<int>(wParam);
-  if (i < 0 || i >= static_cast<int>(items.size())) return err;
+  if (!Valid(i)) return err;
   StringItem& item = items[static_cast<size_t>(i)];
   switch (request) {
     case ItemRequest::kTextLength:
@@ -99,12 +98,17 @@ HBRUSH RequestColours(CWnd* ctl, CDC* dc, UINT ctlColorMessage, int defaultBrush
   return brush ? brush : GetSysColorBrush(defaultBrush);
 }
 
+namespace {
+
+// True when `brush` paints nothing.
 bool IsHollow(HBRUSH brush) {
   if (!brush) return true;
   if (brush == static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH))) return true;
   LOGBRUSH lb{};
   return GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_NULL;
 }
+
+}  // namespace
 
 void FillWith(CDC* dc, const RECT& r, HBRUSH brush) {
   if (IsHollow(brush)) return;

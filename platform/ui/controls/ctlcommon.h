@@ -46,10 +46,8 @@ struct StringItem {
   DWORD_PTR data = 0;
 };
 
-// The item requests that list boxes and combo boxes answer alike; `err` is the control's error value.
+// The item requests that list boxes and combo boxes answer alike.
 enum class ItemRequest { kTextLength, kText, kGetData, kSetData };
-LRESULT AnswerItemRequest(std::vector<StringItem>& items, ItemRequest request, WPARAM wParam, LPARAM lParam,
-                          LRESULT err);
 
 // Where a remembered entry index (-1: none) goes when an entry is put in at, or taken out of, a
 // list; the entry taken out leaves -1.
@@ -70,9 +68,8 @@ struct StringItems {
   // False for an index out of range. A selected entry takes the selection with it.
   bool Remove(int i);
   void Clear();
-  LRESULT Answer(ItemRequest request, WPARAM wParam, LPARAM lParam, LRESULT err) {
-    return AnswerItemRequest(items, request, wParam, lParam, err);
-  }
+  // Answers `request` for item wParam; `err` is the control's error value.
+  LRESULT Answer(ItemRequest request, WPARAM wParam, LPARAM lParam, LRESULT err);
 };
 // WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
 LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
@@ -80,8 +77,7 @@ LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
 // Asks the parent for the colours of `ctl` (a WM_CTLCOLOR* message); the DC gets the default
 // colours first. Returns the brush to fill with: the parent's, else `defaultBrush`'s system one.
 HBRUSH RequestColours(CWnd* ctl, CDC* dc, UINT ctlColorMessage, int defaultBrush = COLOR_WINDOW);
-// True when `brush` paints nothing (the hollow stock brush).
-bool IsHollow(HBRUSH brush);
+// Fills `r` with `brush`; nothing for a brush that paints nothing (the hollow stock brush).
 void FillWith(CDC* dc, const RECT& r, HBRUSH brush);
 
 // The window's font, else the dialog font ("Arial" 9 pt).
