@@ -297,7 +297,6 @@ class CDC {
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   // See platform/gfx/icon.h.
   BOOL DrawIcon(int x, int y, HICON hIcon);
-  BOOL DrawIcon(POINT p, HICON hIcon) { return DrawIcon(p.x, p.y, hIcon); }
 
   // Text. Positions are the top-left of the text cell unless SetTextAlign says otherwise.
   BOOL TextOut(int x, int y, const char* text, int count);

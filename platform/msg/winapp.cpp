@@ -5,9 +5,10 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdlbackend.h"
+#include "platform/gfx/icon.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
-#include "platform/ui/window.h"
+#include "platform/ui/windefs.h"
 
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};
@@ -29,14 +30,6 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
-
-HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
-  return ::LoadCursor(nullptr, MAKEINTRESOURCE(nIDResource));
-}
-
-HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const {
-  return ::LoadCursor(nullptr, lpszCursorName);
-}
 
 int CWinApp::ExitInstance() { return 0; }
 

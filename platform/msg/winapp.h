@@ -26,10 +26,8 @@ class CWinApp : public CCmdTarget {
   // Offers a message to its window and that window's parents, up to the main window.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
 
-  // The program's own icons and cursors by id, and the standard cursors (IDC_*).
+  // The program's own icon by id.
   HICON LoadIcon(UINT nIDResource) const;
-  HCURSOR LoadCursor(UINT nIDResource) const;
-  HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
 
  private:
   CString m_strAppName;
