@@ -108,3 +108,7 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif
+
+// A resource named by number instead of by text, and the test for one.
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)

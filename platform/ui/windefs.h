@@ -5,10 +5,6 @@
 #include "platform/core/types.h"
 #include "platform/msg/msgdefs.h"
 
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
-#endif
-
 // Window styles (WS_POPUP, WS_CHILD, WS_VISIBLE and WS_DISABLED come with the message layer).
 #define WS_MINIMIZE 0x20000000L
 #define WS_CLIPSIBLINGS 0x04000000L

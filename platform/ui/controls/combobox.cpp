@@ -412,15 +412,7 @@ int CComboBox::GetLBText(int i, LPTSTR buf) const {
       ::SendMessage(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf)));
 }
 void CComboBox::GetLBText(int i, CString& r) const {
-  const int n = GetLBTextLen(i);
-  if (n < 0) {
-    r.Empty();
-    return;
-  }
-  std::string buf(static_cast<size_t>(n) + 1, '\0');
-  GetLBText(i, buf.data());
-  buf.resize(static_cast<size_t>(n));
-  r = CString(std::move(buf));
+  r = zorbel::controls::ItemText(this, i, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 int CComboBox::GetLBTextLen(int i) const {
   return static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));

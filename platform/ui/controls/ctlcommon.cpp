@@ -68,6 +68,15 @@ void StringItems::Clear() {
   sel = -1;
 }
 
+CString ItemText(const CWnd* ctl, int i, UINT lengthRequest, UINT textRequest) {
+  const auto n = static_cast<int>(::SendMessage(ctl->m_hWnd, lengthRequest, static_cast<WPARAM>(i), 0));
+  if (n < 0) return CString();
+  std::string buf(static_cast<size_t>(n) + 1, '\0');
+  ::SendMessage(ctl->m_hWnd, textRequest, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+  buf.resize(static_cast<size_t>(n));
+  return CString(std::move(buf));
+}
+
 void NotifyCommand(CWnd* ctl, UINT code) {
   HWND parent = ::GetParent(ctl->m_hWnd);
   if (!parent || !IsChildStyle(ctl->GetStyle())) return;

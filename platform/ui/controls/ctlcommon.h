@@ -71,6 +71,10 @@ struct StringItems {
   // Answers `request` for item wParam; `err` is the control's error value.
   LRESULT Answer(ItemRequest request, WPARAM wParam, LPARAM lParam, LRESULT err);
 };
+// The text of entry `i` of a list box or combo box `ctl`, asked with its length and text
+// requests; empty for an index out of range.
+CString ItemText(const CWnd* ctl, int i, UINT lengthRequest, UINT textRequest);
+
 // WM_NOTIFY from `ctl` to its parent with the header filled in; the parent's answer.
 LRESULT NotifyParent(CWnd* ctl, NMHDR* hdr, UINT code);
 

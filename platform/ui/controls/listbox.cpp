@@ -427,15 +427,7 @@ int CListBox::GetText(int i, LPTSTR buf) const {
       ::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf)));
 }
 void CListBox::GetText(int i, CString& r) const {
-  const int n = GetTextLen(i);
-  if (n < 0) {
-    r.Empty();
-    return;
-  }
-  std::string buf(static_cast<size_t>(n) + 1, '\0');
-  GetText(i, buf.data());
-  buf.resize(static_cast<size_t>(n));
-  r = CString(std::move(buf));
+  r = zorbel::controls::ItemText(this, i, LB_GETTEXTLEN, LB_GETTEXT);
 }
 int CListBox::GetTextLen(int i) const {
   return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
