@@ -126,15 +126,37 @@ void BM_ReadBackDecodingRecordedAnswers(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBackDecodingRecordedAnswers)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
+// The client socket linked to the simulated box on 127.0.0.1, as the main window holds it.
+struct LoopbackLink {
   CAudioData audio;
   CCommand cmd;
   boxsim::BoxEngine box;
-  SeedBox(box);
-  boxsim::TcpBox server(box);
+  boxsim::TcpBox server{box};
   CClientSocket client;
-  client.m_pCommand = &cmd;
-  if (!server.ok() || !client.Create() || !client.Connect("127.0.0.1", server.Port())) {
+
+  bool Connect() {
+    client.m_pCommand = &cmd;
+    return server.ok() && client.Create() && client.Connect("127.0.0.1", server.Port());
+  }
+  void SendHead() {
+    const std::vector<std::uint8_t> bytes = TakeHeadForSending(cmd);
+    client.Send(bytes.data(), static_cast<int>(bytes.size()), 0);
+  }
+  // Sleeps in the message loop until the receive notice has been handled and the answer taken,
+  // so that fewer than `queued` requests wait; false after 2 s.
+  bool WaitForAnswer(int queued) {
+    const std::uint64_t deadline = zorbel::Clock().NowMicros() + 2'000'000;
+    MSG msg;
+    while (cmd.GetQueueCount() >= queued && zorbel::GetMessageUntil(&msg, deadline) > 0)
+      zorbel::PumpOneMessage(msg);
+    return cmd.GetQueueCount() < queued;
+  }
+};
+
+void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
+  LoopbackLink link;
+  SeedBox(link.box);
+  if (!link.Connect()) {
     state.SkipWithError("no loopback connection to the simulated box");
     return;
   }
@@ -142,18 +164,12 @@ void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
   const double cpuBefore = ProcessCpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    QueueReadBack(cmd, audio);
-    packets = cmd.GetQueueCount();
-    while (cmd.GetQueueCount() > 0) {
-      const int before = cmd.GetQueueCount();
-      const std::vector<std::uint8_t> bytes = TakeHeadForSending(cmd);
-      client.Send(bytes.data(), static_cast<int>(bytes.size()), 0);
-      // Sleeps in the message loop until the receive notice has been handled and the answer taken.
-      const std::uint64_t deadline = zorbel::Clock().NowMicros() + 2'000'000;
-      MSG msg;
-      while (cmd.GetQueueCount() == before && zorbel::GetMessageUntil(&msg, deadline) > 0)
-        zorbel::PumpOneMessage(msg);
-      if (cmd.GetQueueCount() == before) {
+    QueueReadBack(link.cmd, link.audio);
+    packets = link.cmd.GetQueueCount();
+    while (link.cmd.GetQueueCount() > 0) {
+      const int queued = link.cmd.GetQueueCount();
+      link.SendHead();
+      if (!link.WaitForAnswer(queued)) {
         state.SkipWithError("the box did not answer within 2 s");
         return;
       }
@@ -170,34 +186,25 @@ BENCHMARK(BM_ReadBackOverLoopbackTcp)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_WaitingForALateAnswerOverLoopbackTcp(benchmark::State& state) {
   using namespace std::chrono_literals;
-  CAudioData audio;
-  CCommand cmd;
-  boxsim::BoxEngine box;
+  LoopbackLink link;
   boxsim::LinkPolicy slow;
   slow.latencyMicros = 1'000'000;
-  box.SetPolicy(boxsim::Link::kTcp, slow);
-  boxsim::TcpBox server(box);
-  CClientSocket client;
-  client.m_pCommand = &cmd;
-  if (!server.ok() || !client.Create() || !client.Connect("127.0.0.1", server.Port())) {
+  link.box.SetPolicy(boxsim::Link::kTcp, slow);
+  if (!link.Connect()) {
     state.SkipWithError("no loopback connection to the simulated box");
     return;
   }
   double cpu = 0;
   double wall = 0;
   for (auto _ : state) {
-    cmd.AddCommand(audio.BuildLinkRequestPacket());
-    const std::vector<std::uint8_t> bytes = TakeHeadForSending(cmd);
-    client.Send(bytes.data(), static_cast<int>(bytes.size()), 0);
+    link.cmd.AddCommand(link.audio.BuildLinkRequestPacket());
+    link.SendHead();
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1500ms);
     cpu += ProcessCpuSeconds() - cpuBefore;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    const std::uint64_t deadline = zorbel::Clock().NowMicros() + 2'000'000;
-    MSG msg;
-    while (cmd.GetQueueCount() > 0 && zorbel::GetMessageUntil(&msg, deadline) > 0) zorbel::PumpOneMessage(msg);
-    if (cmd.GetQueueCount() != 0) {
+    if (!link.WaitForAnswer(1)) {
       state.SkipWithError("the late answer was not taken");
       return;
     }
