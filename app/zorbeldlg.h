@@ -132,9 +132,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void OnMicVolumeDown();
   void OnEffectVolumeUp();
   void OnEffectVolumeDown();
-  // Checks the code field once the focus has left it (posted, never from the focus change itself).
-  static constexpr UINT WM_CHECK_ACCESS_CODE = WM_APP + 0x107;
-
   // The parts the bars and tests reach.
   CMusicDlg m_musicPage;
   CDynamicEQDlg m_dynamicEQPage;

@@ -64,9 +64,6 @@ constexpr int kTipHeight = 80;
 // The user EQ limits page: no handles and no selected band's tip there.
 constexpr int kSoundEnhancePage = 10;
 
-// Posted to the graph by SetSpectrumData from another thread.
-constexpr UINT kSpectrumReadyMessage = WM_USER + 0x130;
-
 int Trunc(double v) {
   if (!(v == v)) return 0;
   if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -215,7 +212,7 @@ ON_WM_RBUTTONUP()
 ON_WM_MOUSEWHEEL()
 ON_WM_MOUSELEAVE()
 ON_WM_TIMER()
-ON_MESSAGE(kSpectrumReadyMessage, OnSpectrumReady)
+ON_MESSAGE(WM_SPECTRUM_READY, OnSpectrumReady)
 END_MESSAGE_MAP()
 
 // GDI+ objects every plot render uses, made once.
@@ -646,7 +643,7 @@ void CDrawCurve::SetSpectrumData(int nCount, const double* pValues) {
   if (IsOwnThread())
     DrawCurve(m_nSelFilterIndex);
   else if (m_hWnd && !m_bSpectrumPosted.exchange(true))
-    ::PostMessage(m_hWnd, kSpectrumReadyMessage, 0, 0);
+    ::PostMessage(m_hWnd, WM_SPECTRUM_READY, 0, 0);
 }
 
 LRESULT CDrawCurve::OnSpectrumReady(WPARAM, LPARAM) {

@@ -6,12 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "model/appmessages.h"  // WM_DROPLIST_SELCHANGE
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/listbox.h"
-
-// From the pop-up to its owner (sent): wParam = the picked item, lParam = 0. From the combo button
-// to its page (posted): wParam = the notify id the page chose, lParam = the item.
-#define WM_DROPLIST_SELCHANGE 0x722
 
 class CDropListBox : public CListBox {
  public:
