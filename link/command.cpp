@@ -178,7 +178,7 @@ void CCommand::DeleteRecords() {
 
 void CCommand::ResetReceive() {
   CSingleLock lock(&m_lock, TRUE);
-  // The HID read thread pops too; it must not touch a port the UI thread may be opening or closing.
+  // Only the thread that made the channel, which alone opens and closes the port, purges it.
   if (m_pSerialPort && std::this_thread::get_id() == m_uiThread && m_pSerialPort->IsOpen())
     m_pSerialPort->Purge();
   m_nReplyLen = 0;
@@ -271,7 +271,7 @@ BOOL CCommand::SendHeadSerial() {
 
 int CCommand::ReceiveSerial() {
   if (!m_pSerialPort || !m_pSerialPort->IsOpen()) return 0;
-  // Read without the lock: the wait for bytes must not hold up the HID read thread.
+  // The wait for bytes runs before the lock is taken: the lock guards the channel's state, not the port.
   BYTE bytes[kSerialReadBytes];
   DWORD read = 0;
   m_pSerialPort->Read(bytes, sizeof bytes, &read, nullptr, kSerialReadTimeoutMs);

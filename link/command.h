@@ -1,11 +1,17 @@
 // The command channel: the queue of outgoing packets (stop-and-wait, one in flight), the reply
 // state the answer decoders share, and the serial port the packets leave by.
 //
+// Every decoder runs on the UI thread, the thread that makes the channel: the serial decoder from the
+// serial kit's notice, the TCP decoder from the socket's receive notice, the USB HID decoder from the
+// wake-up the HID read thread posts once it has put a report in its inbox (link/usbhid.h). No worker
+// thread decodes or calls into the channel.
+//
 // One recursive lock guards the queue and its records, the reply state, the image words and name
 // lists the decoders write, and g_ResendCount. Callers that use a record from GetHead hold it (Lock /
-// Unlock, or CSingleLock on GetLock()) until they are done with that record. It is never held while
-// a window message is sent: the decoders note the messages an answer calls for and send them, blocking,
-// after letting go of the lock.
+// Unlock, or CSingleLock on GetLock()) until they are done with that record. A decoder sends no
+// window message while it holds the lock: it notes the messages an answer calls for and sends them
+// once it has let go. The handlers they reach (message boxes, the next link's set-up) run inside that
+// SendMessage, a direct call on the UI thread.
 #pragma once
 
 #include <thread>
@@ -106,7 +112,8 @@ class CCommand : public CObject {
   // The decoding step under both: appends `count` bytes of m_byRead to the reply state, decodes, and
   // notes the messages to send instead of sending them. Takes the lock itself.
   void TakeReadBytes(int count, ReplySource source, LinkNotices& notices);
-  // Sends the noted messages to the main window, blocking; the lock must not be held.
+  // Sends the noted messages to the main window; each handler has run when SendMessage returns. The
+  // caller must have let go of the lock.
   static void SendNotices(const LinkNotices& notices);
 
   // ---- USB HID (commandhid.cpp) --------------------------------------------------------------
