@@ -213,9 +213,9 @@ class EndToEnd : public ::testing::Test {
   }
 
   // The program runs as a link in the test's folder: its preset files go to a "Mode" folder beside
-  // it, which is then this test's own and never the build tree's.
+  // it, which is then this test's own and never the build tree's. A test may install it instead.
   void StartProgram() {
-    const fs::path copy = ProgramFolder() / "zorbel";
+    const fs::path copy = installed.empty() ? ProgramFolder() / "zorbel" : installed;
     if (!fs::exists(copy)) {
       fs::create_directories(copy.parent_path());
       std::error_code linked;
@@ -226,6 +226,43 @@ class EndToEnd : public ::testing::Test {
     ASSERT_GT(program, 0);
   }
   fs::path ProgramFolder() const { return home / "bin"; }
+  // The folder of preset files that the program's data folder ($XDG_DATA_HOME) holds.
+  fs::path UserModeFolder() const { return home / "data" / "zorbel" / "Mode"; }
+
+  // Installs the program from its build tree into a prefix of this test's own, as
+  // `cmake --install build --prefix ...` does; the program then started is the installed one.
+  void Install() {
+    const fs::path prefix = home / "prefix";
+    const std::string log = (home / "install.log").string();
+    ASSERT_EQ(std::system(("cmake --install '" + fs::path(ZORBEL_EXECUTABLE).parent_path().string() +
+                           "' --prefix '" + prefix.string() + "' > '" + log + "' 2>&1")
+                              .c_str()),
+              0)
+        << ReadFile(log);
+    installed = prefix / "bin" / "zorbel";
+  }
+
+  // Types a file name on the system settings page and saves the document with "保存数据到电脑"; waits
+  // for `file` to hold a whole preset and for the list to show it.
+  void SavePresetFile(const fs::path& file, const std::string& name) {
+    constexpr std::uintmax_t kPresetBytes = 18568;
+    const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+    Click(at::kSystemSettingX, at::kRightButtonY);
+    const Picture settings = SettledShot(
+        at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+    ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
+    FocusMainWindow();
+    X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
+      " sleep 0.2 click 1 sleep 0.3 type " + name);
+    Click(at::kSaveFileX, at::kFileButtonY);
+    std::error_code error;
+    ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
+        << file << ": " << fs::file_size(file, error) << " bytes";
+    const Rect firstRow{965, at::kFirstFileY - 7, 230, 14};
+    const Picture listed = SettledShot(
+        at::kRightPanel, [&](const Picture& p) { return p.Region(firstRow) != settings.Region(firstRow); });
+    EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
+  }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
   // The sanitizer build's program reports what it found in its log.
@@ -378,7 +415,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   std::string name, display;
-  fs::path home;
+  fs::path home, installed;
   guitest::XvfbServer xvfb;
   pid_t program = -1;
   std::unique_ptr<boxsim::BoxEngine> box;
@@ -701,24 +738,8 @@ TEST_F(EndToEnd, Preset) {
   const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
   constexpr std::uintmax_t kPresetBytes = 18568;
 
-  // The system settings page: a name typed into the file-name box, then "保存数据到电脑".
-  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
-  Click(at::kSystemSettingX, at::kRightButtonY);
-  const Picture settings = SettledShot(
-      at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
-  ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
-  FocusMainWindow();
-  X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
-    " sleep 0.2 click 1 sleep 0.3 type e2e-preset");
-  Click(at::kSaveFileX, at::kFileButtonY);
-  std::error_code error;
-  ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
-      << file << ": " << fs::file_size(file, error) << " bytes";
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-preset"));
   const boxsim::BoxState saved = box->State();
-  const Rect firstRow{965, at::kFirstFileY - 7, 230, 14};
-  const Picture listed = SettledShot(
-      at::kRightPanel, [&](const Picture& p) { return p.Region(firstRow) != settings.Region(firstRow); });
-  EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
   Shot("preset-saved");
 
   // A value changed after the save: 3.0 dB typed into music band 1's gain field.
@@ -765,9 +786,19 @@ TEST_F(EndToEnd, Preset) {
     EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
                 e.kind == RequestKind::kReadStatus)
         << boxsim::RequestKindName(e.kind);
+  std::error_code error;
   EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
+}
+
+TEST_F(EndToEnd, InstalledCopyKeepsPresetsInTheUsersDataFolder) {
+  // Its bin/ folder is writable, yet no "Mode" folder may appear there.
+  ASSERT_NO_FATAL_FAILURE(Install());
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(UserModeFolder() / "installed.zbdat", "installed"));
+  EXPECT_FALSE(fs::exists(installed.parent_path() / "Mode"));
+  EXPECT_TRUE(Running());
 }
 
 }  // namespace
