@@ -233,6 +233,9 @@ constexpr TextItem kTexts[] = {
     {13, 27, "面板已锁定，请解锁", "The panel is locked. Please unlock it."},
     {13, 28, "USB搜索", "USB search"},
     {13, 29, "提示", "Prompt"},
+    // A save of a mode whose name has not come from the box yet.
+    {13, 30, "尚未从设备读到该模式的名称，请输入名称后再保存",
+     "The mode's name has not been read from the device yet. Please enter a name and save again."},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

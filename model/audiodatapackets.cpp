@@ -156,9 +156,11 @@ CSendData* CAudioData::BuildSystemBlockPacket(BYTE command, int item) {
   switch (item) {
     case 1:
     case 33: {
-      // The index comes from the box's read-back; a name slot outside the list is never read.
+      // The index comes from the box's read-back; a name slot outside the list is never read. A
+      // slot that holds neither the box's name nor one the user gave would overwrite it with blanks.
       int index = item == 1 ? g_CurModeIndex : g_CurHiddenModeIndex;
       if (index < 0 || index >= kModeNameCount) return nullptr;
+      if (!((item == 1 ? g_ModeNamesKnown : g_HideModeNamesKnown) & (1u << index))) return nullptr;
       const BYTE* name = item == 1 ? g_ModeNames[index] : g_HideModeNames[index];
       m_BlockData[0] = static_cast<BYTE>(index);
       m_BlockData[1] = 0;

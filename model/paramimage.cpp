@@ -17,6 +17,8 @@ BYTE(&g_HideModeNames)
     *reinterpret_cast<BYTE (*)[kModeNameCount][kModeNameBytes]>(ImageBytesAt(kWordHideModeNames));
 BYTE(&g_PanelPassword)
 [kPanelPasswordBytes] = *reinterpret_cast<BYTE (*)[kPanelPasswordBytes]>(ImageBytesAt(kWordPanelPassword));
+unsigned g_ModeNamesKnown = 0;
+unsigned g_HideModeNamesKnown = 0;
 
 namespace {
 

@@ -36,6 +36,10 @@ constexpr int kPanelPasswordBytes = 4;
 extern BYTE (&g_ModeNames)[kModeNameCount][kModeNameBytes];
 extern BYTE (&g_HideModeNames)[kModeNameCount][kModeNameBytes];
 extern BYTE (&g_PanelPassword)[kPanelPasswordBytes];
+// Which names of each list hold the linked box's name (bit i: slot i): read from it on this link,
+// or given by the user since. The other slots are blank and not the box's.
+extern unsigned g_ModeNamesKnown;
+extern unsigned g_HideModeNamesKnown;
 
 // Modules 0..25 are blocks of the image; 26..29 are unused and 30 is the system module.
 constexpr int kBlockModuleCount = 26;

@@ -27,7 +27,7 @@ END_MESSAGE_MAP()
 CHideSystemSettingDlg::CHideSystemSettingDlg(CWnd* pParent)
     : CPageDlg(IDD, pParent),
       CModeFilePage(*this, ".zfhdat", &CAudioData::SerializeHide, CAudioData::kHideFileBytes),
-      m_modes(g_HideModeNames),
+      m_modes(g_HideModeNames, g_HideModeNamesKnown),
       m_chooser(m_modes, m_cmbMode, m_edtModeName, m_btnRecall, m_btnSaveMode) {
   RegisterHideSystemSettingDialog();
 }
@@ -101,7 +101,7 @@ void CHideSystemSettingDlg::OnSaveMode() {
   if (!m_pSystemData || RefuseUnlinked(*this) || !CModeList::IsValidIndex(g_CurHiddenModeIndex)) return;
   const int index = g_CurHiddenModeIndex;
   CString name;
-  if (!m_chooser.ReadName(name)) return;
+  if (!m_chooser.ReadName(index, name)) return;
   // The name reaches the slot only when the user confirms: a cancelled save leaves it as the box has it.
   if (MessageBox(CModeList::Question(g_UIText[13][1], index, name), "Confirm", MB_OKCANCEL) != IDOK) return;
   if (!m_modes.SetName(index, name)) return;

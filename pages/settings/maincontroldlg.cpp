@@ -239,7 +239,7 @@ BOOL CMainControlDlg::RefuseUnlinked() {
 
 void CMainControlDlg::RecallMode(int index) {
   if (RefuseUnlinked()) return;
-  const CModeList modes(g_ModeNames);
+  const CModeList modes(g_ModeNames, g_ModeNamesKnown);
   AskQuestion("Confirm", CModeList::Question(g_UIText[13][0], index, modes.GetName(index)));
   if (g_ConfirmRecall != 1) return;
   g_CurModeIndex = index;

@@ -39,8 +39,12 @@ BOOL CModeChooser::TakeSelection(int& index) {
   return TRUE;
 }
 
-BOOL CModeChooser::ReadName(CString& name) const {
+BOOL CModeChooser::ReadName(int index, CString& name) const {
   m_nameBox.GetWindowText(name);
+  if (!m_modes.IsKnown(index) && name == m_modes.GetName(index)) {
+    m_nameBox.GetParent()->MessageBox(g_UIText[13][30], g_UIText[13][29], MB_OK);
+    return FALSE;
+  }
   // Refused as the slot would refuse it, before anything is asked.
   char checked[kModeNameBytes];
   return StringToFixedChars(checked, kModeNameBytes, name);

@@ -27,8 +27,10 @@ class CModeChooser {
   // The selector's choice (CBN_SELCHANGE) into `index`; FALSE and `index` untouched when there is
   // none.
   BOOL TakeSelection(int& index);
-  // The typed name when a slot can hold it; FALSE (after the refusal) when it cannot.
-  BOOL ReadName(CString& name) const;
+  // The typed name for slot `index` when the slot can hold it; FALSE (after the refusal) when it
+  // cannot, and when the slot's name has not been read from the box and none was typed: the box's
+  // name is never overwritten with a blank one.
+  BOOL ReadName(int index, CString& name) const;
 
  private:
   void Offer(BOOL on);

@@ -11,8 +11,11 @@ CString CModeList::GetName(int index) const {
 }
 
 BOOL CModeList::SetName(int index, const CString& name) {
-  return IsValidIndex(index) &&
-         StringToFixedChars(reinterpret_cast<char*>(m_names[index]), kModeNameBytes, name);
+  if (!IsValidIndex(index) ||
+      !StringToFixedChars(reinterpret_cast<char*>(m_names[index]), kModeNameBytes, name))
+    return FALSE;
+  m_known |= 1u << index;
+  return TRUE;
 }
 
 void CModeList::Fill(CComboBox& selector, int index) const {

@@ -47,7 +47,8 @@ ON_CBN_SELCHANGE(4535, OnSelchangeMode)
 ON_BN_CLICKED(4536, OnRecallMode)
 END_MESSAGE_MAP()
 
-CSoundEnhanceDlg::CSoundEnhanceDlg(CWnd* pParent) : CPageDlg(IDD, pParent), m_modes(g_HideModeNames) {
+CSoundEnhanceDlg::CSoundEnhanceDlg(CWnd* pParent)
+    : CPageDlg(IDD, pParent), m_modes(g_HideModeNames, g_HideModeNamesKnown) {
   RegisterSoundEnhanceDialog();
 }
 

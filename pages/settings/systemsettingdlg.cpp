@@ -39,7 +39,7 @@ END_MESSAGE_MAP()
 CSystemSettingDlg::CSystemSettingDlg(CWnd* pParent)
     : CSettingsPanelDlg(IDD, pParent),
       CModeFilePage(*this, ".zbdat", &CAudioData::Serialize, CAudioData::kPresetFileBytes),
-      m_modes(g_ModeNames),
+      m_modes(g_ModeNames, g_ModeNamesKnown),
       m_chooser(m_modes, m_cmbMode, m_edtModeName, m_btnRecall, m_btnSaveMode) {
   RegisterSystemSettingDialog();
 }
@@ -158,7 +158,7 @@ void CSystemSettingDlg::OnSaveMode() {
   if (!m_pSystemData || RefuseUnlinked(*this) || !CModeList::IsValidIndex(g_CurModeIndex)) return;
   const int index = g_CurModeIndex;
   CString name;
-  if (!m_chooser.ReadName(name)) return;
+  if (!m_chooser.ReadName(index, name)) return;
   // The name reaches the slot only when the user confirms: a cancelled save leaves it as the box has it.
   if (MessageBox(CModeList::Question(g_UIText[13][1], index, name), "Confirm", MB_OKCANCEL) != IDOK) return;
   if (!m_modes.SetName(index, name)) return;

@@ -11,6 +11,7 @@
 #include "link/command.h"
 #include "link/linkstate.h"
 #include "model/audiodata.h"
+#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/link/enginepacer.h"
@@ -466,24 +467,26 @@ struct SlowCase {
   int dropNames;             // name answers lost, from the fourth on
 };
 
-TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShifted) {
+TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShiftedBlankOrAnotherBoxs) {
   const SlowCase cases[] = {
       {"names take 1.1 s", 1'100'000, 0, 0},
       {"every answer takes 1.1 s", 0, 1'100'000, 0},
       {"names take 2.5 s", 2'500'000, 0, 0},
       {"two names lost", 0, 30'000, 2},
   };
+  // What a save of mode `slot` would send as its name; empty when it sends nothing.
+  auto savedName = [&](int list, int slot) {
+    (list == 0 ? g_CurModeIndex : g_CurHiddenModeIndex) = slot;
+    CSendData* p = audio.BuildSystemBlockPacket(kCmdWrite, list == 0 ? 1 : 33);
+    std::string name;
+    if (p) name.assign(reinterpret_cast<const char*>(p->GetBytes()) + p->GetLength() - 1 - 20, 20);
+    delete p;
+    return name;
+  };
   for (Link link : {Link::kSerial, Link::kTcp}) {
     for (const SlowCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " on " + LinkName(link));
       linktest::ResetLinkGlobals();
-      for (int i = 0; i < 16; ++i) {
-        std::snprintf(reinterpret_cast<char*>(g_ModeNames[i]), 20, "previous %d", i);
-        std::snprintf(reinterpret_cast<char*>(g_HideModeNames[i]), 20, "previous hidden %d", i);
-      }
-      BYTE previous[2][16][20];
-      std::memcpy(previous[0], g_ModeNames, sizeof previous[0]);
-      std::memcpy(previous[1], g_HideModeNames, sizeof previous[1]);
       box.ClearFaults(link);
       box.SetPolicy(link, boxsim::LinkPolicy{.latencyMicros = c.allLatency});
       for (auto kind : {boxsim::RequestKind::kReadName, boxsim::RequestKind::kReadHiddenName}) {
@@ -492,24 +495,48 @@ TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShifted) {
       }
       zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
       CCommand fresh;
+      // A box linked before left its names.
+      boxsim::BoxEngine before;
+      for (int list = 0; list < 2; ++list)
+        for (int i = 0; i < 16; ++i) before.SetName(list, i, "before " + std::to_string(i));
+      {
+        linktest::EnginePacer first(fresh, before, link);
+        linktest::QueueReadBack(fresh, audio);
+        ASSERT_TRUE(first.RunUntilEmpty());
+        ASSERT_EQ(std::memcmp(g_ModeNames[7], before.GetName(0, 7).data(), 20), 0);
+      }
+      // This link: the box's own names, slower than the resend.
+      fresh.ResetLink();
       linktest::QueueReadBack(fresh, audio);
       linktest::EnginePacer pacer(fresh, box, link);
       pacer.clock = &env.clock;
       ASSERT_TRUE(pacer.RunUntilEmpty());
       EXPECT_GT(pacer.resends, 0);
-      // The read-back is done: each slot holds its own name or the previous one, never another's.
+      // The read-back is done: each slot holds its own name or is blank, never another slot's or
+      // the box's before; a save sends the box's own name or nothing.
+      int blank = 0;
       for (int list = 0; list < 2; ++list) {
         for (int i = 0; i < 16; ++i) {
           const BYTE* shown = list == 0 ? g_ModeNames[i] : g_HideModeNames[i];
-          const bool own = std::memcmp(shown, box.GetName(list, i).data(), 20) == 0;
-          const bool old = std::memcmp(shown, previous[list][i], 20) == 0;
-          EXPECT_TRUE(own || old) << "list " << list << " slot " << i;
+          const boxsim::Name boxs = box.GetName(list, i);
+          const bool own = std::memcmp(shown, boxs.data(), 20) == 0;
+          const bool empty = shown[0] == 0;
+          blank += empty ? 1 : 0;
+          EXPECT_TRUE(own || empty) << "list " << list << " slot " << i;
+          const std::string saved = savedName(list, i);
+          EXPECT_TRUE(saved.empty() || saved == std::string(boxs.begin(), boxs.end()))
+              << "list " << list << " slot " << i;
+          EXPECT_EQ(saved.empty(), empty) << "list " << list << " slot " << i;
         }
       }
-      // Read again once the link is quiet: then every name is the box's.
-      ASSERT_TRUE(pacer.RunLinked(audio, 45000));
-      EXPECT_GT(pacer.nameRereads, 0);
+      EXPECT_GT(blank, 0) << "names after a resend are not taken as they come";
+      // Read again right away, one by one, once no late answer can come: then every name is the box's.
+      const int rereadsBefore = pacer.nameRereads;
+      ASSERT_TRUE(pacer.RunLinked(audio, 64 * 10 * blank));
+      EXPECT_GE(pacer.nameRereads - rereadsBefore, blank);
       EXPECT_TRUE(fresh.TakeNamesReplaced());
+      EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
+      EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
       ExpectImageMatchesBox(box);
     }
   }

@@ -12,6 +12,7 @@ namespace linktest {
 
 inline void ResetLinkGlobals() {
   std::memset(g_ParamImage, 0, sizeof g_ParamImage);
+  g_ModeNamesKnown = g_HideModeNamesKnown = 0;
   g_LinkAnswered = FALSE;
   g_HidAnswered = FALSE;
   g_LinkWait = FALSE;

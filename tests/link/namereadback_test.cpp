@@ -1,11 +1,12 @@
-// The trust rules of the mode-name lists: what a pass with a resend keeps, when a list is read
-// again, and when the old names stay.
+// The trust rules of the mode-name lists: what a pass with a resend keeps, which names are read
+// again and when, and what a new link starts from.
 #include "link/namereadback.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -17,12 +18,15 @@ struct Names {
   }
 };
 
+constexpr unsigned kAll = (1u << kModeNameCount) - 1;
+
 class NameReadBackTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::memcpy(g_ModeNames, old.bytes, sizeof old.bytes); }
+  // The hidden list was read whole; these cases are about the first.
+  void SetUp() override { g_HideModeNamesKnown = kAll; }
 
   // One pass over the first list; `resentSlot` went out twice, its answer taken 1500 ms after its
-  // first write. Answers come 10 ms apart from `startMs`.
+  // first write. Answers come 10 ms apart.
   void Pass(const Names& answers, int resentSlot = -1) {
     for (int slot = 0; slot < kModeNameCount; ++slot) {
       now += 10;
@@ -31,22 +35,31 @@ class NameReadBackTest : public ::testing::Test {
     }
   }
   bool Shows(const Names& n, int slot) { return std::memcmp(g_ModeNames[slot], n.bytes[slot], 20) == 0; }
-  // Runs a re-read: every name asked for is answered from `answers`, with a resend at `resentSlot`.
-  int Reread(const Names& answers, int resentSlot = -1) {
-    int asked = 0, list = -1, slot = -1;
-    for (int guard = 0; guard < 100000 && asked < kModeNameCount; ++guard) {
+  bool Blank(int slot) {
+    static const BYTE zero[kModeNameBytes] = {};
+    return std::memcmp(g_ModeNames[slot], zero, kModeNameBytes) == 0;
+  }
+  // Answers every name asked for alone from `answers`, the one of `resentSlot` after a resend, a
+  // tick (16 ms) apart, until nothing is asked for during 10 s; the slots asked, in order.
+  std::vector<int> Reread(const Names& answers, int resentSlot = -1) {
+    std::vector<int> asked;
+    int list = -1, slot = -1;
+    for (unsigned long long idleSince = now; now - idleSince < 10000;) {
       now += 16;
       if (!names.NextReread(now, list, slot)) continue;
-      EXPECT_EQ(list, 0);
-      EXPECT_EQ(slot, asked);
+      idleSince = now;
+      if (list != 0) {
+        ADD_FAILURE() << "the hidden list is asked for";
+        break;
+      }
       const bool resent = slot == resentSlot;
       names.Take(0, slot, answers.bytes[slot], resent ? 2 : 1, resent ? now - 1500 : now - 10, now);
-      ++asked;
+      asked.push_back(slot);
     }
     return asked;
   }
 
-  Names old{"old"}, box{"box"}, shifted{"box"};
+  Names other{"other"}, box{"box"}, shifted{"box"};
   CNameReadBack names;
   unsigned long long now = 100000;
 };
@@ -54,50 +67,61 @@ class NameReadBackTest : public ::testing::Test {
 TEST_F(NameReadBackTest, APassWithoutResendIsStoredWholeAndNothingIsReadAgain) {
   Pass(box);
   for (int i = 0; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(box, i)) << i;
+  EXPECT_EQ(g_ModeNamesKnown, kAll);
   int list = -1, slot = -1;
   EXPECT_FALSE(names.NextReread(now + 100000, list, slot));
   EXPECT_FALSE(names.TakeReplaced());
 }
 
-TEST_F(NameReadBackTest, AfterAResendTheNamesAfterItStayUntilTwoReadsAgree) {
+TEST_F(NameReadBackTest, AfterAResendTheNamesAfterItAreReadAgainOneByOneOnceNoLateAnswerCanCome) {
   // The answers after slot 5 are one slot late.
   for (int i = 6; i < kModeNameCount; ++i) std::memcpy(shifted.bytes[i], box.bytes[i - 1], 20);
   Pass(shifted, 5);
   for (int i = 0; i <= 5; ++i) EXPECT_TRUE(Shows(box, i)) << i;
-  for (int i = 6; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(old, i)) << i;
+  for (int i = 6; i < kModeNameCount; ++i) EXPECT_TRUE(Blank(i)) << "never shifted: " << i;
+  EXPECT_EQ(g_ModeNamesKnown, 0x3Fu);
 
   // Nothing is asked for until a late answer to slot 5 can no longer come.
   int list = -1, slot = -1;
   EXPECT_FALSE(names.NextReread(now + 1000, list, slot));
-  // The first re-read has a resend too and differs from the pass before: read once more.
-  EXPECT_EQ(Reread(box, 9), kModeNameCount);
-  for (int i = 10; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(old, i)) << i;
-  EXPECT_FALSE(names.TakeReplaced());
-  EXPECT_EQ(Reread(box, 12), kModeNameCount);
+  // Each name not read is asked for alone; one asked again after a resend still is its own.
+  const std::vector<int> asked = Reread(box, 9);
+  EXPECT_EQ(asked, (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
   for (int i = 0; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(box, i)) << i;
+  EXPECT_EQ(g_ModeNamesKnown, kAll);
   EXPECT_TRUE(names.TakeReplaced());
   EXPECT_FALSE(names.TakeReplaced());
 }
 
-TEST_F(NameReadBackTest, WhenNoTwoReadsAgreeTheOldNamesStay) {
-  Names other{"other"}, third{"third"};
-  Pass(box, 2);
-  EXPECT_EQ(Reread(other, 2), kModeNameCount);
-  EXPECT_EQ(Reread(third, 2), kModeNameCount);
-  // Two re-reads at most; then the names after each resend are the ones the image had.
-  EXPECT_EQ(Reread(box), 0);
-  for (int i = 3; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(old, i)) << i;
-  EXPECT_FALSE(names.TakeReplaced());
-}
-
-TEST_F(NameReadBackTest, AReadAgainWithoutResendIsTakenAndAResetForgetsTheMark) {
-  Pass(box, 0);
-  names.Reset();
+TEST_F(NameReadBackTest, AfterANameReadAgainWithAResendTheNextWaitsForItsLateAnswer) {
+  Pass(box, 13);
+  ASSERT_EQ(g_ModeNamesKnown, 0x3FFFu);
   int list = -1, slot = -1;
-  EXPECT_FALSE(names.NextReread(now + 100000, list, slot));
-  Pass(box, 0);
-  EXPECT_EQ(Reread(box), kModeNameCount);
-  EXPECT_TRUE(names.TakeReplaced());
+  now += 2000;
+  ASSERT_TRUE(names.NextReread(now, list, slot));
+  ASSERT_EQ(slot, 14);
+  names.Take(0, 14, box.bytes[14], 2, now - 1500, now);
+  EXPECT_FALSE(names.NextReread(now + 1500, list, slot));
+  EXPECT_TRUE(names.NextReread(now + 3200, list, slot));
+  EXPECT_EQ(slot, 15);
+}
+
+TEST_F(NameReadBackTest, ANewLinkStartsBlankAndANameGivenSinceIsNeverReplaced) {
+  Pass(other);
+  names.Reset();
+  for (int i = 0; i < kModeNameCount; ++i) EXPECT_TRUE(Blank(i)) << "not the box linked before: " << i;
+  EXPECT_EQ(g_ModeNamesKnown, 0u);
+  EXPECT_EQ(g_HideModeNamesKnown, 0u);
+  g_HideModeNamesKnown = kAll;
+
+  Pass(box, 1);
+  // The user gives slot 4 a name before it is read again.
+  std::memcpy(g_ModeNames[4], "mine", 5);
+  g_ModeNamesKnown |= 1u << 4;
+  const std::vector<int> asked = Reread(box);
+  EXPECT_EQ(asked.size(), 13u);
+  EXPECT_EQ(std::memcmp(g_ModeNames[4], "mine", 5), 0);
+  for (int i : {0, 1, 2, 3, 5, 15}) EXPECT_TRUE(Shows(box, i)) << i;
 }
 
 }  // namespace

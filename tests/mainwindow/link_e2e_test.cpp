@@ -16,8 +16,12 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
+#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
+#include "platform/ui/controls/combobox.h"
+#include "resources/settingsids.h"
 #include "tests/boxsim/hidbox.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/mainwindowfixture.h"
@@ -257,6 +261,68 @@ TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
   EXPECT_EQ(Count(RequestKind::kParamWrite), 5u);
   EXPECT_EQ(g_Connected.load(), 1);
   EXPECT_EQ(g_ResendCount.load(), 0);
+}
+
+// A name answer lost after the fourth: the names after it are not the box's until each is read
+// again. A save of the current mode right then asks for a name instead of sending blanks; once the
+// names are read again it sends the box's own name. A second box linked afterwards shows none of
+// the first one's names, also where its own could not be read yet.
+TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkShowsNoOldName) {
+  for (int i = 0; i < 16; ++i) box.SetName(0, i, "Box mode " + std::to_string(i));
+  box.SetItem(2, 9);  // the current mode is mode 10
+  box.AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().For(RequestKind::kReadName).After(4).Times(1));
+  LinkAndReadBack(Via::kTcp);
+  const boxsim::Name kept = box.GetName(0, 9);
+  CSystemSettingDlg& page = dlg->m_volumePanel.m_systemSettingDlg;
+  ASSERT_EQ(g_CurModeIndex, 9);
+  auto saveCurrentMode = [&] {
+    env.boxes.Push(IDOK);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(zorbel::resources::IDC_SS_SAVE_MODE, BN_CLICKED), 0);
+  };
+  auto savesSent = [&] { return box.LogOf(RequestKind::kSystemWrite).size(); };
+
+  saveCurrentMode();
+  ASSERT_FALSE(env.boxes.Shown().empty());
+  EXPECT_EQ(env.boxes.Shown().back().text, g_UIText[13][30]) << "the user is asked for the name";
+  Ticks(120);
+  EXPECT_EQ(savesSent(), 0u) << "nothing overwrote the box's name";
+
+  // Read again one by one once no late answer can come, and shown.
+  for (int t = 0; t < 2000 && g_ModeNamesKnown != 0xFFFFu; ++t) Tick();
+  ASSERT_EQ(g_ModeNamesKnown, 0xFFFFu);
+  Ticks(2);
+  CString shown;
+  page.GetDlgItem(zorbel::resources::IDC_SS_MODE_NAME)->GetWindowText(shown);
+  EXPECT_EQ(shown, "Box mode 9          ");
+  saveCurrentMode();
+  ASSERT_TRUE(TickUntilEmpty());
+  Ticks(60);
+  ASSERT_EQ(savesSent(), 1u);
+  EXPECT_EQ(box.GetName(0, 9), kept);
+
+  // A second box, whose fifth name answer is lost too.
+  dlg->DisconnectTcp();
+  boxsim::BoxEngine second;
+  for (int i = 0; i < 16; ++i) second.SetName(0, i, "Other " + std::to_string(i));
+  second.AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().For(RequestKind::kReadName).After(4).Times(1));
+  auto secondTcp = std::make_unique<boxsim::TcpBox>(second);
+  ASSERT_TRUE(secondTcp->ok()) << secondTcp->error();
+  ASSERT_TRUE(app.m_pClientSocket->Create());
+  ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", secondTcp->Port()));
+  g_LinkAnswered = TRUE;
+  dlg->ConnectVia(kConnectViaTcp);
+  ASSERT_TRUE(TickUntilEmpty());
+  for (int i = 0; i < 16; ++i) {
+    const std::string name(reinterpret_cast<const char*>(g_ModeNames[i]), 20);
+    EXPECT_EQ(name.find("Box mode"), std::string::npos) << i;
+  }
+  CComboBox* selector = static_cast<CComboBox*>(page.GetDlgItem(zorbel::resources::IDC_SS_MODE_SELECT));
+  for (int i = 0; i < selector->GetCount(); ++i) {
+    CString entry;
+    selector->GetLBText(i, entry);
+    EXPECT_EQ(std::string(entry.GetString()).find("Box mode"), std::string::npos) << i;
+  }
+  dlg->DisconnectTcp();
 }
 
 // Removal notices of HID devices other than the box leave a serial link alone, and so does the

@@ -210,6 +210,13 @@ TEST_F(PacketTest, SystemBlocksCarryIndexAndName) {
   // The save packet carries the current-mode global, whatever the stored save mode says.
   g_CurModeIndex = 3;
   g_ParamImage[kWordSaveMode] = 7;
+  // Only a name that is the box's (read from it, or given by the user) goes out.
+  g_ModeNamesKnown = ~(1u << 3);
+  g_HideModeNamesKnown = ~(1u << 15);
+  EXPECT_EQ(m_doc.BuildSystemBlockPacket(0xB7, 1), nullptr);
+  g_CurHiddenModeIndex = 15;
+  EXPECT_EQ(m_doc.BuildSystemBlockPacket(0xB7, 33), nullptr);
+  g_ModeNamesKnown = g_HideModeNamesKnown = 0xFFFF;
   std::vector<BYTE> p = Bytes(m_doc.BuildSystemBlockPacket(0xB7, 1));
   ASSERT_EQ(p.size(), 29u);
   ExpectWellFormed(p);

@@ -35,6 +35,7 @@ class ScanTest : public ::testing::Test {
     g_MicLink = 0;
     g_CurModeIndex = 0;
     g_CurHiddenModeIndex = 0;
+    g_ModeNamesKnown = g_HideModeNamesKnown = 0xFFFF;  // every name is the box's
     doc = std::make_unique<CAudioData>();
     doc->SetAllChanged(FALSE);
   }
@@ -123,6 +124,12 @@ TEST_F(ScanTest, SaveModeSendsTheNameOfTheCurrentModeIndex) {
   std::memcpy(g_ModeNames[2], name, kModeNameBytes);
   // The packet carries the global index, which the pages keep equal to the stored one.
   g_CurModeIndex = 2;
+  // A slot whose name is not the box's (not read from it, none given) is never sent: it would
+  // overwrite the box's name with blanks.
+  g_ModeNamesKnown = ~(1u << 2);
+  doc->m_SystemData.SetSaveMode(2);
+  EXPECT_TRUE(Next(*doc).empty());
+  g_ModeNamesKnown = 1u << 2;
   doc->m_SystemData.SetSaveMode(2);
   const std::vector<BYTE> p = Next(*doc);
   ASSERT_EQ(p.size(), 29u);

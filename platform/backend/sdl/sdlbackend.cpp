@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/sdlbackend.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend/sdl/x11show.h"
+#include "platform/backend/sdl/x11.h"
 #include "platform/core/trace.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
@@ -163,8 +166,18 @@ SDL_Surface* IconSurface(const IconImage& image) {
 
 class SdlBackend final : public IBackend, public ui::IDisplay {
  public:
-  SdlBackend() : m_uiThread(std::this_thread::get_id()), m_queue(CurrentQueue()) {
-    m_wakeEvent = SDL_RegisterEvents(1);
+  // Other threads wake the UI thread through a descriptor of our own, never through SDL: SDL's
+  // wake-up from another thread is an X event sent to its newest window, which the UI thread may
+  // be destroying at that moment.
+  SdlBackend()
+      : m_uiThread(std::this_thread::get_id()),
+        m_queue(CurrentQueue()),
+        m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    // The X connection's descriptor, learnt from a window that is never shown.
+    if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+      m_xFd = X11ConnectionFd(probe);
+      SDL_DestroyWindow(probe);
+    }
     SDL_StartTextInput();
   }
   ~SdlBackend() override {
@@ -172,6 +185,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
     for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
   }
 
   IClock& GetClock() override { return RealClock(); }
@@ -183,7 +197,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       return;
     }
     PresentChanged();
-    m_wakePosted.store(false);
+    // Presenting may have read X events into Xlib's queue, where a wait on the descriptor would
+    // not see them.
+    if (HandleEvents()) return;
     int timeoutMs = -1;
     if (deadline != kNoDeadline) {
       const std::uint64_t now = Clock().NowMicros();
@@ -191,19 +207,25 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
                       ? 0
                       : static_cast<int>(std::min<std::uint64_t>((deadline - now + 999) / 1000, 1u << 30));
     }
-    SDL_Event ev;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs);
-    if (!got) return;
-    Handle(ev);
-    while (SDL_PollEvent(&ev)) Handle(ev);
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {m_xFd, POLLIN, 0}};
+    // Without both descriptors the wait looks again now and then.
+    constexpr int kBlindWaitMs = 10;
+    if ((m_xFd < 0 || m_wakeFd < 0) && (timeoutMs < 0 || timeoutMs > kBlindWaitMs)) timeoutMs = kBlindWaitMs;
+    if (::poll(fds, m_xFd >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+      // Only after the read: a wake-up in between finds the flag still set and needs no write,
+      // as the caller looks at its queue once this returns.
+      m_wakePosted.store(false);
+    }
+    HandleEvents();
   }
 
   void Wake(WakeSignal& signal) override {
     signal.Wake();
     if (&signal == &m_queue->signal && !m_wakePosted.exchange(true)) {
-      SDL_Event ev{};
-      ev.type = m_wakeEvent;
-      SDL_PushEvent(&ev);
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t put = ::write(m_wakeFd, &one, sizeof one);
     }
   }
 
@@ -311,10 +333,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     HICON icon = nullptr;
     {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
-      if (WindowRecord* r = FindWindowRecord(hwnd)) {
-        activate = r->activateOnShow;
-        icon = r->bigIcon ? r->bigIcon : r->smallIcon;
-      }
+      WindowRecord* r = FindWindowRecord(hwnd);
+      // A window being destroyed is not shown, raised or focused again on its way out (its
+      // handlers may still show or move it); its SDL window goes with it.
+      if (!r || r->destroying) return;
+      activate = r->activateOnShow;
+      icon = r->bigIcon ? r->bigIcon : r->smallIcon;
     }
 
     auto it = m_windows.find(hwnd);
@@ -427,8 +451,18 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return POINT{r.left + x, r.top + y};
   }
 
+  // Handles what SDL has queued; whether there was anything.
+  bool HandleEvents() {
+    SDL_Event ev;
+    bool any = false;
+    while (SDL_PollEvent(&ev)) {
+      Handle(ev);
+      any = true;
+    }
+    return any;
+  }
+
   void Handle(const SDL_Event& ev) {
-    if (ev.type == m_wakeEvent) return;
     switch (ev.type) {
       case SDL_MOUSEMOTION:
         if (HWND h = WindowOf(ev.motion.windowID)) {
@@ -518,7 +552,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 
   std::thread::id m_uiThread;
   std::shared_ptr<ThreadQueue> m_queue;
-  Uint32 m_wakeEvent = 0;
+  int m_wakeFd = -1;
+  int m_xFd = -1;
   std::atomic<bool> m_wakePosted{false};
   std::atomic<bool> m_presentPending{false};
   std::map<HWND, Win> m_windows;
@@ -542,6 +577,7 @@ std::unique_ptr<IBackend> OpenSdlBackend() {
     TRACE("no display: %s\n", SDL_GetError());
     return nullptr;
   }
+  KeepGoingOnXErrors();
   SetKeyTranslator(&ControlKeyCharacter);
   return std::make_unique<SdlBackend>();
 }

@@ -1,0 +1,65 @@
+#include "platform/backend/sdl/x11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include "platform/core/trace.h"
+
+namespace zorbel::sdl {
+namespace {
+
+::Display* DisplayOf(SDL_Window* window, ::Window* xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return info.info.x11.display;
+}
+
+// Errors arrive long after their request, while the program reads from the connection; by then
+// nothing can be undone, and a window that went away in between is no reason to end the program.
+// The handler may make no request of its own, so it only reports the numbers.
+int TraceXError(::Display*, XErrorEvent* e) {
+  ZorbelTrace("X error %d (request %d.%d, resource 0x%lx) ignored\n", static_cast<int>(e->error_code),
+              static_cast<int>(e->request_code), static_cast<int>(e->minor_code), e->resourceid);
+  return 0;
+}
+
+}  // namespace
+
+int X11ConnectionFd(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  return display ? ConnectionNumber(display) : -1;
+}
+
+void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }
+
+void ShowSdlWindow(SDL_Window* window, bool activate) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) {
+    SDL_ShowWindow(window);
+    return;
+  }
+  // A user time of 0 tells a window manager that the window was not asked for by the user.
+  const Atom userTime = XInternAtom(display, "_NET_WM_USER_TIME", False);
+  if (activate) {
+    XDeleteProperty(display, xwindow, userTime);
+    SDL_ShowWindow(window);
+    return;
+  }
+  long zero = 0;
+  XChangeProperty(display, xwindow, userTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&zero), 1);
+  ::Window focus = None;
+  int revert = RevertToNone;
+  XGetInputFocus(display, &focus, &revert);
+  SDL_ShowWindow(window);
+  if (focus != None && focus != PointerRoot && focus != xwindow) {
+    XSetInputFocus(display, focus, revert, CurrentTime);
+    XFlush(display);
+  }
+}
+
+}  // namespace zorbel::sdl

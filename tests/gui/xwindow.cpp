@@ -1,0 +1,37 @@
+#include "tests/gui/xwindow.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace guitest {
+
+XTarget NewestShownXWindow() {
+  XTarget found;
+  // SDL numbers its windows upwards from 1.
+  for (Uint32 id = 1; id < 4096; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) continue;
+    found.display = info.info.x11.display;
+    found.window = info.info.x11.window;
+  }
+  return found;
+}
+
+void SendEventAndFocus(const XTarget& target) {
+  auto* display = static_cast<Display*>(target.display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target.window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  XSendEvent(display, target.window, False, NoEventMask, &event);
+  XSetInputFocus(display, target.window, RevertToNone, CurrentTime);
+  XSync(display, False);
+}
+
+}  // namespace guitest
