@@ -414,6 +414,71 @@ class EndToEnd : public ::testing::Test {
     return code;
   }
 
+  // Saves the box's settings to a preset file, changes a value, then loads the file and writes it to
+  // the box with "上传数据到设备"; `beforeUpload` runs right before the upload (a link fault, say). The
+  // box ends holding what the file holds and the program runs on.
+  void PresetRoundTrip(const std::function<void()>& beforeUpload) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    // Plain variables: the lambdas below capture them.
+    const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+    const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
+    constexpr std::uintmax_t kPresetBytes = 18568;
+
+    ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-preset"));
+    const boxsim::BoxState saved = box->State();
+    Shot("preset-saved");
+
+    // A value changed after the save: 3.0 dB typed into music band 1's gain field.
+    constexpr int kTyped = 135;
+    ASSERT_NE(saved.blocks[module][gainParam], kTyped);
+    TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+    ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
+        << "gain word " << box->Word(module, gainParam);
+    box->ClearLog();
+    if (beforeUpload) beforeUpload();
+
+    // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
+    // every module written to the box, then the volumes are read back.
+    Click(at::kFirstFileX, at::kFirstFileY);
+    Click(at::kUploadX, at::kFileButtonY);
+    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    ASSERT_TRUE(box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          std::set<int> written;
+          for (const LoggedRequest& e : log) {
+            if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+            if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
+              return true;
+          }
+          return false;
+        },
+        300s))
+        << "no write of every module followed by the read of the volumes";
+    Shot("preset-loaded");
+
+    // The box holds what it held when the file was saved, word for word (the simulated box changes
+    // none of its words by itself); nothing else was sent.
+    const boxsim::BoxState now = box->State();
+    EXPECT_EQ(now.blocks[module][gainParam], saved.blocks[module][gainParam]) << "the changed gain";
+    std::string differ;
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      for (size_t w = 0; w < saved.blocks[m].size(); ++w)
+        if (now.blocks[m][w] != saved.blocks[m][w])
+          differ += " " + std::to_string(m) + ":" + std::to_string(w) + "=" +
+                    std::to_string(now.blocks[m][w]) + "/" + std::to_string(saved.blocks[m][w]);
+    EXPECT_TRUE(differ.empty()) << "module:word=now/saved" << differ;
+    EXPECT_EQ(now.items, saved.items);
+    EXPECT_EQ(now.names, saved.names);
+    for (const LoggedRequest& e : Requests())
+      EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
+                  e.kind == RequestKind::kReadStatus)
+          << boxsim::RequestKindName(e.kind);
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
+    EXPECT_TRUE(Running());
+    ExpectNoSanitizerReport();
+  }
+
   std::string name, display;
   fs::path home, installed;
   guitest::XvfbServer xvfb;
@@ -731,65 +796,12 @@ TEST_F(EndToEnd, Mode) {
   EXPECT_TRUE(Running());
 }
 
-TEST_F(EndToEnd, Preset) {
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  // Plain variables: the lambdas below capture them.
-  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
-  const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
-  constexpr std::uintmax_t kPresetBytes = 18568;
+TEST_F(EndToEnd, Preset) { PresetRoundTrip(nullptr); }
 
-  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-preset"));
-  const boxsim::BoxState saved = box->State();
-  Shot("preset-saved");
-
-  // A value changed after the save: 3.0 dB typed into music band 1's gain field.
-  constexpr int kTyped = 135;
-  ASSERT_NE(saved.blocks[module][gainParam], kTyped);
-  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
-  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
-      << "gain word " << box->Word(module, gainParam);
-  box->ClearLog();
-
-  // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
-  // every module written to the box, then the volumes are read back.
-  Click(at::kFirstFileX, at::kFirstFileY);
-  Click(at::kUploadX, at::kFileButtonY);
-  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-  ASSERT_TRUE(box->WaitFor(
-      [&](const std::vector<LoggedRequest>& log) {
-        std::set<int> written;
-        for (const LoggedRequest& e : log) {
-          if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
-          if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
-            return true;
-        }
-        return false;
-      },
-      180s))
-      << "no write of every module followed by the read of the volumes";
-  Shot("preset-loaded");
-
-  // The box holds what it held when the file was saved, word for word (the simulated box changes
-  // none of its words by itself); nothing else was sent.
-  const boxsim::BoxState now = box->State();
-  EXPECT_EQ(now.blocks[module][gainParam], saved.blocks[module][gainParam]) << "the changed gain";
-  std::string differ;
-  for (int m = 0; m < boxsim::kModuleCount; ++m)
-    for (size_t w = 0; w < saved.blocks[m].size(); ++w)
-      if (now.blocks[m][w] != saved.blocks[m][w])
-        differ += " " + std::to_string(m) + ":" + std::to_string(w) + "=" + std::to_string(now.blocks[m][w]) +
-                  "/" + std::to_string(saved.blocks[m][w]);
-  EXPECT_TRUE(differ.empty()) << "module:word=now/saved" << differ;
-  EXPECT_EQ(now.items, saved.items);
-  EXPECT_EQ(now.names, saved.names);
-  for (const LoggedRequest& e : Requests())
-    EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
-                e.kind == RequestKind::kReadStatus)
-        << boxsim::RequestKindName(e.kind);
-  std::error_code error;
-  EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
-  EXPECT_TRUE(Running());
-  ExpectNoSanitizerReport();
+// The same over a link that loses every third answer: what was lost is sent again, and no late or
+// missing answer makes a module be skipped.
+TEST_F(EndToEnd, PresetOverALossyLink) {
+  PresetRoundTrip([&] { box->AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().Every(3).Always()); });
 }
 
 TEST_F(EndToEnd, InstalledCopyKeepsPresetsInTheUsersDataFolder) {
