@@ -45,7 +45,8 @@
   /* Page bar -> main window: show the access-code field. Main window -> page bar: show "Aux". */     \
   X(WM_SHOW_CODE_ENTRY, 0x59B)                                                                        \
   X(WM_SHOW_AUX_BUTTON, 0x59C)                                                                        \
-  /* Page bar or a page -> main window: empty the queue and search for the box. */                    \
+  /* Page bar, or the main window itself (new address, search after an unlink): empty the queue */    \
+  /* and search for the box. */                                                                       \
   X(WM_START_CONNECT, 0x59E)                                                                          \
   /* Main window to itself: show the hide button. Hide button -> page bar: show the hidden pages. */  \
   X(WM_SHOW_HIDE_BUTTON, 0x5A3)                                                                       \
