@@ -25,8 +25,6 @@ namespace {
 constexpr int kReadBackSystemItems[] = {1, 2, 3, 4, 20, 21, 5};
 // Hidden system items read last; the answer to the last one ends the read-back.
 constexpr int kReadBackHiddenItems[] = {33, 34};
-// The status read an idle link sends now and then: B0 1E 10, data word 0x30.
-constexpr WORD kStatusItem = 0x30;
 constexpr int kModuleCount = 26;
 
 // The box is among the HID devices present.
@@ -322,8 +320,9 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
     // A name list whose answers could not be trusted is read again while the link is quiet.
   } else if (idle >= *link.idlePoll) {
     idle = 0;
+    // The status read an idle link sends now and then.
     if (m_pAudioData && m_pCommand->GetQueueCount() == 0)
-      QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusItem));
+      QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
   } else if (m_pAudioData) {
     if (CSendData* next = m_pAudioData->ScanChangedParameter()) QueueCommand(next);
   }

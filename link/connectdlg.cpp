@@ -52,6 +52,7 @@ BOOL CConnectDlg::OnInitDialog() {
     m_pClientSocket = app->m_pClientSocket;
     m_pAudioData = app->m_pAudioData;
     if (m_pClientSocket) m_pClientSocket->m_pCommand = m_pCommand;
+    if (m_pCommand) m_pCommand->SetClientSocket(m_pClientSocket);
   }
 
   // A search only starts without a link, so whatever these say is left over from an earlier link
@@ -243,18 +244,9 @@ void CConnectDlg::StepTcp() {
     if (m_nTicks % 2 == 0 && m_pCommand && m_pClientSocket) {
       ++m_nTries;
       QueueLinkRequest();
-      // The send may wait and handle messages meanwhile, so it goes out from a copy, not the lock.
-      std::vector<BYTE> packet;
-      {
-        CSingleLock lock(&m_pCommand->GetLock(), TRUE);
-        if (m_pCommand->GetQueueCount() > 0) {
-          const CSendData* head = m_pCommand->GetHead();
-          packet.assign(head->GetBytes(), head->GetBytes() + head->GetLength());
-        }
-      }
-      if (!packet.empty()) {
+      if (m_pCommand->GetQueueCount() > 0) {
         m_bTcpAsked = TRUE;
-        m_pClientSocket->Send(packet.data(), static_cast<int>(packet.size()), 0);
+        m_pCommand->WriteHead(kTransportTcp);
       }
     }
     return;

@@ -632,8 +632,8 @@ TEST_P(LateAnswerTest, AWriteAllReachesTheBoxWholeAndEndsOnlyThen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LateAnswerTest,
-                         ::testing::Values(LateCase{Via::kTcp, 1'450'000}, LateCase{Via::kTcp, 2'500'000},
-                                           LateCase{Via::kSerial, 1'450'000},
+                         ::testing::Values(LateCase{Via::kTcp, 1'400'000}, LateCase{Via::kTcp, 2'500'000},
+                                           LateCase{Via::kSerial, 1'400'000},
                                            LateCase{Via::kSerial, 2'500'000}),
                          [](const auto& info) {
                            return NameOf(info.param.via) + std::to_string(info.param.latencyMicros / 1000) +
