@@ -2,6 +2,7 @@
 
 #include "app/barstyle.h"
 #include "app/otherdlg.h"
+#include "link/command.h"
 #include "link/linkapp.h"
 #include "link/linkstate.h"
 #include "link/usbhid.h"
@@ -334,10 +335,8 @@ void CSwitchChDlg::OnConnect() {
     } else {
       g_LinkStage = 1;
     }
-  } else if (hid &&
-             hid->OpenDevice(static_cast<USHORT>(g_UsbVendorId), static_cast<USHORT>(g_UsbProductId))) {
+  } else if (app && app->m_pCommand && app->m_pCommand->OpenUsb()) {
     g_LinkStage = 0;
-    hid->StartReadThread();
   } else {
     g_LinkStage = 1;  // the search skips USB
   }

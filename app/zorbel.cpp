@@ -63,6 +63,7 @@ void CZorbelApp::CreateServices() {
   m_pCommand = new CCommand(m_pSerialPort);
   m_pClientSocket = new CClientSocket;
   m_pClientSocket->m_pCommand = m_pCommand;
+  m_pCommand->SetClientSocket(m_pClientSocket);
   m_pUSBHid = new CUSBHid(m_pCommand);
   m_pCommand->SetUSBHid(m_pUSBHid);
   // The pages ask their questions through the model layer; this is the box they get.

@@ -177,10 +177,9 @@ BOOL CZorbelDlg::OnInitDialog() {
 
   if (m_pUSBHid) {
     m_pUSBHid->EnumDevices();
-    if (m_pUSBHid->OpenDevice(static_cast<USHORT>(g_UsbVendorId), static_cast<USHORT>(g_UsbProductId))) {
+    if (m_pCommand && m_pCommand->OpenUsb()) {
       TRACE("USB HID box opened\n");
       g_LinkStage = 0;
-      m_pUSBHid->StartReadThread();
     } else {
       TRACE("USB HID box not present\n");
       g_LinkStage = 1;

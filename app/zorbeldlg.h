@@ -132,9 +132,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void OnMicVolumeDown();
   void OnEffectVolumeUp();
   void OnEffectVolumeDown();
-  // Checks the code field once the focus has left it (posted, never from the focus change itself).
-  static constexpr UINT WM_CHECK_ACCESS_CODE = WM_APP + 0x107;
-
   // The parts the bars and tests reach.
   CMusicDlg m_musicPage;
   CDynamicEQDlg m_dynamicEQPage;
@@ -260,7 +257,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
   // Writes the head once over the link; FALSE when the link failed to take it.
-  BOOL WriteHead(int transport, CSendData& head);
+  BOOL WriteHead(int transport);
   // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
   void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
   // Tells the user to connect the box and returns TRUE while no link is up.

@@ -5,6 +5,7 @@
 #include "link/command.h"
 #include "link/connectdlg.h"
 #include "link/connectinfodlg.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
@@ -113,16 +114,16 @@ void CZorbelDlg::ConnectVia(int code) {
 
   UINT_PTR timer = kTimerSerialPacing;
   if (code == kConnectViaUsb) {
-    g_Transport = kTransportUsb;
+    UseLinkPort(kTransportUsb);
     g_LinkStage = kTransportUsb;
     timer = kTimerUsbPacing;
   } else if (code == kConnectViaTcp) {
     m_pSocket = m_pClientSocket;
-    g_Transport = kTransportTcp;
+    UseLinkPort(kTransportTcp);
     g_LinkStage = kTransportTcp;
     timer = kTimerTcpPacing;
   } else {
-    g_Transport = kTransportSerial;
+    UseLinkPort(kTransportSerial);
     g_LinkStage = kTransportSerial;
     if (!OpenSerial(portName)) {
       // A port that answered the search but does not open again carries no link.
@@ -147,9 +148,9 @@ BOOL CZorbelDlg::OpenSerial(const CString& portName) {
 
 BOOL CZorbelDlg::QueueCommand(CSendData* data) {
   if (data == nullptr) return FALSE;
-  const BOOL tooLongForHid = g_Transport == kTransportUsb && data->GetLength() > kHidPayloadBytes;
-  ASSERT(!tooLongForHid);
-  if (!g_Connected || m_pCommand == nullptr || tooLongForHid) {
+  const BOOL tooLong = data->GetLength() > LinkPortInUse().maxPacketBytes;
+  ASSERT(!tooLong);
+  if (!g_Connected || m_pCommand == nullptr || tooLong) {
     delete data;
     return FALSE;
   }
@@ -179,7 +180,7 @@ void CZorbelDlg::QueueModuleWrite(int module, BOOL pieces) {
 
 void CZorbelDlg::ReadAllFromDevice() {
   if (m_pAudioData == nullptr) return;
-  const BOOL pieces = g_Transport == kTransportUsb;
+  const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module = 0; module < kModuleCount; ++module) QueueModuleRead(module, pieces);
   for (int i = 0; i < kModeNameCount; ++i) QueueCommand(m_pAudioData->BuildReadModeNamePacket(i));
   for (int item : kReadBackSystemItems) QueueCommand(m_pAudioData->BuildReadSystemPacket(item));
@@ -196,7 +197,7 @@ LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
   if (m_pCommand) m_pCommand->ClearQueue();
   RefreshVolumePanel();
   if (g_ParamImage[kWordPanelLock] == 1) {
-    if (g_LinkStage != kTransportUsb) AfxMessageBox(g_UIText[13][27]);
+    if (LinkPortInUse().transport != kTransportUsb) AfxMessageBox(g_UIText[13][27]);
     ShowUnlockDialog();
   }
   return 0;
@@ -255,14 +256,14 @@ BOOL CZorbelDlg::DisconnectSerial() {
 
 BOOL CZorbelDlg::DisconnectTcp() {
   DropLink(kTimerTcpPacing);
-  if (m_pSocket) m_pSocket->Close();
+  if (m_pSocket && m_pCommand) m_pCommand->CloseLink(kTransportTcp);
   m_pSocket = nullptr;
   return TRUE;
 }
 
 BOOL CZorbelDlg::DisconnectUsb() {
   DropLink(kTimerUsbPacing);
-  if (m_pUSBHid) m_pUSBHid->CloseDevice();
+  if (m_pCommand) m_pCommand->CloseLink(kTransportUsb);
   EnableUnlessLocked();
   return TRUE;
 }
@@ -285,12 +286,10 @@ LRESULT CZorbelDlg::OnSerialEvent(WPARAM wParam, LPARAM) {
 
 BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
   if (m_pUSBHid == nullptr) return TRUE;
-  const USHORT vid = static_cast<USHORT>(g_UsbVendorId), pid = static_cast<USHORT>(g_UsbProductId);
   if (nEventType == DBT_DEVICEARRIVAL) {
-    if (m_pUSBHid->OpenDevice(vid, pid)) {
-      g_LinkStage = kTransportUsb;
-      m_pUSBHid->StartReadThread();
-    }
+    // Only says the box can be found over USB HID next time; a link up on another transport stays
+    // on it (LinkPortInUse).
+    if (m_pCommand && m_pCommand->OpenUsb()) g_LinkStage = kTransportUsb;
   } else if (nEventType == DBT_DEVICEREMOVECOMPLETE) {
     // Only the box's own removal matters: another HID device (a mouse, a keyboard) leaves every
     // link as it is.
@@ -300,9 +299,8 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
     } else if (m_pUSBHid->IsOpen()) {
       m_pUSBHid->CloseDevice();
     }
-    if (m_pUSBHid->OpenDevice(vid, pid)) {
+    if (m_pCommand && m_pCommand->OpenUsb()) {
       g_LinkStage = kTransportUsb;
-      m_pUSBHid->StartReadThread();
     } else if (!g_Connected) {
       g_LinkStage = kTransportSerial;
     }
@@ -338,31 +336,19 @@ void CZorbelDlg::PumpSerialQueue() { PumpQueue(*PacingLinkOfTimer(kTimerSerialPa
 void CZorbelDlg::PumpTcpQueue() { PumpQueue(*PacingLinkOfTimer(kTimerTcpPacing)); }
 void CZorbelDlg::PumpUsbQueue() { PumpQueue(*PacingLinkOfTimer(kTimerUsbPacing)); }
 
-BOOL CZorbelDlg::WriteHead(int transport, CSendData& head) {
-  switch (transport) {
-    case kTransportSerial:
-      return m_pCommand->SendHeadSerial();
-    case kTransportTcp:
-      return m_pSocket != nullptr &&
-             m_pSocket->Send(head.GetBytes(), head.GetLength(), 0) == head.GetLength();
-    case kTransportUsb:
-      if (m_pUSBHid && BuildHidReport(head.GetBytes(), head.GetLength(), g_HidReport))
-        m_pUSBHid->Write(g_HidReport, kHidReportBytes);
-      return TRUE;
-    default:
-      return TRUE;
-  }
-}
+BOOL CZorbelDlg::WriteHead(int transport) { return m_pCommand->WriteHead(transport); }
 
 void CZorbelDlg::PumpQueue(const PacingLink& link) {
   enum { kNothing, kWriteFailed, kGiveUp } outcome = kNothing;
+  BOOL write = FALSE;
   {
     CSingleLock lock(&m_pCommand->GetLock(), TRUE);
     if (m_pCommand->GetQueueCount() == 0) return;
     CSendData* head = m_pCommand->GetHead();
     if (head->IsSendPending()) {
-      head->SetSendPending(FALSE);
-      if (!WriteHead(link.transport, *head)) outcome = kWriteFailed;
+      // A late answer to the packet before must find nothing written that it could take.
+      if (m_pCommand->HoldsWrites()) return;
+      write = TRUE;
     } else {
       head->SetWaitTicks(head->GetWaitTicks() + 1);
       if (head->GetWaitTicks() > kAnswerTicks) {
@@ -378,6 +364,7 @@ void CZorbelDlg::PumpQueue(const PacingLink& link) {
       }
     }
   }
+  if (write && !WriteHead(link.transport)) outcome = kWriteFailed;
   // A failed send drops the link at once; so does the last time-out.
   if (outcome != kNothing) (this->*link.disconnect)();
 }

@@ -3,6 +3,7 @@
 #include "app/zorbeldlg.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/updatedatadlg.h"
 #include "model/appmessages.h"
@@ -172,7 +173,7 @@ void CZorbelDlg::QueueDeviceModeRecall(int mode) {
   if (mode >= 1)
     QueueCommand(
         m_pAudioData->BuildShortPacket(kCmdWrite, kAddrSystem, kItemRecallMode, static_cast<WORD>(mode - 1)));
-  const BOOL pieces = g_LinkStage == kTransportUsb;
+  const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module = 0; module < kModuleCount; ++module) QueueModuleRead(module, pieces);
 }
 
@@ -181,7 +182,7 @@ void CZorbelDlg::QueueHiddenModeRecall(int mode) {
   if (mode >= 1)
     QueueCommand(m_pAudioData->BuildShortPacket(kCmdWrite, kAddrSystem, kItemRecallHiddenMode,
                                                 static_cast<WORD>(mode - 1)));
-  const BOOL pieces = g_LinkStage == kTransportUsb;
+  const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module : kHiddenModules) QueueModuleRead(module, pieces);
   // Over USB HID the volumes' first piece follows, so the last answer is a piece of its own.
   if (pieces) QueueCommand(m_pAudioData->BuildReadModulePartPacket(kVolumeModule, 0));
@@ -243,7 +244,7 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_graph.Invalidate();
-  const BOOL pieces = g_LinkStage == kTransportUsb;
+  const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module = 0; module < kModuleCount; ++module) QueueModuleWrite(module, pieces);
   // The answer to this read ends the write-all and hides the pop-up; its time only covers an end
   // that never comes, so it grows with the packets queued.
@@ -275,7 +276,7 @@ LRESULT CZorbelDlg::OnUploadHiddenParams(WPARAM, LPARAM) {
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_graph.Invalidate();
   ShowConnectPopup(kHiddenWritePopupMs);
-  const BOOL pieces = g_LinkStage == kTransportUsb;
+  const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module : kHiddenModules) QueueModuleWrite(module, pieces);
   return 0;
 }

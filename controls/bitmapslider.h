@@ -3,12 +3,9 @@
 // the user's changes with posted notices and never touches the model.
 #pragma once
 
+#include "model/appmessages.h"  // WM_SLIDER_MOVING, WM_SLIDER_MOVED
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/static.h"
-
-// wParam = control id, lParam = position.
-#define WM_SLIDER_MOVING 0x28D1  // every 50 ms while dragged, when the position changed
-#define WM_SLIDER_MOVED 0x28D2   // on release, on each key and on wheel messages
 
 class CBitmapSlider : public CStatic {
  public:

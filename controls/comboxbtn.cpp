@@ -176,6 +176,7 @@ void CComboxBtn::ShowDropList() {
 
 void CComboxBtn::OnLButtonDown(UINT nFlags, CPoint point) {
   m_bHover = FALSE;
+  bool opened = false;
   if (m_pDrop) {
     CPoint screen = point;
     ClientToScreen(&screen);
@@ -185,11 +186,16 @@ void CComboxBtn::OnLButtonDown(UINT nFlags, CPoint point) {
       if (!m_rcDrop.PtInRect(screen)) m_pDrop->ShowWindow(SW_HIDE);
     } else {
       ShowDropList();
+      opened = true;
     }
   }
   Invalidate(TRUE);
   // Taking the focus from an open list closes it.
   CButton::OnLButtonDown(nFlags, point);
+  // The list opened by this press takes the focus at once (not only once the pointer has moved
+  // over the button): the next click anywhere else, Escape or a switch to another window or
+  // page then closes it, so it never floats over a page it does not belong to.
+  if (opened && m_pDrop->IsWindowVisible()) List()->SetFocus();
 }
 
 void CComboxBtn::OnMouseMove(UINT nFlags, CPoint point) {

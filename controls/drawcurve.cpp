@@ -64,9 +64,6 @@ constexpr int kTipHeight = 80;
 // The user EQ limits page: no handles and no selected band's tip there.
 constexpr int kSoundEnhancePage = 10;
 
-// Posted to the graph by SetSpectrumData from another thread.
-constexpr UINT kSpectrumReadyMessage = WM_USER + 0x130;
-
 int Trunc(double v) {
   if (!(v == v)) return 0;
   if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -215,7 +212,7 @@ ON_WM_RBUTTONUP()
 ON_WM_MOUSEWHEEL()
 ON_WM_MOUSELEAVE()
 ON_WM_TIMER()
-ON_MESSAGE(kSpectrumReadyMessage, OnSpectrumReady)
+ON_MESSAGE(WM_SPECTRUM_READY, OnSpectrumReady)
 END_MESSAGE_MAP()
 
 // GDI+ objects every plot render uses, made once.
@@ -646,7 +643,7 @@ void CDrawCurve::SetSpectrumData(int nCount, const double* pValues) {
   if (IsOwnThread())
     DrawCurve(m_nSelFilterIndex);
   else if (m_hWnd && !m_bSpectrumPosted.exchange(true))
-    ::PostMessage(m_hWnd, kSpectrumReadyMessage, 0, 0);
+    ::PostMessage(m_hWnd, WM_SPECTRUM_READY, 0, 0);
 }
 
 LRESULT CDrawCurve::OnSpectrumReady(WPARAM, LPARAM) {
@@ -738,23 +735,41 @@ void CDrawCurve::TrackBand(CEQ* pEQ, CPoint point) {
     cur->m_bMouseExtra[0] = cur->m_bMouseExtra[1] = FALSE;
     if (cur->m_bDragging) DragStep(cur, point);
     over = HandleHolds(cur, point);
+  } else if (const int i = FirstHandleAt(pEQ, point); i >= 0) {
+    // Hovering selects the band; its tip shows at the next render.
+    CFilter* f = pEQ->GetFilter(i);
+    m_pCurFilter = f;
+    f->m_bHot = TRUE;
+    m_nSelFilterIndex = i;
+    if (f->m_bWheelEdit && !f->m_bDragging) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    over = TRUE;
   } else {
-    for (INT_PTR i = 0; i < pEQ->GetSize(); ++i) {
-      CFilter* f = pEQ->GetFilter(static_cast<int>(i));
-      if (!HandleHolds(f, point)) {
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        continue;
-      }
-      // Hovering selects the band; its tip shows at the next render.
-      m_pCurFilter = f;
-      f->m_bHot = TRUE;
-      m_nSelFilterIndex = static_cast<int>(i);
-      if (f->m_bWheelEdit && !f->m_bDragging) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
-      over = TRUE;
-      break;
-    }
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
   }
   m_bOverFilter = over;
+}
+
+int CDrawCurve::FirstHandleAt(CEQ* pEQ, CPoint point) {
+  for (INT_PTR i = 0; pEQ && i < pEQ->GetSize(); ++i)
+    if (HandleHolds(pEQ->GetFilter(static_cast<int>(i)), point)) return static_cast<int>(i);
+  return -1;
+}
+
+CFilter* CDrawCurve::TakeHandleAt(CPoint point) {
+  // A press takes the handle under it whatever the moves before it left behind: a release clears
+  // the hover state, a crossover step never sets it, and a press may come without any move.
+  CEQ* eq = IsEditingAllowed() ? GetRouteEQ(m_nRouteType) : nullptr;
+  if (m_pCurFilter && !Holds(eq, m_pCurFilter)) m_pCurFilter = nullptr;
+  CFilter* f = m_pCurFilter && HandleHolds(m_pCurFilter, point) ? m_pCurFilter : nullptr;
+  if (f == nullptr) {
+    const int i = FirstHandleAt(eq, point);
+    if (i < 0) return nullptr;
+    f = eq->GetFilter(i);
+    m_pCurFilter = f;
+  }
+  f->m_bHot = TRUE;
+  m_bOverFilter = TRUE;
+  return f;
 }
 
 void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
@@ -798,15 +813,11 @@ void CDrawCurve::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CDrawCurve::StartDrag(CPoint point) {
-  CFilter* cur = m_pCurFilter;
-  if (cur == nullptr || !HandleHolds(cur, point)) return;
-  if (cur->m_bHot) {
-    cur->m_bDragging = TRUE;
-    cur->BeginDrag(point);
-    SelectCurrent();
-  } else {
-    cur->m_bDragging = FALSE;
-  }
+  CFilter* cur = TakeHandleAt(point);
+  if (cur == nullptr) return;
+  cur->m_bDragging = TRUE;
+  cur->BeginDrag(point);
+  SelectCurrent();
 }
 
 void CDrawCurve::EndDrag() {
@@ -816,7 +827,7 @@ void CDrawCurve::EndDrag() {
 
 void CDrawCurve::OnRButtonDown(UINT nFlags, CPoint point) {
   SetCapture();
-  if (IsEditableKind()) ArmWheel();
+  if (IsEditableKind()) ArmWheel(point);
   CStatic::OnRButtonDown(nFlags, point);
 }
 
@@ -826,10 +837,10 @@ void CDrawCurve::OnRButtonUp(UINT nFlags, CPoint point) {
   CStatic::OnRButtonUp(nFlags, point);
 }
 
-void CDrawCurve::ArmWheel() {
+void CDrawCurve::ArmWheel(CPoint point) {
   SetFocus();  // wheel messages go to the focus
-  CFilter* cur = m_pCurFilter;
-  if (!m_bOverFilter || cur == nullptr || !cur->m_bHot || cur->m_bDragging) return;
+  CFilter* cur = m_pCurFilter && m_pCurFilter->m_bDragging ? m_pCurFilter : TakeHandleAt(point);
+  if (cur == nullptr || cur->m_bDragging) return;
   const short type = cur->GetFilterType();
   if (type != kFilterPeak && type != kFilterLowShelf && type != kFilterHighShelf) return;
   cur->m_bDragging = FALSE;

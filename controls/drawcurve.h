@@ -180,7 +180,12 @@ class CDrawCurve : public CStatic {
   void DragStep(CFilter* pFilter, CPoint point);
   void StartDrag(CPoint point);
   void EndDrag();
-  void ArmWheel();
+  void ArmWheel(CPoint point);
+  // The first band of the set whose handle holds the point, or -1.
+  static int FirstHandleAt(CEQ* pEQ, CPoint point);
+  // The editable handle a press at the point takes (the current band first), made current and
+  // hot; nullptr where there is none or the route takes no edits.
+  CFilter* TakeHandleAt(CPoint point);
   void SelectCurrent();
   BOOL StepWheel(CFilter* pFilter, short zDelta);
   void ResetHover();

@@ -11,6 +11,10 @@ namespace {
 constexpr COLORREF kListBk = 0x32221B;
 constexpr COLORREF kHighlight = 0x8A850D;
 constexpr int kDefaultItemHeight = 16;
+// While the list is open it looks after its owner this often: a page switch, a modal box or a
+// minimised window hides or disables the owner without telling the list.
+constexpr UINT_PTR kOwnerWatchTimer = 1;
+constexpr UINT kOwnerWatchMs = 50;
 }  // namespace
 
 // ---- CDropListBox --------------------------------------------------------------------------
@@ -19,6 +23,7 @@ BEGIN_MESSAGE_MAP(CDropListBox, CListBox)
 ON_WM_CREATE()
 ON_WM_CTLCOLOR_REFLECT()
 ON_WM_KILLFOCUS()
+ON_WM_KEYDOWN()
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -97,6 +102,14 @@ void CDropListBox::OnKillFocus(CWnd* pNewWnd) {
   }
 }
 
+void CDropListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_ESCAPE) {
+    if (CWnd* popup = GetParent()) popup->ShowWindow(SW_HIDE);
+    return;
+  }
+  CListBox::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CDropListBox::OnMouseMove(UINT nFlags, CPoint point) {
   // Hot tracking: the item under the mouse is the selection (no notice).
   for (int i = 0; i < GetCount(); ++i) {
@@ -112,6 +125,7 @@ void CDropListBox::OnMouseMove(UINT nFlags, CPoint point) {
 BEGIN_MESSAGE_MAP(CDropWnd, CWnd)
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_TIMER()
 ON_LBN_SELCHANGE(CDropListBox::kListId, OnSelChange)
 END_MESSAGE_MAP()
 
@@ -156,6 +170,26 @@ void CDropWnd::OnSize(UINT nType, int cx, int cy) {
 void CDropWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
   m_nShowStatus = nStatus;
   CWnd::OnShowWindow(bShow, nStatus);
+  if (bShow)
+    SetTimer(kOwnerWatchTimer, kOwnerWatchMs, nullptr);
+  else
+    KillTimer(kOwnerWatchTimer);
+}
+
+void CDropWnd::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kOwnerWatchTimer) return CWnd::OnTimer(nIDEvent);
+  // Also a list shown again with its restored owner: it no longer has the focus, so no click
+  // elsewhere would close it.
+  if (!OwnerTakesPicks() || CWnd::GetFocus() != m_pList) ShowWindow(SW_HIDE);
+}
+
+BOOL CDropWnd::OwnerTakesPicks() const {
+  if (m_pOwner == nullptr || m_pOwner->GetSafeHwnd() == nullptr || !m_pOwner->IsWindowVisible()) return FALSE;
+  CWnd* top = m_pOwner->GetTopLevelParent();
+  for (HWND h = m_pOwner->GetSafeHwnd(); h != nullptr;
+       h = top && h == top->GetSafeHwnd() ? nullptr : ::GetParent(h))
+    if (!::IsWindowEnabled(h)) return FALSE;
+  return top == nullptr || !top->IsIconic();
 }
 
 void CDropWnd::OnSelChange() {
@@ -165,7 +199,7 @@ void CDropWnd::OnSelChange() {
   CPoint cursor;
   ::GetCursorPos(&cursor);
   if (rc.PtInRect(cursor)) {
-    if (m_pOwner != nullptr) m_pOwner->SendMessage(WM_DROPLIST_SELCHANGE, m_pList->GetCurSel(), 0);
+    if (OwnerTakesPicks()) m_pOwner->SendMessage(WM_DROPLIST_SELCHANGE, m_pList->GetCurSel(), 0);
   } else {
     // A keyboard change while the mouse is elsewhere is no pick.
     m_pList->SetCurSel(m_pList->GetLastSel());

@@ -1,17 +1,16 @@
 // The drop-down kit of the combo button: an owner-drawn list in the program's dark colours
 // (CDropListBox) inside a borderless top-most pop-up (CDropWnd). The highlight follows the mouse,
-// losing the focus closes the pop-up, and a pick is sent to the pop-up's owner.
+// and a pick is sent to the pop-up's owner. An open list closes without a pick when it loses the
+// focus (a click anywhere else), on Escape, and as soon as its owner is hidden, disabled or
+// minimised: a pick only ever edits a control that is shown.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "model/appmessages.h"  // WM_DROPLIST_SELCHANGE
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/listbox.h"
-
-// From the pop-up to its owner (sent): wParam = the picked item, lParam = 0. From the combo button
-// to its page (posted): wParam = the notify id the page chose, lParam = the item.
-#define WM_DROPLIST_SELCHANGE 0x722
 
 class CDropListBox : public CListBox {
  public:
@@ -33,6 +32,7 @@ class CDropListBox : public CListBox {
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
@@ -68,6 +68,9 @@ class CDropWnd : public CWnd {
   // Whether the press at this point is the one that closed the list; forgets it either way.
   BOOL TakeClosedByPress(CPoint screen);
 
+  // Whether the owner is shown, enabled and not minimised, so that a pick could edit it.
+  BOOL OwnerTakesPicks() const;
+
   // Status of the last WM_SHOWWINDOW: 0 whenever ShowWindow showed or hid the pop-up.
   UINT m_nShowStatus = 0;
   CDropListBox* m_pList = nullptr;
@@ -75,6 +78,7 @@ class CDropWnd : public CWnd {
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSelChange();
   DECLARE_MESSAGE_MAP()
 

@@ -8,6 +8,7 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/protocol.h"
 #include "platform/core/trace.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/winapp.h"
@@ -18,24 +19,11 @@ namespace {
 
 constexpr BYTE kBlank = 0x20;
 
-// Short answers: 0xEE and a code.
-constexpr BYTE kShortLead = 0xEE;
-constexpr BYTE kAnswerAck = 0xBB;      // acknowledgement; consent to an outstanding unlink request
-constexpr BYTE kAnswerLinkAck = 0xCC;  // acknowledgement
-constexpr BYTE kAnswerReset = 0xAA;    // forget what was received, keep the packet in flight
+// How much later than the bound its first answer sets the answer to a repeated packet's last write
+// may still come: the box's own jitter and ticks handled late.
+constexpr unsigned long long kLateAnswerMarginMs = 250;
 
-// Data frames: F5 kind L command block item data... checksum, L + 3 bytes in all.
-constexpr BYTE kFrameStart = 0xF5;
-constexpr int kFrameHeader = 6;  // bytes before the data
-constexpr int kFrameOverhead = 7;
-
-constexpr int kSystemBlock = 30;
-constexpr int kNameItem = 0;
-constexpr int kHideNameItem = 32;
 constexpr int kStatusKeyShiftByte = 10;
-constexpr int kItemLastOfReadBack = 34;
-constexpr int kPasswordItem = 5;
-constexpr int kStatusBlock = 48;
 constexpr int kVolumesTotal = 29;
 constexpr int kHiddenTotal = 59;
 constexpr int kHideMusicModule = 22;
@@ -47,14 +35,6 @@ constexpr int kPasswordTotal = 11;
 constexpr int kStatusTotal = 18;
 constexpr int kNameTotal = 27;
 
-// Request bytes the decoders look at in the head.
-constexpr BYTE kCmdReadByte = 0xB0;
-constexpr BYTE kCmdWriteByte = 0xB7;
-constexpr BYTE kSystemAddr = 0x1E;
-constexpr BYTE kLinkSub = 0x30;
-constexpr BYTE kReadModuleSub = 0x10;
-constexpr BYTE kUnlinkValue = 0xAA;
-
 void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
   const int words = std::min(dataBytes / 2, maxWords);
   for (int k = 0; k < words && firstWord + k < kParamImageWords; ++k)
@@ -63,7 +43,7 @@ void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
 
 bool IsRead(const CSendData* head) {
   const BYTE* p = head ? head->GetBytes() : nullptr;
-  return p && head->GetLength() >= 7 && p[3] == kCmdReadByte && p[4] == kSystemAddr;
+  return p && head->GetLength() >= 7 && p[3] == kCmdRead && p[4] == kAddrSystem;
 }
 
 // B0 1E 10 module 00: the read of a whole module; its module, or -1.
@@ -71,7 +51,7 @@ int ModuleRead(const CSendData* head) {
   if (!IsRead(head) || head->GetLength() != 9) return -1;
   const BYTE* p = head->GetBytes();
   ModuleBlock block;
-  return p[5] == kReadModuleSub && p[7] == 0 && GetModuleBlock(p[6], block) ? p[6] : -1;
+  return p[5] == kSubReadModule && p[7] == 0 && GetModuleBlock(p[6], block) ? p[6] : -1;
 }
 
 // Total length of a whole-module answer on serial and TCP; 0 for no module.
@@ -107,7 +87,7 @@ int AnswerTotal(const CSendData* head) {
   if (head->GetLength() == 7) return p[5] == kPasswordItem ? kPasswordTotal : kItemTotal;
   if (head->GetLength() != 9) return 0;
   if (p[5] == kNameItem || p[5] == kHideNameItem) return kNameTotal;
-  if (p[5] != kReadModuleSub) return 0;
+  if (p[5] != kSubReadModule) return 0;
   return p[6] == kStatusBlock ? kStatusTotal : ModuleAnswerTotal(p[6]);
 }
 
@@ -148,6 +128,13 @@ void CCommand::PopHead() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_queue.GetSize() > 0) {
     const CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
+    if (head->GetWriteCount() > 1) {
+      // The box answers every write. This answer came no later after the first write than any
+      // answer takes, so the answer to the last write comes by now plus the writes' spread.
+      const unsigned long long until =
+          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
+      m_nHoldWritesUntilMs = std::max(m_nHoldWritesUntilMs, until);
+    }
     const int module = ModuleRead(head);
     if (module >= 0)
       m_nEarlierReads |= 1u << module;
@@ -178,7 +165,7 @@ void CCommand::DeleteRecords() {
 
 void CCommand::ResetReceive() {
   CSingleLock lock(&m_lock, TRUE);
-  // The HID read thread pops too; it must not touch a port the UI thread may be opening or closing.
+  // Only the thread that made the channel, which alone opens and closes the port, purges it.
   if (m_pSerialPort && std::this_thread::get_id() == m_uiThread && m_pSerialPort->IsOpen())
     m_pSerialPort->Purge();
   m_nReplyLen = 0;
@@ -192,6 +179,7 @@ void CCommand::ResetLink() {
   ResetReceive();
   ForgetReads();
   m_names.Reset();
+  m_nHoldWritesUntilMs = 0;
   g_ResendCount = 0;
   g_UnlinkWait = FALSE;
   g_RecallModeWait = FALSE;
@@ -206,6 +194,11 @@ void CCommand::ForgetReads() {
   m_nHidBlock = -1;
   m_nHidPieces = 0;
   m_nHidRetries = 0;
+}
+
+BOOL CCommand::HoldsWrites() {
+  CSingleLock lock(&m_lock, TRUE);
+  return ::GetTickCount64() < m_nHoldWritesUntilMs;
 }
 
 int CCommand::GetAcknowledgements() {
@@ -256,22 +249,11 @@ BOOL CCommand::CloseSerialPort() {
   return TRUE;
 }
 
-BOOL CCommand::SendHeadSerial() {
-  CSingleLock lock(&m_lock, TRUE);
-  const CSendData* head = m_queue.GetSize() > 0 ? static_cast<CSendData*>(m_queue.GetAt(0)) : nullptr;
-  ASSERT(head);
-  if (!head || !head->GetBytes() || !m_pSerialPort || !m_pSerialPort->IsOpen()) return TRUE;
-  DWORD written = 0;
-  m_pSerialPort->Write(head->GetBytes(), static_cast<std::size_t>(head->GetLength()), &written, nullptr,
-                       kSerialWriteTimeoutMs);
-  return TRUE;
-}
-
 // ---- Decoders -------------------------------------------------------------------------------
 
 int CCommand::ReceiveSerial() {
   if (!m_pSerialPort || !m_pSerialPort->IsOpen()) return 0;
-  // Read without the lock: the wait for bytes must not hold up the HID read thread.
+  // The wait for bytes runs before the lock is taken: the lock guards the channel's state, not the port.
   BYTE bytes[kSerialReadBytes];
   DWORD read = 0;
   m_pSerialPort->Read(bytes, sizeof bytes, &read, nullptr, kSerialReadTimeoutMs);
@@ -331,9 +313,16 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
     if (m_byReply[0] == kShortLead) {
       // A short answer never answers a read: one that comes while a read is in flight is late, the
       // answer to an earlier write or to one of the search's repeated link requests.
-      if (m_nReplyLen >= 2 && (m_byReply[1] == kAnswerAck || m_byReply[1] == kAnswerLinkAck) &&
-          HeadIsRead()) {
+      const BOOL ack = m_nReplyLen >= 2 && (m_byReply[1] == kAnswerAck || m_byReply[1] == kAnswerLinkAck);
+      if (ack && HeadIsRead()) {
         TRACE("short answer %02x while a read is in flight; set aside\n", m_byReply[1]);
+        DropReply(2);
+        continue;
+      }
+      // Nor does it answer a packet that has not gone out: it is a repeat for the packet before.
+      if (ack && !HeadWritten()) {
+        TRACE("short answer %02x while nothing written waits for it; dropped\n", m_byReply[1]);
+        ++m_nAcknowledgements;
         DropReply(2);
         continue;
       }
@@ -341,10 +330,18 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
       return;
     }
     // Anything else that is not a data frame is noise: it stays until the resend's reset clears it.
-    if (m_byReply[0] != kFrameStart || m_nReplyLen < 3) return;
+    if (m_byReply[0] != kFrameStart) return;
+    if (m_nReplyLen < 3) {
+      NoteAnswerArriving();
+      return;
+    }
     // The frame says how long it is; a prefix of a longer frame is never taken for a shorter answer.
     const int total = m_byReply[2] + 3;
-    if (m_nReplyLen < total || KindOfTotal(total) == FrameKind::kNone) return;
+    if (KindOfTotal(total) == FrameKind::kNone) return;
+    if (m_nReplyLen < total) {
+      NoteAnswerArriving();
+      return;
+    }
     if (DecodeFrame(total, source, notices)) return;
   }
 }
@@ -358,11 +355,24 @@ void CCommand::AcknowledgeHead() {
 BOOL CCommand::HeadIsUnlinkRequest() {
   const CSendData* head = PeekHead();
   const BYTE* p = head ? head->GetBytes() : nullptr;
-  return p && head->GetLength() >= 9 && p[3] == kCmdWriteByte && p[4] == kSystemAddr && p[5] == kLinkSub &&
+  return p && head->GetLength() >= 9 && p[3] == kCmdWrite && p[4] == kAddrSystem && p[5] == kSubLink &&
          p[6] == kUnlinkValue;
 }
 
 BOOL CCommand::HeadIsRead() { return IsRead(PeekHead()); }
+
+BOOL CCommand::HeadWritten() {
+  const CSendData* head = PeekHead();
+  return head && head->GetWriteCount() > 0;
+}
+
+void CCommand::NoteAnswerArriving() {
+  // A slow box may take longer than the resend time to send one answer; a resend would throw the
+  // part received away and the whole answer would never arrive.
+  if (m_queue.GetSize() == 0) return;
+  auto* head = static_cast<CSendData*>(m_queue.GetAt(0));
+  if (!head->IsSendPending()) head->SetWaitTicks(0);
+}
 
 void CCommand::DecodeShort(LinkNotices& notices) {
   const BYTE code = m_byReply[1];
@@ -443,11 +453,10 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
   const int dataBytes = total - kFrameOverhead;
 
   // The box's checksums are not trusted to reject frames; a mismatch is only reported.
-  unsigned sum = kFrameStart;
-  for (int i = 3; i < total - 1; ++i) sum += frame[i];
-  if (static_cast<BYTE>(sum) != frame[total - 1])
+  const BYTE sum = FrameChecksum(frame, total);
+  if (sum != frame[total - 1])
     TRACE("answer of %d bytes, block %d: checksum %02x, expected %02x\n", total, block, frame[total - 1],
-          static_cast<unsigned>(static_cast<BYTE>(sum)));
+          sum);
 
   // Frames the length alone does not make an answer stay for the resend's reset.
   if (kind == FrameKind::kName && (block != kSystemBlock || (item != kNameItem && item != kHideNameItem)))

@@ -1,11 +1,17 @@
 // The command channel: the queue of outgoing packets (stop-and-wait, one in flight), the reply
 // state the answer decoders share, and the serial port the packets leave by.
 //
+// Every decoder runs on the UI thread, the thread that makes the channel: the serial decoder from the
+// serial kit's notice, the TCP decoder from the socket's receive notice, the USB HID decoder from the
+// wake-up the HID read thread posts once it has put a report in its inbox (link/usbhid.h). No worker
+// thread decodes or calls into the channel.
+//
 // One recursive lock guards the queue and its records, the reply state, the image words and name
 // lists the decoders write, and g_ResendCount. Callers that use a record from GetHead hold it (Lock /
-// Unlock, or CSingleLock on GetLock()) until they are done with that record. It is never held while
-// a window message is sent: the decoders note the messages an answer calls for and send them, blocking,
-// after letting go of the lock.
+// Unlock, or CSingleLock on GetLock()) until they are done with that record. A decoder sends no
+// window message while it holds the lock: it notes the messages an answer calls for and sends them
+// once it has let go. The handlers they reach (message boxes, the next link's set-up) run inside that
+// SendMessage, a direct call on the UI thread.
 #pragma once
 
 #include <thread>
@@ -19,6 +25,7 @@
 #include "platform/thread/sync.h"
 
 class CAudioData;
+class CClientSocket;
 class CSerialPortWnd;
 class CUSBHid;
 class CWnd;
@@ -84,9 +91,32 @@ class CCommand : public CObject {
   // TRUE once after a re-read replaced a name list in the image: the pages showing names refresh.
   BOOL TakeNamesReplaced();
 
+  // A packet that went out more than once may still be answered again after its first answer was
+  // taken; until that answer can no longer come, the next packet waits unwritten (TRUE), so the
+  // late answer finds no written packet to take and is dropped.
+  BOOL HoldsWrites();
+
   // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
   // aside included: the search counts the answers to its own link requests with it.
   int GetAcknowledgements();
+
+  // ---- The link's devices (linkport.cpp) -----------------------------------------------------
+  // Marks the head written and writes it over `transport` (linkport.h); the bytes go out after the
+  // lock is let go, since a blocking write may handle messages. FALSE when the write failed and the
+  // link must be dropped; TRUE with an empty queue.
+  BOOL WriteHead(int transport);
+  // Closes the device of `transport`.
+  void CloseLink(int transport);
+  // Opens the box's USB HID node by the build's ids and starts reading it; FALSE when it is absent.
+  BOOL OpenUsb();
+  // The TCP link the head goes out by; not owned.
+  void SetClientSocket(CClientSocket* socket) { m_pClientSocket = socket; }
+  BOOL WriteSerial(const BYTE* bytes, int length);
+  BOOL WriteTcp(const BYTE* bytes, int length);
+  BOOL WriteUsb(const BYTE* bytes, int length);
+  void CloseSerial() { CloseSerialPort(); }
+  void CloseTcp();
+  void CloseUsb();
 
   // ---- Serial port -------------------------------------------------------------------------
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
@@ -94,7 +124,7 @@ class CCommand : public CObject {
   BOOL OpenSerialPort(const CString& portName, CWnd* pWnd);
   // 1 when a port was open and is now closed.
   BOOL CloseSerialPort();
-  // Writes the head's bytes to the port in one write. Always 1: a lost write is covered by the
+  // Writes the head to the port in one write (WriteHead). Always 1: a lost write is covered by the
   // pacing's resend.
   BOOL SendHeadSerial();
 
@@ -106,14 +136,15 @@ class CCommand : public CObject {
   // The decoding step under both: appends `count` bytes of m_byRead to the reply state, decodes, and
   // notes the messages to send instead of sending them. Takes the lock itself.
   void TakeReadBytes(int count, ReplySource source, LinkNotices& notices);
-  // Sends the noted messages to the main window, blocking; the lock must not be held.
+  // Sends the noted messages to the main window; each handler has run when SendMessage returns. The
+  // caller must have let go of the lock.
   static void SendNotices(const LinkNotices& notices);
 
   // ---- USB HID (commandhid.cpp) --------------------------------------------------------------
   // The link the head goes out by over USB HID; not owned.
   void SetUSBHid(CUSBHid* usbHid) { m_pUSBHid = usbHid; }
-  // Writes the head as one 65-byte output report. Always 1: a packet that does not fit one report
-  // is not written (a programming error, asserted) and the pacing's time-out covers it.
+  // Writes the head as one 65-byte output report (WriteHead). Always 1: a packet that does not fit
+  // one report is not written (a programming error, asserted) and the pacing's time-out covers it.
   BOOL SendHeadHid();
   // Decodes one input report (65 bytes: report id, then the 64 bytes the box sent) and then sends
   // the messages it calls for. Shorter buffers are ignored. Returns 0.
@@ -141,6 +172,10 @@ class CCommand : public CObject {
   BOOL DecodeFrame(int total, ReplySource source, LinkNotices& notices);
   const CSendData* PeekHead();
   BOOL HeadIsRead();
+  // The head has gone out at least once and so may be answered.
+  BOOL HeadWritten();
+  // Bytes of an answer are still coming in: the head's wait counts only silence.
+  void NoteAnswerArriving();
   BOOL FrameAnswersHead(int total, int block, int item);
   BOOL StoreEarlierRead(int total, int block);
   void StoreName(int list);
@@ -166,6 +201,9 @@ class CCommand : public CObject {
   unsigned m_nEarlierReads = 0;
   int m_nAcknowledgements = 0;
   CUSBHid* m_pUSBHid = nullptr;
+  CClientSocket* m_pClientSocket = nullptr;
+  // No packet is written before this time (the program's clock, ms): see HoldsWrites.
+  unsigned long long m_nHoldWritesUntilMs = 0;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.
   int m_nHidBlock = -1;

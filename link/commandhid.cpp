@@ -8,6 +8,7 @@
 #include "link/usbhid.h"
 #include "model/audiodata.h"
 #include "model/paramimage.h"
+#include "model/protocol.h"
 #include "platform/core/trace.h"
 #include "platform/thread/thread.h"
 
@@ -18,26 +19,11 @@ constexpr BYTE kBlank = 0x20;
 // Report bytes: the report id, then the frame or short answer the box sent.
 constexpr int kReportFrame = 1;
 
-constexpr BYTE kFrameStart = 0xF5;
-constexpr BYTE kHidDataKind = 0xC0;  // a data frame
-constexpr BYTE kShortLead = 0xEE;
-constexpr BYTE kAnswerAck = 0xBB;
-constexpr BYTE kAnswerLinkAck = 0xCC;
-constexpr BYTE kAnswerReset = 0xAA;
-constexpr BYTE kAnswerWait = 0xDD;
-
 // Data frame: F5 C0 L command block item|offset data... checksum.
-constexpr int kFrameHeader = 6;
 constexpr int kMaxPieceData = 50;  // 25 words
-constexpr int kSystemBlock = 30;
-constexpr int kStatusBlock = 48;
 constexpr int kStatusL = 15;
 constexpr int kStatusBytes = 11;
 constexpr int kStatusKeyShiftByte = 10;
-constexpr int kNameItem = 0;
-constexpr int kHideNameItem = 32;
-constexpr int kPasswordItem = 5;
-constexpr int kItemLastOfReadBack = 34;
 constexpr int kVolumesModule = 25;
 constexpr int kVolumesWordsOverHid = 10;  // the box's eleventh volume word does not travel over USB HID
 constexpr int kHideMicBModule = 24;
@@ -45,23 +31,20 @@ constexpr int kMaxPieces = 8;
 // Rounds of asking again for the missing pieces of one block before its head is left to time out.
 constexpr int kMaxPieceRetries = 2;
 
-// Request bytes the decoder compares with the head: F5 C0 L B0 1E sub arg...
-constexpr BYTE kCmdReadByte = 0xB0;
-constexpr BYTE kSystemAddr = 0x1E;
-constexpr BYTE kReadModuleSub = 0x10;
+// Request lengths the decoder compares with the head: F5 C0 L B0 1E sub arg...
 constexpr int kShortRequestBytes = 9;
 constexpr int kCommandRequestBytes = 7;
 
 BOOL IsRead(const CSendData* head, int length) {
   const BYTE* p = head ? head->GetBytes() : nullptr;
-  return p && head->GetLength() == length && p[3] == kCmdReadByte && p[4] == kSystemAddr;
+  return p && head->GetLength() == length && p[3] == kCmdRead && p[4] == kAddrSystem;
 }
 
 // B0 1E 10 module offset: the read of one piece (the status read is B0 1E 10 30 00).
 BOOL HeadReadsPiece(const CSendData* head, int module, int offset) {
   if (!IsRead(head, kShortRequestBytes)) return FALSE;
   const BYTE* p = head->GetBytes();
-  return p[5] == kReadModuleSub && p[6] == module && p[7] == offset;
+  return p[5] == kSubReadModule && p[6] == module && p[7] == offset;
 }
 
 // B0 1E item: the read of a system item.
@@ -81,35 +64,7 @@ int HidWords(int module, const ModuleBlock& block) {
   return module == kVolumesModule ? std::min(block.words, kVolumesWordsOverHid) : block.words;
 }
 
-// Low byte of 0xF5 and every byte from the command to the last before the checksum: the rule of
-// requests and answers alike.
-BYTE Checksum(const BYTE* packet, int length) {
-  unsigned sum = kFrameStart;
-  for (int i = 3; i < length - 1; ++i) sum += packet[i];
-  return static_cast<BYTE>(sum);
-}
-
 }  // namespace
-
-BOOL CCommand::SendHeadHid() {
-  CSingleLock lock(&m_lock, TRUE);
-  const CSendData* head = PeekHead();
-  ASSERT(head);
-  if (!head) return TRUE;
-  const int length = head->GetLength();
-  if (length >= kHidReportBytes) {
-    // Every packet the program sends over USB HID fits one report; a longer one is a builder's fault.
-    TRACE("packet of %d bytes is too long for one USB HID report; not sent\n", length);
-    ASSERT(length < kHidReportBytes);
-    return TRUE;
-  }
-  if (!BuildHidReport(head->GetBytes(), length, g_HidReport)) return TRUE;
-  if (m_pUSBHid)
-    m_pUSBHid->Write(g_HidReport, kHidReportBytes);
-  else
-    TRACE("no USB HID link to send the head by\n");
-  return TRUE;
-}
 
 int CCommand::ReceiveHid(const BYTE* report, int length) {
   LinkNotices notices;
@@ -126,7 +81,7 @@ void CCommand::TakeHidReport(const BYTE* report, int length, LinkNotices& notice
   }
   CSingleLock lock(&m_lock, TRUE);
   const BYTE* frame = report + kReportFrame;
-  if (frame[0] == kFrameStart && frame[1] == kHidDataKind) {
+  if (frame[0] == kFrameStart && frame[1] == kFrameKind) {
     DecodeHidFrame(frame, notices);
     return;
   }
@@ -142,7 +97,7 @@ void CCommand::DecodeHidFrame(const BYTE* frame, LinkNotices& notices) {
   const int dataBytes = std::clamp(L - 4, 0, kFrameRoom - kFrameHeader);
   if (L + 3 <= kFrameRoom) {
     // Not trusted to reject frames until checked against the box; a mismatch is only reported.
-    const BYTE expected = Checksum(frame, L + 3);
+    const BYTE expected = FrameChecksum(frame, L + 3);
     if (frame[L + 2] != expected)
       TRACE("USB HID frame of block %d: checksum %02x, expected %02x\n", block, frame[L + 2], expected);
   }
@@ -248,7 +203,7 @@ void CCommand::RequestMissingPieces(int module, const int* starts, int pieces) {
     BYTE* bytes = new BYTE[kShortRequestBytes];
     std::memcpy(bytes, request, sizeof request);
     bytes[7] = static_cast<BYTE>(starts[i]);
-    bytes[8] = Checksum(bytes, kShortRequestBytes);
+    bytes[8] = FrameChecksum(bytes, kShortRequestBytes);
     auto* record = new CSendData;
     record->SetBytes(bytes);
     record->SetLength(kShortRequestBytes);
@@ -290,8 +245,9 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
 }
 
 void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
-  // A short answer never answers a read: one that comes while a read is in flight is late.
-  const BOOL readInFlight = HeadIsRead();
+  // A short answer never answers a read: one that comes while a read is in flight is late. Nor does
+  // it answer a packet that has not gone out: it is a repeat for the packet before.
+  const BOOL notForHead = HeadIsRead() || !HeadWritten();
   if (code == kAnswerAck || code == kAnswerLinkAck) ++m_nAcknowledgements;
   switch (code) {
     case kAnswerReset:
@@ -299,11 +255,11 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
       g_ResendCount = 0;  // the box is alive and asks for the packet again
       return;
     case kAnswerAck:
+      if (notForHead) return;
       if (g_UnlinkWait && HeadIsUnlinkRequest()) {
         notices.Add(WM_DEVICE_DISCONNECT);
         return;
       }
-      if (readInFlight) return;
       // Before the link is up this is the box's "wait" to the link request.
       if (!g_LinkAnswered) g_LinkWait = TRUE;
       ResetReceive();
@@ -311,7 +267,7 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
       return;
     case kAnswerLinkAck:
       // Once the link is up only EE BB acknowledges; EE CC just confirms the link again.
-      if (!g_LinkAnswered && !readInFlight) PopHead();
+      if (!g_LinkAnswered && !notForHead) PopHead();
       g_LinkAnswered = TRUE;
       g_HidAnswered = TRUE;
       ResetReceive();
@@ -320,7 +276,7 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
       g_LinkAnswered = FALSE;
       g_LinkWait = TRUE;
       ResetReceive();
-      if (!readInFlight) PopHead();
+      if (!notForHead) PopHead();
       return;
     default:
       return;

@@ -1,12 +1,14 @@
-// Link state shared by the command channel, the connection search and the main window, and the
-// window messages the answer decoders send to the main window.
+// Link state shared by the command channel, the connection search and the main window. The window
+// messages the answer decoders send to the main window are in the one registry, model/appmessages.h.
 //
-// The flags are read by one thread and written by another (the USB HID read thread raises some of
-// them), so each is a single atomic word, read without the channel's lock.
+// The flags are written and read on the UI thread: every decoder runs there (the USB HID read thread
+// only hands its reports over, link/usbhid.h). Each is a single atomic word, read without the
+// channel's lock.
 #pragma once
 
 #include <atomic>
 
+#include "model/appmessages.h"  // the decoders' messages to the main window
 #include "platform/core/types.h"
 
 // Link in use: 0 USB HID, 1 serial, 2 TCP.
@@ -31,14 +33,6 @@ extern std::atomic<BOOL> g_WriteAllWait;
 // The slot the next name answer of each list would fill when its request gives none.
 extern int g_ModeNameRecvIndex;
 extern int g_HideModeNameRecvIndex;
-
-// Decoder -> main window, always sent blocking once the channel's lock is released.
-#define WM_DEVICE_ONLINE 0x593
-#define WM_DEVICE_DISCONNECT 0x594
-#define WM_DEVICE_MODE_RECALLED 0x59F
-#define WM_HIDDEN_MODE_RECALLED 0x5A0
-#define WM_UPLOAD_ALL_DONE 0x5A1
-#define WM_DEVICE_KEY_SHIFT 0x5A6
 
 // Highest key-shift position the box reports.
 constexpr int kMaxKeyShift = 14;

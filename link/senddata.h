@@ -23,7 +23,10 @@ class CSendData : public CObject {
   int GetWaitTicks() const { return m_nWaitTicks; }
   // The pacing clears the flag right after writing the packet, so each clearing counts one write.
   void SetSendPending(BOOL pending) {
-    if (m_bSendPending && !pending && m_nWrites++ == 0) m_nFirstWriteMs = ::GetTickCount64();
+    if (m_bSendPending && !pending) {
+      m_nLastWriteMs = ::GetTickCount64();
+      if (m_nWrites++ == 0) m_nFirstWriteMs = m_nLastWriteMs;
+    }
     m_bSendPending = pending;
   }
   BOOL IsSendPending() const { return m_bSendPending; }
@@ -31,6 +34,8 @@ class CSendData : public CObject {
   int GetWriteCount() const { return m_nWrites; }
   // When it first went out, on the program's clock (milliseconds).
   unsigned long long GetFirstWriteMs() const { return m_nFirstWriteMs; }
+  // When it last went out.
+  unsigned long long GetLastWriteMs() const { return m_nLastWriteMs; }
 
  private:
   BYTE* m_pBytes = nullptr;
@@ -39,4 +44,5 @@ class CSendData : public CObject {
   BOOL m_bSendPending = TRUE;
   int m_nWrites = 0;
   unsigned long long m_nFirstWriteMs = 0;
+  unsigned long long m_nLastWriteMs = 0;
 };

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "link/command.h"
+#include "model/appmessages.h"
 #include "platform/core/trace.h"
 #include "platform/hid/hidtable.h"
 #include "platform/msg/msgqueue.h"
@@ -18,9 +19,6 @@ std::atomic<BOOL> g_HidAnswered{FALSE};
 std::atomic<BOOL> g_LinkWait{FALSE};
 
 namespace {
-
-// Wake-up from the read thread: reports are waiting in the inbox.
-constexpr UINT WM_HID_REPORTS_WAITING = WM_APP + 0x105;
 
 // After a failed read (the device is gone) the thread waits this long before trying again, so an
 // unplugged box does not keep a core busy until the removal notice closes the device.

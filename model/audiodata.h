@@ -12,19 +12,9 @@
 #include "model/audiosoundenhancedata.h"
 #include "model/audiosystemdata.h"
 #include "model/audiovolsettingdata.h"
+#include "model/protocol.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
-
-// Command bytes and the system module's address byte.
-enum : BYTE {
-  kCmdWrite = 0xB7,
-  kCmdRead = 0xB0,
-  kAddrSystem = 0x1E,
-  kAddrEQReset = 0x1A,
-  kSubBlockWrite = 0x0F,
-  kSubReadModule = 0x10,
-  kSubLink = 0x30,
-};
 
 class CAudioData : public CObject {
   DECLARE_SERIAL(CAudioData)

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr BYTE kHeader0 = 0xF5;
-constexpr BYTE kHeader1 = 0xC0;
 constexpr int kLongChecksumAt = 406;
 
 // The hidden EQ modules end with a fixed 8-word piece: their last word and seven zero words.
@@ -19,19 +17,19 @@ BOOL IsHiddenEQModule(int module) { return module >= 22 && module <= 24; }
 }  // namespace
 
 BYTE CAudioData::CalcShortChecksum() const {
-  unsigned sum = kHeader0;
+  unsigned sum = kFrameStart;
   for (int i = 3; i < 8; ++i) sum += m_ShortPacket[i];
   return static_cast<BYTE>(sum);
 }
 
 BYTE CAudioData::CalcLongChecksum(int n) const {
-  unsigned sum = kHeader0;
+  unsigned sum = kFrameStart;
   for (int i = 3; i < 6 + n; ++i) sum += m_LongPacket[i];
   return static_cast<BYTE>(sum);
 }
 
 BYTE CAudioData::CalcCommandChecksum() const {
-  return static_cast<BYTE>(kHeader0 + m_CmdPacket[3] + m_CmdPacket[4] + m_CmdPacket[5]);
+  return static_cast<BYTE>(kFrameStart + m_CmdPacket[3] + m_CmdPacket[4] + m_CmdPacket[5]);
 }
 
 CSendData* CAudioData::FinishShortPacket() {
@@ -71,7 +69,7 @@ CSendData* CAudioData::BuildShortPacket(BYTE command, BYTE a, BYTE b, WORD value
 
 CSendData* CAudioData::BuildShortPacketBytes(BYTE command, BYTE a, BYTE b, BYTE low, BYTE high) {
   BYTE* p = m_ShortPacket;
-  p[0] = kHeader0, p[1] = kHeader1, p[2] = 0x06;
+  p[0] = kFrameStart, p[1] = kFrameKind, p[2] = 0x06;
   p[3] = command, p[4] = a, p[5] = b, p[6] = low, p[7] = high;
   p[8] = CalcShortChecksum();
   return FinishShortPacket();
@@ -79,7 +77,7 @@ CSendData* CAudioData::BuildShortPacketBytes(BYTE command, BYTE a, BYTE b, BYTE 
 
 CSendData* CAudioData::BuildCommandPacket(BYTE command, BYTE a, BYTE b) {
   BYTE* p = m_CmdPacket;
-  p[0] = kHeader0, p[1] = kHeader1, p[2] = 0x04;
+  p[0] = kFrameStart, p[1] = kFrameKind, p[2] = 0x04;
   p[3] = command, p[4] = a, p[5] = b;
   p[6] = CalcCommandChecksum();
   return FinishCommandPacket();
@@ -89,7 +87,7 @@ CSendData* CAudioData::BuildLongPacket(BYTE command, BYTE a, BYTE b, const BYTE*
   // The length byte holds n + 4.
   if (n < 0 || n > kMaxLongData || (n > 0 && !data)) return nullptr;
   BYTE* p = m_LongPacket;
-  p[0] = kHeader0, p[1] = kHeader1, p[2] = static_cast<BYTE>(n + 4);
+  p[0] = kFrameStart, p[1] = kFrameKind, p[2] = static_cast<BYTE>(n + 4);
   p[3] = command, p[4] = a, p[5] = b;
   if (n > 0) std::memmove(p + 6, data, static_cast<size_t>(n));
   p[kLongChecksumAt] = CalcLongChecksum(n);

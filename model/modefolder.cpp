@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/resources.h"
 #include "platform/io/file.h"
 #include "platform/io/filesystem.h"
 
@@ -45,7 +46,9 @@ CString ProgramFolder() {
 namespace zorbel {
 
 CString ChooseModeFolder(const CString& programFolder, const char* xdgDataHome, const char* home) {
-  if (IsWritableFolder(programFolder)) {
+  // An installed program's folder (bin/ of a prefix) is no place for the user's files, even where
+  // it is writable.
+  if (!IsInstalledProgramFolder(programFolder.GetString()) && IsWritableFolder(programFolder)) {
     const CString beside = programFolder + "/Mode";
     if (MakeFolders(beside) && IsWritableFolder(beside)) return beside;
   }

@@ -4,7 +4,8 @@
 #include "platform/core/cstring.h"
 
 // The folder "Mode" beside the program file when that folder is writable (a build tree, a
-// portable copy), else the per-user data folder ($XDG_DATA_HOME/zorbel/Mode, by default
+// portable copy), else, and always for an installed program (one that finds its resources under
+// <prefix>/share/zorbel), the per-user data folder ($XDG_DATA_HOME/zorbel/Mode, by default
 // ~/.local/share/zorbel/Mode). The folder exists when this returns (unless it could not be made).
 // Decided once per run; the path has no trailing separator.
 CString GetModeFolder();

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [normal|sanitize]
+# Configures and builds one build tree: scripts/build.sh [normal|sanitize] [target...]
+# With targets it builds only those (and what they need), else everything.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-normal}"
+shift || true
 case "$kind" in
   normal)   dir="$root/build";          extra=() ;;
   # The sanitizer build uses clang, so that both compilers check every change.
   sanitize) dir="$root/build-sanitize"; extra=(-DZORBEL_SANITIZE=ON -DZORBEL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
                                                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-  *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+  *) echo "usage: $0 [normal|sanitize] [target...]" >&2; exit 2 ;;
 esac
 jobs="${ZORBEL_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$dir" "${extra[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=()
+(($# > 0)) && targets=(--target "$@")
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

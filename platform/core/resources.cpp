@@ -30,7 +30,25 @@ bool IsSafeRelative(const std::string& rel) {
   return true;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folders that belong to the program itself, in search order; the last is an installed copy's.
+std::vector<std::string> ProgramResourceFolders(const std::string& programFolder) {
+  return {programFolder + "/resources", programFolder + "/../resources",
+          programFolder + "/../share/zorbel/resources"};
+}
+
 }  // namespace
+
+bool IsInstalledProgramFolder(const std::string& programFolder) {
+  const std::vector<std::string> folders = ProgramResourceFolders(programFolder);
+  for (const std::string& f : folders)
+    if (IsFolder(f)) return f == folders.back();
+  return false;
+}
 
 std::string ExecutableFolder() {
   std::vector<char> buf(4096);
@@ -53,10 +71,7 @@ std::string FindResourceFile(const std::string& relativePath) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_override.empty()) folders.push_back(g_override);
   }
-  const std::string exe = ExecutableFolder();
-  folders.push_back(exe + "/resources");
-  folders.push_back(exe + "/../resources");
-  folders.push_back(exe + "/../share/zorbel/resources");  // an installed copy
+  for (std::string& f : ProgramResourceFolders(ExecutableFolder())) folders.push_back(std::move(f));
 #ifdef ZORBEL_RESOURCE_DIR
   folders.push_back(ZORBEL_RESOURCE_DIR);
 #endif

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include "platform/core/trace.h"
 #include "platform/thread/waithook.h"
@@ -93,22 +94,32 @@ std::string CSerial::DevicePathFor(LPCTSTR name) {
 
 LONG CSerial::Open(LPCTSTR device, DWORD inQueue, DWORD /*outQueue*/, bool /*overlapped*/) {
   if (IsOpen()) return ERROR_ALREADY_INITIALIZED;
+  const auto fail = [this](LONG code, std::string why) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_error_ = std::move(why);
+    return code;
+  };
+  const auto system_reason = [](int err) { return std::generic_category().message(err); };
   std::string path = DevicePathFor(device);
-  if (path.empty()) return ERROR_FILE_NOT_FOUND;
+  if (path.empty()) return fail(ERROR_FILE_NOT_FOUND, "not a device name");
 
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno);
+  if (fd < 0) {
+    const int err = errno;
+    return fail(ErrorFromErrno(err), system_reason(err));
+  }
   if (!::isatty(fd)) {
     ::close(fd);
-    return ERROR_FILE_NOT_FOUND;
+    return fail(ERROR_FILE_NOT_FOUND, system_reason(ENOTTY));
   }
   // Another program must not share the port while we own it.
   ::ioctl(fd, TIOCEXCL);
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int err = errno;
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
-    return ERROR_GEN_FAILURE;
+    return fail(ERROR_GEN_FAILURE, system_reason(err));
   }
   int lines = 0;
   {
@@ -117,6 +128,7 @@ LONG CSerial::Open(LPCTSTR device, DWORD inQueue, DWORD /*outQueue*/, bool /*ove
     wake_[0] = pipe_fds[0];
     wake_[1] = pipe_fds[1];
     path_ = path;
+    open_error_.clear();
     mask_ = EEventRecv | EEventBreak | EEventError;
     queue_limit_ = inQueue ? inQueue : kDefaultQueue;
     rx_.clear();
@@ -128,11 +140,17 @@ LONG CSerial::Open(LPCTSTR device, DWORD inQueue, DWORD /*outQueue*/, bool /*ove
   LONG r = Setup();
   if (r == ERROR_SUCCESS) r = SetupHandshaking(EHandshakeOff);
   if (r != ERROR_SUCCESS) {
+    const int err = errno;
     Close();
-    return r;
+    return fail(r, system_reason(err));
   }
   listener_ = std::thread([this] { Listen(); });
   return ERROR_SUCCESS;
+}
+
+std::string CSerial::GetOpenError() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return open_error_;
 }
 
 bool CSerial::IsOpen() const {

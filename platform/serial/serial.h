@@ -90,6 +90,9 @@ class CSerial {
   // Discards every byte received and not yet read and every byte not yet sent.
   LONG Purge();
 
+  // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
+  // succeeded.
+  std::string GetOpenError() const;
   // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
   std::string DevicePath() const;
   // Maps a port name as the program builds it to a device path; empty for names that are not
@@ -113,6 +116,7 @@ class CSerial {
   int wake_[2] = {-1, -1};  // the listener's wake-up pipe
   std::thread listener_;
   std::string path_;
+  std::string open_error_;
   DWORD mask_ = 0;
   std::size_t queue_limit_ = 0;
   std::deque<BYTE> rx_;

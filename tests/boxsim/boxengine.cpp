@@ -477,6 +477,7 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
       --f.skip;
       continue;
     }
+    if (f.every > 1 && ++f.seen % f.every != 0) continue;
     if (f.count > 0) --f.count;
     switch (f.kind) {
       case FaultKind::kDrop:

@@ -128,6 +128,8 @@ struct Fault {
   std::function<bool(const Request&)> match;
   int count = 1;  // answers it applies to; -1 for all
   int skip = 0;   // matching answers let through first
+  int every = 1;  // applies to every `every`-th matching answer only (after `skip`)
+  int seen = 0;   // matching answers counted for `every`
   std::vector<std::size_t> chunks;
   std::uint64_t gapMicros = 0;
   Bytes bytes;
@@ -185,6 +187,11 @@ struct Fault {
   }
   Fault After(int n) && {
     skip = n;
+    return std::move(*this);
+  }
+  // Every n-th matching answer: Drop().Every(3).Always() loses answers 3, 6, 9...
+  Fault Every(int n) && {
+    every = n;
     return std::move(*this);
   }
 };

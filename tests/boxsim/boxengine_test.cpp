@@ -383,6 +383,13 @@ TEST(BoxEngineFaults, SkipAndCountSelectWhichAnswers) {
   std::vector<bool> answered;
   for (int i = 0; i < 5; ++i) answered.push_back(!box.Feed(Link::kHid, LinkRequest(), 0).empty());
   EXPECT_EQ(answered, (std::vector<bool>{true, false, false, true, true}));
+
+  // Every third matching answer, for as long as the link runs.
+  BoxEngine lossy;
+  lossy.AddFault(Link::kTcp, Fault::Drop().Every(3).Always());
+  answered.clear();
+  for (int i = 0; i < 7; ++i) answered.push_back(!lossy.Feed(Link::kTcp, LinkRequest(), 0).empty());
+  EXPECT_EQ(answered, (std::vector<bool>{true, true, false, true, true, false, true}));
 }
 
 TEST(BoxEngineHid, ReportsCarryOneRequestAndAnswersFitReports) {

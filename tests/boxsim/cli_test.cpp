@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/wire.h"
 
 namespace boxsim {
@@ -61,33 +64,118 @@ struct Child {
   }
 };
 
-TEST(BoxsimCommand, ServesTcpOnLoopbackUntilTerminated) {
-  Child child({"--tcp", "0"});
-  ASSERT_GT(child.pid, 0);
+// The port the front end names in its first line, 0 when it names none.
+unsigned TcpPort(Child& child) {
   const std::string first = child.Line(10'000);
   unsigned port = 0;
-  ASSERT_EQ(std::sscanf(first.c_str(), "tcp 127.0.0.1:%u", &port), 1) << first;
+  return std::sscanf(first.c_str(), "tcp 127.0.0.1:%u", &port) == 1 ? port : 0;
+}
 
+int ConnectLoopback(unsigned port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  const Bytes link = LinkRequest();
-  ASSERT_EQ(::send(fd, link.data(), link.size(), 0), static_cast<ssize_t>(link.size()));
-  std::uint8_t answer[2] = {};
-  pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 5000), 1);
-  ASSERT_EQ(::recv(fd, answer, 2, MSG_WAITALL), 2);
-  EXPECT_EQ(answer[0], 0xEE);
-  EXPECT_EQ(answer[1], 0xCC);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Sends a request and reads the answer: `size` bytes, or with 0 a whole data frame.
+Bytes Ask(int fd, const Bytes& request, std::size_t size = 0) {
+  if (::send(fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) return {};
+  Bytes answer;
+  const auto take = [&](std::size_t n) {
+    const std::size_t have = answer.size();
+    answer.resize(have + n);
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 5000) == 1 &&
+           ::recv(fd, answer.data() + have, n, MSG_WAITALL) == static_cast<ssize_t>(n);
+  };
+  if (size > 0) return take(size) ? answer : Bytes{};
+  if (!take(3) || !take(answer[2])) return {};
+  return answer;
+}
+
+TEST(BoxsimCommand, ServesTcpOnLoopbackUntilTerminated) {
+  Child child({"--tcp", "0"});
+  ASSERT_GT(child.pid, 0);
+  const unsigned port = TcpPort(child);
+  ASSERT_NE(port, 0u);
+
+  const int fd = ConnectLoopback(port);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Ask(fd, LinkRequest(), 2), kAckCC);
   // The request shows in the trace.
   EXPECT_NE(child.Line(5000).find("link"), std::string::npos);
   ::close(fd);
 
   const int status = child.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// What the box answers to the reads the editor starts with, as the editor reads it: every module's
+// words and the first list's mode names.
+struct ReadBack {
+  std::vector<Block> modules;
+  std::vector<Bytes> names;
+};
+
+ReadBack ReadBackOver(int fd) {
+  ReadBack r;
+  for (int m = 0; m < kModuleCount; ++m) {
+    const Bytes frame = Ask(fd, ReadModuleRequest(m));
+    Block words;
+    for (std::size_t i = 6; i + 2 < frame.size(); i += 2)
+      words.push_back(static_cast<std::int16_t>(frame[i] | (frame[i + 1] << 8)));
+    r.modules.push_back(words);
+  }
+  for (int i = 0; i < kModeCount; ++i) {
+    const Bytes frame = Ask(fd, ReadNameRequest(0, i));
+    r.names.push_back(frame.size() > 7 ? Bytes(frame.begin() + 6, frame.end() - 1) : Bytes{});
+  }
+  return r;
+}
+
+bool AllZero(const Block& words) {
+  return std::all_of(words.begin(), words.end(), [](std::int16_t w) { return w == 0; });
+}
+
+TEST(BoxsimCommand, TheDemoBoxHoldsWhatANewBoxHoldsAndTheTestBoxStartsEmpty) {
+  constexpr int kVolumeModule = 25;
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "--demo" : "default");
+    std::vector<std::string> args = {"--tcp", "0", "--quiet"};
+    if (demo) args.push_back("--demo");
+    Child child(args);
+    const unsigned port = TcpPort(child);
+    ASSERT_NE(port, 0u);
+    const int fd = ConnectLoopback(port);
+    ASSERT_GE(fd, 0);
+    const ReadBack box = ReadBackOver(fd);
+    ::close(fd);
+    ASSERT_EQ(box.modules.size(), static_cast<std::size_t>(kModuleCount));
+    for (int m = 0; m < kModuleCount; ++m) {
+      ASSERT_EQ(box.modules[m].size(), static_cast<std::size_t>(ModuleWords(m))) << "module " << m;
+      // Every module has values to show; the tests' box starts from zero, as they expect.
+      EXPECT_EQ(AllZero(box.modules[m]), !demo) << "module " << m;
+    }
+    // Mic, music and effect: working and start volumes above zero and under their maxima.
+    const Block& volumes = box.modules[kVolumeModule];
+    for (int v = 0; demo && v < 3; ++v) {
+      EXPECT_GT(volumes[v], 0) << v;
+      EXPECT_LT(volumes[v], volumes[3 + v]) << v;
+      EXPECT_GT(volumes[6 + v], 0) << v;
+      EXPECT_LE(volumes[6 + v], volumes[3 + v]) << v;
+    }
+    for (const Bytes& name : box.names) {
+      ASSERT_EQ(name.size(), static_cast<std::size_t>(kNameBytes));
+      EXPECT_NE(name, Bytes(kNameBytes, 0x20));
+    }
+  }
 }
 
 TEST(BoxsimCommand, RefusesBadArguments) {

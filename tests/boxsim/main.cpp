@@ -1,7 +1,8 @@
 // boxsim: a simulated box for running the editor by hand on this machine.
 //   boxsim --tcp PORT    network module on 127.0.0.1:PORT (0 picks a free port)
 //   boxsim --pty         serial line on a new pseudo-terminal
-// Both may be given. Options: --latency MS (answer delay), --quiet (no request trace).
+// Both may be given. Options: --latency MS (answer delay), --quiet (no request trace), --demo (start
+// with what a new box holds instead of an all-zero memory).
 // The first lines printed name the endpoints ("tcp 127.0.0.1:PORT", "pty /dev/pts/N").
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "tests/boxsim/boxengine.h"
+#include "tests/boxsim/demo/demostate.h"
 #include "tests/boxsim/streambox.h"
 
 namespace {
@@ -23,7 +25,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-  std::fprintf(stderr, "usage: boxsim [--tcp PORT] [--pty] [--latency MS] [--quiet]\n");
+  std::fprintf(stderr, "usage: boxsim [--tcp PORT] [--pty] [--latency MS] [--quiet] [--demo]\n");
   return 2;
 }
 
@@ -46,7 +48,7 @@ void Trace(const boxsim::LoggedRequest& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool pty = false, quiet = false;
+  bool pty = false, quiet = false, demo = false;
   long tcpPort = -1, latencyMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
       pty = true;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--demo") {
+      demo = true;
     } else if (arg == "--tcp" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], 65535, &tcpPort)) return Usage();
     } else if (arg == "--latency" && i + 1 < argc) {
@@ -64,7 +68,7 @@ int main(int argc, char** argv) {
   }
   if (!pty && tcpPort < 0) return Usage();
 
-  boxsim::BoxEngine box;
+  boxsim::BoxEngine box(demo ? boxsim::DemoState() : boxsim::BoxState::Defaults());
   for (boxsim::Link link : {boxsim::Link::kSerial, boxsim::Link::kTcp, boxsim::Link::kHid}) {
     boxsim::LinkPolicy policy;
     policy.latencyMicros = static_cast<std::uint64_t>(latencyMs) * 1000;

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,24 @@ void PtyBox::Inject(Bytes bytes) {
   waker_.Wake();
 }
 
+void DeliveryProgress::PassDone(std::uint64_t nextDueMicros) {
+  nextDue_ = nextDueMicros;
+  ++passes_;
+}
+
+bool DeliveryProgress::WaitDelivered(std::uint64_t nowMicros, Waker& wake,
+                                     std::chrono::milliseconds timeout) const {
+  // A pass under way may have read the clock before it moved: the one after it has not.
+  const std::uint64_t start = passes_.load();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (passes_.load() >= start + 2 && nextDue_.load() > nowMicros) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    wake.Wake();
+    ::usleep(100);
+  }
+}
+
 void PtyBox::Run() {
   Outbox out;
   std::uint8_t buf[kReadChunk];
@@ -139,6 +158,7 @@ void PtyBox::Run() {
     } else if (fds[0].revents & (POLLHUP | POLLERR)) {
       ::usleep(10'000);  // no terminal side open for a moment
     }
+    progress_.PassDone(out.NextDue().value_or(UINT64_MAX));
   }
 }
 
@@ -247,6 +267,9 @@ void TcpBox::Run() {
       }
     }
     open_ = static_cast<int>(conns.size());
+    std::uint64_t next = UINT64_MAX;
+    for (auto& c : conns) next = std::min(next, c->out.NextDue().value_or(UINT64_MAX));
+    progress_.PassDone(next);
   }
 }
 

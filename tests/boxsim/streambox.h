@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,21 @@ class Waker {
   int fds_[2] = {-1, -1};
 };
 
+// How far a transport's thread has come, for tests on a virtual clock: they move the clock on and
+// then wait until the box has written everything due by then.
+class DeliveryProgress {
+ public:
+  // The thread's loop: one pass is over, and the earliest answer still waiting is due then.
+  void PassDone(std::uint64_t nextDueMicros);
+  // TRUE once a whole pass has run after the call and nothing due by `nowMicros` waits; `wake`
+  // cuts the thread's idle wait short.
+  bool WaitDelivered(std::uint64_t nowMicros, Waker& wake, std::chrono::milliseconds timeout) const;
+
+ private:
+  std::atomic<std::uint64_t> passes_{0};
+  std::atomic<std::uint64_t> nextDue_{UINT64_MAX};
+};
+
 // The serial peer. The pseudo-terminal stays usable while the editor closes and reopens its end:
 // the simulator keeps a raw-mode handle on it, so nothing is echoed and no hang-up is seen.
 class PtyBox {
@@ -49,11 +65,16 @@ class PtyBox {
   const std::string& Path() const { return path_; }
   // Sends bytes the editor did not ask for, now.
   void Inject(Bytes bytes);
+  // Waits (real time) until every answer due by `nowMicros` has been written to the terminal.
+  bool WaitDelivered(std::uint64_t nowMicros, std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
+    return progress_.WaitDelivered(nowMicros, waker_, timeout);
+  }
   void Stop();
 
  private:
   void Run();
 
+  DeliveryProgress progress_;
   BoxSession session_;
   int master_ = -1;
   int slave_ = -1;
@@ -84,6 +105,10 @@ class TcpBox {
   int Open() const { return open_.load(); }
   // Sends bytes to every open connection, now.
   void Inject(Bytes bytes);
+  // Waits (real time) until every answer due by `nowMicros` has been written to its connection.
+  bool WaitDelivered(std::uint64_t nowMicros, std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
+    return progress_.WaitDelivered(nowMicros, waker_, timeout);
+  }
   // Closes every open connection (the box went away); the server keeps listening.
   void DropConnections();
   void Stop();
@@ -92,6 +117,7 @@ class TcpBox {
   struct Connection;
   void Run();
 
+  DeliveryProgress progress_;
   BoxEngine& engine_;
   int listener_ = -1;
   std::uint16_t port_ = 0;

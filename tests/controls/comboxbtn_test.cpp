@@ -1,5 +1,7 @@
 #include "controls/comboxbtn.h"
 
+#include <functional>
+
 #include "controls/skin.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/windefs.h"
@@ -70,12 +72,11 @@ class ComboTest : public ctlfixture::Fixture {
     zorbel::ui::MouseButton(p, VK_LBUTTON, false);
     Run();
   }
+  // A tap on the button, with no move after it.
   void Open() {
     Button(combo, CPoint(10, 8), true);
     Button(combo, CPoint(10, 8), false);
-    Move(combo, CPoint(12, ++hoverY % 15));  // the hover rule hands the open list the focus
   }
-  int hoverY = 0;
 
   CComboxBtn combo;
   CEdit field;
@@ -178,6 +179,41 @@ TEST_F(ComboTest, AKeyWithTheMouseElsewhereOrAClickElsewhereClosesWithoutAPick) 
   EXPECT_TRUE(parent.Take().empty());
   EXPECT_EQ(combo.GetCurSel(), 7);
   EXPECT_STREQ(Caption(), "12dB Bessel");
+}
+
+// A list opened by a tap closes without a pick on whatever the user does next, and once its
+// owner can take no pick; a click where its items stood then picks nothing.
+TEST_F(ComboTest, AListOpenedByATapClosesWithoutAPickOnAnythingElse) {
+  Make(CPoint(20, 20));
+  struct Case {
+    const char* what;
+    std::function<void()> act, undo;
+  } cases[] = {
+      {"Escape", [&] { Key(VK_ESCAPE); }, [] {}},
+      {"a click outside", [&] { ScreenClick(Screen(parent, CPoint(500, 300))); }, [] {}},
+      {"a click in a field", [&] { Button(field, CPoint(5, 5), true), Button(field, CPoint(5, 5), false); },
+       [] {}},
+      {"its page hidden", [&] { combo.ShowWindow(SW_HIDE); }, [&] { combo.ShowWindow(SW_SHOW); }},
+      {"its window disabled", [&] { parent.EnableWindow(FALSE); }, [&] { parent.EnableWindow(TRUE); }},
+      {"its window minimised", [&] { parent.ShowWindow(SW_MINIMIZE); },
+       [&] { parent.ShowWindow(SW_RESTORE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    ASSERT_TRUE(Drop().IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&List()));
+    const CPoint item = ItemPoint(7);
+    c.act();
+    Wait(120);
+    EXPECT_FALSE(Drop().IsWindowVisible());
+    c.undo();
+    Wait(120);
+    EXPECT_FALSE(Drop().IsWindowVisible()) << "not back with its owner";
+    ScreenClick(item);
+    EXPECT_TRUE(parent.Take().empty());
+    EXPECT_STREQ(Caption(), "Bypass");
+  }
 }
 
 TEST_F(ComboTest, TheWheelStepsOneItemPerNotchAndAlwaysReports) {

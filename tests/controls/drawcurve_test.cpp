@@ -460,6 +460,50 @@ TEST_F(DrawCurveTest, DraggingACrossoverMovesOnlyItsFrequency) {
   EXPECT_EQ(main.notices[0].band, 15u);
 }
 
+// A handle dragged and released on itself takes the next press at once, with no move between
+// (or a move of a pixel or two): a band and the high-pass crossover.
+TEST_F(DrawCurveTest, APressOnAHandleJustReleasedStartsItsDragAgain) {
+  SetBand(4, 150, 120);
+  CFilter* hp = MusicEQ().GetHighPassFilter();
+  hp->SetCrossoverType(3);
+  hp->SetCrossoverFreqIndex(60);
+  hp->CalcCrossoverFreq(60);
+  hp->UpdateHighPassFreq();
+  hp->SetAllChanged(FALSE);
+  struct Case {
+    const char* what;
+    CFilter* handle;
+    CPoint nudge;  // moved between the release and the next press
+  } cases[] = {
+      {"band", Band(4), {0, 0}},
+      {"band nudged", Band(4), {2, 1}},
+      {"crossover", hp, {0, 0}},
+      {"crossover nudged", hp, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPoint p = c.handle->m_rcHandle.CenterPoint();
+    MoveTo(p);
+    Button(p, VK_LBUTTON, true);
+    p += CPoint(20, 0);
+    MoveTo(p);
+    Button(p, VK_LBUTTON, false);
+    ASSERT_FALSE(c.handle->m_bDragging);
+    p = c.handle->m_rcHandle.CenterPoint() + c.nudge;
+    if (c.nudge != CPoint(0, 0)) MoveTo(p);
+    const int before = main.Count(WM_CURVE_FILTER_MOVED);
+    Button(p, VK_LBUTTON, true);
+    EXPECT_TRUE(c.handle->m_bDragging);
+    const CRect was = c.handle->m_rcHandle;
+    p += CPoint(25, 0);
+    MoveTo(p);
+    Button(p, VK_LBUTTON, false);
+    EXPECT_GT(c.handle->m_rcHandle.left, was.left) << "the second drag moved the handle";
+    Wait(160);
+    EXPECT_GT(main.Count(WM_CURVE_FILTER_MOVED), before);
+  }
+}
+
 TEST_F(DrawCurveTest, TheWheelOnAnArmedPeakStepsItsQIndexWithinItsRange) {
   SetBand(6, 180, 140, kFilterPeak, 50);
   const CPoint c = Band(6)->m_rcHandle.CenterPoint();

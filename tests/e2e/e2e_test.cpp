@@ -215,9 +215,9 @@ class EndToEnd : public ::testing::Test {
   }
 
   // The program runs as a link in the test's folder: its preset files go to a "Mode" folder beside
-  // it, which is then this test's own and never the build tree's.
+  // it, which is then this test's own and never the build tree's. A test may install it instead.
   void StartProgram() {
-    const fs::path copy = ProgramFolder() / "zorbel";
+    const fs::path copy = installed.empty() ? ProgramFolder() / "zorbel" : installed;
     if (!fs::exists(copy)) {
       fs::create_directories(copy.parent_path());
       std::error_code linked;
@@ -228,6 +228,43 @@ class EndToEnd : public ::testing::Test {
     ASSERT_GT(program, 0);
   }
   fs::path ProgramFolder() const { return home / "bin"; }
+  // The folder of preset files that the program's data folder ($XDG_DATA_HOME) holds.
+  fs::path UserModeFolder() const { return home / "data" / "zorbel" / "Mode"; }
+
+  // Installs the program from its build tree into a prefix of this test's own, as
+  // `cmake --install build --prefix ...` does; the program then started is the installed one.
+  void Install() {
+    const fs::path prefix = home / "prefix";
+    const std::string log = (home / "install.log").string();
+    ASSERT_EQ(std::system(("cmake --install '" + fs::path(ZORBEL_EXECUTABLE).parent_path().string() +
+                           "' --prefix '" + prefix.string() + "' > '" + log + "' 2>&1")
+                              .c_str()),
+              0)
+        << ReadFile(log);
+    installed = prefix / "bin" / "zorbel";
+  }
+
+  // Types a file name on the system settings page and saves the document with "保存数据到电脑"; waits
+  // for `file` to hold a whole preset and for the list to show it.
+  void SavePresetFile(const fs::path& file, const std::string& name) {
+    constexpr std::uintmax_t kPresetBytes = 18568;
+    const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+    Click(at::kSystemSettingX, at::kRightButtonY);
+    const Picture settings = SettledShot(
+        at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+    ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
+    FocusMainWindow();
+    X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
+      " sleep 0.2 click 1 sleep 0.3 type " + name);
+    Click(at::kSaveFileX, at::kFileButtonY);
+    std::error_code error;
+    ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
+        << file << ": " << fs::file_size(file, error) << " bytes";
+    const Rect firstRow{965, at::kFirstFileY - 7, 230, 14};
+    const Picture listed = SettledShot(
+        at::kRightPanel, [&](const Picture& p) { return p.Region(firstRow) != settings.Region(firstRow); });
+    EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
+  }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
   // The sanitizer build's program reports what it found in its log.
@@ -379,8 +416,73 @@ class EndToEnd : public ::testing::Test {
     return code;
   }
 
+  // Saves the box's settings to a preset file, changes a value, then loads the file and writes it to
+  // the box with "上传数据到设备"; `beforeUpload` runs right before the upload (a link fault, say). The
+  // box ends holding what the file holds and the program runs on.
+  void PresetRoundTrip(const std::function<void()>& beforeUpload) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    // Plain variables: the lambdas below capture them.
+    const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+    const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
+    constexpr std::uintmax_t kPresetBytes = 18568;
+
+    ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-preset"));
+    const boxsim::BoxState saved = box->State();
+    Shot("preset-saved");
+
+    // A value changed after the save: 3.0 dB typed into music band 1's gain field.
+    constexpr int kTyped = 135;
+    ASSERT_NE(saved.blocks[module][gainParam], kTyped);
+    TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+    ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
+        << "gain word " << box->Word(module, gainParam);
+    box->ClearLog();
+    if (beforeUpload) beforeUpload();
+
+    // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
+    // every module written to the box, then the volumes are read back.
+    Click(at::kFirstFileX, at::kFirstFileY);
+    Click(at::kUploadX, at::kFileButtonY);
+    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    ASSERT_TRUE(box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          std::set<int> written;
+          for (const LoggedRequest& e : log) {
+            if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+            if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
+              return true;
+          }
+          return false;
+        },
+        300s))
+        << "no write of every module followed by the read of the volumes";
+    Shot("preset-loaded");
+
+    // The box holds what it held when the file was saved, word for word (the simulated box changes
+    // none of its words by itself); nothing else was sent.
+    const boxsim::BoxState now = box->State();
+    EXPECT_EQ(now.blocks[module][gainParam], saved.blocks[module][gainParam]) << "the changed gain";
+    std::string differ;
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      for (size_t w = 0; w < saved.blocks[m].size(); ++w)
+        if (now.blocks[m][w] != saved.blocks[m][w])
+          differ += " " + std::to_string(m) + ":" + std::to_string(w) + "=" +
+                    std::to_string(now.blocks[m][w]) + "/" + std::to_string(saved.blocks[m][w]);
+    EXPECT_TRUE(differ.empty()) << "module:word=now/saved" << differ;
+    EXPECT_EQ(now.items, saved.items);
+    EXPECT_EQ(now.names, saved.names);
+    for (const LoggedRequest& e : Requests())
+      EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
+                  e.kind == RequestKind::kReadStatus)
+          << boxsim::RequestKindName(e.kind);
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
+    EXPECT_TRUE(Running());
+    ExpectNoSanitizerReport();
+  }
+
   std::string name, display;
-  fs::path home;
+  fs::path home, installed;
   guitest::XvfbServer xvfb;
   pid_t program = -1;
   std::unique_ptr<boxsim::BoxEngine> box;
@@ -696,80 +798,21 @@ TEST_F(EndToEnd, Mode) {
   EXPECT_TRUE(Running());
 }
 
-TEST_F(EndToEnd, Preset) {
+TEST_F(EndToEnd, Preset) { PresetRoundTrip(nullptr); }
+
+// The same over a link that loses every third answer: what was lost is sent again, and no late or
+// missing answer makes a module be skipped.
+TEST_F(EndToEnd, PresetOverALossyLink) {
+  PresetRoundTrip([&] { box->AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().Every(3).Always()); });
+}
+
+TEST_F(EndToEnd, InstalledCopyKeepsPresetsInTheUsersDataFolder) {
+  // Its bin/ folder is writable, yet no "Mode" folder may appear there.
+  ASSERT_NO_FATAL_FAILURE(Install());
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  // Plain variables: the lambdas below capture them.
-  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
-  const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
-  constexpr std::uintmax_t kPresetBytes = 18568;
-
-  // The system settings page: a name typed into the file-name box, then "保存数据到电脑".
-  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
-  Click(at::kSystemSettingX, at::kRightButtonY);
-  const Picture settings = SettledShot(
-      at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
-  ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
-  FocusMainWindow();
-  X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
-    " sleep 0.2 click 1 sleep 0.3 type e2e-preset");
-  Click(at::kSaveFileX, at::kFileButtonY);
-  std::error_code error;
-  ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
-      << file << ": " << fs::file_size(file, error) << " bytes";
-  const boxsim::BoxState saved = box->State();
-  const Rect firstRow{965, at::kFirstFileY - 7, 230, 14};
-  const Picture listed = SettledShot(
-      at::kRightPanel, [&](const Picture& p) { return p.Region(firstRow) != settings.Region(firstRow); });
-  EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
-  Shot("preset-saved");
-
-  // A value changed after the save: 3.0 dB typed into music band 1's gain field.
-  constexpr int kTyped = 135;
-  ASSERT_NE(saved.blocks[module][gainParam], kTyped);
-  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
-  ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
-      << "gain word " << box->Word(module, gainParam);
-  box->ClearLog();
-
-  // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
-  // every module written to the box, then the volumes are read back.
-  Click(at::kFirstFileX, at::kFirstFileY);
-  Click(at::kUploadX, at::kFileButtonY);
-  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-  ASSERT_TRUE(box->WaitFor(
-      [&](const std::vector<LoggedRequest>& log) {
-        std::set<int> written;
-        for (const LoggedRequest& e : log) {
-          if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
-          if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
-            return true;
-        }
-        return false;
-      },
-      180s))
-      << "no write of every module followed by the read of the volumes";
-  Shot("preset-loaded");
-
-  // The box holds what it held when the file was saved, word for word (the simulated box changes
-  // none of its words by itself); nothing else was sent.
-  const boxsim::BoxState now = box->State();
-  EXPECT_EQ(now.blocks[module][gainParam], saved.blocks[module][gainParam]) << "the changed gain";
-  std::string differ;
-  for (int m = 0; m < boxsim::kModuleCount; ++m)
-    for (size_t w = 0; w < saved.blocks[m].size(); ++w)
-      if (now.blocks[m][w] != saved.blocks[m][w])
-        differ += " " + std::to_string(m) + ":" + std::to_string(w) + "=" + std::to_string(now.blocks[m][w]) +
-                  "/" + std::to_string(saved.blocks[m][w]);
-  EXPECT_TRUE(differ.empty()) << "module:word=now/saved" << differ;
-  EXPECT_EQ(now.items, saved.items);
-  EXPECT_EQ(now.names, saved.names);
-  for (const LoggedRequest& e : Requests())
-    EXPECT_TRUE(e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kReadModule ||
-                e.kind == RequestKind::kReadStatus)
-        << boxsim::RequestKindName(e.kind);
-  EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(UserModeFolder() / "installed.zbdat", "installed"));
+  EXPECT_FALSE(fs::exists(installed.parent_path() / "Mode"));
   EXPECT_TRUE(Running());
-  ExpectNoSanitizerReport();
 }
 
 // The upload question of the system settings page and the EQ reset question, opened and closed

@@ -230,6 +230,7 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
         fresh.AddCommand(audio.BuildReadModeNamePacket(3));
         break;
     }
+    fresh.GetHead()->SetSendPending(FALSE);  // it has gone out and waits for its answer
     g_UnlinkWait = c.unlinkWait;
     LinkNotices got;
     Deliver(fresh, c.bytes, ReplySource::kTcp, got);

@@ -213,6 +213,7 @@ TEST_F(HidDecoderTest, LinkRequestAnswers) {
     cmd.ClearQueue();
     g_LinkAnswered = c.linkedBefore;
     Queue(audio.BuildLinkRequestPacket());
+    cmd.SendHeadHid();  // the search writes it at once
     Deliver(c.answer);
     EXPECT_EQ(cmd.GetQueueCount(), c.queueAfter);
     EXPECT_EQ(g_LinkAnswered.load(), c.answered);

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,12 @@ struct PortRig {
   std::unique_ptr<boxsim::PtyBox> pty;
   std::string comName;
 };
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 void ResetLinkGlobals() {
   g_Connected = 0;
@@ -362,6 +370,21 @@ TEST_F(ConnectSearch, AClientThatNeverAnsweredIsClosedAndTheNextSearchConnectsAg
   Search();
   EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
   EXPECT_EQ(tcp.Accepted(), 2);
+}
+
+TEST_F(ConnectSearch, APortThatCannotBeOpenedIsLoggedOnceASearchWithTheSystemsReason) {
+  // A node that is gone: not even root can open it. A silent port that opens says nothing.
+  AddMissingPort("ttyZorbelGone0");
+  AddPort(/*silent=*/true);
+  const std::string line = "zorbel: serial port /dev/ttyZorbelGone0 could not be opened: " +
+                           std::generic_category().message(ENOENT);
+  for (int search = 0; search < 2; ++search) {
+    ::testing::internal::CaptureStderr();
+    Search();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(log, "could not be opened"), 1u) << log;
+    EXPECT_EQ(Count(log, line + "\n"), 1u) << log;
+  }
 }
 
 TEST_F(ConnectSearch, AFailedPortListingKeepsThePortsFoundBeforeIt) {

@@ -3,6 +3,8 @@
 // sequences and the unlink, and HID removal notices that are not the box's.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "platform/ui/controls/combobox.h"
 #include "resources/settingsids.h"
 #include "tests/boxsim/hidbox.h"
+#include "tests/boxsim/outbox.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 
@@ -523,6 +526,165 @@ TEST_F(MainWindowTest, AHandOverOutsideThePortListIsRefused) {
   EXPECT_FALSE(g_LinkAnswered.load());
   EXPECT_EQ(g_Connected.load(), 0);
 }
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The box's USB HID node appearing while the link runs over TCP changes nothing about that link: a
+// mode recall still reads every module whole over TCP.
+TEST_F(LinkedWindowTest, AUsbArrivalDuringATcpLinkLeavesARecallOnTcp) {
+  LinkAndReadBack(Via::kTcp);
+  usb = std::make_unique<boxsim::HidBox>(box, bus);
+  zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Arrival);
+  zorbel::headless::RunUntilIdle();
+  ASSERT_TRUE(app.m_pUSBHid->IsOpen());
+  const size_t before = box.Log().size();
+  dlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, 3);
+  ASSERT_TRUE(TickUntilEmpty());
+  const auto seen = Seen(before);
+  ASSERT_EQ(seen.size(), 27u);
+  EXPECT_EQ(seen[0].kind, RequestKind::kRecallMode);
+  for (int module = 0; module < 26; ++module) {
+    const auto& read = seen[static_cast<size_t>(module) + 1];
+    EXPECT_EQ(read.link, boxsim::Link::kTcp) << module;
+    EXPECT_EQ(read.kind, RequestKind::kReadModule) << module;
+    EXPECT_EQ(read.bytes[6], module);
+    EXPECT_EQ(read.bytes[7], 0) << "a whole module, not a piece";
+  }
+  EXPECT_EQ(g_Connected.load(), 1);
+  EXPECT_FALSE(g_RecallModeWait.load());
+  EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+}
+
+// A slow box over a byte stream: answers come later than the resend or trickle in, and the window
+// handles its ticks up to 14 ms late.
+class SlowBoxTest : public LinkedWindowTest {
+ protected:
+  // One tick of the virtual clock and up to 14 ms more. What the box sends meanwhile is in before
+  // the tick is handled, as when the window handles a tick late.
+  void LateTick() {
+    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    const std::uint64_t now = boxsim::NowMicros();
+    if (tcp) EXPECT_TRUE(tcp->WaitDelivered(now));
+    if (pty) EXPECT_TRUE(pty->WaitDelivered(now));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1));
+  }
+  bool LateTicksUntil(const std::function<bool()>& done, int maxTicks) {
+    for (int i = 0; i < maxTicks; ++i) {
+      if (done()) return true;
+      if (!g_Connected) return false;
+      LateTick();
+    }
+    return done();
+  }
+  // Every word the box keeps for modules 0..25 is the editor's.
+  ::testing::AssertionResult BoxEqualsEditor() {
+    std::vector<short> image(kParamImageWords, 0);
+    app.m_pAudioData->StoreToImage(image.data());
+    return BoxEquals(image.data());
+  }
+  // ... or the one the read-back put in the image, as the box sent it.
+  ::testing::AssertionResult BoxEqualsImage() { return BoxEquals(g_ParamImage); }
+  ::testing::AssertionResult BoxEquals(const short* image) {
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      ModuleBlock block;
+      if (!GetModuleBlock(m, block)) return ::testing::AssertionFailure() << "no module " << m;
+      const boxsim::Block words = box.GetBlock(m);
+      for (int k = 0; k < block.words; ++k)
+        if (words[static_cast<size_t>(k)] != image[static_cast<size_t>(block.base + k)])
+          return ::testing::AssertionFailure()
+                 << "module " << m << " word " << k << ": box " << words[static_cast<size_t>(k)]
+                 << ", editor " << image[static_cast<size_t>(block.base + k)];
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Fills every module of the box with words the editor does not have.
+  void ScrambleBox() {
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      box.SetBlock(m, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(m)),
+                                    static_cast<std::int16_t>(0x0101 * (m + 1))));
+  }
+  boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
+
+  int lateness_ = 0;
+};
+
+struct LateCase {
+  Via via;
+  std::uint64_t latencyMicros;
+};
+
+class LateAnswerTest : public SlowBoxTest, public ::testing::WithParamInterface<LateCase> {};
+
+// Each packet is resent before its answer comes, and the box answers every write: the repeated
+// answers must not end packets that have not gone out, so every module reaches the box and the
+// write-all says it is done only once they have.
+TEST_P(LateAnswerTest, AWriteAllReachesTheBoxWholeAndEndsOnlyThen) {
+  LinkAndReadBack(GetParam().via);
+  ScrambleBox();
+  box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = GetParam().latencyMicros});
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  ASSERT_TRUE(g_WriteAllWait.load());
+  ASSERT_TRUE(LateTicksUntil([] { return !g_WriteAllWait; }, 30000));
+  EXPECT_TRUE(BoxEqualsEditor());
+  EXPECT_EQ(g_Connected.load(), 1);
+  EXPECT_GT(Count(RequestKind::kBlockWrite), 26u) << "packets were resent";
+  EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  // What is still on its way changes nothing.
+  for (int i = 0; i < 400; ++i) LateTick();
+  EXPECT_TRUE(BoxEqualsEditor());
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LateAnswerTest,
+                         ::testing::Values(LateCase{Via::kTcp, 1'450'000}, LateCase{Via::kTcp, 2'500'000},
+                                           LateCase{Via::kSerial, 1'450'000},
+                                           LateCase{Via::kSerial, 2'500'000}),
+                         [](const auto& info) {
+                           return NameOf(info.param.via) + std::to_string(info.param.latencyMicros / 1000) +
+                                  "ms";
+                         });
+
+struct ChunkCase {
+  Via via;
+  size_t bytes;             // per chunk
+  std::uint64_t gapMicros;  // between chunks
+};
+
+class ChunkedAnswerTest : public SlowBoxTest, public ::testing::WithParamInterface<ChunkCase> {};
+
+// A box that sends its answers a few bytes at a time takes longer than the resend time for one
+// module; the answer is still taken, as nothing is resent while its bytes keep coming.
+TEST_P(ChunkedAnswerTest, ASlowlyArrivingReadBackIsExact) {
+  // Words every field takes as they are, so that the image keeps them after the pages have shown them.
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    boxsim::Block words(static_cast<size_t>(boxsim::ModuleWords(m)));
+    for (size_t k = 0; k < words.size(); ++k) words[k] = static_cast<std::int16_t>((m + k) % 2);
+    box.SetBlock(m, words);
+  }
+  box.SetName(0, 4, "Chunked");
+  via_ = GetParam().via;
+  box.AddFault(
+      SimLink(),
+      boxsim::Fault::Split(std::vector<size_t>(400, GetParam().bytes), GetParam().gapMicros).Always());
+  Link(GetParam().via);
+  ASSERT_TRUE(
+      LateTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 20000));
+  EXPECT_TRUE(BoxEqualsImage());
+  EXPECT_EQ(0, std::memcmp(g_ModeNames[4], box.GetName(0, 4).data(), 20));
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ChunkedAnswerTest,
+                         ::testing::Values(ChunkCase{Via::kTcp, 1, 5'000}, ChunkCase{Via::kTcp, 8, 40'000},
+                                           ChunkCase{Via::kSerial, 1, 5'000},
+                                           ChunkCase{Via::kSerial, 8, 40'000}),
+                         [](const auto& info) {
+                           return NameOf(info.param.via) + std::to_string(info.param.bytes) + "Bytes";
+                         });
 
 }  // namespace
 }  // namespace apptest

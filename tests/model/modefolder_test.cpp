@@ -44,6 +44,34 @@ TEST_F(ModeFolderTest, AReadOnlyProgramFolderSendsFilesToTheUsersDataFolder) {
   EXPECT_TRUE(fs::is_directory(root / "xdg" / "zorbel/Mode"));
 }
 
+TEST_F(ModeFolderTest, AnInstalledProgramKeepsFilesInTheUsersDataFolderAndACopyBesideItself) {
+  // Where the program's resources lie around its folder decides which it is.
+  struct Case {
+    const char* layout;
+    const char* resources;  // relative to the prefix
+    bool installed;
+  };
+  const Case cases[] = {
+      {"installed in a prefix", "share/zorbel/resources", true},
+      {"portable copy", "bin/resources", false},
+      {"build tree in the sources", "resources", false},
+      {"bare program", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const fs::path prefix = root / "prefix";
+    fs::remove_all(prefix);
+    fs::remove_all(root / "xdg");
+    fs::create_directories(prefix / "bin");
+    if (c.resources) fs::create_directories(prefix / c.resources);
+    const CString folder =
+        zorbel::ChooseModeFolder((prefix / "bin").c_str(), (root / "xdg").c_str(), nullptr);
+    const fs::path expected = c.installed ? root / "xdg" / "zorbel/Mode" : prefix / "bin" / "Mode";
+    EXPECT_EQ(std::string(folder.GetString()), expected.string());
+    EXPECT_EQ(fs::exists(prefix / "bin" / "Mode"), !c.installed);
+  }
+}
+
 TEST_F(ModeFolderTest, AMissingProgramFolderCountsAsNotWritable) {
   const CString folder = zorbel::ChooseModeFolder((root / "gone").c_str(), (root / "xdg").c_str(), nullptr);
   EXPECT_EQ(std::string(folder.GetString()), (root / "xdg" / "zorbel/Mode").string());

@@ -1,0 +1,150 @@
+// Which packet a short answer ends: only one that has gone out and waits for it. A box slower than
+// the resend answers a packet once per write; the repeat must never end the packet after it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "link/usbhid.h"
+#include "model/audiodata.h"
+#include "platform/backend/headless/headless.h"
+#include "tests/boxsim/boxengine.h"
+#include "tests/link/enginepacer.h"
+#include "tests/link/linkglobals.h"
+
+namespace {
+
+using boxsim::Bytes;
+
+enum class Source { kSerial, kTcp, kHid };
+const char* NameOf(Source s) {
+  return s == Source::kSerial ? "serial" : s == Source::kTcp ? "TCP" : "USB HID";
+}
+
+// Every kind of packet a short answer ends, and the answer the box gives it.
+struct Kind {
+  const char* name;
+  std::function<CSendData*(CAudioData&)> build;
+  Bytes answer;
+  bool unlink;
+};
+
+std::vector<Kind> Kinds() {
+  return {
+      {"parameter write", [](CAudioData& a) { return a.BuildShortPacket(kCmdWrite, 3, 17, 120); },
+       boxsim::kAckBB, false},
+      {"mode recall", [](CAudioData& a) { return a.BuildShortPacket(kCmdWrite, kAddrSystem, 2, 4); },
+       boxsim::kAckBB, false},
+      {"mode save", [](CAudioData& a) { return a.BuildShortPacket(kCmdWrite, kAddrSystem, 1, 4); },
+       boxsim::kAckBB, false},
+      {"password", [](CAudioData& a) { return a.BuildSystemBlockPacket(kCmdWrite, kPasswordItem); },
+       boxsim::kAckBB, false},
+      {"block write", [](CAudioData& a) { return a.BuildModuleBlockPacket(kCmdWrite, 8, 0); }, boxsim::kAckBB,
+       false},
+      {"link request", [](CAudioData& a) { return a.BuildLinkRequestPacket(); }, boxsim::kAckCC, false},
+      {"unlink request", [](CAudioData& a) { return a.BuildUnlinkRequestPacket(); }, boxsim::kAckBB, true},
+  };
+}
+
+void Answer(CCommand& cmd, Source source, const Bytes& answer, LinkNotices& notices) {
+  if (source == Source::kHid) {
+    BYTE report[kHidReportBytes] = {};
+    std::copy(answer.begin(), answer.end(), report + 1);
+    cmd.TakeHidReport(report, kHidReportBytes, notices);
+  } else {
+    linktest::Deliver(cmd, answer, source == Source::kSerial ? ReplySource::kSerial : ReplySource::kTcp,
+                      notices);
+  }
+}
+
+class ShortAnswerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { linktest::ResetLinkGlobals(); }
+  void TearDown() override { linktest::ResetLinkGlobals(); }
+
+  // Writes the head as the pacing does; no device is open, so only the record notes the write.
+  static void Write(CCommand& cmd) { cmd.WriteHead(kTransportSerial); }
+
+  CAudioData audio;
+};
+
+TEST_F(ShortAnswerTest, AnAnswerEndsOnlyAPacketThatHasGoneOut) {
+  for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
+    for (const Kind& kind : Kinds()) {
+      CSendData* packet = kind.build(audio);
+      if (source == Source::kHid && packet->GetLength() > kHidPayloadBytes) {
+        delete packet;
+        continue;
+      }
+      SCOPED_TRACE(std::string(NameOf(source)) + ", " + kind.name);
+      linktest::ResetLinkGlobals();
+      g_LinkAnswered = kind.answer != boxsim::kAckCC;  // linked, but for the link request
+      g_UnlinkWait = kind.unlink;
+      CCommand cmd;
+      cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, 16, 7));  // the packet before
+      Write(cmd);
+      cmd.AddCommand(packet);
+      LinkNotices notices;
+      Answer(cmd, source, boxsim::kAckBB, notices);  // the packet before is done
+      ASSERT_EQ(cmd.GetQueueCount(), 1);
+
+      // Its repeat comes before the packet has gone out: dropped, the packet stays to be written.
+      Answer(cmd, source, kind.answer, notices);
+      EXPECT_EQ(cmd.GetQueueCount(), 1);
+      EXPECT_EQ(notices.count, 0);
+      EXPECT_TRUE(cmd.GetHead()->IsSendPending());
+
+      // Written, its own answer ends it.
+      g_LinkAnswered = kind.answer != boxsim::kAckCC;
+      Write(cmd);
+      Answer(cmd, source, kind.answer, notices);
+      if (kind.unlink) {
+        ASSERT_EQ(notices.count, 1);
+        EXPECT_EQ(notices.items[0].message, static_cast<UINT>(WM_DEVICE_DISCONNECT));
+      } else {
+        EXPECT_EQ(cmd.GetQueueCount(), 0);
+        EXPECT_EQ(notices.count, 0);
+      }
+    }
+  }
+}
+
+// A packet written twice is answered twice. The first answer ends it; the next packet is not
+// written until the second answer has had its time, so that answer finds nothing to take.
+TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadItsTime) {
+  for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
+    SCOPED_TRACE(NameOf(source));
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+    zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+    CCommand cmd;
+    cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 10, 0));
+    cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 11, 0));
+    Write(cmd);
+    const std::uint64_t resendMicros = 62 * linktest::kTickMicros;
+    env.clock.Advance(resendMicros);
+    cmd.GetHead()->SetSendPending(TRUE);
+    Write(cmd);  // the resend
+    env.clock.Advance(100'000);
+    LinkNotices notices;
+    Answer(cmd, source, boxsim::kAckBB, notices);  // the answer to the first write
+    ASSERT_EQ(cmd.GetQueueCount(), 1);
+    EXPECT_TRUE(cmd.HoldsWrites());
+    // The answer to the resend comes as late after it as the first came after the first write.
+    env.clock.Advance(resendMicros);
+    EXPECT_TRUE(cmd.HoldsWrites());
+    Answer(cmd, source, boxsim::kAckBB, notices);
+    EXPECT_EQ(cmd.GetQueueCount(), 1);
+    env.clock.Advance(300'000);
+    EXPECT_FALSE(cmd.HoldsWrites());
+    Write(cmd);
+    Answer(cmd, source, boxsim::kAckBB, notices);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    // A packet that went out once holds nothing up.
+    EXPECT_FALSE(cmd.HoldsWrites());
+  }
+}
+
+}  // namespace

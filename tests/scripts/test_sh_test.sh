@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# scripts/test.sh runs both halves (normal and sanitizer) whatever the first one did, then fails and
+# names each half that failed. The scripts it calls and ctest are stand-ins that note each run and
+# fail where a case says.
+set -uo pipefail
+source_root="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/repo" "$tmp/bin"
+cp -r "$source_root/scripts" "$tmp/repo/"
+for script in "$tmp"/repo/scripts/*.sh; do
+  [[ "$(basename "$script")" == test.sh ]] && continue
+  printf '#!/bin/sh\nexit 0\n' >"$script"
+done
+cat >"$tmp/repo/scripts/build.sh" <<STUB
+#!/bin/sh
+echo "build \$1" >>"$tmp/runs"
+[ "\$FAIL" != "\$1 build" ]
+STUB
+cat >"$tmp/bin/ctest" <<STUB
+#!/bin/sh
+kind=normal
+case "\$2" in *-sanitize) kind=sanitize ;; esac
+echo "tests \$kind" >>"$tmp/runs"
+[ "\$FAIL" != "\$kind tests" ]
+STUB
+chmod +x "$tmp/repo/scripts/build.sh" "$tmp/bin/ctest"
+
+failures=0
+check() {  # case, expected exit status, runs, last line
+  local fail="$1" want_status="$2" want_runs="$3" want_last="$4" out status
+  rm -f "$tmp/runs"
+  out="$(FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" 2>&1)"
+  status=$?
+  local runs
+  runs="$(tr '\n' ',' <"$tmp/runs")"
+  if [[ ($want_status == 0 && $status != 0) || ($want_status != 0 && $status == 0) || "$runs" != "$want_runs" ||
+        "$(tail -n 1 <<<"$out")" != "$want_last" ]]; then
+    echo "case '${fail:-none}': status $status, runs $runs, output:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+}
+check "" 0 "build normal,tests normal,build sanitize,tests sanitize," "== all tests passed (normal and sanitizer builds)"
+check "normal tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: normal tests"
+check "normal build" 1 "build normal,build sanitize,tests sanitize," "== FAILED: normal build"
+check "sanitize tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: sanitize tests"
+exit $((failures > 0))
