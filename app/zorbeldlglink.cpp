@@ -104,8 +104,10 @@ void CZorbelDlg::ConnectVia(int code) {
     TRACE("hand-over of an unknown serial port %d refused\n", code);
     return;
   }
-  // Nothing queued for an earlier link may go out on this one.
+  // Nothing queued for an earlier link may go out on this one, and no name of a box linked before
+  // is shown for this one.
   ClearLinkState();
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
   m_bTimeOutShown = FALSE;
 
   UINT_PTR timer = kTimerSerialPacing;

@@ -110,6 +110,8 @@ constexpr int kModeButtonY = 323;
 constexpr int kFirstFileX = 1100, kFirstFileY = 357;
 constexpr int kFileNameX = 1113, kFileNameY = 541;
 constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
+// The tool strip's EQ reset button.
+constexpr int kEqResetX = 847, kEqResetY = 319;
 }  // namespace at
 
 // ---- the box ----------------------------------------------------------------------------------
@@ -811,6 +813,66 @@ TEST_F(EndToEnd, InstalledCopyKeepsPresetsInTheUsersDataFolder) {
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(UserModeFolder() / "installed.zbdat", "installed"));
   EXPECT_FALSE(fs::exists(installed.parent_path() / "Mode"));
   EXPECT_TRUE(Running());
+}
+
+// The upload question of the system settings page and the EQ reset question, opened and closed
+// 300 times in all: closing a window never ends the program (the X server may still report on a
+// window that is gone), and neither question, declined, sends anything.
+TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const fs::path file = ProgramFolder() / "Mode" / "e2e-question.zbdat";
+  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+  Click(at::kSystemSettingX, at::kRightButtonY);
+  SettledShot(at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+  FocusMainWindow();
+  X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
+    " sleep 0.2 click 1 sleep 0.3 type e2e-question");
+  Click(at::kSaveFileX, at::kFileButtonY);
+  std::error_code error;
+  ASSERT_TRUE(WaitFor(60s, [&] { return fs::exists(file, error); })) << file;
+  Click(at::kFirstFileX, at::kFirstFileY);
+  box->ClearLog();
+
+  // The program's windows on the screen.
+  auto shown = [&] {
+    std::set<std::string> ids;
+    std::istringstream list(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; list >> id;) ids.insert(id);
+    return ids;
+  };
+  const std::set<std::string> before = shown();
+  ASSERT_FALSE(before.empty());
+  // Opens a question with a click, waits for its window, answers it with `keys` and waits until it
+  // is gone.
+  auto askAndClose = [&](int x, int y, const std::string& keys) {
+    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::string id;
+    auto up = [&] {
+      for (const std::string& w : shown())
+        if (!before.count(w)) return !(id = w).empty();
+      return false;
+    };
+    if (!WaitFor(30s, up)) return false;
+    X("windowfocus --sync " + id + " key " + keys);
+    return WaitFor(30s, [&] { return shown() == before; });
+  };
+  constexpr int kRounds = 150;
+  for (int round = 0; round < kRounds; ++round) {
+    // "否" is the second button of the Yes/No box.
+    ASSERT_TRUE(askAndClose(at::kUploadX, at::kFileButtonY, "Tab Return"))
+        << "upload question, round " << round << "\n"
+        << ProgramLog();
+    ASSERT_TRUE(askAndClose(at::kEqResetX, at::kEqResetY, "Escape"))
+        << "EQ reset question, round " << round << "\n"
+        << ProgramLog();
+    ASSERT_TRUE(Running()) << "round " << round << "\n" << ProgramLog();
+  }
+  Shot("questions");
+  EXPECT_TRUE(Running()) << ProgramLog();
+  for (const LoggedRequest& e : Requests())
+    EXPECT_EQ(e.kind, RequestKind::kReadStatus) << boxsim::RequestKindName(e.kind);
+  EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
 }
 
 }  // namespace

@@ -313,18 +313,26 @@ TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkSh
   ASSERT_TRUE(app.m_pClientSocket->Create());
   ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", secondTcp->Port()));
   g_LinkAnswered = TRUE;
+  auto expectNoFirstBoxName = [&](const char* when) {
+    for (int i = 0; i < 16; ++i) {
+      const std::string name(reinterpret_cast<const char*>(g_ModeNames[i]), 20);
+      EXPECT_EQ(name.find("Box mode"), std::string::npos) << when << ", slot " << i;
+    }
+    CComboBox* selector = static_cast<CComboBox*>(page.GetDlgItem(zorbel::resources::IDC_SS_MODE_SELECT));
+    for (int i = 0; i < selector->GetCount(); ++i) {
+      CString entry;
+      selector->GetLBText(i, entry);
+      EXPECT_EQ(std::string(entry.GetString()).find("Box mode"), std::string::npos)
+          << when << ", entry " << i;
+    }
+    CString typed;
+    page.GetDlgItem(zorbel::resources::IDC_SS_MODE_NAME)->GetWindowText(typed);
+    EXPECT_EQ(std::string(typed.GetString()).find("Box mode"), std::string::npos) << when;
+  };
   dlg->ConnectVia(kConnectViaTcp);
+  expectNoFirstBoxName("while the second box is read");
   ASSERT_TRUE(TickUntilEmpty());
-  for (int i = 0; i < 16; ++i) {
-    const std::string name(reinterpret_cast<const char*>(g_ModeNames[i]), 20);
-    EXPECT_EQ(name.find("Box mode"), std::string::npos) << i;
-  }
-  CComboBox* selector = static_cast<CComboBox*>(page.GetDlgItem(zorbel::resources::IDC_SS_MODE_SELECT));
-  for (int i = 0; i < selector->GetCount(); ++i) {
-    CString entry;
-    selector->GetLBText(i, entry);
-    EXPECT_EQ(std::string(entry.GetString()).find("Box mode"), std::string::npos) << i;
-  }
+  expectNoFirstBoxName("after the read-back");
   dlg->DisconnectTcp();
 }
 
