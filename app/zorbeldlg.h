@@ -134,6 +134,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void OnEffectVolumeDown();
   // Checks the code field once the focus has left it (posted, never from the focus change itself).
   static constexpr UINT WM_CHECK_ACCESS_CODE = WM_APP + 0x107;
+  // Tells the user, once the window runs, that HID arrival and removal will not be seen.
+  static constexpr UINT WM_DEVICE_NOTICES_FAILED = WM_APP + 0x108;
 
   // The parts the bars and tests reach.
   CMusicDlg m_musicPage;
@@ -210,6 +212,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg LRESULT OnCheckAccessCode(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowCodeEntry(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowHideButton(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeviceNoticesFailed(WPARAM wParam, LPARAM lParam);
   afx_msg void OnHideButton();
   // volume 0 music, 1 microphone, 2 effect; step +1 or -1.
   void StepVolume(int volume, int step);
