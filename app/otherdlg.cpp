@@ -38,6 +38,7 @@ int g_SpectrumState = 0;
 namespace {
 
 constexpr UINT kFace = 212, kFaceChecked = 211, kAutoFaceChecked = 272;
+constexpr UINT kDimFace = 292, kFrozenFaceChecked = 293;
 constexpr short kBandPeak = 1, kGainZero = 120, kQDefault = 16, kSlopeDefault = 16;
 // Text table group of the strip's captions, and its items.
 constexpr int kTextGroup = 4;
@@ -235,10 +236,7 @@ BOOL COtherDlg::OnInitDialog() {
   CXPButton* all[] = {&m_btnSpectrum, &m_btnCapture, &m_btnSync,    &m_btnLeft,
                       &m_btnRight,    &m_btnManual,  &m_btnAuto,    &m_btnSinging,
                       &m_btnDancing,  &m_btnEqReset, &m_btnEqBypass};
-  for (CXPButton* b : all) {
-    SetFaces(*b, kFace, b == &m_btnAuto ? kAutoFaceChecked : kFaceChecked);
-    SetButtonState(b, kAvailableColor, FALSE);
-  }
+  for (CXPButton* b : all) ShowStripButton(b, kAvailableColor, FALSE);
   SetTexts();
   return TRUE;
 }
@@ -308,7 +306,7 @@ void COtherDlg::UpdateButtons() {
       ShowBypassBoth(music0->GetEQBypass());
       break;
     case 1:
-      SetButtonState(&m_btnEqReset, kAvailableColor, m_btnEqReset.GetCheck());
+      ShowStripButton(&m_btnEqReset, kAvailableColor, m_btnEqReset.GetCheck());
       break;
     case 2:
     case 3:
@@ -330,8 +328,8 @@ void COtherDlg::UpdateButtons() {
       }
       if (IsSidedOutputPage(page))
         ShowSideOfChannel(page == 5 ? g_MainOutLink : g_AroundLink, OutputChannel(page) >= 2 ? 1 : 0);
-      SetButtonState(&m_btnManual, kOnColor, TRUE);
-      SetButtonState(&m_btnAuto, kAvailableColor, FALSE);
+      ShowStripButton(&m_btnManual, kOnColor, TRUE);
+      ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
       ShowGroup();
       ShowBypassBoth(CurrentEQ(page).Bypass());
       break;
@@ -348,35 +346,35 @@ void COtherDlg::UpdateButtons() {
 }
 
 void COtherDlg::ShowSide(int side) {
-  SetButtonState(&m_btnSync, side == 0 ? kOnColor : kAvailableColor, side == 0);
-  SetButtonState(&m_btnLeft, side == 1 ? kOnColor : kAvailableColor, side == 1);
-  SetButtonState(&m_btnRight, side == 2 ? kOnColor : kAvailableColor, side == 2);
+  ShowStripButton(&m_btnSync, side == 0 ? kOnColor : kAvailableColor, side == 0);
+  ShowStripButton(&m_btnLeft, side == 1 ? kOnColor : kAvailableColor, side == 1);
+  ShowStripButton(&m_btnRight, side == 2 ? kOnColor : kAvailableColor, side == 2);
 }
 
 void COtherDlg::ShowSideOfChannel(int link, int channel) { ShowSide(link ? 0 : (channel == 0 ? 1 : 2)); }
 
 void COtherDlg::ShowGroup() {
   if (g_OutputGroup != 0 && g_OutputGroup != 1) return;
-  SetButtonState(&m_btnSinging, g_OutputGroup == 0 ? kOnColor : kAvailableColor, g_OutputGroup == 0);
-  SetButtonState(&m_btnDancing, g_OutputGroup == 1 ? kOnColor : kAvailableColor, g_OutputGroup == 1);
+  ShowStripButton(&m_btnSinging, g_OutputGroup == 0 ? kOnColor : kAvailableColor, g_OutputGroup == 0);
+  ShowStripButton(&m_btnDancing, g_OutputGroup == 1 ? kOnColor : kAvailableColor, g_OutputGroup == 1);
 }
 
 void COtherDlg::ShowBypassBoth(short bypass) {
-  SetButtonState(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
-  SetButtonState(&m_btnEqReset, bypass ? kResetBypassedColor : kAvailableColor, FALSE);
+  ShowStripButton(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
+  ShowStripButton(&m_btnEqReset, bypass ? kResetBypassedColor : kAvailableColor, FALSE);
 }
 
 void COtherDlg::ShowBypassPass(short bypass) {
-  SetButtonState(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
+  ShowStripButton(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
 }
 
 void COtherDlg::ShowAutoMode() {
   if (IsSidedOutputPage(g_CurPage))
-    for (CXPButton* b : {&m_btnSync, &m_btnLeft, &m_btnRight}) SetButtonState(b, kAutoDimColor, FALSE);
-  SetButtonState(&m_btnManual, kAvailableColor, FALSE);
-  SetButtonState(&m_btnAuto, kAutoOnColor, TRUE);
+    for (CXPButton* b : {&m_btnSync, &m_btnLeft, &m_btnRight}) ShowStripButton(b, kAutoDimColor, FALSE);
+  ShowStripButton(&m_btnManual, kAvailableColor, FALSE);
+  ShowStripButton(&m_btnAuto, kAutoOnColor, TRUE);
   for (CXPButton* b : {&m_btnSinging, &m_btnDancing, &m_btnEqReset, &m_btnEqBypass})
-    SetButtonState(b, kAutoDimColor, FALSE);
+    ShowStripButton(b, kAutoDimColor, FALSE);
 }
 
 void COtherDlg::RepaintGraph() {
@@ -392,17 +390,17 @@ void COtherDlg::OnSpectrum() {
   g_RecorderOpen = rec->IsOpen();
   if (!g_RecorderOpen) {
     MessageBox(g_UIText[13][19], g_UIText[13][3], MB_OK);
-    SetButtonState(&m_btnSpectrum, kAvailableColor, FALSE);
+    ShowStripButton(&m_btnSpectrum, kAvailableColor, FALSE);
     g_Recording = 0;
     g_SpectrumState = kSpectrumOff;
-    SetButtonState(&m_btnCapture, kRunningColor, FALSE, FALSE);
+    ShowStripButton(&m_btnCapture, kRunningColor, FALSE, FALSE);
     return;
   }
   if (rec->IsRecording() || g_SpectrumState != kSpectrumOff) {
     rec->Stop();
     rec->Close();
     g_RecorderOpen = 0;
-    SetButtonState(&m_btnSpectrum, kAvailableColor, FALSE);
+    ShowStripButton(&m_btnSpectrum, kAvailableColor, FALSE);
     g_Recording = 0;
     if (m_pDrawCurve) {
       m_pDrawCurve->ShowSpectrum(FALSE);
@@ -410,16 +408,16 @@ void COtherDlg::OnSpectrum() {
     }
     RepaintGraph();
     g_SpectrumState = kSpectrumOff;
-    SetButtonState(&m_btnCapture, kRunningColor, FALSE, FALSE);
+    ShowStripButton(&m_btnCapture, kRunningColor, FALSE, FALSE);
     return;
   }
   rec->Start();
-  SetButtonState(&m_btnSpectrum, kOnColor, TRUE);
+  ShowStripButton(&m_btnSpectrum, kOnColor, TRUE);
   g_Recording = 1;
   if (m_pDrawCurve) m_pDrawCurve->ShowSpectrum(TRUE);
   RepaintGraph();
   g_SpectrumState = kSpectrumRunning;
-  SetButtonState(&m_btnCapture, kRunningColor, FALSE, TRUE);
+  ShowStripButton(&m_btnCapture, kRunningColor, FALSE, TRUE);
 }
 
 void COtherDlg::OnCapture() {
@@ -430,14 +428,14 @@ void COtherDlg::OnCapture() {
     rec->Close();
     g_RecorderOpen = 0;
     if (m_pDrawCurve) m_pDrawCurve->ShowSpectrum(TRUE);  // the last bars stay
-    SetButtonState(&m_btnCapture, kFrozenColor, TRUE);
+    ShowStripButton(&m_btnCapture, kFrozenColor, TRUE);
     g_SpectrumState = kSpectrumFrozen;
     return;
   }
   rec->Open(0, CALLBACK_FUNCTION, WAVE_MAPPER);
   rec->Start();
   g_RecorderOpen = rec->IsOpen();
-  SetButtonState(&m_btnCapture, kRunningColor, TRUE);
+  ShowStripButton(&m_btnCapture, kRunningColor, TRUE);
   g_SpectrumState = kSpectrumRunning;
   if (m_pDrawCurve) m_pDrawCurve->ShowSpectrum(TRUE);
   RepaintGraph();
@@ -524,13 +522,13 @@ void COtherDlg::OnManual() {
   if (!IsOutputPage(page) || !m_pAudioData) return;
   g_ManualMode = 1;
   Music(0)->SetManualMode(1);
-  SetButtonState(&m_btnManual, kOnColor, TRUE);
-  SetButtonState(&m_btnAuto, kAvailableColor, FALSE);
+  ShowStripButton(&m_btnManual, kOnColor, TRUE);
+  ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
   if (IsSidedOutputPage(page))
     ShowSideOfChannel(page == 5 ? g_MainOutLink : g_AroundLink, OutputChannel(page) >= 2 ? 1 : 0);
   ShowGroup();
-  SetButtonState(&m_btnEqReset, kAvailableColor, FALSE);
-  SetButtonState(&m_btnEqBypass, kAvailableColor, CurrentEQ(page).Bypass() != 0);
+  ShowStripButton(&m_btnEqReset, kAvailableColor, FALSE);
+  ShowStripButton(&m_btnEqBypass, kAvailableColor, CurrentEQ(page).Bypass() != 0);
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
   RefreshOutputPage(page);
 }
@@ -550,8 +548,8 @@ void COtherDlg::OnDancing() { PressGroup(1); }
 
 void COtherDlg::PressGroup(int group) {
   if (g_ManualMode != 1) return;
-  SetButtonState(&m_btnSinging, group == 0 ? kOnColor : kAvailableColor, group == 0);
-  SetButtonState(&m_btnDancing, group == 1 ? kOnColor : kAvailableColor, group == 1);
+  ShowStripButton(&m_btnSinging, group == 0 ? kOnColor : kAvailableColor, group == 0);
+  ShowStripButton(&m_btnDancing, group == 1 ? kOnColor : kAvailableColor, group == 1);
   const int page = g_CurPage;
   if (!IsOutputPage(page) || !m_pAudioData) return;
   g_OutputGroup = group;
@@ -724,6 +722,21 @@ void COtherDlg::OnEqBypass() {
     default:
       break;
   }
+}
+
+void COtherDlg::ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked) {
+  if (textColor == kAutoDimColor || textColor == kResetBypassedColor)
+    SetFaces(*button, kDimFace, kDimFace);
+  else if (textColor == kFrozenColor)
+    SetFaces(*button, kFace, kFrozenFaceChecked);
+  else
+    SetFaces(*button, kFace, button == &m_btnAuto ? kAutoFaceChecked : kFaceChecked);
+  SetButtonState(button, textColor, checked);
+}
+
+void COtherDlg::ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked, BOOL visible) {
+  ShowStripButton(button, textColor, checked);
+  button->ShowWindow(visible ? SW_SHOW : SW_HIDE);
 }
 
 void COtherDlg::OnPaint() { PaintBackground(*this, kBackColor); }

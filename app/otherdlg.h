@@ -58,6 +58,12 @@ class COtherDlg : public CDialog {
   CXPButton m_btnEqBypass;
 
  protected:
+  // Caption colour and check of a strip button, on the face that colour reads on: a dimmed
+  // caption on the dimmed face, the frozen capture's dark caption on the light checked face,
+  // every other caption on the strip's usual faces. The second form shows or hides it as well.
+  void ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked);
+  void ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked, BOOL visible);
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // The strip has no keyboard use of its own: Enter and Escape never end it.

@@ -82,6 +82,7 @@ ON_EN_KILLFOCUS(IDC_MAIN_CODE, OnKillFocusCodeEdit)
 ON_MESSAGE(WM_CHECK_ACCESS_CODE, OnCheckAccessCode)
 ON_MESSAGE(WM_SHOW_CODE_ENTRY, OnShowCodeEntry)
 ON_MESSAGE(WM_SHOW_HIDE_BUTTON, OnShowHideButton)
+ON_MESSAGE(WM_DEVICE_NOTICES_FAILED, OnDeviceNoticesFailed)
 ON_BN_CLICKED(IDC_MAIN_HIDE, OnHideButton)
 END_MESSAGE_MAP()
 
@@ -173,7 +174,8 @@ BOOL CZorbelDlg::OnInitDialog() {
   filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
   filter.dbcc_classguid = GUID_DEVINTERFACE_HID;
   m_hDeviceNotify = RegisterDeviceNotification(GetSafeHwnd(), &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-  if (m_hDeviceNotify == nullptr) TRACE("device notices unavailable: HID arrival and removal are not seen\n");
+  // Said after the start, so the pages and the search do not wait for the user's answer.
+  if (m_hDeviceNotify == nullptr) PostMessage(WM_DEVICE_NOTICES_FAILED);
 
   if (m_pUSBHid) {
     m_pUSBHid->EnumDevices();
@@ -327,6 +329,12 @@ void CZorbelDlg::CreatePages() {
   m_toolStrip.EnableWindow(TRUE);
   m_lblLink.ShowWindow(SW_HIDE);
   SetTimer(kTimerStartSearch, kStartSearchMs);
+}
+
+LRESULT CZorbelDlg::OnDeviceNoticesFailed(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  TRACE("device notices unavailable: HID arrival and removal are not seen\n");
+  MessageBox("RegisterDeviceNotification failed", "");
+  return 0;
 }
 
 void CZorbelDlg::OnTimer(UINT_PTR nIDEvent) {

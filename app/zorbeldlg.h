@@ -207,6 +207,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg LRESULT OnCheckAccessCode(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowCodeEntry(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowHideButton(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeviceNoticesFailed(WPARAM wParam, LPARAM lParam);
   afx_msg void OnHideButton();
   // volume 0 music, 1 microphone, 2 effect; step +1 or -1.
   void StepVolume(int volume, int step);

@@ -1,5 +1,7 @@
 #include "controls/comboxbtn.h"
 
+#include <algorithm>
+
 #include "controls/skin.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
@@ -10,10 +12,12 @@ using namespace zorbel::controls;
 
 namespace {
 constexpr int kNotch = 120;
+constexpr int kCaptionHeight = 14;
+constexpr int kCaptionLeft = 2, kArrowRoom = 20;
 
 void MakeCaptionFont(CFont& font) {
-  font.CreateFont(14, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_CHARACTER_PRECIS, CLIP_LH_ANGLES,
-                  DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+  font.CreateFont(kCaptionHeight, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_CHARACTER_PRECIS,
+                  CLIP_LH_ANGLES, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 }  // namespace
 
@@ -53,8 +57,10 @@ void CComboxBtn::SetBitmaps(UINT nNormal, UINT nHover) {
 }
 
 void CComboxBtn::SetTextColors(COLORREF crNormal, COLORREF crHover) {
+  if (crNormal == m_crNormal && crHover == m_crHover) return;
   m_crNormal = crNormal;
   m_crHover = crHover;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
 
 BOOL CComboxBtn::CreateDropList(CWnd* /*pPage*/, UINT nNotifyId) {
@@ -98,44 +104,51 @@ void CComboxBtn::PostSelChange(int nIndex) {
 
 void CComboxBtn::DrawItem(LPDRAWITEMSTRUCT lpDIS) { DrawFace(CDC::FromHandle(lpDIS->hDC), lpDIS->itemState); }
 
+CRect CComboxBtn::CaptionRect() const {
+  CRect text;
+  GetClientRect(&text);
+  text.left += kCaptionLeft;
+  text.right -= kArrowRoom;  // the caption never covers the arrow
+  return text;
+}
+
+CFont* CComboxBtn::CaptionFont(CDC* pDC) {
+  CString caption;
+  GetWindowText(caption);
+  return CaptionFontFor(pDC, caption);
+}
+
+CFont* CComboxBtn::CaptionFontFor(CDC* pDC, const CString& caption) {
+  return FittingCaptionFont(pDC, caption, CaptionRect(), m_bHover ? &m_fontHover : &m_fontNormal,
+                            kCaptionHeight);
+}
+
 void CComboxBtn::DrawFace(CDC* pDC, UINT nState) {
   if (pDC == nullptr) return;
-  CRect client;
-  GetClientRect(&client);
   CString caption;
   GetWindowText(caption);
   pDC->SetBkMode(TRANSPARENT);
 
-  UINT faceId = m_nNormalId;
-  CFont* font = &m_fontNormal;
-  COLORREF color = m_crNormal;
-  if (nState & ODS_DISABLED) {
-    faceId = 0;
-    font = nullptr;
-    color = m_crDisabled;
-  } else if (m_bHover) {
-    faceId = m_nHoverId;
-    font = &m_fontHover;
-    color = m_crHover;
-  }
-
+  const BOOL disabled = (nState & ODS_DISABLED) != 0;
   CBitmap face;
-  if (faceId != 0 && face.LoadBitmap(faceId)) {
+  if (m_nNormalId != 0 && face.LoadBitmap(m_bHover && !disabled ? m_nHoverId : m_nNormalId))
     ResizeToBitmap(this, face);
-    GetClientRect(&client);
+  CRect client;
+  GetClientRect(&client);
+  CBitmap disabledFace;
+  if (disabled && disabledFace.LoadBitmap(kDisabledFaceId))
+    DrawStretched(pDC, disabledFace, client);
+  else if (face.GetSafeHandle() != nullptr)
     DrawStretched(pDC, face, client);
-  } else {
+  else
     pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
-  }
 
   if (caption.IsEmpty()) return;
-  CFont* oldFont = font != nullptr ? pDC->SelectObject(font) : nullptr;
-  pDC->SetTextColor(color);
-  CRect text = client;
-  text.left += 2;
-  text.right -= 20;  // the caption never covers the arrow
+  CFont* oldFont = pDC->SelectObject(CaptionFont(pDC));
+  pDC->SetTextColor(disabled ? kDisabledCaption : m_bHover ? m_crHover : m_crNormal);
+  CRect text = CaptionRect();
   pDC->DrawText(caption, &text, DT_SINGLELINE | DT_VCENTER);
-  if (oldFont != nullptr) pDC->SelectObject(oldFont);
+  pDC->SelectObject(oldFont);
 }
 
 // ---- The pop-up --------------------------------------------------------------------------------
@@ -147,8 +160,10 @@ void CComboxBtn::ShowDropList() {
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
 
   CDropListBox* list = List();
-  int height = kMaxDropHeight;
-  const int items = list->GetCount() * list->GetItemHeight(0);
+  // Whole rows only: a list that scrolls ends with a whole row, not half of one.
+  const int rowHeight = list->GetItemHeight(0);
+  int height = rowHeight > 0 ? std::max(1, kMaxDropHeight / rowHeight) * rowHeight : kMaxDropHeight;
+  const int items = list->GetCount() * rowHeight;
   if (list->GetCount() > 0 && items < height) height = items;
 
   CRect r(button.left, button.bottom - 1, button.left + m_nDropWidth, button.bottom + height);

@@ -19,6 +19,7 @@ class CComboxBtn : public CButton {
   void SetTextColors(COLORREF crNormal, COLORREF crHover);
   BOOL CreateDropList(CWnd* pPage, UINT nNotifyId);
   void SetDropWidth(int nWidth) { m_nDropWidth = nWidth; }
+  int GetDropWidth() const { return m_nDropWidth; }
   void SetListFocusOnHover(BOOL bOn) { m_bListFocusOnHover = bOn; }
 
   // The list operations need CreateDropList; without a list they do nothing (−1 as a result).
@@ -32,6 +33,13 @@ class CComboxBtn : public CButton {
   CDropWnd* GetDropWnd() const { return m_pDrop.get(); }
   // Where the pop-up was last placed, in screen coordinates.
   const CRect& GetDropRect() const { return m_rcDrop; }
+
+  // Where the caption is drawn (clear of the arrow) and the font it is drawn in: the own font, or
+  // a smaller one where the caption would not fit otherwise.
+  CRect CaptionRect() const;
+  CFont* CaptionFont(CDC* pDC);
+  // The font `caption` would be drawn in.
+  CFont* CaptionFontFor(CDC* pDC, const CString& caption);
 
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
@@ -64,7 +72,6 @@ class CComboxBtn : public CButton {
   UINT m_nHoverId = 0;
   COLORREF m_crNormal = 0xFFFFFF;
   COLORREF m_crHover = 0xFFFFFF;
-  COLORREF m_crDisabled = 0x9B9B9B;
   CFont m_fontNormal;
   CFont m_fontHover;
   BOOL m_bHover = FALSE;

@@ -23,8 +23,6 @@ namespace {
 
 // Analyser bins: an 8192-point transform of 44.1 kHz audio.
 constexpr double kBinHz = 44100.0 / 8192.0;
-// Bars up to this one show their own bin; the higher ones the largest value of their block.
-constexpr int kLastSingleBinBar = 66;
 
 constexpr COLORREF kBackColour = RGB(35, 61, 78);
 constexpr COLORREF kGridColour = RGB(14, 91, 106);
@@ -143,11 +141,26 @@ int SpectrumBarBin(int bar, int count) {
 double SpectrumBarValue(const double* values, int count, int bars, int bar) {
   const int k = values && bars >= 1 ? SpectrumBarBin(bar, count) : -1;
   if (k < 0) return -1.0;
-  const int perBar = count / bars;
-  if (bar <= kLastSingleBinBar || perBar <= 1) return values[k];
-  const int first = k / perBar * perBar;
-  const int end = std::min(first + perBar, count);
-  return *std::max_element(values + first, values + end);
+  // The loudest bin within the bar's frequency range, so a tone between two bars' own bins shows
+  // on the bar it lies under; a bar narrower than a bin shows its nearest bin.
+  double low = 0, high = 0;
+  SpectrumBarRange(bar, &low, &high);
+  const int first = std::max(0, static_cast<int>(std::ceil(low / kBinHz)));
+  const int last = std::min(count - 1, static_cast<int>(std::floor(high / kBinHz)));
+  if (first > last) return values[k];
+  return *std::max_element(values + first, values + last + 1);
+}
+
+BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz) {
+  if (bar < 0 || bar >= kSpectrumBarCount || lowHz == nullptr || highHz == nullptr) return FALSE;
+  const double f = g_SpectrumFreqTable[bar];
+  // The neighbours' distance on a log scale; a missing neighbour mirrors the other one.
+  const double below = bar > 0 ? g_SpectrumFreqTable[bar - 1] : f * f / g_SpectrumFreqTable[bar + 1];
+  const double above =
+      bar + 1 < kSpectrumBarCount ? g_SpectrumFreqTable[bar + 1] : f * f / g_SpectrumFreqTable[bar - 1];
+  *lowHz = std::sqrt(below * f);
+  *highHz = std::sqrt(f * above);
+  return TRUE;
 }
 
 // ---- Routes -------------------------------------------------------------------------------------
@@ -553,14 +566,46 @@ void CDrawCurve::DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ) {
   }
 }
 
-void CDrawCurve::LayoutTip(CFilter* pFilter) const {
-  // Right of the handle, or left of it near the right edge; kept inside the plot.
+void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
+  // The spot nearest to "right of the handle, level with it" (or left of it near the right edge)
+  // that lies inside the plot and covers no handle of the curve, so the tip never hides the
+  // markers it describes; where every spot covers one, the one covering fewest.
   const CRect& h = pFilter->m_rcHandle;
-  int left = static_cast<int>(h.right) + 4;
-  if (left + kTipWidth > m_rcPlot.right) left = static_cast<int>(h.left) - 4 - kTipWidth;
-  int top = std::min(static_cast<int>(h.top), static_cast<int>(m_rcPlot.bottom) - kTipHeight);
-  top = std::max(top, static_cast<int>(m_rcPlot.top));
-  pFilter->m_rcTip.SetRect(left, top, left + kTipWidth, top + kTipHeight);
+  const int plotLeft = static_cast<int>(m_rcPlot.left), plotTop = static_cast<int>(m_rcPlot.top);
+  const int maxLeft = static_cast<int>(m_rcPlot.right) - kTipWidth;
+  const int maxTop = static_cast<int>(m_rcPlot.bottom) - kTipHeight;
+  const int handleLeft = static_cast<int>(h.left), handleRight = static_cast<int>(h.right);
+  const int preferredLeft = handleRight + 4 + kTipWidth > static_cast<int>(m_rcPlot.right)
+                                ? handleLeft - 4 - kTipWidth
+                                : handleRight + 4;
+  const int preferredTop = std::clamp(static_cast<int>(h.top), plotTop, std::max(plotTop, maxTop));
+  auto covered = [&](const CRect& tip) {
+    int n = 0;
+    for (INT_PTR i = 0; pEQ != nullptr && i < pEQ->GetSize(); ++i) {
+      CRect overlap;
+      n += overlap.IntersectRect(&tip, &pEQ->GetFilter(static_cast<int>(i))->m_rcHandle) ? 1 : 0;
+    }
+    return n;
+  };
+  CRect best;
+  long bestScore = std::numeric_limits<long>::max();
+  constexpr int kStepX = 20, kStepY = 8, kSteps = 12;
+  for (int side = 0; side < 2; ++side) {
+    for (int sx = 0; sx <= kSteps; ++sx) {
+      int left = side == 0 ? handleRight + 4 + sx * kStepX : handleLeft - 4 - kTipWidth - sx * kStepX;
+      left = std::clamp(left, plotLeft, std::max(plotLeft, maxLeft));
+      for (int top = plotTop; top <= std::max(plotTop, maxTop); top += kStepY) {
+        const CRect tip(left, top, left + kTipWidth, top + kTipHeight);
+        const long distance = std::abs(left - preferredLeft) + std::abs(top - preferredTop);
+        const long score = covered(tip) * 100000L + distance;
+        if (score < bestScore) {
+          bestScore = score;
+          best = tip;
+        }
+      }
+    }
+  }
+  pFilter->m_rcTip = best;
 }
 
 void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int /*slot*/) {
@@ -588,7 +633,7 @@ void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int /*slot*/) {
     default:
       break;
   }
-  LayoutTip(f);
+  LayoutTip(f, pEQ);
   CRect r = f->m_rcTip;
   const int oldMode = dc.SetBkMode(TRANSPARENT);
   const COLORREF oldColour = dc.SetTextColor(colour);
@@ -656,14 +701,21 @@ void CDrawCurve::DrawSpectrum(CDC* pDC) {
   std::lock_guard<std::mutex> lk(m_spectrumLock);
   const int count = m_nSpectrumCount, bars = m_nBarCount;
   if (pDC == nullptr || count == 0 || bars == 0) return;
-  const int width = (m_rcPlot.Width() + bars - 1) / bars;
+  const int width = m_rcPlot.Width();
   CBrush frame(RGB(0, 0, 0));
+  // Each bar stands over its own frequency range on the axis, so a tone lights the bar under its
+  // frequency. Bars past the table (117 and up) hold the blocks from about 20.1 kHz on: above the
+  // axis's last frequency, so they have no place on it and are not drawn.
   for (int i = 0; i < bars; ++i) {
+    double low = 0, high = 0;
+    if (!SpectrumBarRange(i, &low, &high)) break;
     const double v = SpectrumBarValue(m_SpectrumData.data(), count, bars, i);
     if (v < 0) continue;
     const int h = std::max(0, Trunc(v));
-    CRect r(m_rcPlot.left + i * width, m_rcPlot.bottom - std::min(h, 0x7FFF), m_rcPlot.left + (i + 1) * width,
-            m_rcPlot.bottom);
+    const int plotLeft = static_cast<int>(m_rcPlot.left);
+    const int left = plotLeft + Trunc(FreqToX(std::max(low, 20.0), width));
+    const int right = std::max(left + 1, plotLeft + Trunc(FreqToX(high, width)));
+    CRect r(left, m_rcPlot.bottom - std::min(h, 0x7FFF), right, m_rcPlot.bottom);
     const COLORREF colour =
         h > m_nBarHighLevel ? m_crBarHigh : (h > m_nBarMidLevel ? m_crBarMid : m_crBarLow);
     pDC->FillSolidRect(&r, colour);

@@ -53,9 +53,13 @@ enum CurveRouteKind : int {
 // The analyser value bin a bar stands for: the bin nearest its frequency, each bin being
 // 44100 / 8192 Hz wide; -1 for a bar past g_SpectrumFreqTable or a bin past `count`.
 int SpectrumBarBin(int bar, int count);
-// The value bar `bar` shows (-1: none). With count / bars values per block, the upper bars show
-// the largest value of the block that holds their bin; the lower ones their bin's own value.
+// The value bar `bar` shows (-1: none): the largest value among the bins within its frequency
+// range (SpectrumBarRange), or its own bin's value where that range holds no bin.
 double SpectrumBarValue(const double* values, int count, int bars, int bar);
+// The frequency range bar `bar` stands over on the graph's axis: from the geometric middle between
+// its table frequency and the one below to that between it and the one above (the outer bars
+// reach as far past their frequency as the inner ones). FALSE for a bar without a table frequency.
+BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz);
 
 class CDrawCurve : public CStatic {
  public:
@@ -201,7 +205,7 @@ class CDrawCurve : public CStatic {
   void DrawBypassMark(CDC& dc);
   void DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ);
   void DrawTip(CDC& dc, CEQ* pEQ, int slot);
-  void LayoutTip(CFilter* pFilter) const;
+  void LayoutTip(CFilter* pFilter, CEQ* pEQ) const;
   BOOL IsOwnThread() const;
 
   int m_nRouteChannel[kRoutes] = {};

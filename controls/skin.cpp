@@ -1,6 +1,7 @@
 #include "controls/skin.h"
 
 #include <cstdint>
+#include <map>
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
@@ -15,6 +16,35 @@ HCURSOR LoadHandCursor() {
 
 void ShowHandOrArrow(HCURSOR hand, BOOL useHand) {
   ::SetCursor(useHand && hand != nullptr ? hand : ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+namespace {
+bool Fits(CDC* pDC, CFont* font, const CString& text, const CRect& room) {
+  CFont* old = pDC->SelectObject(font);
+  const CSize extent = pDC->GetTextExtent(text);
+  pDC->SelectObject(old);
+  return extent.cx <= room.Width() && extent.cy <= room.Height();
+}
+
+// The smaller caption fonts, made on first use and shared by every face (UI thread only).
+CFont* ArialOfHeight(int height) {
+  static auto* fonts = new std::map<int, CFont>;
+  CFont& font = (*fonts)[height];
+  if (font.GetSafeHandle() == nullptr)
+    font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, FF_SWISS, "Arial");
+  return &font;
+}
+}  // namespace
+
+CFont* FittingCaptionFont(CDC* pDC, const CString& text, const CRect& room, CFont* own, int ownHeight) {
+  if (pDC == nullptr || text.IsEmpty() || Fits(pDC, own, text, room)) return own;
+  CFont* font = own;
+  for (int height = ownHeight - 1; height >= kSmallestCaptionHeight; --height) {
+    font = ArialOfHeight(height);
+    if (Fits(pDC, font, text, room)) break;
+  }
+  return font;
 }
 
 CSize BitmapSize(const CBitmap& bmp) {

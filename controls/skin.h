@@ -12,6 +12,10 @@ namespace zorbel::controls {
 // The program's own pointing-hand cursor.
 inline constexpr UINT kHandCursorId = 139;
 
+// The face a disabled button or selector shows, stretched to its size, and its caption colour.
+inline constexpr UINT kDisabledFaceId = 290;
+inline constexpr COLORREF kDisabledCaption = 0x9B9B9B;
+
 // The program's hand cursor, else the system's hand; never loads anything but a cursor.
 HCURSOR LoadHandCursor();
 // Shows the hand when there is one and its use is on, else the arrow (WM_SETCURSOR answers).
@@ -23,6 +27,11 @@ CSize BitmapSize(const CBitmap& bmp);
 void ResizeToBitmap(CWnd* wnd, const CBitmap& bmp);
 // The whole bitmap stretched (colour on colour) onto dest in pDC.
 void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest);
+// The font a caption is drawn in on a face: `own` when the text fits `room` on one line in it,
+// else the largest smaller Arial (down to kSmallestCaptionHeight) in which it fits, else the
+// smallest. A face never cuts its caption where a smaller font can show it whole.
+inline constexpr int kSmallestCaptionHeight = 10;
+CFont* FittingCaptionFont(CDC* pDC, const CString& text, const CRect& room, CFont* own, int ownHeight);
 // Asks for WM_MOUSELEAVE (and WM_MOUSEHOVER with TME_HOVER) for the window.
 void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverMs);
 

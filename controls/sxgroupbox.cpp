@@ -94,7 +94,8 @@ void CSXGroupBox::OnPaint() {
   CFont* oldFont = dc.SelectObject(&m_font);
   const int w = m_strCaption.IsEmpty() ? 0 : dc.GetTextExtent(m_strCaption).cx;
 
-  const CRect& f = m_rcFrame;
+  // The right and bottom sides on the last column and row inside the control, so all four show.
+  const CRect f(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right - 1, m_rcFrame.bottom - 1);
   const int y = f.top + h0 / 2 - 1;
   int x1 = f.left + m_nMargin;
   if (m_nAlign == BS_RIGHT) x1 = f.right - m_nMargin - w;

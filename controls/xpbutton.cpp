@@ -6,6 +6,9 @@
 using namespace zorbel::controls;
 
 namespace {
+constexpr int kNormalHeight = 14, kSmallHeight = 12;
+constexpr int kCaptionInset = 2;
+
 void MakeArial(CFont& font, int height) {
   font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                   DEFAULT_QUALITY, FF_SWISS, "Arial");
@@ -21,8 +24,8 @@ ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CXPButton::CXPButton() {
-  MakeArial(m_font, 14);
-  MakeArial(m_smallFont, 12);
+  MakeArial(m_font, kNormalHeight);
+  MakeArial(m_smallFont, kSmallHeight);
   m_hHand = LoadHandCursor();
 }
 
@@ -37,6 +40,18 @@ void CXPButton::SetCheck(int nCheck) {
   PaintFace();
 }
 
+void CXPButton::SetTextColor(COLORREF color) {
+  if (color == m_crText) return;
+  m_crText = color;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+void CXPButton::SetSmallFont(BOOL bSmall) {
+  if (bSmall == m_bSmallFont) return;
+  m_bSmallFont = bSmall;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
 UINT CXPButton::CurrentFace() const {
   // Pressed counts only while the mouse is over the button.
   const int state = m_bHover ? (m_bPressed ? 2 : 1) : 0;
@@ -45,28 +60,54 @@ UINT CXPButton::CurrentFace() const {
 
 void CXPButton::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { PaintFace(); }
 
+CRect CXPButton::CaptionRect() const {
+  // The face decides the button's size from its first paint on; until then the template does.
+  CRect rc;
+  GetClientRect(&rc);
+  CBitmap face;
+  if (face.LoadBitmap(CurrentFace())) {
+    const CSize size = BitmapSize(face);
+    if (size.cx > 0 && size.cy > 0) rc = CRect(CPoint(0, 0), size);
+  }
+  rc.DeflateRect(kCaptionInset, 0);  // clear of the face's frame
+  return rc;
+}
+
+CFont* CXPButton::CaptionFont(CDC* pDC) {
+  CString text;
+  GetWindowText(text);
+  return FittingCaptionFont(pDC, text, CaptionRect(), m_bSmallFont ? &m_smallFont : &m_font,
+                            m_bSmallFont ? kSmallHeight : kNormalHeight);
+}
+
 void CXPButton::PaintFace() {
   // A button on a hidden page has nothing on screen to repaint; its next paint shows the state.
   if (GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
   CClientDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
   CBitmap face;
   if (face.LoadBitmap(CurrentFace())) {
     // The first paint stretches the face to the template's size; from then on the button has
     // the face's size.
     ResizeToBitmap(this, face);
-    DrawStretched(&dc, face, rc);
-  } else {
-    dc.FillSolidRect(&rc, 0x322614);
   }
+  CRect rc;
+  GetClientRect(&rc);
+  const BOOL enabled = IsWindowEnabled();
+  CBitmap disabled;
+  if (!enabled && disabled.LoadBitmap(kDisabledFaceId))
+    DrawStretched(&dc, disabled, rc);
+  else if (face.GetSafeHandle() != nullptr)
+    DrawStretched(&dc, face, rc);
+  else
+    dc.FillSolidRect(&rc, 0x322614);
   CString text;
   GetWindowText(text);
   if (text.IsEmpty()) return;
-  CFont* oldFont = dc.SelectObject(m_bSmallFont ? &m_smallFont : &m_font);
-  const COLORREF oldColor = dc.SetTextColor(m_crText);
+  CFont* oldFont = dc.SelectObject(CaptionFont(&dc));
+  const COLORREF oldColor = dc.SetTextColor(enabled ? m_crText : kDisabledCaption);
   const int oldMode = dc.SetBkMode(TRANSPARENT);
-  dc.DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+  CRect room = CaptionRect();
+  dc.DrawText(text, &room, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
   dc.SelectObject(oldFont);
   dc.SetTextColor(oldColor);
   dc.SetBkMode(oldMode);

@@ -15,12 +15,18 @@ class CXPButton : public CButton {
   // Repaints at once.
   void SetCheck(int nCheck);
   int GetCheck() const { return m_bChecked; }
-  void SetTextColor(COLORREF color) { m_crText = color; }
+  // Both repaint when they change what the button shows.
+  void SetTextColor(COLORREF color);
   COLORREF GetTextColor() const { return m_crText; }
-  void SetSmallFont(BOOL bSmall) { m_bSmallFont = bSmall; }
+  void SetSmallFont(BOOL bSmall);
   BOOL IsHover() const { return m_bHover; }
-  // The face id the button shows in its current state.
+  // The face id the button shows in its current state (a disabled button shows the disabled
+  // face stretched over it).
   UINT CurrentFace() const;
+  // Where the caption is drawn and the font it is drawn in: the normal or small font, or a smaller
+  // one where the caption would not fit that room otherwise.
+  CRect CaptionRect() const;
+  CFont* CaptionFont(CDC* pDC);
 
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 

@@ -55,6 +55,8 @@
   X(WM_REQUEST_DISCONNECT, 0x5A5)                                                                     \
   /* Main window to itself, posted once the focus has left the code field: check the code. */         \
   X(WM_CHECK_ACCESS_CODE, WM_APP + 0x107)                                                             \
+  /* Main window to itself, once it runs: tell the user that USB arrival and removal go unseen. */    \
+  X(WM_DEVICE_NOTICES_FAILED, WM_APP + 0x108)                                                         \
   /* USB HID read thread -> the link's hidden window on the UI thread: reports are waiting. */        \
   X(WM_HID_REPORTS_WAITING, WM_APP + 0x105)                                                           \
   /* Capture thread -> response graph: new spectrum values to paint. */                               \

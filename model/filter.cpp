@@ -179,27 +179,24 @@ void CFilter::SetPlotRect(const CRect& plot) {
   CalcCurve();
 }
 
-void CFilter::CalcBandHandle() {
-  int w = m_nPlotWidth, h = m_nPlotHeight;
-  int x0 = Trunc(GridX(m_nFreqIndex, w) - 8.0f);
-  int y0 = Trunc(GainToY(m_dGain, h) - 8.0f);
-  // Compared without adding to the far values, which saturate at the ends of int.
-  if (x0 < -8) x0 = -8;
+void CFilter::PlaceHandle(int x0, int y0) {
+  // The whole marker stays on the plot, also for the first and last frequencies and the gain
+  // limits; the far values are compared without adding to them (they saturate at the ends of int).
+  const int w = m_nPlotWidth, h = m_nPlotHeight;
+  if (x0 > w - kHandleSize) x0 = w - kHandleSize;
+  if (y0 > h - kHandleSize) y0 = h - kHandleSize;
+  if (x0 < 0) x0 = 0;
   if (y0 < 0) y0 = 0;
-  if (x0 > w + 8 - kHandleSize) x0 = w - 8;
-  if (y0 > h + 8 - kHandleSize) y0 = h - 8;
   m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
                      y0 + kPlotTop + kHandleSize);
 }
 
+void CFilter::CalcBandHandle() {
+  PlaceHandle(Trunc(GridX(m_nFreqIndex, m_nPlotWidth) - 8.0f), Trunc(GainToY(m_dGain, m_nPlotHeight) - 8.0f));
+}
+
 void CFilter::CalcCrossoverHandle() {
-  int w = m_nPlotWidth, h = m_nPlotHeight;
-  int x0 = Trunc(GridX(m_nCrossoverFreqIndex, w) - 8.0f);
-  int y0 = Trunc(GainToY(0, h)) - 8;
-  if (x0 < -8) x0 = -8;
-  if (x0 > w + 8 - kHandleSize) x0 = w - 8;
-  m_rcHandle.SetRect(x0 + kPlotLeft, y0 + kPlotTop, x0 + kPlotLeft + kHandleSize,
-                     y0 + kPlotTop + kHandleSize);
+  PlaceHandle(Trunc(GridX(m_nCrossoverFreqIndex, m_nPlotWidth) - 8.0f), Trunc(GainToY(0, m_nPlotHeight)) - 8);
 }
 
 CFilter::CurveInputs CFilter::CurrentCurveInputs() const {

@@ -119,6 +119,8 @@ class CFilter : public CObject {
   void SetPlotRect(const CRect& plot);
   void CalcBandHandle();
   void CalcCrossoverHandle();
+  // Puts the marker at (x0, y0) of the plot, kept wholly on it.
+  void PlaceHandle(int x0, int y0);
   void CalcCurve();
   void BeginDrag(CPoint pt);
   BOOL DragBand(CPoint pt);

@@ -15,11 +15,18 @@ struct BandColumnIds {
   // adds s to each.
   UINT captionType = 0, captionGain = 0, captionFreq = 0, captionQ = 0;
   int captionSets = 1;
-  UINT scroller = 0;  // band window slider, 0 = none
+  UINT scroller = 0;        // band window slider, 0 = none
+  bool qSpinShown = false;  // the Q spins stay visible (their page does not hide them)
 
   // The usual block from its first id B: captions type, gain, frequency, Q at B..B+3, then the
   // roles of M columns each in the order number, gain edit, gain spin, gain slider, frequency
   // edit, frequency spin, Q edit, Q spin, BY, P, LS, HS, and the band window slider last.
+  constexpr BandColumnIds WithQSpinShown() const {
+    BandColumnIds ids = *this;
+    ids.qSpinShown = true;
+    return ids;
+  }
+
   static constexpr BandColumnIds FromBase(UINT base, int columns, bool scroller) {
     BandColumnIds ids;
     ids.columns = columns;

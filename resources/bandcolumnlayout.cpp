@@ -17,6 +17,9 @@ constexpr const char* kTypeNames[4] = {"BY", "P", "LS", "HS"};
 // buttons beside it, frequency, Q, then the window slider under the block.
 constexpr int kGainRow = 20, kSliderRow = 39, kFreqRow = 161, kQRow = 180, kScrollerRow = 200;
 constexpr int kEditWidth = 56, kEditHeight = 17;
+// The pages hide their spins (the edits take the wheel and the arrow keys), so a hidden spin only
+// marks its place; a spin a page shows is wide enough to be clicked, its edit giving way.
+constexpr int kHiddenSpinWidth = 4, kShownSpinWidth = 14;
 constexpr int kTypeX = 24, kTypeHeight = 16;
 
 int ToDialogX(int px) { return MulDiv(px, 4, kDialogBaseUnitX); }
@@ -42,8 +45,8 @@ void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int 
   t.items.push_back(PixelItem("Button", ids.number + k, "", x, y, 40, 18, kFace));
   t.items.push_back(
       PixelItem("Edit", ids.gainEdit + k, "", x, y + kGainRow, kEditWidth, kEditHeight, kValueEdit));
-  t.items.push_back(PixelItem("msctls_updown32", ids.gainSpin + k, "", x + kEditWidth, y + kGainRow, 4,
-                              kEditHeight, kSpin));
+  t.items.push_back(PixelItem("msctls_updown32", ids.gainSpin + k, "", x + kEditWidth, y + kGainRow,
+                              kHiddenSpinWidth, kEditHeight, kSpin));
   t.items.push_back(PixelItem("Static", ids.gainSlider + k, "", x, y + kSliderRow, 18, 120, kSlider));
   for (int type = 0; type < 4; ++type) {
     const int by = y + kSliderRow + 8 + type * (kTypeHeight + 12);
@@ -52,11 +55,13 @@ void AddBandColumnItems(DialogTemplate& t, const BandColumnIds& ids, int c, int 
   }
   t.items.push_back(
       PixelItem("Edit", ids.freqEdit + k, "", x, y + kFreqRow, kEditWidth, kEditHeight, kValueEdit));
-  t.items.push_back(PixelItem("msctls_updown32", ids.freqSpin + k, "", x + kEditWidth, y + kFreqRow, 4,
+  t.items.push_back(PixelItem("msctls_updown32", ids.freqSpin + k, "", x + kEditWidth, y + kFreqRow,
+                              kHiddenSpinWidth, kEditHeight, kSpin));
+  const int qSpinWidth = ids.qSpinShown ? kShownSpinWidth : kHiddenSpinWidth;
+  const int qEditWidth = kEditWidth + kHiddenSpinWidth - qSpinWidth;
+  t.items.push_back(PixelItem("Edit", ids.qEdit + k, "", x, y + kQRow, qEditWidth, kEditHeight, kValueEdit));
+  t.items.push_back(PixelItem("msctls_updown32", ids.qSpin + k, "", x + qEditWidth, y + kQRow, qSpinWidth,
                               kEditHeight, kSpin));
-  t.items.push_back(PixelItem("Edit", ids.qEdit + k, "", x, y + kQRow, kEditWidth, kEditHeight, kValueEdit));
-  t.items.push_back(
-      PixelItem("msctls_updown32", ids.qSpin + k, "", x + kEditWidth, y + kQRow, 4, kEditHeight, kSpin));
 }
 
 void AddBandCaptionItems(DialogTemplate& t, const BandColumnIds& ids, int set, int x, int y) {

@@ -52,7 +52,7 @@ void RegisterHideOneDialog() {
   // Music-to-main high-pass.
   const int hx = vx + vw + 20, hw = 236;
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_TYPE_LABEL, "", hx, 4, hw, 16, kText));
-  t.items.push_back(PixelItem("Button", IDC_HIDEONE_HP_TYPE, "Bypass", hx, 22, 120, 19, kPush));
+  t.items.push_back(PixelItem("Button", IDC_HIDEONE_HP_TYPE, "Bypass", hx, 22, 114, 19, kPush));
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_LABEL, "", hx, 62, hw - 66, 16, kText));
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ_VALUE, "", hx + hw - 66, 62, 66, 16, kText));
   t.items.push_back(PixelItem("Static", IDC_HIDEONE_HP_FREQ, "", hx, 79, hw, 14, kSlider));
@@ -62,12 +62,15 @@ void RegisterHideOneDialog() {
   const UINT labels[2] = {IDC_HIDEONE_LR_LABEL, IDC_HIDEONE_MODE_LABEL};
   const UINT states[2] = {IDC_HIDEONE_LR_STATE, IDC_HIDEONE_MODE_STATE};
   const UINT notes[2] = {IDC_HIDEONE_LR_NOTE, IDC_HIDEONE_MODE_NOTE};
+  // Under the volume rows: the first note takes one line, the second (the longer one) two; each
+  // note stands clear of the switch above it.
+  const int rowY[2] = {134, 172}, noteHeight[2] = {16, 28};
   for (int i = 0; i < 2; ++i) {
-    const int y = 140 + 40 * i;
+    const int y = rowY[i];
     t.items.push_back(PixelItem("Button", switches[i], "", vx, y, 40, 18, kFace));
     t.items.push_back(PixelItem("Static", labels[i], "", vx + 48, y + 1, 150, 16, kText));
     t.items.push_back(PixelItem("Static", states[i], "", vx + 200, y + 1, 40, 16, kText));
-    t.items.push_back(PixelItem("Static", notes[i], "", vx, y + 20, 960 - vx - 8, 16, kText));
+    t.items.push_back(PixelItem("Static", notes[i], "", vx, y + 20, 960 - vx - 8, noteHeight[i], kText));
   }
   RegisterDialogTemplate(t);
 }

@@ -34,11 +34,17 @@ void AddRow(DialogTemplate& t, const SliderRowIds& row, int x, int y, DWORD styl
 
 // Slope list captions with their lists, each followed by its frequency row.
 void AddCrossover(DialogTemplate& t, const CrossoverIds& ids, int x, int y) {
-  t.items.push_back(PixelItem("Static", ids.hpTypeCaption, "高通类型", x, y + 2, 80, 16, kText));
-  t.items.push_back(PixelItem("Button", ids.hpCombo, "Bypass", x + 80, y, 90, 19, kPush));
+  // The slope selectors take the rest of the row: the slope names are long.
+  constexpr int kTypeCaptionWidth = 56, kTypeWidth = kRowWidth - kTypeCaptionWidth;
+  t.items.push_back(
+      PixelItem("Static", ids.hpTypeCaption, "高通类型", x, y + 2, kTypeCaptionWidth, 16, kText));
+  t.items.push_back(
+      PixelItem("Button", ids.hpCombo, "Bypass", x + kTypeCaptionWidth, y, kTypeWidth, 19, kPush));
   AddRow(t, ids.hpFreq, x, y + 24);
-  t.items.push_back(PixelItem("Static", ids.lpTypeCaption, "低通类型", x, y + 64, 80, 16, kText));
-  t.items.push_back(PixelItem("Button", ids.lpCombo, "Bypass", x + 80, y + 62, 90, 19, kPush));
+  t.items.push_back(
+      PixelItem("Static", ids.lpTypeCaption, "低通类型", x, y + 64, kTypeCaptionWidth, 16, kText));
+  t.items.push_back(
+      PixelItem("Button", ids.lpCombo, "Bypass", x + kTypeCaptionWidth, y + 62, kTypeWidth, 19, kPush));
   AddRow(t, ids.lpFreq, x, y + 86);
 }
 

@@ -155,7 +155,7 @@ inline constexpr EffectIds kReverbIds = MakeReverbIds();
 // ---- Recording output page
 
 struct RecordScoreIds {
-  BandColumnIds bands = BandColumnIds::FromBase(4100, 3, false);
+  BandColumnIds bands = BandColumnIds::FromBase(4100, 3, false).WithQSpinShown();
   CrossoverIds crossover{4165, 4166, 4167, 4168, 4177, 4178, {4169}, {4172}};
   // Music, microphone, echo A, echo B, reverb.
   SliderRowIds level[5] = {{4142}, {4145}, {4148}, {4151}, {4154}};

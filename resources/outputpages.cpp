@@ -54,11 +54,15 @@ void AddOutputPage(const OutputPageIds& ids, int cx, int cy, bool centredTitles)
   t.items.push_back(PixelItem("Static", ids.crossoverTitle, "", xx, 2, kSliderWidth, 16, title));
   if (ids.hiddenStatic[1])
     t.items.push_back(PixelItem("Static", ids.hiddenStatic[1], "", xx, 18, kSliderWidth, 1, SS_LEFT));
-  t.items.push_back(PixelItem("Static", ids.hpTypeCaption, "", xx, 24, 80, 16, kText));
-  t.items.push_back(PixelItem("Button", ids.hpCombo, "Bypass", xx + 80, 22, 70, 19, kPush));
+  // The slope selectors take the rest of the row: the slope names are long.
+  constexpr int kTypeCaptionWidth = 56, kTypeWidth = kSliderWidth - kTypeCaptionWidth;
+  t.items.push_back(PixelItem("Static", ids.hpTypeCaption, "", xx, 24, kTypeCaptionWidth, 16, kText));
+  t.items.push_back(
+      PixelItem("Button", ids.hpCombo, "Bypass", xx + kTypeCaptionWidth, 22, kTypeWidth, 19, kPush));
   AddRow(t, ids.hpFreq, xx, 46);
-  t.items.push_back(PixelItem("Static", ids.lpTypeCaption, "", xx, 86, 80, 16, kText));
-  t.items.push_back(PixelItem("Button", ids.lpCombo, "Bypass", xx + 80, 84, 70, 19, kPush));
+  t.items.push_back(PixelItem("Static", ids.lpTypeCaption, "", xx, 86, kTypeCaptionWidth, 16, kText));
+  t.items.push_back(
+      PixelItem("Button", ids.lpCombo, "Bypass", xx + kTypeCaptionWidth, 84, kTypeWidth, 19, kPush));
   AddRow(t, ids.lpFreq, xx, 108);
   for (int side = 0; side < 2; ++side)
     if (ids.mute[side])

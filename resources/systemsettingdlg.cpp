@@ -38,7 +38,7 @@ void RegisterSystemSettingDialog() {
   t.items.push_back(PixelItem("Button", IDC_SS_SAVE_MODE, "", 126, 226, 100, 20, kFace));
   t.items.push_back(PixelItem("SysListView32", IDC_SS_FILE_LIST, "", 5, 254, 230, 196,
                               LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_VISIBLE));
-  t.items.push_back(PixelItem("Static", IDC_SS_FILE_LABEL, "", 8, 460, 62, 16, kText));
+  t.items.push_back(PixelItem("Static", IDC_SS_FILE_LABEL, "", 6, 460, 66, 16, kText));
   t.items.push_back(PixelItem("Edit", IDC_SS_FILE_NAME, "", 72, 456, 162, 22, kEdit));
   t.items.push_back(PixelItem("Button", IDC_SS_UPLOAD, "", 14, 486, 100, 20, kFace));
   t.items.push_back(PixelItem("Button", IDC_SS_SAVE_FILE, "", 126, 486, 100, 20, kFace));

@@ -71,22 +71,37 @@ class Picture:
 
 # ---- Picture kinds -----------------------------------------------------------------------------
 
-def button(w, h, lit=False, tone=0.0):
-    """A push-button face. Unchecked faces are dark with light captions; checked (lit) faces are
-    light enough for black captions."""
-    if lit:
-        top, bottom, edge = mix(ARROW, WHITE, 0.35), mix(ARROW, TEAL, 0.25), mix(TEAL, FRAME, 0.4)
-    else:
-        top, bottom, edge = mix(FIELD, PAGE, 0.9 + tone), mix(FIELD, FRAME, 0.3), mix(FRAME, TEXT, 0.35)
+# Button faces. Every caption colour the program puts on a face reads at 4.5:1 or better on it
+# (relative luminance, as for text on screens); the kinds below differ in how light the face is,
+# so that each caption colour has a face it reads on:
+#   dark     light captions (the usual unchecked face)
+#   deep     checked, for light and red captions: near black with a bright frame
+#   light    checked or plain, for black and dark blue captions
+#   white    for the mid blue settings captions, which read only on (near) white or black
+#   disabled flat and grey: the face of a disabled button, with its grey caption
+FACES = {
+    "dark": ((16, 30, 40), (10, 20, 27), mix(FRAME, TEXT, 0.35)),
+    "deep": ((0, 22, 30), (0, 14, 20), ARROW),
+    "light": ((240, 248, 252), (200, 225, 235), mix(TEAL, FRAME, 0.4)),
+    "white": ((255, 255, 255), (255, 255, 255), mix(TEXT, FRAME, 0.3)),
+    "white_checked": ((255, 255, 255), (255, 255, 255), TEAL),
+    "disabled": ((45, 45, 45), (45, 45, 45), (28, 28, 28)),
+    "dim": ((240, 240, 240), (232, 232, 232), (150, 150, 150)),
+}
+
+
+def button(w, h, kind="dark"):
+    top, bottom, edge = FACES[kind]
     p = Picture(w, h, bottom)
     p.vgradient(1, 1, w - 1, h - 1, top, bottom)
     p.frame(0, 0, w, h, edge)
-    p.rect(1, 1, w - 1, 2, mix(top, WHITE, 0.25))
+    if kind in ("deep", "white_checked"):
+        p.frame(1, 1, w - 1, h - 1, edge)  # checked: a second, bright ring
     return p
 
 
 def switch(w, h, on):
-    p = button(w, h, lit=False)
+    p = button(w, h)
     knob = h - 6
     x = w - 3 - knob if on else 3
     p.rect(3, 3, w - 3, h - 3, mix(FIELD, TEAL, 0.6) if on else FIELD)
@@ -197,23 +212,26 @@ BITMAPS = {
     # Page bar: page buttons 37 x 16, connect 30 x 16, Aux (and the hide button) 24 x 16,
     # language 25 x 16.
     167: B(65, 30),
-    166: B(65, 30, lit=True),
-    205: B(53, 30),
-    206: B(53, 30, lit=True),
+    166: B(65, 30, kind="light"),
+    205: B(53, 30, kind="light"),  # black caption
+    206: B(53, 30, kind="light"),
     266: B(42, 30),
-    265: B(42, 30, lit=True),
+    265: B(42, 30, kind="light"),
     208: B(44, 30),
     # Tool strip buttons 38 x 14; the Auto button's checked face stands out.
     212: B(67, 26),
-    211: B(67, 26, lit=True),
+    211: B(67, 26, kind="deep"),
+    # The strip's dimmed captions and the frozen capture's dark one.
+    292: B(67, 26, kind="dim"),
+    293: B(67, 26, kind="light"),
     272: lambda: _auto_face(),
     # Question box and panel-lock dialog buttons (40 x 14).
-    275: B(70, 26, lit=True),
+    275: B(70, 26, kind="light"),
     # Band columns.
     242: B(40, 18),
-    243: B(40, 18, lit=True),
+    243: B(40, 18, kind="deep"),
     159: B(30, 16),
-    158: B(30, 16, lit=True),
+    158: B(30, 16, kind="light"),
     238: CH(*V_CHANNEL, True, False),
     239: CH(*V_CHANNEL, True, True),
     230: CH(*V_CHANNEL, True, False),
@@ -269,29 +287,38 @@ BITMAPS = {
     261: TH(*VOL_MAX_THUMB, False, False),
     262: TH(*VOL_MAX_THUMB, False, True),
     204: B(110, 28),
-    203: B(110, 28, lit=True),
+    203: B(110, 28, kind="white_checked"),
     # Page buttons and toggles.
     192: B(50, 18),
-    228: B(50, 18, lit=True),
-    194: B(88, 28),   # effect and hidden page buttons, 50 x 15 dialog units
-    193: B(88, 28, lit=True),
-    190: B(50, 18),
-    189: B(50, 18, lit=True),
-    218: B(60, 20),
-    217: B(60, 20, tone=0.1),
-    273: B(60, 20, lit=True),
-    222: B(100, 20),
-    223: B(100, 20, lit=True),
-    227: B(100, 20),
-    226: B(100, 20, lit=True),
-    263: B(30, 20),
-    264: B(30, 20, lit=True),
-    270: B(60, 20),
-    277: lambda: switch(40, 20, False),
-    278: lambda: switch(40, 20, True),
+    228: B(50, 18, kind="deep"),
+    # Effect and hidden page buttons: 50 x 15 dialog units in their template, but their child page
+    # starts 78 pixels in, so the faces end before it.
+    194: B(66, 28),
+    193: B(66, 28, kind="deep"),
+    291: B(66, 28, kind="light"),  # the hidden pages' chosen button: dark blue caption
+    190: B(50, 18, kind="white"),
+    189: B(50, 18, kind="white_checked"),
+    # Panel lock: the off caption is dark, the on caption red.
+    218: B(60, 20, kind="light"),
+    217: B(60, 20, kind="light"),
+    273: B(60, 20, kind="deep"),
+    222: B(100, 20, kind="white"),
+    223: B(100, 20, kind="white_checked"),
+    227: B(100, 20, kind="white"),
+    226: B(100, 20, kind="white_checked"),
+    263: B(30, 20, kind="white"),
+    264: B(30, 20, kind="deep"),
+    270: B(60, 20, kind="white"),
+    # Any disabled button or selector, stretched to its size.
+    290: B(40, 20, kind="disabled"),
+    277: lambda: switch(40, 18, False),  # the switches are 40 x 18 pixels in their template
+    278: lambda: switch(40, 18, True),
     # Drop-down selector faces (normal and hover hold the same picture).
     195: lambda: combo(70, 19),
     196: lambda: combo(70, 19),
+    # The slope selectors, as wide as the input and output pages' rows leave them.
+    294: lambda: combo(114, 19),
+    295: lambda: combo(94, 19),
     # Decoration of the band columns and the separator beside them.
     237: lambda: column_line(7, 260, (12, 40, 180, 220)),
     244: lambda: separator(2, 300),
@@ -299,7 +326,7 @@ BITMAPS = {
 
 
 def _auto_face():
-    p = button(67, 26, lit=True)
+    p = button(67, 26, "deep")
     p.frame(1, 1, 66, 25, TEAL)
     return p
 

@@ -69,7 +69,7 @@ void CHideDlg::InitControls() {
   m_pDrawCurve = g_pDrawCurve;
   for (int i = 0; i < kChildren; ++i) {
     CXPButton* b = Button(i);
-    b->SetBitmaps(194, 194, 194, 193, 193, 193);
+    b->SetBitmaps(194, 194, 194, 291, 291, 291);  // the chosen one light: its caption is dark blue
     b->SetTextColor(i == 0 ? kChosenText : kOtherText);
     b->SetCheck(i == 0);
   }

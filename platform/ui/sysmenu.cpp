@@ -139,15 +139,17 @@ class MenuPopup : public CWnd {
 
 void OpenSystemMenu(HWND topLevel, const POINT* at) {
   if (!::IsWindow(topLevel)) return;
-  std::vector<CMenu::Item> items;
+  // The standard commands first; what the window appended (usually a separator and its own
+  // commands) follows them, so the menu never starts with a separator.
+  std::vector<CMenu::Item> items{{MF_STRING, SC_MINIMIZE, "最小化(&N)"}, {MF_STRING, SC_CLOSE, "关闭(&C)"}};
   {
     std::lock_guard<std::mutex> lk(g_menusMutex);
     auto it = Menus().find(topLevel);
-    if (it != Menus().end()) items = it->second->Items();
+    if (it != Menus().end()) {
+      const std::vector<CMenu::Item>& own = it->second->Items();
+      items.insert(items.end(), own.begin(), own.end());
+    }
   }
-  if (!items.empty()) items.push_back(CMenu::Item{MF_SEPARATOR, 0, ""});
-  items.push_back(CMenu::Item{MF_STRING, SC_MINIMIZE, "最小化(&N)"});
-  items.push_back(CMenu::Item{MF_STRING, SC_CLOSE, "关闭(&C)"});
   POINT p{0, kTitleStripHeight};
   if (at)
     p = *at;

@@ -96,7 +96,10 @@ TEST_F(ComboTest, OpensUnderItselfAsHighAsItsItemsUpToTheLimit) {
     int items;
     bool wide;
     CSize size;
-  } cases[] = {{13, true, CSize(120, 131)}, {6, false, CSize(70, 85)}, {0, true, CSize(120, 131)}};
+  } cases[] = {// A list that scrolls shows whole rows: nine of 14 pixels within the limit of 130.
+               {13, true, CSize(120, 127)},
+               {6, false, CSize(70, 85)},
+               {0, true, CSize(120, 127)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
     if (combo.GetSafeHwnd()) combo.DestroyWindow();
@@ -122,7 +125,7 @@ TEST_F(ComboTest, NearTheScreensEdgesTheListStaysOnTheWorkArea) {
   const CRect button = ScreenRect(combo);
   CRect drop = ScreenRect(Drop());
   EXPECT_EQ(drop.bottom, button.top);
-  EXPECT_EQ(drop.Height(), 130);
+  EXPECT_EQ(drop.Height(), 126);
   Button(combo, CPoint(10, 8), false);
   Drop().ShowWindow(SW_HIDE);
   // Near the right edge: moved left to fit.

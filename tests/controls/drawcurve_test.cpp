@@ -602,6 +602,33 @@ TEST_F(DrawCurveTest, ASelectionTheRouteDoesNotHoldIsNoSelection) {
   EXPECT_TRUE(main.notices.empty());
 }
 
+TEST_F(DrawCurveTest, MarkersAndTheTipStayOnThePlotAndTheTipCoversNoMarker) {
+  const CRect plot(35, 10, 35 + kPlotW, 10 + kPlotH);
+  CEQ& eq = MusicEQ();
+  // The bands' own places and all of them crowded at the plot's lower left corner.
+  for (bool crowded : {false, true}) {
+    if (crowded)
+      for (int i = 0; i < 4; ++i) SetBand(i, i * 6, 0);
+    graph.DrawCurve(-1);
+    for (INT_PTR i = 0; i < eq.GetSize(); ++i) {
+      CFilter* f = eq.GetFilter(static_cast<int>(i));
+      SCOPED_TRACE(testing::Message() << "band " << i << (crowded ? ", crowded" : ""));
+      CRect inside;
+      inside.IntersectRect(&plot, &f->m_rcHandle);
+      EXPECT_EQ(inside, f->m_rcHandle) << "marker not wholly on the plot";
+      graph.DrawCurve(static_cast<int>(i));  // as a page selects the band
+      const CRect tip = f->m_rcTip;
+      inside.IntersectRect(&plot, &tip);
+      EXPECT_EQ(inside, tip) << "tip not wholly on the plot";
+      for (INT_PTR j = 0; j < eq.GetSize(); ++j) {
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&tip, &eq.GetFilter(static_cast<int>(j))->m_rcHandle))
+            << "the tip covers band " << j;
+      }
+    }
+  }
+}
+
 // ---- Spectrum
 
 TEST(SpectrumBars, BarsTakeTheBinNearestTheirFrequency) {
@@ -619,14 +646,17 @@ TEST(SpectrumBars, BarsTakeTheBinNearestTheirFrequency) {
   EXPECT_EQ(SpectrumBarBin(100, 1000), -1);
 
   std::vector<double> v(4096, 0.0);
-  v[7] = 42;
-  v[1430 / 32 * 32 + 5] = 77;  // same 32-value block as bar 100's bin
+  v[7] = 42;     // bar 10's own bin
+  v[1413] = 77;  // 7606 Hz: within bar 100's range, 7482 to 7775 Hz
   EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 10), 42);
   EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 100), 77);
   EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 128, 120), -1);
   EXPECT_EQ(SpectrumBarValue(v.data(), 4096, 0, 10), -1);
   EXPECT_EQ(SpectrumBarValue(nullptr, 4096, 128, 10), -1);
 }
+
+// Where a frequency lies on the graph's axis (the plot starts at x 35).
+int AxisX(double hz) { return 35 + static_cast<int>(FreqToX(hz, kPlotW)); }
 
 TEST_F(DrawCurveTest, SpectrumValuesDrawBarsAtTheirFrequencies) {
   graph.SetBarCount(0);  // refused
@@ -637,10 +667,11 @@ TEST_F(DrawCurveTest, SpectrumValuesDrawBarsAtTheirFrequencies) {
   std::vector<double> v(4096, 0.0);
   v[SpectrumBarBin(30, 4096)] = 200;  // 200 pixels high: up to y 47, above the curve
   graph.SetSpectrumData(4096, v.data());
-  const int w = (kPlotW + 127) / 128;
-  auto barX = [&](int bar) { return 35 + bar * w + w / 2; };
+  auto barX = [&](int bar) { return AxisX(g_SpectrumFreqTable[bar]); };
   EXPECT_EQ(PixelAt(barX(30), 60), kBar);
-  EXPECT_EQ(PixelAt(35 + 30 * w, 60), RGB(0, 0, 0));  // its frame
+  double low = 0, high = 0;
+  ASSERT_TRUE(SpectrumBarRange(30, &low, &high));
+  EXPECT_EQ(PixelAt(AxisX(low), 60), RGB(0, 0, 0));  // its frame
   EXPECT_NE(PixelAt(barX(30), 40), kBar);
   EXPECT_EQ(PixelAt(barX(29), 60), kBack);
   EXPECT_EQ(PixelAt(barX(31), 60), kBack);
@@ -652,6 +683,26 @@ TEST_F(DrawCurveTest, SpectrumValuesDrawBarsAtTheirFrequencies) {
   graph.ClearSpectrum();
   graph.DrawCurve(-1);
   EXPECT_EQ(PixelAt(barX(30), 60), kBack);
+}
+
+TEST_F(DrawCurveTest, ATonesBarStandsUnderTheTonesFrequencyOnTheAxis) {
+  graph.ShowSpectrum(TRUE);
+  graph.SetBarCount(128);
+  graph.SetSpectrumRange(0, 256);
+  // Frequencies between the grid's lines, which are drawn over the bars.
+  for (double hz : {65.0, 220.0, 440.0, 1100.0, 2500.0, 4500.0, 7500.0, 11500.0, 17000.0}) {
+    SCOPED_TRACE(testing::Message() << hz << " Hz");
+    // The analyser's answer to a pure tone: its bin alone, 44100 / 8192 Hz each.
+    std::vector<double> v(4096, 0.0);
+    v[static_cast<size_t>(std::lround(hz * 8192 / 44100))] = 200;
+    graph.SetSpectrumData(4096, v.data());
+    const int x = AxisX(hz);
+    EXPECT_TRUE(PixelAt(x, 60) == kBar || PixelAt(x, 60) == RGB(0, 0, 0)) << "no bar under x " << x;
+    EXPECT_TRUE(PixelAt(x - 1, 60) == kBar || PixelAt(x + 1, 60) == kBar) << "no bar under x " << x;
+    // Nothing lit far from the tone: at most its bar and the neighbours sharing its bin or block.
+    for (int px = 35; px < 35 + kPlotW; ++px)
+      if (std::abs(px - x) > 16) ASSERT_NE(PixelAt(px, 60), kBar) << "lit at x " << px << ", tone at " << x;
+  }
 }
 
 TEST_F(DrawCurveTest, ValuesFromTheCaptureThreadArePaintedOnTheWindowsThread) {

@@ -43,16 +43,19 @@ class GroupBoxTest : public ctlfixture::Fixture {
   CSXGroupBox box;
 };
 
-TEST_F(GroupBoxTest, DrawsTheLeftSideAndTheTopLineAroundTheCaption) {
+TEST_F(GroupBoxTest, DrawsAllFourSidesWithTheCaptionInTheTopLinesGap) {
   Make("用户均衡限制");
   EXPECT_EQ(box.GetFrameRect(), CRect(0, 0, 300, 100));
   const int y = TopLine();
   for (int row : {y, y + 10, 99}) EXPECT_EQ(At(0, row), kFrame) << row;
   for (int x : {1, 8, 250, 299}) EXPECT_EQ(At(x, y), kFrame) << x;
-  // The caption's gap starts after the margin; no right or bottom side is seen.
+  // The caption's gap starts after the margin; the right and bottom sides close the frame on the
+  // control's last column and row.
   EXPECT_NE(At(9, y), kFrame);
-  EXPECT_NE(At(299, 50), kFrame);
-  EXPECT_NE(At(150, 99), kFrame);
+  for (int row : {y, 50, 99}) EXPECT_EQ(At(299, row), kFrame) << row;
+  for (int x : {0, 150, 299}) EXPECT_EQ(At(x, 99), kFrame) << x;
+  EXPECT_NE(At(298, 50), kFrame);
+  EXPECT_NE(At(150, 98), kFrame);
 }
 
 TEST_F(GroupBoxTest, AnEmptyCaptionLeavesTheTopLineUnbroken) {

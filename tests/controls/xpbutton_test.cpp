@@ -1,5 +1,8 @@
 #include "controls/xpbutton.h"
 
+#include <functional>
+#include <vector>
+
 #include "controls/skin.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/windefs.h"
@@ -64,6 +67,45 @@ TEST_F(XPButtonTest, AButtonOnAHiddenPageDrawsNothing) {
   hidden.SetCheck(0);
   EXPECT_EQ(dc.GetPixel(115, 115), RGB(1, 2, 3));
   page.DestroyWindow();
+}
+
+// What the parent shows inside `rc` (parent client coordinates).
+std::vector<COLORREF> Picture(CWnd& parent, const CRect& rc) {
+  CClientDC dc(&parent);
+  std::vector<COLORREF> out;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) out.push_back(dc.GetPixel(x, y));
+  return out;
+}
+
+TEST_F(XPButtonTest, ACaptionColourOrFontChangeShowsWithoutAnotherPaintRequest) {
+  // The recording page marks the chosen band by its number's colour alone.
+  button.SetWindowText("8888");
+  button.SetBitmaps(242, 242, 242, 243, 243, 243);
+  button.SetTextColor(RGB(109, 136, 147));
+  button.SetCheck(0);
+  Run();
+  CRect rc;
+  button.GetWindowRect(&rc);
+  parent.ScreenToClient(&rc);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"colour", [&] { button.SetTextColor(RGB(6, 255, 255)); }},
+      {"small font", [&] { button.SetSmallFont(TRUE); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::vector<COLORREF> before = Picture(parent, rc);
+    c.change();
+    Run();
+    const std::vector<COLORREF> shown = Picture(parent, rc);
+    EXPECT_NE(shown, before);
+    button.Invalidate();
+    Run();
+    EXPECT_EQ(shown, Picture(parent, rc)) << "what a fresh paint shows";
+  }
 }
 
 TEST_F(XPButtonTest, ShowsTheHandCursor) {

@@ -175,7 +175,8 @@ TEST_F(OnXvfb, EverySkinnedControlInBothStates) {
   const std::string out = std::string(ZORBEL_TEST_OUTPUT) + "/gui-skinned-controls.png";
   EXPECT_TRUE(SaveScreen(server.Display(), page.m_hWnd, out));
 
-  // Checked faces are light, unchecked ones dark; the dragged thumb shows its active face.
+  // A checked band number shows its bright ring (its face stays near black under the red
+  // caption), a checked page button its light face; the dragged thumb shows its active face.
   auto brightness = [&](CWnd& w, int x, int y) {
     CRect r;
     w.GetWindowRect(&r);
@@ -183,7 +184,7 @@ TEST_F(OnXvfb, EverySkinnedControlInBothStates) {
     const COLORREF c = SurfacePixel(page.m_hWnd, r.left + x, r.top + y);
     return GetRValue(c) + GetGValue(c) + GetBValue(c);
   };
-  EXPECT_GT(brightness(band[1], 5, 10), brightness(band[0], 5, 10) + 150);
+  EXPECT_GT(brightness(band[1], 1, 10), brightness(band[0], 1, 10) + 150);
   EXPECT_GT(brightness(pageButton[1], 5, 25), brightness(pageButton[0], 5, 25) + 150);
   const int idleY = gainIdle.PositionToPixel(gainIdle.GetPos());
   const int draggedY = gainDragged.PositionToPixel(gainDragged.GetPos());

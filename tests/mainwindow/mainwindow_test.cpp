@@ -8,6 +8,7 @@
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "pages/pagepointers.h"
+#include "platform/devices/devicenotify.h"
 #include "platform/ui/window.h"
 #include "tests/boxsim/hidbox.h"
 #include "tests/mainwindow/mainwindowfixture.h"
@@ -154,6 +155,23 @@ TEST_F(MainWindowTest, EveryWayOfClosingReleasesTheBoxFirst) {
     if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
     dlg.reset();
   }
+}
+
+TEST_F(MainWindowTest, WithoutDeviceNoticesItSaysSoOnceWhileTheStartGoesOn) {
+  // Where this machine gives no device notices the window still opens: the box comes after.
+  OpenWindow();
+  EXPECT_TRUE(env.boxes.Shown().empty());
+  // The window registered at its start: the monitor runs exactly when that worked.
+  const bool noticesWork = zorbel::HidMonitorRunning();
+  CreatePagesNow();
+  const auto shown = env.boxes.Shown();
+  if (noticesWork) {
+    EXPECT_TRUE(shown.empty());
+    return;
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "RegisterDeviceNotification failed");
+  EXPECT_EQ(shown[0].caption, "");
 }
 
 TEST_F(MainWindowTest, ASecondCopyIsTurnedAwayWithTheChineseMessage) {

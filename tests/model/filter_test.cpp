@@ -329,11 +329,11 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   f.SetFreqIndex(0);
   f.SetGainIndex(180);
   f.UpdateGain();
-  EXPECT_EQ(f.m_rcHandle, CRect(-8 + 35, 10, 8 + 35, 26));  // held at the top, half outside on the left
+  EXPECT_EQ(f.m_rcHandle, CRect(35, 10, 16 + 35, 26));  // held in the top-left corner, wholly on the plot
   f.SetFreqIndex(360);
   f.SetGainIndex(0);
   f.UpdateGain();
-  EXPECT_EQ(f.m_rcHandle, CRect(592 + 35, 352 + 10, 608 + 35, 368 + 10));
+  EXPECT_EQ(f.m_rcHandle, CRect(584 + 35, 344 + 10, 600 + 35, 360 + 10));  // the bottom-right corner
 
   EXPECT_EQ(f.m_ptCurve[0], CPoint(35, 130));
   EXPECT_EQ(f.m_ptCurve[362], CPoint(635, 130));
@@ -343,13 +343,13 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   CFilter lp;
   Place(lp, 2, 0, 21);
   MakeCrossover(lp, kFilterLowPass, 3, 360);
-  EXPECT_EQ(lp.m_rcHandle, CRect(592 + 35, 112 + 10, 608 + 35, 128 + 10));
+  EXPECT_EQ(lp.m_rcHandle, CRect(584 + 35, 112 + 10, 600 + 35, 128 + 10));
 
   // Gains far beyond the plot put the handle at its edge; nothing overflows on the way.
   for (double gain : {-1e300, 1e300, -1e9}) {
     f.m_dGain = gain;
     f.CalcBandHandle();
-    EXPECT_EQ(f.m_rcHandle.top, gain > 0 ? 10 : 352 + 10) << gain;
+    EXPECT_EQ(f.m_rcHandle.top, gain > 0 ? 10 : 344 + 10) << gain;
   }
 }
 

@@ -48,10 +48,10 @@ TEST_F(HiddenPagesOnXvfb, EveryHiddenPageDrawsItsWholeArea) {
                        hide->ShowCurrentPage();
                      },
                      panelInChild});
-    // An EQ child leaves its 10-pixel edge to the container: the buttons show up to x 88.
+    // The buttons end before the child page beside them (at x 78): whole, not under it.
     if (child < 3)
       shots.back().check = [](HWND area) {
-        const COLORREF button = guitest::SurfacePixel(area, 84, 42);
+        const COLORREF button = guitest::SurfacePixel(area, 72, 42);
         EXPECT_NE(button, zorbel::pages::kPageBackground);
         EXPECT_NE(button, zorbel::pages::kPagePanel);
       };

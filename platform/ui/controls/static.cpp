@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/dc.h"
+#include "platform/gfx/icon.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
@@ -30,6 +31,7 @@ class StaticControl final : public Control {
  private:
   DWORD Style() const { return wnd()->GetStyle(); }
   bool IsPicture() const { return (Style() & SS_TYPEMASK) == SS_BITMAP; }
+  bool IsIcon() const { return (Style() & SS_TYPEMASK) == SS_ICON; }
 
   void OnCreate();
   LRESULT OnSetImage(WPARAM type, LPARAM bitmap);
@@ -41,7 +43,8 @@ class StaticControl final : public Control {
   void PaintText(CDC& dc, const CRect& rc);
 
   HBITMAP m_bitmap = nullptr;
-  CBitmap m_owned;  // a picture loaded from the template's resource id
+  CBitmap m_owned;         // a picture loaded from the template's resource id
+  HICON m_icon = nullptr;  // an icon named by the template's resource id (shared, never freed)
   bool m_pressed = false;
 };
 
@@ -74,10 +77,15 @@ LRESULT StaticControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void StaticControl::OnCreate() {
-  if (!IsPicture()) return;
+  if (!IsPicture() && !IsIcon()) return;
   CString text;
   wnd()->GetWindowText(text);
-  if (UINT id = ResourceIdOf(text); id && m_owned.LoadBitmap(id))
+  const UINT id = ResourceIdOf(text);
+  if (IsIcon()) {
+    m_icon = id ? ::LoadIcon(nullptr, MAKEINTRESOURCE(id)) : nullptr;
+    return;
+  }
+  if (id && m_owned.LoadBitmap(id))
     wnd()->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(m_owned)));
 }
 
@@ -112,7 +120,9 @@ void StaticControl::OnLButtonUp() {
 void StaticControl::OnPaint(CDC& dc, const CRect& rc) {
   HBRUSH brush = RequestColours(wnd(), &dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
   FillWith(&dc, rc, brush);
-  if (IsPicture())
+  if (IsIcon())
+    dc.DrawIcon(0, 0, m_icon);
+  else if (IsPicture())
     PaintPicture(dc, rc);
   else
     PaintText(dc, rc);

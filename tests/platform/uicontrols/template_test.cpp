@@ -1,5 +1,9 @@
 // Controls made by dialog templates: the class names give our control classes, and member
 // objects that take the controls over keep what the control was given at creation.
+#include <cstdint>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/icon.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/edit.h"
@@ -30,6 +34,7 @@ enum : UINT {
   kReport,
   kIp,
   kProgress,
+  kIcon,
 };
 
 void RegisterTemplate() {
@@ -50,6 +55,7 @@ void RegisterTemplate() {
       {"SysListView32", kReport, "", 4, 120, 150, 60, WS_VISIBLE | WS_BORDER | LVS_REPORT},
       {"SysIPAddress32", kIp, "", 160, 120, 60, 12, WS_VISIBLE | WS_BORDER},
       {"msctls_progress32", kProgress, "", 160, 140, 60, 8, WS_VISIBLE | WS_BORDER},
+      {"Static", kIcon, "#128", 200, 4, 20, 20, WS_VISIBLE | SS_ICON},  // the application icon
   };
   zorbel::RegisterDialogTemplate(t);
 }
@@ -99,6 +105,26 @@ TEST_F(TemplateTest, ClassNamesGiveTheControlClasses) {
   EXPECT_EQ(dlg.GetDlgItem(kEdit), &dlg.m_edit);
   EXPECT_EQ(dlg.GetDlgItem(kReport), &dlg.m_report);
   EXPECT_NE(dlg.m_report.GetHeaderCtrl(), nullptr);
+}
+
+TEST_F(TemplateTest, AnIconStaticShowsTheIconItsTemplateNames) {
+  CWnd* icon = dlg.GetDlgItem(kIcon);
+  ASSERT_NE(icon, nullptr);
+  icon->Invalidate();
+  Run();
+  zorbel::IconImage image;
+  ASSERT_TRUE(zorbel::GetIconImage(::LoadIcon(nullptr, MAKEINTRESOURCE(128)), &image));
+  CClientDC dc(icon);
+  int same = 0, opaque = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t px = image.pixels[static_cast<size_t>(y * image.width + x)];
+      if ((px >> 24) != 0xFF) continue;
+      ++opaque;
+      same += dc.GetPixel(x, y) == RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    }
+  ASSERT_GT(opaque, 0);
+  EXPECT_EQ(same, opaque) << "the icon's own pixels at the static's top left";
 }
 
 TEST_F(TemplateTest, TakenOverControlsKeepWhatTheTemplateGaveThem) {
