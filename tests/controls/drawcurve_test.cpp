@@ -70,13 +70,7 @@ class DrawCurveTest : public ::testing::Test {
     g_ManualMode = 0;
     g_OutputGroup = 0;
     g_bCurveMouseLeave = 0;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
-    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &main, 6506));
-    graph.SetAudioData(&doc);
-    graph.InitLayout();
-    graph.SetMainDlg(&main);
-    graph.SetRouteType(kRouteMusic);
-    graph.SetMusicChannel(0);
+    ASSERT_NO_FATAL_FAILURE(Open(main, graph, CRect(0, 0, 960, 267)));
     doc.SetAllChanged(FALSE);
     Run();
   }
@@ -85,6 +79,17 @@ class DrawCurveTest : public ::testing::Test {
     for (UINT vk : {VK_LBUTTON, VK_RBUTTON}) zorbel::ui::Key(vk, false);
     Run();
     main.DestroyWindow();
+  }
+
+  // A graph of `rect` in a main-window stand-in, showing music channel 0 of the document.
+  void Open(MainWindow& top, CDrawCurve& g, const CRect& rect) {
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
+    ASSERT_TRUE(g.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, &top, 6506));
+    g.SetAudioData(&doc);
+    g.InitLayout();
+    g.SetMainDlg(&top);
+    g.SetRouteType(kRouteMusic);
+    g.SetMusicChannel(0);
   }
 
   int Run() { return zorbel::headless::RunUntilIdle(); }
@@ -434,12 +439,7 @@ TEST_F(DrawCurveTest, AResizedGraphShowsWhatAGraphMadeAtItsSizeShows) {
 
   MainWindow other;
   CDrawCurve fresh;
-  ASSERT_TRUE(other.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
-  ASSERT_TRUE(fresh.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 700, 200), &other, 6506));
-  fresh.SetAudioData(&doc);
-  fresh.InitLayout();
-  fresh.SetRouteType(kRouteMusic);
-  fresh.SetMusicChannel(0);
+  ASSERT_NO_FATAL_FAILURE(Open(other, fresh, CRect(0, 0, 700, 200)));
   fresh.Invalidate();
   Run();
   const CRect whole(0, 0, 700, 200);
