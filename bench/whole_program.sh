@@ -10,7 +10,7 @@
 # and the ratio of the editor's figure to the anchor's.
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds]
-set -euo pipefail
+set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
@@ -44,7 +44,7 @@ switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n 
 measure() {
   local start end pid t0 c0 s0 c1 s1
   start=$(date +%s.%N)
-  HOME="$work/home" "$@" >"$work/log" 2>&1 &
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$@" >"$work/log.$(basename "$1")" 2>&1 &
   pid=$!
   pids+=("$pid")
   for _ in $(seq 600); do
@@ -68,7 +68,8 @@ measure() {
     'BEGIN {printf "%.3f %.2f %.1f %.1f\n", e - s, 100 * c / hz / (t1 - t0), w / (t1 - t0), p}'
 }
 
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
 read -r ps pc pw pm < <(measure "$build/zorbel")
 read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
 printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
