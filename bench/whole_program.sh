@@ -75,5 +75,5 @@ read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5
 printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
 for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
   set -- $row
-  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, b > 0 ? a / b : 0}'
+  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
 done
