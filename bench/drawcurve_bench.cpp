@@ -1,13 +1,20 @@
-// The response graph against plain Cairo drawing the same picture, side by side in one run.
+// The response graph against plain Cairo drawing the same picture, timed side by side in one run
+// (bench/sidebyside.h: each iteration runs both, the counters give the medians and the ratio).
 //
 // Graph: a 960 x 267 CDrawCurve on the headless back end, music route (17 filters) with edited
-// bands and the spectrum on; a frame is the background with its labels and the plot render, a
-// drag step is one mouse move of a dragged band (its curve recomputed, the plot repainted).
-// Reference: the same content drawn straight with Cairo and Pango on an image surface: an
-// off-screen plot copied in one blit, bars, gradient fill under a closed spline through the same
-// 361 points, grid, curve line, 17 labelled handles and the tip text.
+// bands and the spectrum on.
+// Reference: the same picture drawn straight with Cairo and Pango on an image surface: the
+// background and axis labels drawn once and copied in, an off-screen plot copied in one blit, bars,
+// gradient fill under a closed spline through the same 361 points, grid, curve line, 17 labelled
+// handles and the tip text.
 //
-// Ratios to report: BM_GraphFrame / BM_CairoFrame and BM_GraphDragStep / BM_CairoDragStep.
+// BM_GraphFrame: a full repaint (background with its labels, then the plot), against the
+//   reference's frame.
+// BM_GraphDragStep: one mouse move of a dragged band handled and painted, against the reference
+//   recomputing the band and drawing its plot.
+// BM_GraphDragBurst: eight mouse moves of a dragged band that arrive before the loop gets to them
+//   (the pointer moves faster than frames are shown), handled and painted, against the reference
+//   drawing one plot per move, as a program that renders on every move does.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -16,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/sidebyside.h"
 #include "controls/drawcurve.h"
 #include "model/modelglobals.h"
 #include "platform/backend/headless/headless.h"
@@ -96,6 +104,7 @@ class CairoGraph {
     pango_font_description_free(m_axisFont);
     pango_font_description_free(m_tipFont);
     pango_font_description_free(m_handleFont);
+    if (m_background) cairo_surface_destroy(m_background);
     cairo_surface_destroy(m_plot);
     cairo_surface_destroy(m_window);
   }
@@ -105,7 +114,13 @@ class CairoGraph {
     Plot();
   }
 
+  // The static layer is drawn once and copied in on every frame.
   void Background() {
+    if (!m_background) m_background = DrawBackground();
+    Blit(m_background, 0, 0);
+  }
+
+  cairo_surface_t* DrawBackground() {
     cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(off);
     Rgb(cr, 35, 61, 78);
@@ -145,8 +160,8 @@ class CairoGraph {
       pango_cairo_show_layout(cr, layout);
     }
     cairo_destroy(cr);
-    Blit(off, 0, 0);
-    cairo_surface_destroy(off);
+    cairo_surface_flush(off);
+    return off;
   }
 
   void Plot() {
@@ -237,6 +252,7 @@ class CairoGraph {
     CEQ& eq = m_scene.EQ();
     for (int i = static_cast<int>(eq.GetSize()) - 1; i >= 0; --i) {
       const CRect& r = eq.GetFilter(i)->m_rcHandle;
+      cairo_new_path(cr);  // the previous label leaves a current point: no line from it
       cairo_arc(cr, r.left + 7.5, r.top + 7.5, 8, 0, 2 * M_PI);
       Rgb(cr, 178, 218, 236);
       cairo_fill_preserve(cr);
@@ -287,6 +303,7 @@ class CairoGraph {
   Scene& m_scene;
   cairo_surface_t* m_window;
   cairo_surface_t* m_plot;
+  cairo_surface_t* m_background = nullptr;
   PangoFontDescription* m_axisFont;
   PangoFontDescription* m_tipFont;
   PangoFontDescription* m_handleFont;
@@ -303,63 +320,88 @@ struct DragPath {
   }
 };
 
+// A band of the scene held down by the mouse, and the reference's copy of the same drag.
+struct Drag {
+  Scene& scene;
+  CFilter* band;
+  CPoint start;
+  DragPath path;
+  explicit Drag(Scene& s)
+      : scene(s),
+        band(s.EQ().GetFilter(6)),
+        start(band->m_rcHandle.CenterPoint()),
+        path{start + CPoint(12, 9), start + CPoint(20, -9)} {
+    zorbel::ui::MouseMove(start);
+    zorbel::ui::MouseButton(start, VK_LBUTTON, true);
+    zorbel::headless::RunUntilIdle();
+  }
+  ~Drag() {
+    zorbel::ui::MouseButton(start, VK_LBUTTON, false);
+    zorbel::headless::RunUntilIdle();
+  }
+};
+
 void BM_GraphFrame(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) {
-    scene.graph.DrawBackground();
-    scene.graph.DrawCurve(6);
-    benchmark::ClobberMemory();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_GraphFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CairoFrame(benchmark::State& state) {
-  Scene scene;
   CairoGraph ref(scene);
-  for (auto _ : state) {
-    ref.Frame();
-    ref.Flush();
-    benchmark::ClobberMemory();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  bench::SideBySide(
+      state,
+      [&] {
+        scene.graph.Invalidate(FALSE);
+        zorbel::headless::RunUntilIdle();
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        ref.Frame();
+        ref.Flush();
+        benchmark::ClobberMemory();
+      });
 }
-BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GraphDragStep(benchmark::State& state) {
   Scene scene;
-  CFilter* band = scene.EQ().GetFilter(6);
-  const CPoint c = band->m_rcHandle.CenterPoint();
-  zorbel::ui::MouseMove(c);
-  zorbel::ui::MouseButton(c, VK_LBUTTON, true);
-  zorbel::headless::RunUntilIdle();
-  DragPath path{c + CPoint(12, 9), c + CPoint(20, -9)};
-  for (auto _ : state) {
-    zorbel::ui::MouseMove(path.Next());
-    zorbel::headless::RunUntilIdle();
-    benchmark::DoNotOptimize(band->GetFreqIndex());
-  }
-  zorbel::ui::MouseButton(c, VK_LBUTTON, false);
-  zorbel::headless::RunUntilIdle();
+  CairoGraph ref(scene);
+  Drag drag(scene);
+  bench::SideBySide(
+      state,
+      [&] {
+        zorbel::ui::MouseMove(drag.path.Next());
+        zorbel::headless::RunUntilIdle();
+        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+      },
+      [&] {
+        // The same band along the same path: every step of either side changes it.
+        drag.band->DragBand(drag.path.Next());
+        ref.Plot();
+        ref.Flush();
+        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+      });
 }
-BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_CairoDragStep(benchmark::State& state) {
+void BM_GraphDragBurst(benchmark::State& state) {
+  constexpr int kMoves = 8;
   Scene scene;
   CairoGraph ref(scene);
-  CFilter* band = scene.EQ().GetFilter(6);
-  const CPoint c = band->m_rcHandle.CenterPoint();
-  band->BeginDrag(c);
-  DragPath path{c + CPoint(12, 9), c + CPoint(20, -9)};
-  for (auto _ : state) {
-    band->DragBand(path.Next());
-    ref.Plot();
-    ref.Flush();
-    benchmark::DoNotOptimize(band->GetFreqIndex());
-  }
+  Drag drag(scene);
+  bench::SideBySide(
+      state,
+      [&] {
+        for (int i = 0; i < kMoves; ++i) zorbel::ui::MouseMove(drag.path.Next());
+        zorbel::headless::RunUntilIdle();
+        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+      },
+      [&] {
+        for (int i = 0; i < kMoves; ++i) {
+          drag.band->DragBand(drag.path.Next());
+          ref.Plot();
+        }
+        ref.Flush();
+        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+      });
+  state.counters["moves"] = kMoves;
 }
-BENCHMARK(BM_CairoDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphDragBurst)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

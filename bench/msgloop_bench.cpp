@@ -10,9 +10,13 @@
 // after the cross-thread benchmark had run.
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <thread>
 
+#include "bench/sidebyside.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
@@ -51,17 +55,58 @@ void BM_ThousandTicksOfA1msTimerAt64PerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandTicksOfA1msTimerAt64PerSecond)->Unit(benchmark::kMillisecond);
 
+// The anchor of BM_PostAndDispatch: the least a thread's message queue can be, a deque under a
+// mutex with a condition variable to wake its thread, and a direct call per message.
+class PlainQueue {
+ public:
+  void Post(const MSG& m) {
+    {
+      std::lock_guard<std::mutex> lk(m_lock);
+      m_messages.push_back(m);
+    }
+    m_wake.notify_one();
+  }
+  bool Take(MSG* m) {
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (m_messages.empty()) return false;
+    *m = m_messages.front();
+    m_messages.pop_front();
+    return true;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<MSG> m_messages;
+};
+
+// 100 messages posted to a window, then retrieved and dispatched to it, against the same through
+// PlainQueue; "ratio" is the goal's figure (at most 2).
 void BM_PostAndDispatch(benchmark::State& state) {
   zorbel::headless::TestEnvironment env;
   Counter w;
-  for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) w.PostMessage(WM_USER + 1, i);
-    zorbel::headless::RunUntilIdle();
-    benchmark::DoNotOptimize(w.count);
-  }
+  PlainQueue plain;
+  long plainCount = 0;
+  bench::SideBySide(
+      state,
+      [&] {
+        for (int i = 0; i < 100; ++i) w.PostMessage(WM_USER + 1, i);
+        zorbel::headless::RunUntilIdle();
+        benchmark::DoNotOptimize(w.count);
+      },
+      [&] {
+        for (int i = 0; i < 100; ++i)
+          plain.Post(MSG{w.m_hWnd, WM_USER + 1, static_cast<WPARAM>(i), 0, 0, {}});
+        MSG m;
+        while (plain.Take(&m)) {
+          benchmark::DoNotOptimize(m);
+          ++plainCount;
+        }
+        benchmark::DoNotOptimize(plainCount);
+      });
   state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_PostAndDispatch);
+BENCHMARK(BM_PostAndDispatch)->UseManualTime();
 
 void BM_CrossThreadSend(benchmark::State& state) {
   zorbel::headless::TestEnvironment env;

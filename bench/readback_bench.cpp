@@ -4,10 +4,13 @@
 // BM_ReadBackDecodingRecordedAnswers: the simulated box's answers to every request, recorded once,
 //   replayed into the channel's TCP decoder in reads of at most 400 bytes, as the socket hands
 //   them over; no I/O. Items are packets: the figure per item is decoding one answer.
-// BM_ReadBackOverLoopbackTcp: the real client socket against the simulated box on 127.0.0.1. The
-//   pump sends the head, then waits in the message loop until the socket's receive notice comes
-//   (no fixed sleeps), so the figure is the link's own round trips plus decoding. "cpu_share" is
-//   the whole process's processor time (box simulator included) over the wall time.
+// BM_ReadBackRoundTripsOverLoopbackTcpWithoutPacing: the real client socket against the simulated
+//   box on 127.0.0.1. The benchmark sends the next request as soon as the answer to the last one
+//   is taken, without the program's pacing timer (which sends one request per tick, so the read
+//   phase of the running program lasts one tick per request): the figure is the link's own round
+//   trips plus decoding, not the program's read-back time. "editor_cpu_share" is the processor
+//   time of the thread that runs the link (the program's UI thread) over the wall time;
+//   "process_cpu_share" adds the socket's poll thread and the simulated box's threads.
 // BM_WaitingForALateAnswerOverLoopbackTcp: the box holds its answer to a link request back for a
 //   second, then the answer waits half a second unread for the UI thread. "cpu_share" is the
 //   process's processor time over the wall time of those waits, against one core: the goal is
@@ -61,11 +64,13 @@ void QueueReadBack(CCommand& cmd, CAudioData& audio) {
   for (int item : kReadBackHiddenItems) cmd.AddCommand(audio.BuildReadHideSystemPacket(item));
 }
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // The head's bytes, marked as sent (as the pacing does once it has written them).
 std::vector<std::uint8_t> TakeHeadForSending(CCommand& cmd) {
@@ -153,7 +158,7 @@ struct LoopbackLink {
   }
 };
 
-void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
+void BM_ReadBackRoundTripsOverLoopbackTcpWithoutPacing(benchmark::State& state) {
   LoopbackLink link;
   SeedBox(link.box);
   if (!link.Connect()) {
@@ -162,6 +167,7 @@ void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
   }
   int packets = 0;
   const double cpuBefore = ProcessCpuSeconds();
+  const double threadBefore = ThreadCpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
   for (auto _ : state) {
     QueueReadBack(link.cmd, link.audio);
@@ -178,11 +184,12 @@ void BM_ReadBackOverLoopbackTcp(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-  state.counters["cpu_share"] = (ProcessCpuSeconds() - cpuBefore) / wall;
+  state.counters["process_cpu_share"] = (ProcessCpuSeconds() - cpuBefore) / wall;
+  state.counters["editor_cpu_share"] = (ThreadCpuSeconds() - threadBefore) / wall;
   state.SetItemsProcessed(state.iterations() * packets);
   state.counters["packets"] = packets;
 }
-BENCHMARK(BM_ReadBackOverLoopbackTcp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBackRoundTripsOverLoopbackTcpWithoutPacing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WaitingForALateAnswerOverLoopbackTcp(benchmark::State& state) {
   using namespace std::chrono_literals;
@@ -211,6 +218,9 @@ void BM_WaitingForALateAnswerOverLoopbackTcp(benchmark::State& state) {
   }
   state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
 }
-BENCHMARK(BM_WaitingForALateAnswerOverLoopbackTcp)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaitingForALateAnswerOverLoopbackTcp)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

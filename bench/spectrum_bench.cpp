@@ -1,8 +1,11 @@
 // The spectrum's cost per captured buffer: the radix-2 transform of 8192 points, and the whole
-// hand-over (left channel, transform, magnitudes), beside FFTW's complex transform of the same size.
+// hand-over (left channel, transform, magnitudes), each timed side by side (bench/sidebyside.h)
+// with FFTW's transform of the same real input (r2c: the input is real, so that is the transform
+// a program would ask FFTW for), planned once.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -10,6 +13,7 @@
 
 #include "app/fourier.h"
 #include "app/spectrum.h"
+#include "bench/sidebyside.h"
 
 namespace {
 
@@ -22,40 +26,55 @@ std::vector<double> Signal() {
   return x;
 }
 
+// FFTW's forward transform of a real 8192-point signal, copied in as the program's transform gets
+// it. "measured": planned with FFTW_MEASURE rather than FFTW_ESTIMATE.
+class FftwReal {
+ public:
+  explicit FftwReal(bool measured)
+      : m_in(fftw_alloc_real(kN)),
+        m_out(fftw_alloc_complex(kN / 2 + 1)),
+        m_plan(fftw_plan_dft_r2c_1d(kN, m_in, m_out, measured ? FFTW_MEASURE : FFTW_ESTIMATE)) {}
+  ~FftwReal() {
+    fftw_destroy_plan(m_plan);
+    fftw_free(m_in);
+    fftw_free(m_out);
+  }
+  FftwReal(const FftwReal&) = delete;
+  FftwReal& operator=(const FftwReal&) = delete;
+
+  void Run(const std::vector<double>& signal) {
+    std::copy(signal.begin(), signal.end(), m_in);
+    fftw_execute(m_plan);
+    benchmark::DoNotOptimize(m_out);
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  double* m_in;
+  fftw_complex* m_out;
+  fftw_plan m_plan;
+};
+
 void BM_FftTransform(benchmark::State& state) {
   const std::vector<double> in = Signal();
   std::vector<double> re(kN), im(kN);
-  for (auto _ : state) {
-    FftTransform(kN, FALSE, in.data(), nullptr, re.data(), im.data());
-    benchmark::DoNotOptimize(re.data());
-    benchmark::DoNotOptimize(im.data());
-    benchmark::ClobberMemory();
-  }
+  FftwReal fftw(state.range(0) != 0);
+  bench::SideBySide(
+      state,
+      [&] {
+        FftTransform(kN, FALSE, in.data(), nullptr, re.data(), im.data());
+        benchmark::DoNotOptimize(re.data());
+        benchmark::DoNotOptimize(im.data());
+        benchmark::ClobberMemory();
+      },
+      [&] { fftw.Run(in); }, bench::Clock::kThreadCpu);
 }
-BENCHMARK(BM_FftTransform)->Unit(benchmark::kMicrosecond);
-
-// The reference: FFTW's complex 8192-point forward transform, planned once (as measured as FFTW
-// allows) and timed from a real signal copied in, as the program's transform gets it.
-void BM_FftwReference(benchmark::State& state) {
-  const std::vector<double> in = Signal();
-  fftw_complex* buf = fftw_alloc_complex(kN);
-  fftw_complex* out = fftw_alloc_complex(kN);
-  const unsigned flags = state.range(0) ? FFTW_MEASURE : FFTW_ESTIMATE;
-  fftw_plan plan = fftw_plan_dft_1d(kN, buf, out, FFTW_FORWARD, flags);
-  for (auto _ : state) {
-    for (unsigned i = 0; i < kN; ++i) {
-      buf[i][0] = in[i];
-      buf[i][1] = 0;
-    }
-    fftw_execute(plan);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-  fftw_destroy_plan(plan);
-  fftw_free(buf);
-  fftw_free(out);
-}
-BENCHMARK(BM_FftwReference)->Arg(0)->Arg(1)->ArgName("measured")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftTransform)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("measured")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 void BM_SpectrumHandOver(benchmark::State& state) {
   const std::vector<double> x = Signal();
@@ -66,12 +85,16 @@ void BM_SpectrumHandOver(benchmark::State& state) {
   h.lpData = reinterpret_cast<LPSTR>(frames.data());
   h.dwBufferLength = h.dwBytesRecorded = DWORD(frames.size() * 2);
   std::vector<double> values(kN);
-  for (auto _ : state) {
-    SpectrumValues(&h, values.data());
-    benchmark::DoNotOptimize(values.data());
-    benchmark::ClobberMemory();
-  }
+  FftwReal fftw(true);
+  bench::SideBySide(
+      state,
+      [&] {
+        SpectrumValues(&h, values.data());
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+      },
+      [&] { fftw.Run(x); }, bench::Clock::kThreadCpu);
 }
-BENCHMARK(BM_SpectrumHandOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpectrumHandOver)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "controls/memdc.h"
 #include "model/eq.h"
 #include "model/filter.h"
 #include "model/modelglobals.h"
@@ -81,45 +80,6 @@ BOOL Holds(const CEQ* eq, const CFilter* f) {
     if (eq->GetAt(i) == f) return TRUE;
   return FALSE;
 }
-
-// A picture of `area` of a window, painted off-screen over the window's own DC and copied to it
-// in one blit when it goes: the frame and fill drawn, the given font selected.
-class FramedPicture {
- public:
-  FramedPicture(CWnd& wnd, const CRect& area, COLORREF border, COLORREF fill, CFont& font)
-      : m_wnd(wnd), m_pen(PS_SOLID, 1, border), m_brush(fill) {
-    m_pWndDC = wnd.GetDC();
-    if (m_pWndDC == nullptr) return;
-    m_dc.emplace(m_pWndDC, &area, FALSE);
-    m_oldPen = m_dc->SelectObject(&m_pen);
-    m_oldBrush = m_dc->SelectObject(&m_brush);
-    m_oldFont = m_dc->SelectObject(&font);
-    m_dc->Rectangle(area);
-  }
-  ~FramedPicture() {
-    if (m_pWndDC == nullptr) return;
-    m_dc->SelectObject(m_oldFont);
-    m_dc->SelectObject(m_oldBrush);
-    m_dc->SelectObject(m_oldPen);
-    m_dc.reset();  // the blit
-    m_wnd.ReleaseDC(m_pWndDC);
-  }
-  FramedPicture(const FramedPicture&) = delete;
-  FramedPicture& operator=(const FramedPicture&) = delete;
-
-  // Null when the window gave no DC.
-  CDC* DC() { return m_dc ? &*m_dc : nullptr; }
-
- private:
-  CWnd& m_wnd;
-  CPen m_pen;
-  CBrush m_brush;
-  CDC* m_pWndDC = nullptr;
-  std::optional<CMemDC> m_dc;
-  CPen* m_oldPen = nullptr;
-  CBrush* m_oldBrush = nullptr;
-  CFont* m_oldFont = nullptr;
-};
 
 // Anti-aliased drawing on a DC, clipped to a rectangle.
 class ClippedGraphics : public Gdiplus::Graphics {
@@ -241,6 +201,19 @@ struct CDrawCurve::Paint {
   }
 };
 
+// Pictures kept from paint to paint, so that a render neither makes nor clears a surface: the
+// static layer (background and axis labels), drawn once per size, and the plot's back buffer,
+// whose logical origin is the plot's top-left corner in client coordinates.
+struct CDrawCurve::Buffers {
+  CSize size;  // the client size they were made for
+  CBitmap staticBitmap;
+  CBitmap plotBitmap;
+  CDC staticDC;
+  CDC plotDC;
+  CPen plotFrame{PS_SOLID, 1, kGridColour};
+  CBrush plotFill{kBackColour};
+};
+
 // One curve of the plot: the points of a data object's band set and its look.
 struct CDrawCurve::Layer {
   const EQCurvePoint* points;
@@ -359,20 +332,59 @@ BOOL CDrawCurve::IsBypassed(int slot) const {
 
 void CDrawCurve::OnPaint() {
   CPaintDC dc(this);
-  if (g_CurRouteKind == kRouteNone) return;
-  DrawBackground();
-  DrawCurve(m_nSelFilterIndex);
+  if (g_CurRouteKind == kRouteNone || !PrepareBuffers()) return;
+  const CRect update(dc.m_ps.rcPaint);
+  // A paint inside the plot (a drag step) needs nothing from the static layer.
+  if ((update & m_rcPlot) != update) ShowStatic(dc);
+  const int slot = SlotOfKind(m_nRouteType);
+  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc);
 }
 
 BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CDrawCurve::DrawBackground() {
-  if (m_hWnd == nullptr || m_rcClient.IsRectEmpty()) return;
-  FramedPicture picture(*this, m_rcClient, kBackColour, kBackColour, m_font);
-  CDC* dc = picture.DC();
-  if (dc == nullptr) return;
-  dc->SetBkColor(kBackColour);
-  dc->SetTextColor(kLabelColour);
+  if (m_hWnd == nullptr || !PrepareBuffers()) return;
+  CClientDC dc(this);
+  ShowStatic(dc);
+}
+
+bool CDrawCurve::PrepareBuffers() {
+  if (m_rcClient.IsRectEmpty() || m_rcPlot.IsRectEmpty()) return false;
+  if (m_pBuffers && m_pBuffers->size == m_rcClient.Size()) return true;
+  auto b = std::make_unique<Buffers>();
+  b->size = m_rcClient.Size();
+  if (!b->staticDC.CreateCompatibleDC(nullptr) || !b->plotDC.CreateCompatibleDC(nullptr) ||
+      !b->staticBitmap.CreateCompatibleBitmap(&b->staticDC, m_rcClient.Width(), m_rcClient.Height()) ||
+      !b->plotBitmap.CreateCompatibleBitmap(&b->plotDC, m_rcPlot.Width(), m_rcPlot.Height()))
+    return false;
+  b->staticDC.SelectObject(&b->staticBitmap);
+  b->plotDC.SelectObject(&b->plotBitmap);
+  b->plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+  DrawStaticLayer(b->staticDC);
+  m_pBuffers = std::move(b);
+  return true;
+}
+
+void CDrawCurve::ShowStatic(CDC& target) {
+  target.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_pBuffers->staticDC, 0, 0, SRCCOPY);
+}
+
+void CDrawCurve::ShowPlot(CDC& target) {
+  target.BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &m_pBuffers->plotDC,
+                m_rcPlot.left, m_rcPlot.top, SRCCOPY);
+}
+
+void CDrawCurve::InvalidatePlot() { InvalidateRect(&m_rcPlot, FALSE); }
+
+void CDrawCurve::DrawStaticLayer(CDC& dc) {
+  CPen pen(PS_SOLID, 1, kBackColour);
+  CBrush brush(kBackColour);
+  CPen* oldPen = dc.SelectObject(&pen);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  CFont* oldFont = dc.SelectObject(&m_font);
+  dc.Rectangle(m_rcClient);
+  dc.SetBkColor(kBackColour);
+  dc.SetTextColor(kLabelColour);
 
   const int s = m_rcPlot.Height() / 12;
   const struct {
@@ -380,7 +392,7 @@ void CDrawCurve::DrawBackground() {
     LONG y;
   } gains[] = {{"12", m_rcClient.top + 5}, {"6", 2 * s + 6},    {"0dB", 4 * s + 6},        {"-6", 6 * s + 6},
                {"-12", 8 * s + 6},         {"-18", 10 * s + 6}, {"-24", m_rcPlot.Height()}};
-  for (const auto& g : gains) dc->TextOut(6, g.y, g.text);
+  for (const auto& g : gains) dc.TextOut(6, g.y, g.text);
 
   const struct {
     const char* text;
@@ -388,13 +400,16 @@ void CDrawCurve::DrawBackground() {
   } freqs[] = {{"20", m_nGridX[0] - 5},  {"50", m_nGridX[3] - 5},   {"100", m_nGridX[8] - 8},
                {"200", m_nGridX[9] - 8}, {"500", m_nGridX[12] - 8}, {"1K", m_nGridX[17] - 5},
                {"2K", m_nGridX[18] - 5}, {"5K", m_nGridX[21] - 5},  {"10K", m_nGridX[26] - 8}};
-  for (const auto& f : freqs) dc->TextOut(f.x, m_rcPlot.bottom + 1, f.text);
+  for (const auto& f : freqs) dc.TextOut(f.x, m_rcPlot.bottom + 1, f.text);
   // Centred on the plot's right edge, the last label would run past the window's edge, 10 pixels
   // further: it ends at that edge instead.
   const CString last = "20K";
   const LONG lastX =
-      std::min<LONG>(m_rcPlot.right - 8, m_rcClient.right - kLastLabelMargin - dc->GetTextExtent(last).cx);
-  dc->TextOut(lastX, m_rcPlot.bottom + 1, last);
+      std::min<LONG>(m_rcPlot.right - 8, m_rcClient.right - kLastLabelMargin - dc.GetTextExtent(last).cx);
+  dc.TextOut(lastX, m_rcPlot.bottom + 1, last);
+  dc.SelectObject(oldFont);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
 }
 
 void CDrawCurve::DrawCurve(int nSelFilterIndex) {
@@ -450,13 +465,20 @@ int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
 }
 
 void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
+  if (m_hWnd == nullptr || !ComposePlot(pEQ)) return;
+  CClientDC dc(this);
+  ShowPlot(dc);
+}
+
+bool CDrawCurve::ComposePlot(CEQ* pEQ) {
   const int slot = SlotOfKind(m_nRouteType);
-  if (m_hWnd == nullptr || m_pAudioData == nullptr || slot < 0 || m_rcPlot.IsRectEmpty()) return;
+  if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
-  FramedPicture picture(*this, m_rcPlot, kGridColour, kBackColour, m_font);
-  CDC* pDC = picture.DC();
-  if (pDC == nullptr) return;
-  CDC& dc = *pDC;
+  CDC& dc = m_pBuffers->plotDC;
+  CPen* oldPen = dc.SelectObject(&m_pBuffers->plotFrame);
+  CBrush* oldBrush = dc.SelectObject(&m_pBuffers->plotFill);
+  CFont* oldFont = dc.SelectObject(&m_font);
+  dc.Rectangle(m_rcPlot);
 
   if (m_bShowSpectrum) DrawSpectrum(&dc);
 
@@ -482,6 +504,10 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
     DrawHandles(g, pEQ);
   }
   DrawTip(dc, pEQ, slot);
+  dc.SelectObject(oldFont);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  return true;
 }
 
 void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count) {
@@ -825,14 +851,15 @@ CFilter* CDrawCurve::TakeHandleAt(CPoint point) {
 }
 
 void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
-  // The band stores its indexes on every step; only a step that changed one is drawn and
-  // reported (a step along the top edge changes nothing).
+  // The band stores its indexes on every step; only a step that changed one is drawn (at the
+  // next paint, however many steps come before it) and reported (a step along the top edge
+  // changes nothing).
   const short freq = pFilter->GetFreqIndex(), gain = pFilter->GetGainIndex();
   pFilter->DragBand(point);
   m_bDragChanged = pFilter->GetFreqIndex() != freq || pFilter->GetGainIndex() != gain;
   if (m_bDragChanged) {
     m_bCurveMoved = TRUE;
-    DrawCurve(m_nSelFilterIndex);
+    InvalidatePlot();
   }
 }
 
@@ -840,7 +867,7 @@ BOOL CDrawCurve::TrackCrossover(CFilter* pFilter, CPoint point) {
   if (pFilter->m_bDragging) {
     m_bDragChanged = pFilter->DragCrossover(point);
     if (m_bDragChanged) {
-      DrawCurve(m_nSelFilterIndex);
+      InvalidatePlot();
       m_bCurveMoved = TRUE;
     }
     return TRUE;
@@ -930,7 +957,7 @@ BOOL CDrawCurve::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
   } else {
     return CStatic::OnMouseWheel(nFlags, zDelta, pt);
   }
-  DrawCurve(m_nSelFilterIndex);
+  InvalidatePlot();
   m_bQChanged = TRUE;
   return TRUE;
 }

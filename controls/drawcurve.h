@@ -167,6 +167,7 @@ class CDrawCurve : public CStatic {
   struct RouteInfo;
   struct Layer;
   struct Paint;
+  struct Buffers;
 
   static const RouteInfo kRouteInfo[kRoutes];
   static int SlotOfKind(int nKind);
@@ -197,7 +198,14 @@ class CDrawCurve : public CStatic {
   // The selected band as an index the current route's band set holds; -1 when it holds none.
   int ValidSelection(const CEQ* pEQ) const;
 
-  // Drawing.
+  // Drawing. The plot is composed in a back buffer and copied to the window; a drag or wheel
+  // step only invalidates it, so the plot is rendered once per paint however many steps come.
+  bool PrepareBuffers();
+  void DrawStaticLayer(CDC& dc);
+  bool ComposePlot(CEQ* pEQ);
+  void ShowStatic(CDC& target);
+  void ShowPlot(CDC& target);
+  void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
   void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
   void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
@@ -215,6 +223,7 @@ class CDrawCurve : public CStatic {
   CFont m_fontBypass;
   CFont m_fontTip;
   std::unique_ptr<Paint> m_pPaint;
+  std::unique_ptr<Buffers> m_pBuffers;
   BOOL m_bTrackingLeave = FALSE;
   DWORD m_nOwnThread = 0;
 

@@ -87,11 +87,16 @@ void CAudioData::SetModuleChanged(int module, BOOL value) {
 }
 
 CSendData* CAudioData::ScanChangedParameter() {
+  const std::uint64_t marks = ChangeMarks();
+  if (marks == m_nMarksFoundClean) return nullptr;  // nothing turned on since a scan found nothing
   ScanWrite write;
   BOOL found = FALSE;
   for (CAudioModule* m : m_pModules)
     if ((found = m->TakeChanged(write))) break;
-  if (!found && !m_SystemData.TakeChanged(write)) return nullptr;
+  if (!found && !m_SystemData.TakeChanged(write)) {
+    m_nMarksFoundClean = marks;
+    return nullptr;
+  }
   switch (write.kind) {
     case ScanWrite::kWord:
       return BuildShortPacket(kCmdWrite, static_cast<BYTE>(write.a), static_cast<BYTE>(write.b), write.value);

@@ -106,6 +106,8 @@ class CAudioData : public CObject {
   // Every module object with a block, in image-load and scan order (the system object apart).
   static constexpr int kModuleObjects = 26;
   CAudioModule* m_pModules[kModuleObjects] = {};
+  // ChangeMarks() when ScanChangedParameter last found nothing to send.
+  std::uint64_t m_nMarksFoundClean = ~std::uint64_t{0};
   static void SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes);
 
   BYTE CalcShortChecksum() const;

@@ -63,11 +63,12 @@ CAudioModule::CAudioModule(const ModuleShape& shape) : m_shape(shape) {
 void CAudioModule::SetParam(int p, short value) {
   m_nParam[p] = value;
   g_ParamImage[GetBlock() + m_shape.params[p].word] = value;
-  m_bChanged[m_shape.params[p].flag] = TRUE;
+  SetParamChanged(p, TRUE);
 }
 
 void CAudioModule::SetAllChanged(BOOL value) {
   for (int p = 0; p < m_shape.paramCount; ++p) m_bChanged[p] = value;
+  if (value) NoteChangeMark();
   for (int s = 0; s < m_nSets; ++s) {
     CEQ& eq = m_pSets[s]->m_EQ;
     for (int i = 0; i < static_cast<int>(eq.GetSize()); ++i) eq.SetFilterChanged(value, i);

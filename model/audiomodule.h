@@ -93,7 +93,7 @@ class CAudioModule : public CObject {
   // Access by parameter number (member order), used by the generated accessors.
   void SetParam(int p, short value);
   short GetParam(int p) const { return m_nParam[p]; }
-  void SetParamChanged(int p, BOOL changed) { m_bChanged[m_shape.params[p].flag] = changed; }
+  void SetParamChanged(int p, BOOL changed) { SetChangeFlag(m_bChanged[m_shape.params[p].flag], changed); }
   BOOL IsParamChanged(int p) const { return m_bChanged[m_shape.params[p].flag]; }
 
   virtual void SetAllChanged(BOOL value);

@@ -29,13 +29,13 @@ CAudioSystemData::CAudioSystemData() = default;
 void CAudioSystemData::SetCurrentMode(short value) {
   m_nCurrentMode = value;
   g_ParamImage[kCurrentModeWord] = value;
-  m_bChanged[kCurrentMode] = TRUE;
+  SetChangeFlag(m_bChanged[kCurrentMode], TRUE);
 }
 
 void CAudioSystemData::SetSaveMode(short value) {
   m_nSaveMode = value;
   g_ParamImage[kSaveModeWord] = value;
-  m_bChanged[kSaveMode] = TRUE;
+  SetChangeFlag(m_bChanged[kSaveMode], TRUE);
 }
 
 void CAudioSystemData::SetLRIndependent(short value) {
@@ -43,34 +43,35 @@ void CAudioSystemData::SetLRIndependent(short value) {
   // The high byte belongs to the box's answer; keep it.
   const WORD old = static_cast<WORD>(g_ParamImage[kLRIndependentWord]);
   g_ParamImage[kLRIndependentWord] = static_cast<short>((old & 0xFF00) | (static_cast<WORD>(value) & 0x00FF));
-  m_bChanged[kLRIndependent] = TRUE;
+  SetChangeFlag(m_bChanged[kLRIndependent], TRUE);
 }
 
 void CAudioSystemData::SetPanelLock(short value) {
   m_nPanelLock = value;
   g_ParamImage[kPanelLockWord] = value;
-  m_bChanged[kPanelLock] = TRUE;
+  SetChangeFlag(m_bChanged[kPanelLock], TRUE);
 }
 
 void CAudioSystemData::SetPanelPassword(short value) {
   m_nPanelPassword = value;
-  m_bChanged[kPanelPassword] = TRUE;
+  SetChangeFlag(m_bChanged[kPanelPassword], TRUE);
 }
 
 void CAudioSystemData::SetSaveHideMode(short value) {
   m_nSaveHideMode = value;
   g_ParamImage[kSaveHideModeWord] = value;
-  m_bChanged[kSaveHideMode] = TRUE;
+  SetChangeFlag(m_bChanged[kSaveHideMode], TRUE);
 }
 
 void CAudioSystemData::SetCurrentHideMode(short value) {
   m_nCurrentHideMode = value;
   g_ParamImage[kCurrentHideModeWord] = value;
-  m_bChanged[kCurrentHideMode] = TRUE;
+  SetChangeFlag(m_bChanged[kCurrentHideMode], TRUE);
 }
 
 void CAudioSystemData::SetAllChanged(BOOL value) {
   for (BOOL& f : m_bChanged) f = value;
+  if (value) NoteChangeMark();
 }
 
 void CAudioSystemData::LoadFromImage(const short* image) {

@@ -32,9 +32,9 @@ class CAudioSystemData : public CObject {
   void SetSaveHideMode(short value);
   void SetCurrentHideMode(short value);
 
-#define ZB_SYSTEM_ACCESSORS(Name)                                          \
-  short Get##Name() const { return m_n##Name; }                            \
-  void Set##Name##Changed(BOOL changed) { m_bChanged[k##Name] = changed; } \
+#define ZB_SYSTEM_ACCESSORS(Name)                                                        \
+  short Get##Name() const { return m_n##Name; }                                          \
+  void Set##Name##Changed(BOOL changed) { SetChangeFlag(m_bChanged[k##Name], changed); } \
   BOOL Is##Name##Changed() const { return m_bChanged[k##Name]; }
   ZB_SYSTEM_SETTINGS(ZB_SYSTEM_ACCESSORS)
 #undef ZB_SYSTEM_ACCESSORS

@@ -61,38 +61,38 @@ void CFilter::SetType(short type) {
     m_bFlat = type == kFilterBypass;
   }
   WriteBandWord(0, type);
-  m_bTypeChanged = TRUE;
+  SetChangeFlag(m_bTypeChanged, TRUE);
   CalcCurve();
 }
 
 void CFilter::SetFreqIndex(short index) {
   m_nFreqIndex = index;
   WriteBandWord(1, index);
-  m_bFreqChanged = !MicLinkHoldsFlag();
+  SetChangeFlag(m_bFreqChanged, !MicLinkHoldsFlag());
 }
 
 void CFilter::SetGainIndex(short index) {
   m_nGainIndex = index;
   WriteBandWord(2, index);
-  m_bGainChanged = !MicLinkHoldsFlag();
+  SetChangeFlag(m_bGainChanged, !MicLinkHoldsFlag());
 }
 
 void CFilter::SetQIndex(short index) {
   m_nQIndex = index;
   WriteBandWord(3, index);
-  m_bQChanged = TRUE;
+  SetChangeFlag(m_bQChanged, TRUE);
 }
 
 void CFilter::SetSlopeIndex(short index) {
   m_nSlopeIndex = index;
   WriteBandWord(4, index);
-  m_bSlopeChanged = TRUE;
+  SetChangeFlag(m_bSlopeChanged, TRUE);
 }
 
 void CFilter::SetCrossoverType(short type) {
   m_nCrossoverType = type;
   WriteCrossoverWord(m_nType == kFilterHighPass ? 0 : 2, type);
-  m_bCrossoverTypeChanged = TRUE;
+  SetChangeFlag(m_bCrossoverTypeChanged, TRUE);
   m_bFlat = type == 0;
   if (type >= 1 && type < kCrossoverTypeCount) {
     m_nCrossoverFamily = kCrossoverFamily[type];
@@ -104,12 +104,13 @@ void CFilter::SetCrossoverType(short type) {
 void CFilter::SetCrossoverFreqIndex(short index) {
   m_nCrossoverFreqIndex = index;
   WriteCrossoverWord(m_nType == kFilterHighPass ? 1 : 3, index);
-  m_bCrossoverFreqChanged = TRUE;
+  SetChangeFlag(m_bCrossoverFreqChanged, TRUE);
 }
 
 void CFilter::SetAllChanged(BOOL b) {
   m_bTypeChanged = m_bFreqChanged = m_bGainChanged = m_bQChanged = m_bSlopeChanged = b;
   m_bCrossoverTypeChanged = m_bCrossoverFreqChanged = b;
+  if (b) NoteChangeMark();
 }
 
 // ---- Derived values and updates

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/datadefine.h"
+#include "model/paramimage.h"
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/core/object.h"
@@ -93,13 +94,13 @@ class CFilter : public CObject {
   void UpdateLowPassType() {}
 
   // Changed flags, read and cleared by the changed-parameter scan.
-  void SetTypeChanged(BOOL b) { m_bTypeChanged = b; }
-  void SetFreqChanged(BOOL b) { m_bFreqChanged = b; }
-  void SetGainChanged(BOOL b) { m_bGainChanged = b; }
-  void SetQChanged(BOOL b) { m_bQChanged = b; }
-  void SetSlopeChanged(BOOL b) { m_bSlopeChanged = b; }
-  void SetCrossoverTypeChanged(BOOL b) { m_bCrossoverTypeChanged = b; }
-  void SetCrossoverFreqChanged(BOOL b) { m_bCrossoverFreqChanged = b; }
+  void SetTypeChanged(BOOL b) { SetChangeFlag(m_bTypeChanged, b); }
+  void SetFreqChanged(BOOL b) { SetChangeFlag(m_bFreqChanged, b); }
+  void SetGainChanged(BOOL b) { SetChangeFlag(m_bGainChanged, b); }
+  void SetQChanged(BOOL b) { SetChangeFlag(m_bQChanged, b); }
+  void SetSlopeChanged(BOOL b) { SetChangeFlag(m_bSlopeChanged, b); }
+  void SetCrossoverTypeChanged(BOOL b) { SetChangeFlag(m_bCrossoverTypeChanged, b); }
+  void SetCrossoverFreqChanged(BOOL b) { SetChangeFlag(m_bCrossoverFreqChanged, b); }
   BOOL IsTypeChanged() const { return m_bTypeChanged; }
   BOOL IsFreqChanged() const { return m_bFreqChanged; }
   BOOL IsGainChanged() const { return m_bGainChanged; }

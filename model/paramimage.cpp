@@ -110,3 +110,10 @@ BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout) {
   }
   return FALSE;
 }
+
+namespace {
+std::uint64_t g_changeMarks = 0;
+}
+
+void NoteChangeMark() { ++g_changeMarks; }
+std::uint64_t ChangeMarks() { return g_changeMarks; }

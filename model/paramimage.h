@@ -2,12 +2,25 @@
 // Parameter p of module m is word base(m) + p; the system module 30 is addressed by items instead.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/types.h"
 
 constexpr int kParamImageWords = 1963;
 
 // One process-wide array, zero at start; every word travels low byte first.
 extern short g_ParamImage[kParamImageWords];
+
+// Moves whenever a change flag of a parameter object (a module's parameter, a band's field, a
+// system setting) turns on. The scan for the next changed word to send skips every object while
+// it has not moved since a scan found nothing.
+void NoteChangeMark();
+std::uint64_t ChangeMarks();
+// Sets a change flag; one that turns on moves ChangeMarks().
+inline void SetChangeFlag(BOOL& flag, BOOL value) {
+  flag = value;
+  if (value) NoteChangeMark();
+}
 
 // Word numbers of the system items.
 enum SystemWord {

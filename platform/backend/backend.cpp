@@ -13,7 +13,9 @@ namespace zorbel {
 struct WakeSignal::State {
   std::mutex m;
   std::condition_variable cv;
-  bool woken = false;
+  // Set without the mutex when it is set already: a wake-up that finds one pending adds nothing,
+  // so a burst of posts takes the mutex once.
+  std::atomic<bool> woken{false};
 };
 
 namespace {
@@ -43,15 +45,17 @@ WakeSignal::~WakeSignal() {
 }
 
 void WakeSignal::Wake() {
-  std::lock_guard<std::mutex> lk(m_state->m);
-  m_state->woken = true;
+  if (m_state->woken.exchange(true, std::memory_order_acq_rel)) return;
+  // Taking the mutex after setting the flag: the waiter either has not looked at the flag yet
+  // or already sleeps, so the notify cannot fall between the two.
+  { std::lock_guard<std::mutex> lk(m_state->m); }
   m_state->cv.notify_all();
 }
 
 void WakeSignal::WaitUntil(std::uint64_t deadline) {
   std::unique_lock<std::mutex> lk(m_state->m);
-  auto woken = [this] { return m_state->woken; };
-  if (!m_state->woken) {
+  auto woken = [this] { return m_state->woken.load(std::memory_order_acquire); };
+  if (!woken()) {
     IClock& clock = Clock();
     if (deadline == kNoDeadline) {
       m_state->cv.wait(lk, woken);

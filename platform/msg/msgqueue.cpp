@@ -86,11 +86,6 @@ bool WindowMatches(HWND hwnd, HWND filter) {
   return hwnd == filter;
 }
 
-bool IsLiveWindow(HWND hwnd) {
-  std::lock_guard<std::mutex> lk(WindowTableMutex());
-  return FindWindowRecord(hwnd) != nullptr;
-}
-
 // Marks expired timers pending (one pending message per timer) and moves each due time past now,
 // so a late thread gets one tick, not a burst.
 void UpdateTimers(ThreadQueue& q, std::uint64_t now) {
@@ -113,12 +108,8 @@ void Retrieved(const InputMessage& m) { SetThreadKeyStates(m.keys); }
 
 template <class Item>
 bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
-  for (auto it = list.begin(); it != list.end();) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
     const MSG& m = MessageOf(*it);
-    if (m.hwnd && !IsLiveWindow(m.hwnd)) {  // its window has gone: nobody can take it
-      it = list.erase(it);
-      continue;
-    }
     if (WindowMatches(m.hwnd, filter) && InRange(m.message, lo, hi)) {
       *out = m;
       if (remove) {
@@ -127,7 +118,6 @@ bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, b
       }
       return true;
     }
-    ++it;
   }
   return false;
 }
@@ -219,13 +209,17 @@ ThreadQueue* CurrentQueueIfAny() { return t_queue.q.get(); }
 void DeliverSentMessages() {
   ThreadQueue* q = CurrentQueueIfAny();
   if (!q) return;
-  for (;;) {
+  while (q->hasSent.load(std::memory_order_acquire)) {
     std::shared_ptr<SentItem> item;
     {
       std::lock_guard<std::mutex> lk(q->m);
-      if (q->sent.empty()) return;
+      if (q->sent.empty()) {
+        q->hasSent.store(false, std::memory_order_release);
+        return;
+      }
       item = q->sent.front();
       q->sent.pop_front();
+      if (q->sent.empty()) q->hasSent.store(false, std::memory_order_release);
     }
     LRESULT result = 0;
     try {
@@ -244,9 +238,11 @@ std::uint64_t TimerPeriodMicros(UINT elapseMs) {
   return ticks * kTimerTickMicros;
 }
 
-void RemoveWindowTimers(ThreadQueue& q, HWND hwnd) {
+void ForgetWindowInQueue(ThreadQueue& q, HWND hwnd) {
   std::lock_guard<std::mutex> lk(q.m);
   std::erase_if(q.timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+  std::erase_if(q.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+  std::erase_if(q.input, [hwnd](const InputMessage& m) { return m.msg.hwnd == hwnd; });
 }
 
 std::uint64_t NextTimerDue() {
@@ -333,8 +329,10 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> lk(target->m);
     if (target->dead) return 0;
     target->sent.push_back(item);
+    target->hasSent.store(true, std::memory_order_release);
   }
   target->Wake();
+  target->sentWake->Notify();
   for (;;) {
     // Keep handling what others send to us, or two threads sending to each other would hang.
     DeliverSentMessages();

@@ -157,7 +157,7 @@ BOOL DestroyWindow(HWND hWnd) {
   }
   EraseWindowRecord(hWnd);
   if (q) {
-    RemoveWindowTimers(*q, hWnd);
+    ForgetWindowInQueue(*q, hWnd);
     q->Wake();  // a modal loop of this window looks again
   }
   zorbel::ui::OnWindowDestroyed(hWnd);

@@ -1,5 +1,6 @@
-// The wait loop under every blocking wait of threads and events: it sleeps in slices of about a
-// millisecond on real time and handles sent messages between slices (see waithook.h).
+// The wait loop under every blocking wait of threads and events: it sleeps on the object's
+// condition and wakes for the object or for a message another thread sends to the waiting thread,
+// which it handles before it sleeps again (see waithook.h).
 #pragma once
 
 #include <chrono>
@@ -19,20 +20,22 @@ bool PumpingWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv
                  Ready ready) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  constexpr auto kSlice = std::chrono::milliseconds(1);
+  const std::shared_ptr<SentWake> wake = ThisThreadSentWake();
+  SentWake::WaitScope scope(*wake, lock.mutex(), &cv);
   for (;;) {
     if (ready()) return true;
-    if (timeoutMs != INFINITE) {
-      const auto now = Clock::now();
-      if (now >= deadline) return false;
-      cv.wait_for(lock, std::min<Clock::duration>(kSlice, deadline - now));
-    } else {
-      cv.wait_for(lock, kSlice);
+    if (wake->Take()) {
+      lock.unlock();
+      PumpSentMessages();
+      lock.lock();
+      continue;
     }
-    if (ready()) return true;
-    lock.unlock();
-    PumpSentMessages();
-    lock.lock();
+    if (timeoutMs == INFINITE) {
+      cv.wait(lock);
+    } else {
+      if (Clock::now() >= deadline) return false;
+      cv.wait_until(lock, deadline);
+    }
   }
 }
 

@@ -137,6 +137,12 @@ void PlaceInTopOrder(HWND hwnd, bool topMost, HWND after) {
 
 // ---- Invalidation ------------------------------------------------------------------------------
 
+// Moves on whenever a window may have come to need painting: an update area grew, or a window
+// with one may have become visible. A thread that found nothing to paint keeps that answer until
+// it moves, so an idle message loop does not walk the window tree at every retrieval.
+std::atomic<std::uint64_t> g_paintEpoch{0};
+void PaintMayBeNeeded() { g_paintEpoch.fetch_add(1, std::memory_order_acq_rel); }
+
 long AreaOf(const RECT& r) {
   return IsEmpty(r) ? 0 : static_cast<long>(r.right - r.left) * (r.bottom - r.top);
 }
@@ -160,6 +166,7 @@ void InvalidateLocked(HWND hwnd, const RECT& rect, bool erase, bool children) {
   if (!r) return;
   const RECT area = Intersect(rect, ClientRectOf(*r));
   if (IsEmpty(area)) return;
+  PaintMayBeNeeded();
   const RECT before = r->update;
   const bool surplus = UnionAddsSurplus(before, area);
   r->update = Union(before, area);
@@ -224,17 +231,22 @@ HWND FindPaintLocked(HWND hwnd) {
 }
 
 HWND ProvidePaint(HWND filter) {
-  std::vector<HWND> tops = TopLevelWindows();
-  std::lock_guard<std::mutex> lk(WindowTableMutex());
   if (filter) {
+    std::lock_guard<std::mutex> lk(WindowTableMutex());
     WindowRecord* r = FindWindowRecord(filter);
     return r && OnCallingThread(*r) && VisibleLocked(r) && !IsEmpty(r->update) ? filter : nullptr;
   }
+  thread_local std::uint64_t nothingAt = ~std::uint64_t{0};  // the epoch that found nothing
+  const std::uint64_t epoch = g_paintEpoch.load(std::memory_order_acquire);
+  if (epoch == nothingAt) return nullptr;
+  std::vector<HWND> tops = TopLevelWindows();
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     WindowRecord* r = FindWindowRecord(*it);
     if (!r || !OnCallingThread(*r) || !VisibleLocked(r)) continue;
     if (HWND h = FindPaintLocked(*it)) return h;
   }
+  nothingAt = epoch;
   return nullptr;
 }
 
@@ -488,6 +500,7 @@ BOOL ShowWindowImpl(HWND hwnd, int nCmdShow, UINT status) {
     WindowRecord* r = FindWindowRecord(hwnd);
     if (!r) return wasVisible ? TRUE : FALSE;
     if (show) {
+      PaintMayBeNeeded();
       r->style |= WS_VISIBLE;
       r->activateOnShow = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
     } else {
@@ -558,6 +571,7 @@ void Restore(HWND hwnd) {
     wasMin = r->minimized;
     wasMax = r->maximized && !wasMin;
     r->minimized = false;
+    PaintMayBeNeeded();
     if (wasMax) r->maximized = false;
     restore = r->restoreRect;
     hidden.swap(r->hiddenWithOwner);
@@ -590,6 +604,7 @@ void Maximize(HWND hwnd) {
     WindowRecord* r = FindWindowRecord(hwnd);
     if (!r || IsChild(*r)) return;
     if (r->minimized) r->minimized = false;
+    PaintMayBeNeeded();
     if (r->maximized) return;
     r->restoreRect = r->rect;
     r->maximized = true;

@@ -70,13 +70,7 @@ class DrawCurveTest : public ::testing::Test {
     g_ManualMode = 0;
     g_OutputGroup = 0;
     g_bCurveMouseLeave = 0;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
-    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &main, 6506));
-    graph.SetAudioData(&doc);
-    graph.InitLayout();
-    graph.SetMainDlg(&main);
-    graph.SetRouteType(kRouteMusic);
-    graph.SetMusicChannel(0);
+    ASSERT_NO_FATAL_FAILURE(Open(main, graph, CRect(0, 0, 960, 267)));
     doc.SetAllChanged(FALSE);
     Run();
   }
@@ -87,14 +81,32 @@ class DrawCurveTest : public ::testing::Test {
     main.DestroyWindow();
   }
 
+  // A graph of `rect` in a main-window stand-in, showing music channel 0 of the document.
+  void Open(MainWindow& top, CDrawCurve& g, const CRect& rect) {
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 320, nullptr, nullptr));
+    ASSERT_TRUE(g.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, &top, 6506));
+    g.SetAudioData(&doc);
+    g.InitLayout();
+    g.SetMainDlg(&top);
+    g.SetRouteType(kRouteMusic);
+    g.SetMusicChannel(0);
+  }
+
   int Run() { return zorbel::headless::RunUntilIdle(); }
   void Wait(int ms) { env.RunFor(static_cast<std::uint64_t>(ms) * 1000); }
 
-  COLORREF PixelAt(int x, int y) {
-    auto s = zorbel::ui::WindowSurface(main.m_hWnd);
+  COLORREF PixelAt(int x, int y) { return PixelOf(main, x, y); }
+  static COLORREF PixelOf(CWnd& top, int x, int y) {
+    auto s = zorbel::ui::WindowSurface(top.m_hWnd);
     std::lock_guard<std::recursive_mutex> lk(s->Mutex());
     s->Flush();
     return Rgb(s->Pixel(x, y));
+  }
+  static std::vector<COLORREF> PictureOf(CWnd& top, const CRect& r) {
+    std::vector<COLORREF> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(PixelOf(top, x, y));
+    return out;
   }
   void Mark(int x, int y) {
     CDC* dc = main.GetDC();
@@ -394,6 +406,48 @@ TEST_F(DrawCurveTest, DraggingABandMovesItAsTheGeometrySaysAndNoticesAtMostOnceP
   const int after = main.Count(WM_CURVE_FILTER_MOVED);
   Wait(400);
   EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), after);  // nothing pending once released
+}
+
+// Mouse moves that arrive before the loop gets to them are painted together at its next paint;
+// the picture is the one a full repaint of the same state gives.
+TEST_F(DrawCurveTest, MovesOfADragAreShownAtTheNextPaintAsAFullRepaintShowsThem) {
+  SetBand(4, 150, 120);
+  const CPoint centre = Band(4)->m_rcHandle.CenterPoint();
+  MoveTo(centre);
+  Button(centre, VK_LBUTTON, true);
+  Paint();
+  const std::vector<COLORREF> before = PictureOf(main, graph.m_rcPlot);
+  for (int i = 1; i <= 6; ++i) zorbel::ui::MouseMove(centre + CPoint(9 * i, -5 * i));
+  Mark(700, 200);
+  Run();
+  EXPECT_NE(PixelAt(700, 200), kMarker);  // the plot was painted again
+  const std::vector<COLORREF> dragged = PictureOf(main, graph.m_rcPlot);
+  EXPECT_NE(dragged, before);
+  Paint();
+  EXPECT_EQ(PictureOf(main, graph.m_rcPlot), dragged);
+  Button(centre + CPoint(54, -30), VK_LBUTTON, false);
+}
+
+// A graph given a new size draws its background, labels and plot for that size: the picture of a
+// graph made at that size.
+TEST_F(DrawCurveTest, AResizedGraphShowsWhatAGraphMadeAtItsSizeShows) {
+  SetBand(3, 120, 150);
+  Paint();
+  graph.MoveWindow(0, 0, 700, 200);
+  graph.RecalcLayout();
+  Paint();
+
+  MainWindow other;
+  CDrawCurve fresh;
+  ASSERT_NO_FATAL_FAILURE(Open(other, fresh, CRect(0, 0, 700, 200)));
+  fresh.Invalidate();
+  Run();
+  const CRect whole(0, 0, 700, 200);
+  EXPECT_EQ(PictureOf(main, whole), PictureOf(other, whole));
+  other.DestroyWindow();
+  graph.SetAudioData(&doc);  // the fresh graph's layout set the document's plot size
+  graph.MoveWindow(0, 0, 960, 267);
+  graph.RecalcLayout();
 }
 
 // A page selects its own band while the mouse is away; back on the hovered band, a drag must be

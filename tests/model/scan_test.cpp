@@ -164,6 +164,28 @@ TEST_F(ScanTest, MicLinkedBandsDoNotSendMicBFrequencyOrGain) {
   g_MicLink = 0;
 }
 
+// The scan skips the objects while no flag was raised since it last found nothing: every way of
+// raising one must still be seen by the next scan.
+TEST_F(ScanTest, AFlagRaisedAfterAnEmptyScanIsSent) {
+  const std::pair<const char*, std::function<void(CAudioData&)>> raisers[] = {
+      {"band field flag", [](CAudioData& d) { d.GetMICData(0)->GetFilter(2)->SetGainChanged(TRUE); }},
+      {"every flag of a band", [](CAudioData& d) { d.GetEchoData(0)->GetFilter(1)->SetAllChanged(TRUE); }},
+      {"crossover flag",
+       [](CAudioData& d) { d.GetMusicData(0)->GetHighPassFilter()->SetCrossoverFreqChanged(TRUE); }},
+      {"module parameter flag", [](CAudioData& d) { d.GetMainOutData(1)->SetParamChanged(0, TRUE); }},
+      {"every flag of a module", [](CAudioData& d) { d.SetModuleChanged(7, TRUE); }},
+      {"system setting flag", [](CAudioData& d) { d.m_SystemData.SetPanelLockChanged(TRUE); }},
+      {"every flag", [](CAudioData& d) { d.SetAllChanged(TRUE); }},
+  };
+  for (const auto& [name, raise] : raisers) {
+    SCOPED_TRACE(name);
+    doc->SetAllChanged(FALSE);
+    EXPECT_TRUE(Next(*doc).empty());
+    raise(*doc);
+    EXPECT_FALSE(Next(*doc).empty());
+  }
+}
+
 // Every flag raised: each block word goes out exactly once, in word order within its module,
 // modules in the fixed order, channel 0 before channel 1.
 TEST_F(ScanTest, EveryFlagGoesOutOnceInTheFixedOrder) {

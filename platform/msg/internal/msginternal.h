@@ -15,6 +15,7 @@
 #include "platform/msg/internal/windowextra.h"
 #include "platform/msg/keystate.h"
 #include "platform/msg/msgdefs.h"
+#include "platform/thread/waithook.h"
 
 class CWnd;
 
@@ -56,12 +57,17 @@ class ThreadQueue {
   std::deque<MSG> posted;
   std::deque<InputMessage> input;
   std::deque<std::shared_ptr<SentItem>> sent;
+  // Whether `sent` holds anything, readable without the mutex: a retrieval with nothing sent
+  // takes no lock for it.
+  std::atomic<bool> hasSent{false};
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
   std::atomic<bool> dead{false};  // its thread has ended
   std::thread::id thread = std::this_thread::get_id();
   WakeSignal signal;
+  // Wakes the thread out of a blocking wait on a thread or event when a message is sent to it.
+  std::shared_ptr<SentWake> sentWake = ThisThreadSentWake();
 
   void Wake() { Backend().Wake(signal); }
 };
@@ -114,7 +120,8 @@ HWND NewWindowHandle(WindowRecord record);
 void EraseWindowRecord(HWND hwnd);
 std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd);
 
-// Drops the timers of a window being destroyed.
-void RemoveWindowTimers(ThreadQueue& q, HWND hwnd);
+// Drops the timers and queued messages of a window being destroyed, so that retrieval never
+// needs to ask whether a queued message's window still exists.
+void ForgetWindowInQueue(ThreadQueue& q, HWND hwnd);
 
 }  // namespace zorbel

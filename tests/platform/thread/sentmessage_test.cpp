@@ -55,28 +55,37 @@ class SentWhileWaiting : public ::testing::Test {
 
 }  // namespace
 
+// With a time limit and without one: a wait without one sleeps until the sender's message wakes it.
+constexpr DWORD kLimits[] = {10000, INFINITE};
+
 TEST_F(SentWhileWaiting, JoiningTheSenderHandlesItsMessages) {
-  Sender sender;
-  sender.target = wnd.m_hWnd;
-  CWinThread* worker = AfxBeginThread(SendFifty, &sender, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-  ASSERT_NE(nullptr, worker);
-  worker->ResumeThread();
-  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, 10000));
-  EXPECT_EQ(50, wnd.handled);
-  EXPECT_TRUE(sender.answersRight);
-  EXPECT_EQ(GetCurrentThreadId(), wnd.handlerThread);
-  delete worker;
+  for (DWORD limit : kLimits) {
+    wnd.handled = 0;
+    Sender sender;
+    sender.target = wnd.m_hWnd;
+    CWinThread* worker = AfxBeginThread(SendFifty, &sender, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, worker);
+    worker->ResumeThread();
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, limit)) << limit;
+    EXPECT_EQ(50, wnd.handled) << limit;
+    EXPECT_TRUE(sender.answersRight) << limit;
+    EXPECT_EQ(GetCurrentThreadId(), wnd.handlerThread) << limit;
+    delete worker;
+  }
 }
 
 TEST_F(SentWhileWaiting, WaitingForAnEventHandlesTheSendersMessages) {
-  CEvent done(FALSE, TRUE);
-  Sender sender;
-  sender.target = wnd.m_hWnd;
-  sender.done = &done;
-  CWinThread* worker = AfxBeginThread(SendFifty, &sender);
-  ASSERT_NE(nullptr, worker);
-  EXPECT_TRUE(done.Lock(10000));
-  EXPECT_EQ(50, wnd.handled);
-  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, 10000));
-  delete worker;
+  for (DWORD limit : kLimits) {
+    wnd.handled = 0;
+    CEvent done(FALSE, TRUE);
+    Sender sender;
+    sender.target = wnd.m_hWnd;
+    sender.done = &done;
+    CWinThread* worker = AfxBeginThread(SendFifty, &sender);
+    ASSERT_NE(nullptr, worker);
+    EXPECT_TRUE(done.Lock(limit)) << limit;
+    EXPECT_EQ(50, wnd.handled) << limit;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, limit)) << limit;
+    delete worker;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "platform/core/clock.h"
 #include "platform/core/lasterror.h"
@@ -38,8 +39,10 @@ class ManualClock : public zorbel::IClock {
   std::atomic<std::uint64_t> now{5'000'000};
 };
 
-// A stand-in for the message layer: the UI thread handles one "sent message" in its pump.
+// A stand-in for the message layer: the UI thread handles one "sent message" in its pump; the
+// sender wakes the UI thread's wait as the message layer does.
 std::atomic<DWORD> g_uiThread{0};
+std::shared_ptr<zorbel::SentWake> g_uiWake;
 std::atomic<bool> g_sent{false};
 std::atomic<bool> g_handled{false};
 void HandleSentMessages() {
@@ -48,6 +51,7 @@ void HandleSentMessages() {
 // The worker's blocking send: it only returns once the UI thread has handled the message.
 UINT SendToUiThenSignal(LPVOID param) {
   g_sent = true;
+  g_uiWake->Notify();
   while (!g_handled) std::this_thread::yield();
   if (param) static_cast<CEvent*>(param)->SetEvent();
   return 7;
@@ -57,6 +61,7 @@ class PumpInstalled : public ::testing::Test {
  protected:
   void SetUp() override {
     g_uiThread = GetCurrentThreadId();
+    g_uiWake = zorbel::ThisThreadSentWake();
     g_sent = false;
     g_handled = false;
     zorbel::SetSentMessagePump(&HandleSentMessages);

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Whole-program figures, which no in-process benchmark can give: the real editor on an Xvfb
+# display of its own, linked over TCP to the simulated box on 127.0.0.1:8899 (the program's
+# default address), against the anchor gui_idle (one dialog of our own controls with one 1 ms
+# timer, on the same display kind), each run the same way one after the other:
+#   start_to_window_s  from start until the main window is mapped and shown
+#   cpu_percent        processor time over wall time while idle (after linking and read-back)
+#   wakeups_per_s      context switches of all threads per second while idle
+#   peak_mb            peak resident memory (VmHWM) at the end
+# and the ratio of the editor's figure to the anchor's.
+#
+#   bench/whole_program.sh [build-dir] [idle-seconds]
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+idle="${2:-30}"
+settle=25  # link-up and read-back at one request per tick take well under this
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=":$((300 + $$ % 300))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY="$display"
+
+# The box's port is fixed; another run holding it is waited for.
+for _ in $(seq 600); do ss -ltn 2>/dev/null | grep -q ':8899 ' || break; sleep 1; done
+"$build/tests/boxsim/boxsim" --tcp 8899 --quiet >/dev/null &
+pids+=($!)
+
+ticks_per_s="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n}'; }
+
+# Runs one program: prints "start cpu wakeups peak" for it.
+measure() {
+  local start end pid t0 c0 s0 c1 s1
+  start=$(date +%s.%N)
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$@" >"$work/log.$(basename "$1")" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    sleep 0.02
+  done
+  end=$(date +%s.%N)
+  sleep "$settle"
+  t0=$(date +%s.%N)
+  c0=$(cpu_ticks "$pid")
+  s0=$(switches "$pid")
+  sleep "$idle"
+  c1=$(cpu_ticks "$pid")
+  s1=$(switches "$pid")
+  t1=$(date +%s.%N)
+  peak=$(awk '/VmHWM/ {print $2 / 1024}' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v s="$start" -v e="$end" -v t0="$t0" -v t1="$t1" -v c="$((c1 - c0))" -v w="$((s1 - s0))" \
+    -v hz="$ticks_per_s" -v p="$peak" \
+    'BEGIN {printf "%.3f %.2f %.1f %.1f\n", e - s, 100 * c / hz / (t1 - t0), w / (t1 - t0), p}'
+}
+
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+read -r ps pc pw pm < <(measure "$build/zorbel")
+read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
+printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
+for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
+  set -- $row
+  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+done
