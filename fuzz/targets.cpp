@@ -95,7 +95,9 @@ bool LoadFile(const std::uint8_t* data, std::size_t size, bool hidden) {
     return Store(doc, hidden) == before;
   }
   doc.SetPlotRect(plot);  // the curves of what was loaded, laid out as the graph does
-  return true;
+  // What loaded is what the box takes: saved again, nothing is brought into range.
+  Store(doc, hidden);
+  return doc.GetOutOfRangeSections().IsEmpty();
 }
 
 }  // namespace

@@ -109,46 +109,92 @@ CSendData* CAudioData::ScanChangedParameter() {
 
 // ---- Preset and hidden mode files -------------------------------------------------------------
 
-void CAudioData::SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes) {
+namespace {
+// The name of each module object's section, in the order of m_pModules.
+constexpr const char* kSectionNames[] = {"music input left",
+                                         "music input right",
+                                         "dynamic EQ",
+                                         "MIC 1",
+                                         "MIC 2",
+                                         "echo A",
+                                         "echo B",
+                                         "reverb",
+                                         "main output left (Sing)",
+                                         "main output left (Disco)",
+                                         "main output right (Sing)",
+                                         "main output right (Disco)",
+                                         "surround left (Sing)",
+                                         "surround left (Disco)",
+                                         "surround right (Sing)",
+                                         "surround right (Disco)",
+                                         "centre (Sing)",
+                                         "centre (Disco)",
+                                         "subwoofer (Sing)",
+                                         "subwoofer (Disco)",
+                                         "recording output",
+                                         "user EQ limits",
+                                         "hidden music EQ",
+                                         "hidden MIC 1 EQ",
+                                         "hidden MIC 2 EQ",
+                                         "volumes"};
+}  // namespace
+
+void CAudioData::SerializeSet(CArchive& ar, const int* set, int count, int expectedBytes) {
+  static_assert(sizeof kSectionNames / sizeof kSectionNames[0] == kModuleObjects);
+  m_strOutOfRange.Empty();
+  // Checks each record in `in`; with `out`, writes it there brought into range.
+  auto check = [&](CArchive& in, CArchive* out) {
+    for (int i = 0; i < count; ++i) {
+      if (m_pModules[set[i]]->CheckRecord(in, out)) continue;
+      if (!m_strOutOfRange.IsEmpty()) m_strOutOfRange += ", ";
+      m_strOutOfRange += kSectionNames[set[i]];
+    }
+  };
   if (ar.IsStoring()) {
-    for (int i = 0; i < count; ++i) modules[i]->Serialize(ar);
+    CRecordBuffer records;
+    CArchive store(&records, CArchive::store);
+    for (int i = 0; i < count; ++i) m_pModules[set[i]]->Serialize(store);
+    store.Close();
+    CRecordBuffer stored(records.GetBytes());
+    CArchive load(&stored, CArchive::load);
+    check(load, &ar);
     return;
   }
   // Take the whole file first: a short or malformed file must leave every object as it was.
   std::vector<BYTE> bytes(static_cast<size_t>(expectedBytes));
   if (ar.Read(bytes.data(), static_cast<UINT>(expectedBytes)) != static_cast<UINT>(expectedBytes))
     AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFile()->GetFilePath());
-  CRecordBuffer checkBuffer(bytes);
-  CArchive check(&checkBuffer, CArchive::load);
-  for (int i = 0; i < count; ++i) {
-    short word = 0;
-    for (int w = 0; w < modules[i]->GetRecordWordCount(); ++w) check >> word;
-    for (int s = 0; s < modules[i]->GetBandSetCount(); ++s) {
-      const int filters = static_cast<int>(modules[i]->GetBandSet(s).m_EQ.GetSize());
-      for (int f = 0; f < filters; ++f) {
-        CFilter record;
-        record.ReadRecord(check);
-        if (!record.IsLoadableRecord())
-          AfxThrowArchiveException(CArchiveException::genericException, ar.GetFile()->GetFilePath());
-      }
-    }
+  {
+    CRecordBuffer checkBuffer(bytes);
+    CArchive in(&checkBuffer, CArchive::load);
+    check(in, nullptr);
   }
+  if (!m_strOutOfRange.IsEmpty())
+    AfxThrowArchiveException(CArchiveException::genericException, ar.GetFile()->GetFilePath());
   CRecordBuffer buffer(std::move(bytes));
   CArchive checked(&buffer, CArchive::load);
-  for (int i = 0; i < count; ++i) modules[i]->Serialize(checked);
+  for (int i = 0; i < count; ++i) m_pModules[set[i]]->Serialize(checked);
+}
+
+int CAudioData::FileSet(BOOL hidden, int* set) const {
+  int n = 0;
+  for (int i = 0; i < kModuleObjects; ++i) {
+    const CAudioModule* m = m_pModules[i];
+    const BOOL isHidden = m == &m_HideMusicData || m == m_HideMICRoute.GetChannelData(0) ||
+                          m == m_HideMICRoute.GetChannelData(1);
+    if (isHidden == hidden) set[n++] = i;
+  }
+  return n;
 }
 
 void CAudioData::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   // Every module but the hidden EQs, volumes last.
-  CAudioModule* set[kModuleObjects];
-  int n = 0;
-  for (CAudioModule* m : m_pModules)
-    if (m != &m_HideMusicData && m != GetHideMICData(0) && m != GetHideMICData(1)) set[n++] = m;
-  SerializeSet(ar, set, n, kPresetFileBytes);
+  int set[kModuleObjects];
+  SerializeSet(ar, set, FileSet(FALSE, set), kPresetFileBytes);
 }
 
 void CAudioData::SerializeHide(CArchive& ar) {
-  CAudioModule* set[] = {&m_HideMusicData, GetHideMICData(0), GetHideMICData(1)};
-  SerializeSet(ar, set, 3, kHideFileBytes);
+  int set[kModuleObjects];
+  SerializeSet(ar, set, FileSet(TRUE, set), kHideFileBytes);
 }

@@ -50,11 +50,17 @@ class CAudioData : public CObject {
   // (or when the flag raised first sends nothing).
   CSendData* ScanChangedParameter();
 
-  // Preset file (every module but the hidden EQs and the system) and hidden mode file. Loading
-  // takes the whole file or nothing: a short file or one with values no stored file can hold
-  // throws CArchiveException* and leaves the document as it was.
+  // Preset file (every module but the hidden EQs and the system) and hidden mode file. A file
+  // holds only values the box takes. Loading takes the whole file or nothing: a short file or one
+  // with a value the box cannot take throws CArchiveException* and leaves the document as it was.
+  // Storing writes a value the box cannot take (as the box itself may have sent it) brought into
+  // range, so that every stored file loads.
   void Serialize(CArchive& ar) override;
   virtual void SerializeHide(CArchive& ar);
+  // The sections of the file the last of the two found values outside what the box takes, in
+  // file order and joined by ", ": a load refused the file for them, a store brought them into
+  // range. Empty when there were none.
+  const CString& GetOutOfRangeSections() const { return m_strOutOfRange; }
 
   int m_nPlotHeight = 0;
   int m_nPlotWidth = 0;
@@ -108,7 +114,12 @@ class CAudioData : public CObject {
   CAudioModule* m_pModules[kModuleObjects] = {};
   // ChangeMarks() when ScanChangedParameter last found nothing to send.
   std::uint64_t m_nMarksFoundClean = ~std::uint64_t{0};
-  static void SerializeSet(CArchive& ar, CAudioModule* const* modules, int count, int expectedBytes);
+  // The places in m_pModules of the hidden mode file's (or the preset file's) modules, in file
+  // order; returns the count.
+  int FileSet(BOOL hidden, int* set) const;
+  // Module objects by their place in m_pModules, in file order.
+  void SerializeSet(CArchive& ar, const int* set, int count, int expectedBytes);
+  CString m_strOutOfRange;
 
   BYTE CalcShortChecksum() const;
   BYTE CalcLongChecksum(int n) const;

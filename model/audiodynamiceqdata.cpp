@@ -18,6 +18,14 @@ constexpr ModuleParam Row(int slot) {
 constexpr BYTE kRecord[] = {0, 3, 6, 9, 12, 1, 4, 7, 10, 13, 2, 5, 8, 11, 14};
 
 constexpr BandSetShape kDynamicEQ = {1, 3, FALSE, 2, kBandWords, 0};
+
+// WorkType, Threshold, Attack, Release, Ratio: each of the three bands alike.
+constexpr WordRange kArrayRange[] = {{0, 2}, {0, 60}, kAttackRange, kReleaseRange, kRatioRange};
+constexpr WordRange kRanges[] = {kArrayRange[0], kArrayRange[0], kArrayRange[0], kArrayRange[1],
+                                 kArrayRange[1], kArrayRange[1], kArrayRange[2], kArrayRange[2],
+                                 kArrayRange[2], kArrayRange[3], kArrayRange[3], kArrayRange[3],
+                                 kArrayRange[4], kArrayRange[4], kArrayRange[4]};
+static_assert(std::size(kRanges) == CAudioDynamicEQData::kParamCount);
 }  // namespace
 
 const ModuleParam CAudioDynamicEQData::kParams[] = {Row(0),  Row(1),  Row(2),  Row(3),  Row(4),
@@ -25,7 +33,7 @@ const ModuleParam CAudioDynamicEQData::kParams[] = {Row(0),  Row(1),  Row(2),  R
                                                     Row(10), Row(11), Row(12), Row(13), Row(14)};
 
 const ModuleShape CAudioDynamicEQData::kShape = {2,       190, 31,          kParams, kParamCount,
-                                                 kRecord, 0,   &kDynamicEQ, 1};
+                                                 kRecord, 0,   &kDynamicEQ, 1,       kRanges};
 
 CAudioDynamicEQData::CAudioDynamicEQData() : CAudioEQModule(kShape) {
   for (int a = 0; a < kArrayCount; ++a)

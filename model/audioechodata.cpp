@@ -13,9 +13,22 @@ static_assert(sizeof(kEchoRecord) == CAudioEchoData::kParamCount);
 
 constexpr BandSetShape kEchoEQ = {3, 9, TRUE, 14, 5, 9};
 constexpr BandSetShape kReverbEQ = {4, 9, TRUE, 11, 5, 6};
+
+constexpr WordRange kLevelRange = {0, 100};
+// The echo and direct levels and polarities, pre-delay, delay, repeat, the right channel's pre-delay
+// and delay, EQBypass.
+constexpr WordRange kEchoRanges[] = {kLevelRange, kSwitchRange, kLevelRange, kSwitchRange, {0, 250},
+                                     {0, 250},    {0, 90},      {0, 50},     {0, 100},     kSwitchRange};
+static_assert(std::size(kEchoRanges) == CAudioEchoData::kParamCount);
+// The reverb and direct levels and polarities, pre-delay, reverb time, EQBypass.
+constexpr WordRange kReverbRanges[] = {kLevelRange, kSwitchRange,     kLevelRange, kSwitchRange,
+                                       {0, 100},    kReverbTimeRange, kSwitchRange};
+static_assert(std::size(kReverbRanges) == CAudioReverbData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioEchoData::kShape = {5, 451, 49, kParams, kParamCount, kEchoRecord, 0, &kEchoEQ, 1};
-const ModuleShape CAudioReverbData::kShape = {7, 549, 46, kParams, kParamCount, nullptr, 0, &kReverbEQ, 1};
+const ModuleShape CAudioEchoData::kShape = {5,           451, 49,       kParams, kParamCount,
+                                            kEchoRecord, 0,   &kEchoEQ, 1,       kEchoRanges};
+const ModuleShape CAudioReverbData::kShape = {7,       549, 46,         kParams, kParamCount,
+                                              nullptr, 0,   &kReverbEQ, 1,       kReverbRanges};
 
 CAudioReverbData::CAudioReverbData() : CAudioEQModule(kShape) { InitEQ(4, 0, 9, TRUE); }

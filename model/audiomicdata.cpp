@@ -6,9 +6,16 @@ const ModuleParam CAudioMICData::kParams[] = {ZB_MIC_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
 constexpr BandSetShape kMicEQ = {2, 22, TRUE, 15, 5, 9};
-}
+// InputLevel, Feedback, the gate's threshold, attack and release, the limiter's threshold, attack,
+// release and ratio, MicLink, EQBypass.
+constexpr WordRange kRanges[] = {{0, 40},       {0, 4},       {0, 60},      kAttackRange,
+                                 kReleaseRange, {0, 34},      kAttackRange, kReleaseRange,
+                                 kRatioRange,   kSwitchRange, kSwitchRange};
+}  // namespace
+static_assert(std::size(kRanges) == CAudioMICData::kParamCount);
 
-const ModuleShape CAudioMICData::kShape = {3, 221, 115, kParams, kParamCount, nullptr, 0, &kMicEQ, 1};
+const ModuleShape CAudioMICData::kShape = {3,       221, 115,     kParams, kParamCount,
+                                           nullptr, 0,   &kMicEQ, 1,       kRanges};
 
 CAudioMICData::CAudioMICData() : CAudioEQModule(kShape) {}
 

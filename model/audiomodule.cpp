@@ -236,6 +236,33 @@ void CAudioModule::SerializeBandSets(CArchive& ar) {
   for (int s = 0; s < m_nSets; ++s) m_pSets[s]->m_EQ.Serialize(ar);
 }
 
+WordRange CAudioModule::GetRecordWordRange(int i) const {
+  return m_shape.ranges[m_shape.recordOrder ? m_shape.recordOrder[i] : i];
+}
+
+BOOL CAudioModule::CheckRecord(CArchive& in, CArchive* out) {
+  BOOL held = TRUE;
+  for (int i = 0; i < GetRecordWordCount(); ++i) {
+    short word = 0;
+    in >> word;
+    const WordRange range = GetRecordWordRange(i);
+    held = held && range.Holds(word);
+    if (out) *out << range.Clamp(word);
+  }
+  for (int s = 0; s < m_nSets; ++s) {
+    const int filters = static_cast<int>(m_pSets[s]->m_EQ.GetSize());
+    for (int f = 0; f < filters; ++f) {
+      CFilter record;
+      record.ReadRecord(in);
+      held = held && record.IsLoadableRecord();
+      if (!out) continue;
+      record.BringRecordIntoRange();
+      record.WriteRecord(*out);
+    }
+  }
+  return held;
+}
+
 void CAudioModule::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   SerializeParams(ar);

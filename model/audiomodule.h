@@ -7,6 +7,7 @@
 // header shows only its table and whatever is irregular about it.
 #pragma once
 
+#include <iterator>
 #include <vector>
 
 #include "model/datadefine.h"
@@ -46,6 +47,7 @@ struct ModuleShape {
   unsigned lowByteMask;     // parameters the box takes as a byte: sent with a zero high byte
   const BandSetShape* sets;
   int setCount;
+  const WordRange* ranges;  // what the box takes in each parameter, member order
 };
 
 // One write the changed-parameter scan asks for.
@@ -106,6 +108,11 @@ class CAudioModule : public CObject {
   void Serialize(CArchive& ar) override;
   // Words the preset record holds before its band sets.
   virtual int GetRecordWordCount() const { return m_shape.paramCount; }
+  // What the box takes in record word i.
+  virtual WordRange GetRecordWordRange(int i) const;
+  // Reads one record of this module from `in`: TRUE when every word and every filter holds what
+  // the box takes. With `out`, also writes the record there with every word brought into range.
+  BOOL CheckRecord(CArchive& in, CArchive* out);
 
   int GetBandSetCount() const { return m_nSets; }
   CModuleCurve& GetBandSet(int set) { return *m_pSets[set]; }

@@ -11,10 +11,19 @@ namespace {
 constexpr BandSetShape kMusicEQ = {0, 17, TRUE, 10, 5, 4};
 // Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
 constexpr int kChannel1BandBase = 10;
+constexpr WordRange kVolumeRange = {0, 40};
+// Five volumes, KeyControl, MusicLink, EQBypass, ManualMode, OutputGroup, Word87, InputSelect,
+// MainOutLink, AroundLink, the high-pass type and frequency on the way to the main output.
+constexpr WordRange kRanges[] = {
+    kVolumeRange, kVolumeRange, kVolumeRange,        kVolumeRange,   kVolumeRange, {0, 14},
+    kSwitchRange, kSwitchRange, kSwitchRange,        kSwitchRange,   kAnyWord,     {0, 5},
+    kSwitchRange, kSwitchRange, kCrossoverTypeRange, kFreqIndexRange};
 }  // namespace
+static_assert(std::size(kRanges) == CAudioMusicData::kParamCount);
 
 // Channel 1's block sits at 95 in the image, but module 1 on the box starts at word 105.
-const ModuleShape CAudioMusicData::kShape = {0, 0, 95, kParams, kParamCount, nullptr, 0, &kMusicEQ, 1};
+const ModuleShape CAudioMusicData::kShape = {0,       0, 95,        kParams, kParamCount,
+                                             nullptr, 0, &kMusicEQ, 1,       kRanges};
 
 CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMode] = 1; }
 

@@ -17,9 +17,26 @@ constexpr BandSetShape kAroundEQ = {6, 12, TRUE, 21, 5, 16};
 constexpr BandSetShape kCenEQ = {7, 12, TRUE, 21, 5, 16};
 constexpr BandSetShape kSubEQ = {8, 12, TRUE, 21, 5, 16};
 
+constexpr WordRange kLevelRange = {0, 200};
+// Five levels each with its polarity, delay, mute, the limiter's threshold, attack, release and
+// ratio, EQBypass.
+constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwitchRange, kLevelRange,
+                                 kSwitchRange, kLevelRange,  kSwitchRange, kLevelRange,  kSwitchRange,
+                                 {0, 500},     kSwitchRange, {0, 34},      kAttackRange, kReleaseRange,
+                                 kRatioRange,  kSwitchRange};
+static_assert(std::size(kRanges) == CAudioOutputModule::kParamCount);
+
 constexpr ModuleShape OutputShape(int firstModule, int base, const BandSetShape* eq) {
-  return {firstModule, base, 71, CAudioOutputModule::kParams, CAudioOutputModule::kParamCount, nullptr,
-          kByteParams, eq,   1};
+  return {firstModule,
+          base,
+          71,
+          CAudioOutputModule::kParams,
+          CAudioOutputModule::kParamCount,
+          nullptr,
+          kByteParams,
+          eq,
+          1,
+          kRanges};
 }
 }  // namespace
 

@@ -12,10 +12,17 @@ constexpr BandSetShape kUserEQ[] = {{14, 3, FALSE, 1, 5, 0}, {15, 3, FALSE, 16, 
 constexpr short kDefaultMaxGain = 120;  // 0 dB
 constexpr short kDefaultMaxCut = 60;    // -12 dB
 constexpr short kDefaultCurrent = 60;
+// Highest gain 0..+12 dB and deepest cut -12..0 dB, as gain indexes.
+constexpr WordRange kMaxGainRange = {kFlatGainIndex, kMaxGainIndex};
+constexpr WordRange kMaxCutRange = {60, kFlatGainIndex};
+constexpr WordRange kRanges[] = {{0, 4},        kMaxGainRange, kMaxCutRange,  kMaxGainRange, kMaxCutRange,
+                                 kMaxGainRange, kMaxCutRange,  kMaxGainRange, kMaxCutRange,  kMaxGainRange,
+                                 kMaxCutRange,  kMaxGainRange, kMaxCutRange};
+static_assert(std::size(kRanges) == CAudioSoundEnhanceData::kParamCount);
 }  // namespace
 
 const ModuleShape CAudioSoundEnhanceData::kShape = {21,      1479, 43,      kParams, kParamCount,
-                                                    nullptr, 0,    kUserEQ, 2};
+                                                    nullptr, 0,    kUserEQ, 2,       kRanges};
 
 CAudioSoundEnhanceData::CAudioSoundEnhanceData() : CAudioModule(kShape) {
   for (int r = 0; r < kRows; ++r) {
@@ -31,6 +38,19 @@ CAudioSoundEnhanceData::CAudioSoundEnhanceData() : CAudioModule(kShape) {
   AttachBandSet(&m_MicCurve);
   BuildBandSet(0, 0);
   BuildBandSet(1, 0);
+}
+
+// Each row is maximum gain, current word, maximum cut; the current word is only carried.
+WordRange CAudioSoundEnhanceData::GetRecordWordRange(int i) const {
+  const int row = i / 3;
+  switch (i % 3) {
+    case 0:
+      return kRanges[kMusicBassMaxGain + 2 * row];
+    case 2:
+      return kRanges[kMusicBassMaxCut + 2 * row];
+    default:
+      return kAnyWord;
+  }
 }
 
 void CAudioSoundEnhanceData::Serialize(CArchive& ar) {

@@ -34,6 +34,7 @@ class CAudioSoundEnhanceData : public CAudioModule {
   // not the gain step.
   void Serialize(CArchive& ar) override;
   int GetRecordWordCount() const override { return 3 * kRows; }
+  WordRange GetRecordWordRange(int i) const override;
 
   // The row's middle word: kept only so that the preset record can carry it.
   short GetCurrentWord(int row) const { return m_nCurrent[row]; }

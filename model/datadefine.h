@@ -25,6 +25,29 @@ extern const float g_ReleaseTable[8];
 extern const float g_RatioTable[41];
 extern const float g_ReverbTimeTable[81];
 
+// The values a word may hold for the box to take it; preset and hidden mode files hold nothing else.
+struct WordRange {
+  short lo;
+  short hi;
+  constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
+  constexpr short Clamp(int v) const { return static_cast<short>(v < lo ? lo : (v > hi ? hi : v)); }
+};
+// Words whose meaning the program does not know: any value is taken as it stands.
+inline constexpr WordRange kAnyWord = {-32768, 32767};
+inline constexpr WordRange kSwitchRange = {0, 1};
+inline constexpr WordRange kFreqIndexRange = {0, kMaxFreqIndex};
+inline constexpr WordRange kGainIndexRange = {0, kMaxGainIndex};
+inline constexpr WordRange kQIndexRange = {0, kMaxQIndex};
+inline constexpr WordRange kSlopeIndexRange = {0, kMaxSlopeIndex};
+// An index into one of the tables above.
+#define ZB_TABLE_RANGE(table) \
+  WordRange { 0, static_cast<short>(sizeof(table) / sizeof((table)[0]) - 1) }
+inline constexpr WordRange kAttackRange = ZB_TABLE_RANGE(g_AttackTable);
+inline constexpr WordRange kReleaseRange = ZB_TABLE_RANGE(g_ReleaseTable);
+inline constexpr WordRange kRatioRange = ZB_TABLE_RANGE(g_RatioTable);
+inline constexpr WordRange kReverbTimeRange = ZB_TABLE_RANGE(g_ReverbTimeTable);
+#undef ZB_TABLE_RANGE
+
 // Default band frequencies in Hz, one table per band-set kind.
 extern const double g_MusicEQFreq[15];
 extern const double g_DynamicEQFreq[3];

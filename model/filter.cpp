@@ -94,11 +94,15 @@ void CFilter::SetCrossoverType(short type) {
   WriteCrossoverWord(m_nType == kFilterHighPass ? 0 : 2, type);
   SetChangeFlag(m_bCrossoverTypeChanged, TRUE);
   m_bFlat = type == 0;
+  TakeCrossoverCodes(type);
+  CalcCurve();
+}
+
+void CFilter::TakeCrossoverCodes(short type) {
   if (type >= 1 && type < kCrossoverTypeCount) {
     m_nCrossoverFamily = kCrossoverFamily[type];
     m_nCrossoverOrder = kCrossoverOrderCode[type];
   }
-  CalcCurve();
 }
 
 void CFilter::SetCrossoverFreqIndex(short index) {
@@ -362,7 +366,6 @@ CString CFilter::GetTipText() {
 
 namespace {
 
-BOOL InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 BOOL InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }  // FALSE for NaN
 
 // The doubles a record can hold: frequencies from the grid (or the drag's 20 Hz and the 19.7 Hz of a
@@ -374,6 +377,24 @@ constexpr double kHighestRecordGain = 32767 * 0.2 - 24.0;
 
 }  // namespace
 
+// The index words of a record and the values each may hold; the type's range depends on the kind.
+struct CFilter::IndexField {
+  short CFilter::*field;
+  WordRange range;
+};
+const CFilter::IndexField CFilter::kIndexFields[] = {
+    {&CFilter::m_nFreqIndex, kFreqIndexRange},
+    {&CFilter::m_nGainIndex, kGainIndexRange},
+    {&CFilter::m_nQIndex, kQIndexRange},
+    {&CFilter::m_nSlopeIndex, kSlopeIndexRange},
+    {&CFilter::m_nCrossoverType, kCrossoverTypeRange},
+    {&CFilter::m_nCrossoverFreqIndex, kFreqIndexRange},
+};
+
+WordRange CFilter::TypeRange() const {
+  return m_bEQBand ? WordRange{kFilterBypass, kFilterHighShelf} : WordRange{kFilterHighPass, kFilterLowPass};
+}
+
 void CFilter::ReadRecord(CArchive& ar) {
   ar >> m_bEQBand >> m_nType >> m_nFreqIndex >> m_nGainIndex >> m_nQIndex >> m_nSlopeIndex;
   ar >> m_dFreq >> m_dQ >> m_dGain >> m_nReserved1;
@@ -381,27 +402,61 @@ void CFilter::ReadRecord(CArchive& ar) {
   ar >> m_dCrossoverFreq >> m_nReserved3 >> m_nReserved4 >> m_bFlat;
 }
 
+void CFilter::WriteRecord(CArchive& ar) const {
+  ar << m_bEQBand << m_nType << m_nFreqIndex << m_nGainIndex << m_nQIndex << m_nSlopeIndex;
+  ar << m_dFreq << m_dQ << m_dGain << m_nReserved1;
+  ar << m_nCrossoverType << m_nCrossoverFreqIndex << m_nCrossoverFamily << m_nCrossoverOrder << m_nReserved2;
+  ar << m_dCrossoverFreq << m_nReserved3 << m_nReserved4 << m_bFlat;
+}
+
 BOOL CFilter::IsLoadableRecord() const {
-  const BOOL kindOk = (m_bEQBand == TRUE && InRange(m_nType, kFilterBypass, kFilterHighShelf)) ||
-                      (m_bEQBand == FALSE && (m_nType == kFilterHighPass || m_nType == kFilterLowPass));
+  if ((m_bEQBand != TRUE && m_bEQBand != FALSE) || !TypeRange().Holds(m_nType)) return FALSE;
+  for (const IndexField& f : kIndexFields)
+    if (!f.range.Holds(this->*f.field)) return FALSE;
   const double maxHz = g_FreqTable[kMaxFreqIndex];
-  return kindOk && InRange(m_nFreqIndex, 0, kMaxFreqIndex) && InRange(m_nGainIndex, 0, kMaxGainIndex) &&
-         InRange(m_nQIndex, 0, kMaxQIndex) && InRange(m_nSlopeIndex, 0, kMaxSlopeIndex) &&
-         InRange(m_nCrossoverType, 0, kCrossoverTypeCount - 1) &&
-         InRange(m_nCrossoverFreqIndex, 0, kMaxFreqIndex) && CrossoverOrder(m_nCrossoverOrder) != 0 &&
-         InRange(m_dFreq, kLowestRecordHz, maxHz) &&
+  return CrossoverOrder(m_nCrossoverOrder) != 0 && InRange(m_dFreq, kLowestRecordHz, maxHz) &&
          InRange(m_dQ, kLowestRecordQ, double{g_QTable[kMaxQIndex]}) &&
          InRange(m_dGain, kLowestRecordGain, kHighestRecordGain) &&
          InRange(m_dCrossoverFreq, kLowestRecordHz, maxHz);
 }
 
+BOOL CFilter::BringRecordIntoRange() {
+  BOOL moved = FALSE;
+  if (m_bEQBand != TRUE && m_bEQBand != FALSE) {
+    m_bEQBand = m_nType < kFilterHighPass;
+    moved = TRUE;
+  }
+  const WordRange type = TypeRange();
+  if (!type.Holds(m_nType)) {
+    m_nType = type.Clamp(m_nType);
+    moved = TRUE;
+  }
+  for (const IndexField& f : kIndexFields) {
+    if (f.range.Holds(this->*f.field)) continue;
+    this->*f.field = f.range.Clamp(this->*f.field);
+    moved = TRUE;
+  }
+  // The values that follow from the words, as loading them from the box computes them; also
+  // for doubles that no setter produces.
+  if (moved || !IsLoadableRecord()) {
+    CalcFreqHz();
+    CalcGain();
+    if (m_nType == kFilterLowShelf || m_nType == kFilterHighShelf)
+      CalcSlope();
+    else
+      CalcQ();
+    CalcCrossoverFreq(m_nCrossoverFreqIndex);
+    TakeCrossoverCodes(m_nCrossoverType);
+    if (CrossoverOrder(m_nCrossoverOrder) == 0) m_nCrossoverOrder = 0;
+    if (!m_bEQBand) m_bFlat = m_nCrossoverType == 0;
+    moved = TRUE;
+  }
+  return moved;
+}
+
 void CFilter::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << m_bEQBand << m_nType << m_nFreqIndex << m_nGainIndex << m_nQIndex << m_nSlopeIndex;
-    ar << m_dFreq << m_dQ << m_dGain << m_nReserved1;
-    ar << m_nCrossoverType << m_nCrossoverFreqIndex << m_nCrossoverFamily << m_nCrossoverOrder
-       << m_nReserved2;
-    ar << m_dCrossoverFreq << m_nReserved3 << m_nReserved4 << m_bFlat;
+    WriteRecord(ar);
   } else {
     // Every field is checked first, so a damaged file can never steer a table lookup or the maths.
     CFilter r;

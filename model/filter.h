@@ -23,6 +23,7 @@ enum FilterType : short {
 };
 
 constexpr int kCrossoverTypeCount = 13;  // "Bypass" .. "36dB Link-Riley"
+inline constexpr WordRange kCrossoverTypeRange = {0, kCrossoverTypeCount - 1};
 constexpr int kCurvePoints = g_FreqCount + 2;
 // The plot's top-left corner in graph client coordinates.
 constexpr int kPlotLeft = 35;
@@ -134,11 +135,16 @@ class CFilter : public CObject {
   // The 68-byte band record of a preset file. A record that no program could have written is
   // refused with an archive exception and leaves the filter unchanged.
   void Serialize(CArchive& ar) override;
-  // Reads the record's fields as they stand, without checking or recomputing anything.
+  // Reads (writes) the record's fields as they stand, without checking or recomputing anything.
   void ReadRecord(CArchive& ar);
+  void WriteRecord(CArchive& ar) const;
   // Every field of the record holds what this program can store there: known kinds and codes,
   // indexes within their tables, and doubles within what its setters and drags produce.
   BOOL IsLoadableRecord() const;
+  // Moves every word outside what the box takes to the nearest value it takes and recomputes the
+  // values that follow from the words, so that the record loads. Record fields only: no image
+  // word, flag or curve. TRUE when anything changed.
+  BOOL BringRecordIntoRange();
   void CopyFrom(const CFilter& src);
 
  protected:
@@ -155,6 +161,11 @@ class CFilter : public CObject {
   void SetFlatResponse();
   void CalcHandle();
   void CalcCurvePolygon();
+  // Family and order codes of a crossover slope type; other types keep the codes there are.
+  void TakeCrossoverCodes(short type);
+  WordRange TypeRange() const;
+  struct IndexField;
+  static const IndexField kIndexFields[];
 
   // What the response depends on. A curve request with the same inputs as the last computation
   // only re-lays the polygon: loading, laying out and copying ask for the same curve many times.

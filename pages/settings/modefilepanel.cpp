@@ -1,5 +1,6 @@
 #include "pages/settings/modefilepanel.h"
 
+#include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/questionanswers.h"
 #include "pages/pagehost.h"
@@ -24,6 +25,7 @@ void CModeFilePanel::Setup() {
   m_list.SetTextColor(kListText);
   m_list.SetTextBkColor(kListTextBack);
   m_nameBox.LimitText(CModeFileStore::kMaxNameBytes);
+  m_nameBox.SetLimitInGbkBytes();  // as the save counts the name
 }
 
 void CModeFilePanel::SetColumns(const CString& number, const CString& name) {
@@ -93,8 +95,9 @@ BOOL CModeFilePanel::Load(CAudioData& doc) {
     return FALSE;
   }
   if (m_page.MessageBox(g_UIText[13][13], g_UIText[13][14], MB_YESNO) != IDYES) return FALSE;
-  if (m_store.Load(doc, m_strChosen) != CModeFileStore::Result::kOk) {
-    AfxMessageBox(kFileReadErrorText, MB_OK);
+  CString why;
+  if (m_store.Load(doc, m_strChosen, &why) != CModeFileStore::Result::kOk) {
+    AfxMessageBox(CString(kFileReadErrorText) + ": " + why, MB_OK);
     return FALSE;
   }
   return TRUE;
@@ -121,6 +124,8 @@ void CModeFilePanel::Save(CAudioData& doc) {
     return;
   }
   Refill();
+  if (!doc.GetOutOfRangeSections().IsEmpty())
+    AfxMessageBox(kFileSavedInRangeText + doc.GetOutOfRangeSections(), MB_OK);
 }
 
 }  // namespace zorbel::pages

@@ -1,5 +1,9 @@
 #include "pages/settings/modefilestore.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "model/audiodata.h"
 #include "model/modefolder.h"
 #include "platform/core/gbk.h"
@@ -26,6 +30,16 @@ BOOL IsDeviceName(const CString& name) {
   if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT"))
     return base[3] >= '1' && base[3] <= '9';
   return FALSE;
+}
+
+// The name shown: up to the last dot.
+CString TitleOf(const CString& fileName) {
+  const int dot = fileName.ReverseFind('.');
+  return dot >= 0 ? fileName.Left(dot) : fileName;
+}
+
+CString SystemReason(LONG osError) {
+  return osError > 0 ? CString(std::strerror(static_cast<int>(osError))) : CString("unknown error");
 }
 
 }  // namespace
@@ -55,21 +69,26 @@ CString CModeFileStore::GetFolder() const { return m_strFolder.IsEmpty() ? GetMo
 int CModeFileStore::List() {
   m_nCount = 0;
   m_bTruncated = FALSE;
+  std::vector<CString> names;
   WIN32_FIND_DATA found{};
   const HANDLE search = FindFirstFile((GetFolder() + "/*" + m_strExtension).GetString(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   BOOL more = TRUE;
   while (more) {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      if (m_nCount == kMaxFiles) {
-        m_bTruncated = TRUE;
-        break;
-      }
-      m_strNames[m_nCount++] = found.cFileName;
-    }
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
     more = FindNextFile(search, &found);
   }
   FindClose(search);
+  // By the names shown, letter case aside: the folder's own order is no order on most file systems.
+  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) {
+    const int byTitle = TitleOf(a).CompareNoCase(TitleOf(b));
+    if (byTitle != 0) return byTitle < 0;
+    const int byName = a.CompareNoCase(b);
+    return byName != 0 ? byName < 0 : a.Compare(b) < 0;
+  });
+  m_bTruncated = names.size() > static_cast<size_t>(kMaxFiles);
+  m_nCount = static_cast<int>(std::min(names.size(), static_cast<size_t>(kMaxFiles)));
+  std::copy_n(names.begin(), m_nCount, m_strNames);
   return m_nCount;
 }
 
@@ -77,11 +96,7 @@ CString CModeFileStore::GetFileName(int index) const {
   return index >= 0 && index < m_nCount ? m_strNames[index] : CString();
 }
 
-CString CModeFileStore::GetTitle(int index) const {
-  CString name = GetFileName(index);
-  const int dot = name.ReverseFind('.');
-  return dot >= 0 ? name.Left(dot) : name;
-}
+CString CModeFileStore::GetTitle(int index) const { return TitleOf(GetFileName(index)); }
 
 int CModeFileStore::FindTitle(const CString& title) const {
   for (int i = 0; i < m_nCount; ++i)
@@ -141,26 +156,55 @@ CModeFileStore::Result CModeFileStore::Save(CAudioData& doc, const CString& file
   return Result::kOk;
 }
 
-CModeFileStore::Result CModeFileStore::Load(CAudioData& doc, const CString& fileName) const {
+CModeFileStore::Result CModeFileStore::Load(CAudioData& doc, const CString& fileName, CString* why) const {
+  CString reason;
+  const Result result = Read(doc, fileName, reason);
+  if (why) *why = reason;
+  return result;
+}
+
+CModeFileStore::Result CModeFileStore::Read(CAudioData& doc, const CString& fileName, CString& why) const {
   const CString path = PathOf(fileName);
-  if (path.IsEmpty()) return Result::kBadName;
+  if (path.IsEmpty()) {
+    why = "not a file of the mode folder";
+    return Result::kBadName;
+  }
   CFile file;
-  if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) return Result::kOpenFailed;
+  CFileException error;
+  if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary, &error)) {
+    why = "cannot be read: " + SystemReason(error.m_lOsError);
+    return Result::kOpenFailed;
+  }
   Result result = Result::kBadFile;
   try {
     // A file of another size is not one of ours: nothing of it is read.
-    if (file.GetLength() == static_cast<ULONGLONG>(m_nFileBytes)) {
+    const ULONGLONG size = file.GetLength();
+    if (size != static_cast<ULONGLONG>(m_nFileBytes)) {
+      why.Format("not a %s file of this size: %llu bytes found, %d expected", Kind(), size, m_nFileBytes);
+    } else {
       CArchive ar(&file, CArchive::load, CArchive::kDefaultBufferSize);
       // The document takes the whole stream or keeps what it had.
       (doc.*m_stream)(ar);
       ar.Close();
       result = Result::kOk;
     }
+  } catch (CFileException* e) {
+    why = "cannot be read: " + SystemReason(e->m_lOsError);
+    result = Result::kOpenFailed;
+    e->Delete();
   } catch (CException* e) {
     e->Delete();
+    if (!doc.GetOutOfRangeSections().IsEmpty())
+      why = "holds values the box cannot take in: " + doc.GetOutOfRangeSections();
+    else
+      why = "cannot be read to its end";
   }
   file.Abort();
   return result;
+}
+
+const char* CModeFileStore::Kind() const {
+  return m_stream == &CAudioData::SerializeHide ? "hidden mode" : "preset";
 }
 
 BOOL CModeFileStore::Delete(const CString& fileName) const {

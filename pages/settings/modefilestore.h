@@ -49,8 +49,8 @@ class CModeFileStore {
   void SetFolder(const CString& folder) { m_strFolder = folder; }
   CString GetFolder() const;
 
-  // Reads the folder again: the matching names in the order the file system gives them, at most
-  // kMaxFiles. Returns the count.
+  // Reads the folder again: the matching names sorted by name, letter case aside, at most
+  // kMaxFiles (the first ones the folder gives when there are more). Returns the count.
   int List();
   int GetCount() const { return m_nCount; }
   // More matching files than the table holds were found by the last listing.
@@ -67,13 +67,20 @@ class CModeFileStore {
   // Full path of a file name in the folder, or empty when the name could leave it.
   CString PathOf(const CString& fileName) const;
 
-  // Writes the document under fileName (with extension).
+  // Writes the document under fileName (with extension). Values the box cannot take are written
+  // brought into range; the document's GetOutOfRangeSections() then names their sections.
   Result Save(CAudioData& doc, const CString& fileName) const;
-  // Reads fileName into the document: all of it or nothing.
-  Result Load(CAudioData& doc, const CString& fileName) const;
+  // Reads fileName into the document: all of it or nothing. When nothing is read, `why` (when
+  // given) says why: the system's reason, the size found and the size expected, or the sections
+  // holding values the box cannot take.
+  Result Load(CAudioData& doc, const CString& fileName, CString* why = nullptr) const;
   BOOL Delete(const CString& fileName) const;
 
  private:
+  Result Read(CAudioData& doc, const CString& fileName, CString& why) const;
+  // "preset" or "hidden mode", as the messages name the files.
+  const char* Kind() const;
+
   CString m_strExtension;
   Stream m_stream;
   int m_nFileBytes;

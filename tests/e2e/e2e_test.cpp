@@ -130,6 +130,7 @@ std::pair<int, int> ModuleParamOf(int word) {
 std::pair<int, int> MusicBandWord(int band, int field) { return {0, 10 + 5 * band + field}; }
 
 constexpr int kVolumeModule = 25, kMusicVolume = 1, kMaxMusicVolume = 4;
+constexpr int kLimitsModule = 21, kFirstLimitWord = 31, kLastLimitWord = 42;
 
 // A box that sounds like one in use: every EQ band a peak at its usual frequency with a gain and Q
 // of its own (so that each route draws a curve of its own), open crossovers and room on the volumes.
@@ -165,6 +166,10 @@ boxsim::BoxState SeededBox() {
   s.blocks[0][MusicBandWord(3, 2).second] = kFlatGainIndex;
   s.blocks[kVolumeModule][kMusicVolume] = 20;
   s.blocks[kVolumeModule][kMaxMusicVolume] = 60;
+  // The user EQ limits of a box in use: 0 dB highest gain, -12 dB deepest cut for every band.
+  for (int w = kFirstLimitWord; w <= kLastLimitWord; ++w)
+    s.blocks[kLimitsModule][w] =
+        static_cast<std::int16_t>((w - kFirstLimitWord) % 2 == 0 ? kFlatGainIndex : 60);
   for (auto& stored : s.storedSets) stored = s.blocks;
   return s;
 }

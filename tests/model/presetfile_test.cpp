@@ -83,29 +83,32 @@ std::vector<short> SnapshotImage() {
   return std::vector<short>(g_ParamImage, g_ParamImage + kParamImageWords);
 }
 
-// Gives every parameter and every band of the preset's modules a value of its own.
+// Gives every parameter and every band of the preset's modules a value of its own, as far as the
+// parameter's range lets it.
 void FillDocument(CAudioData& doc) {
   short v = 1;
-  for (int ch = 0; ch < 2; ++ch) {
-    CAudioMusicData* m = doc.GetMusicData(ch);
-    for (int p = 0; p < CAudioMusicData::kParamCount; ++p) m->SetParam(p, v++);
-    CAudioMICData* mic = doc.GetMICData(ch);
-    for (int p = 0; p < CAudioMICData::kParamCount; ++p) mic->SetParam(p, v++);
-    CAudioEchoData* e = doc.GetEchoData(ch);
-    for (int p = 0; p < CAudioEchoData::kParamCount; ++p) e->SetParam(p, v++);
-  }
-  for (int p = 0; p < CAudioDynamicEQData::kParamCount; ++p) doc.m_DynamicEQData.SetParam(p, v++);
-  for (int p = 0; p < CAudioReverbData::kParamCount; ++p) doc.m_ReverbData.SetParam(p, v++);
-  for (int ch = 0; ch < 4; ++ch)
-    for (int p = 0; p < CAudioOutputModule::kParamCount; ++p) {
-      doc.GetMainOutData(ch)->SetParam(p, v++);
-      doc.GetAroundData(ch)->SetParam(p, v++);
-      if (ch < 2) doc.GetCenData(ch)->SetParam(p, v++);
-      if (ch < 2) doc.GetSubData(ch)->SetParam(p, v++);
+  const auto fill = [&v](CAudioModule* m, int from = 0) {
+    for (int p = from; p < m->GetShape().paramCount; ++p) {
+      const WordRange r = m->GetShape().ranges[p];
+      m->SetParam(p, static_cast<short>(r.lo + v++ % (r.hi - r.lo + 1)));
     }
-  for (int p = 0; p < CAudioRecordScoreData::kParamCount; ++p) doc.m_RecordScoreData.SetParam(p, v++);
-  for (int p = 1; p < CAudioSoundEnhanceData::kParamCount; ++p) doc.m_SoundEnhanceData.SetParam(p, v++);
-  for (int p = 0; p < CAudioVolSettingData::kParamCount; ++p) doc.m_VolSettingData.SetParam(p, v++);
+  };
+  for (int ch = 0; ch < 2; ++ch) {
+    fill(doc.GetMusicData(ch));
+    fill(doc.GetMICData(ch));
+    fill(doc.GetEchoData(ch));
+  }
+  fill(&doc.m_DynamicEQData);
+  fill(&doc.m_ReverbData);
+  for (int ch = 0; ch < 4; ++ch) {
+    fill(doc.GetMainOutData(ch));
+    fill(doc.GetAroundData(ch));
+    if (ch < 2) fill(doc.GetCenData(ch));
+    if (ch < 2) fill(doc.GetSubData(ch));
+  }
+  fill(&doc.m_RecordScoreData);
+  fill(&doc.m_SoundEnhanceData, 1);
+  fill(&doc.m_VolSettingData);
   doc.GetMICData(1)->GetFilter(7)->SetGainIndex(155);
   doc.GetMICData(1)->GetFilter(7)->UpdateGain();
   doc.GetSubData(1)->GetLowPassFilter()->SetCrossoverType(9);
@@ -129,8 +132,10 @@ TEST_F(PresetFileTest, PresetLayout) {
   doc->GetEchoData(0)->SetEchoPolarity(1);
   doc->GetEchoData(0)->SetDirectLevel(80);
   doc->GetMainOutData(0)->SetEQBypass(1);
+  // Volumes 70..78, the switch on, then the word the program does not know.
+  const auto volume = [](int p) { return p == CAudioVolSettingData::kModeAloneVolume ? 1 : 70 + p; };
   for (int p = 0; p < CAudioVolSettingData::kParamCount; ++p)
-    doc->m_VolSettingData.SetParam(p, static_cast<short>(70 + p));
+    doc->m_VolSettingData.SetParam(p, static_cast<short>(volume(p)));
   const Bytes file = Store(*doc, FALSE);
   ASSERT_EQ(file.size(), 18568u);
 
@@ -149,7 +154,7 @@ TEST_F(PresetFileTest, PresetLayout) {
     EXPECT_EQ(Word(file, 18102 + 6 * r + 2), 60);
     EXPECT_EQ(Word(file, 18102 + 6 * r + 4), 60);
   }
-  for (int p = 0; p < 11; ++p) EXPECT_EQ(Word(file, 18546 + 2 * p), 70 + p);
+  for (int p = 0; p < 11; ++p) EXPECT_EQ(Word(file, 18546 + 2 * p), volume(p));
 }
 
 TEST_F(PresetFileTest, HiddenModeLayout) {
@@ -194,14 +199,155 @@ TEST_F(PresetFileTest, RoundTripReproducesEveryRecordAndLeavesImageAndOthersAlon
   EXPECT_EQ(Store(other, TRUE), hidden);
 }
 
-TEST_F(PresetFileTest, OutOfRangeWordParametersStillLoad) {
-  doc->m_VolSettingData.SetMusicVolume(500);
-  doc->GetEchoData(0)->SetRepeat(-4);
-  const Bytes file = Store(*doc, FALSE);
+// Each section of either file with one word the box cannot take: the whole file is refused, the
+// section is named, and the document and the image stay as they were.
+TEST_F(PresetFileTest, AWordOutOfRangeInAnySectionRefusesTheWholeFile) {
+  CAudioData source;
+  FillDocument(source);
+  const Bytes good = Store(source, FALSE);
+  const Bytes goodHidden = Store(source, TRUE);
+  const struct {
+    BOOL hide;
+    size_t at;  // byte offset of the word
+    int value;
+    const char* section;
+  } cases[] = {
+      {FALSE, 0, 41, "music input left"},                   // In1Volume 0..40
+      {FALSE, 0 + 30, 361, "music input left"},             // the high-pass frequency to the main output
+      {FALSE, 1188 + 10, 32767, "music input right"},       // KeyControl
+      {FALSE, 2376 + 2, 61, "dynamic EQ"},                  // Threshold of band 0
+      {FALSE, 2376 + 28, -1, "dynamic EQ"},                 // Ratio of band 2
+      {FALSE, 2610 + 2, 5, "MIC 1"},                        // Feedback 0..4
+      {FALSE, 4128 + 20, 2, "MIC 2"},                       // EQBypass
+      {FALSE, 5646 + 12, 91, "echo A"},                     // Repeat 0..90
+      {FALSE, 6278 + 16, 101, "echo B"},                    // RightDelay
+      {FALSE, 6910 + 10, 81, "reverb"},                     // ReverbTime
+      {FALSE, 7536 + 20, 501, "main output left (Sing)"},   // Delay
+      {FALSE, 9236 + 0, 201, "main output right (Sing)"},   // MusicLevel
+      {FALSE, 10936 + 30, 41, "surround left (Sing)"},      // LimiterRatio
+      {FALSE, 13486 + 24, 35, "surround right (Disco)"},    // LimiterThreshold
+      {FALSE, 14336 + 22, 2, "centre (Sing)"},              // Mute
+      {FALSE, 15186 + 26, 20, "centre (Disco)"},            // LimiterAttack
+      {FALSE, 16036 + 28, 8, "subwoofer (Sing)"},           // LimiterRelease
+      {FALSE, 16886 + 32, -5, "subwoofer (Disco)"},         // EQBypass
+      {FALSE, 17736 + 22, 3, "recording output"},           // RightMute
+      {FALSE, 18102 + 0, 181, "user EQ limits"},            // music bass: highest gain
+      {FALSE, 18102 + 4, 0xFFFF, "user EQ limits"},         // music bass: deepest cut
+      {FALSE, 18102 + 34, 121, "user EQ limits"},           // mic treble: deepest cut
+      {FALSE, 18546 + 0, 85, "volumes"},                    // MicVolume 0..84
+      {FALSE, 18546 + 18, 32767, "volumes"},                // ModeAloneVolume
+      {FALSE, 18102 + 36 + 8, 181, "user EQ limits"},       // gain index of the music EQ's bass band
+      {TRUE, 0, 2, "hidden music EQ"},                      // EQBypass
+      {TRUE, 342 + 2 + 8, 200, "hidden MIC 1 EQ"},          // gain index of band 0
+      {TRUE, 684 + 2 + 3 * 68 + 6, -1, "hidden MIC 2 EQ"},  // frequency index of band 3
+  };
+  doc->GetMICData(0)->SetFeedback(3);
+  const Bytes before = Store(*doc, FALSE);
+  const Bytes beforeHidden = Store(*doc, TRUE);
+  const std::vector<short> image = SnapshotImage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    Bytes bad = c.hide ? goodHidden : good;
+    PutWord(bad, c.at, c.value);
+    EXPECT_FALSE(Load(*doc, bad, c.hide));
+    EXPECT_EQ(doc->GetOutOfRangeSections(), c.section);
+    EXPECT_EQ(SnapshotImage(), image);
+    EXPECT_TRUE(doc->GetMICData(0)->IsFeedbackChanged());
+    EXPECT_EQ(Store(*doc, FALSE), before);
+    EXPECT_EQ(Store(*doc, TRUE), beforeHidden);
+  }
+
+  // The sections are named in file order, all of them.
+  Bytes bad = good;
+  PutWord(bad, 18546 + 2, 32767);
+  PutWord(bad, 0 + 10, 32767);
+  PutWord(bad, 18102 + 4, 0xFFFF);
+  EXPECT_FALSE(Load(*doc, bad, FALSE));
+  EXPECT_EQ(doc->GetOutOfRangeSections(), "music input left, user EQ limits, volumes");
+}
+
+// Words whose meaning the program does not know load as they are.
+TEST_F(PresetFileTest, WordsTheProgramDoesNotKnowLoadAsTheyAre) {
+  Bytes file = Store(*doc, FALSE);
+  PutWord(file, 20, -7);              // music: word 87
+  PutWord(file, 18102 + 14, 32767);   // user EQ limits: the current word of the music treble row
+  PutWord(file, 18546 + 20, -32768);  // volumes: word 10
   CAudioData other;
   ASSERT_TRUE(Load(other, file, FALSE));
-  EXPECT_EQ(other.m_VolSettingData.GetMusicVolume(), 500);
-  EXPECT_EQ(other.GetEchoData(0)->GetRepeat(), -4);
+  EXPECT_TRUE(other.GetOutOfRangeSections().IsEmpty());
+  EXPECT_EQ(other.GetMusicData(0)->GetWord87(), -7);
+  EXPECT_EQ(other.m_SoundEnhanceData.GetCurrentWord(2), 32767);
+  EXPECT_EQ(other.m_VolSettingData.GetVolumeWord10(), -32768);
+  EXPECT_EQ(Store(other, FALSE), file);
+}
+
+// The box may send words outside their ranges; a file saved from what it sent holds them brought
+// into range, says where, and loads.
+TEST_F(PresetFileTest, ADocumentReadFromTheBoxWithWordsOutOfRangeSavesAFileThatLoads) {
+  std::vector<short> image(kParamImageWords, 0);
+  CAudioData fresh;
+  fresh.StoreToImage(image.data());
+  // EQ words of the microphone's band 3 (block 221, bands from word 15) and the reverb's crossover
+  // (block 549, word 6), a limit and a volume.
+  short* micBand3 = &image[221 + 15 + 5 * 3];
+  micBand3[0] = 9;      // type
+  micBand3[1] = -20;    // frequency index
+  micBand3[2] = 500;    // gain index
+  micBand3[3] = 300;    // Q index
+  micBand3[4] = -1;     // slope index
+  image[549 + 6] = 77;  // reverb high-pass slope type
+  image[549 + 7] = -3;  // its frequency index
+  image[1479 + 31] = -1;
+  image[1600 + 1] = 32767;
+  const std::vector<short> hideBand(5, 999);
+  std::copy(hideBand.begin(), hideBand.end(), &image[1574 + 1]);
+  doc->LoadFromImage(image.data());
+
+  const Bytes file = Store(*doc, FALSE);
+  ASSERT_EQ(file.size(), 18568u);
+  EXPECT_EQ(doc->GetOutOfRangeSections(), "MIC 1, reverb, user EQ limits, volumes");
+  const Bytes hidden = Store(*doc, TRUE);
+  EXPECT_EQ(doc->GetOutOfRangeSections(), "hidden MIC 2 EQ");
+  EXPECT_EQ(doc->GetMICData(0)->GetFilter(3)->GetGainIndex(), 500) << "the document keeps what the box sent";
+
+  CAudioData other;
+  ASSERT_TRUE(Load(other, file, FALSE));
+  ASSERT_TRUE(Load(other, hidden, TRUE));
+  const CFilter* band = other.GetMICData(0)->GetFilter(3);
+  EXPECT_EQ(band->GetType(), kFilterHighShelf);
+  EXPECT_EQ(band->GetFreqIndex(), 0);
+  EXPECT_EQ(band->GetGainIndex(), kMaxGainIndex);
+  EXPECT_NEAR(band->GetGain(), 12.0, 1e-9);
+  EXPECT_EQ(band->GetQIndex(), kMaxQIndex);
+  EXPECT_EQ(band->GetSlopeIndex(), 0);
+  EXPECT_EQ(other.m_ReverbData.GetHighPassFilter()->GetCrossoverType(), 12);
+  EXPECT_EQ(other.m_ReverbData.GetHighPassFilter()->GetCrossoverFreqIndex(), 0);
+  EXPECT_EQ(other.m_SoundEnhanceData.GetMusicBassMaxGain(), 120);
+  EXPECT_EQ(other.m_VolSettingData.GetMusicVolume(), 84);
+  EXPECT_EQ(other.GetHideMICData(1)->GetFilter(0)->GetGainIndex(), kMaxGainIndex);
+  // What loaded is in range: saved again, it is the same file and nothing is reported.
+  EXPECT_EQ(Store(other, FALSE), file);
+  EXPECT_TRUE(other.GetOutOfRangeSections().IsEmpty());
+}
+
+// Whatever words the box sends, the two files saved from them load.
+TEST_F(PresetFileTest, AnyImageSavesFilesThatLoad) {
+  std::vector<short> image(kParamImageWords);
+  unsigned seed = 12345;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    for (short& w : image) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned r = seed >> 16;
+      // Mostly small words, as indexes are, with now and then any 16-bit value.
+      w = static_cast<short>(r % 8 == 0 ? r : r % 400 - 20);
+    }
+    CAudioData fromBox;
+    fromBox.LoadFromImage(image.data());
+    CAudioData other;
+    EXPECT_TRUE(Load(other, Store(fromBox, FALSE), FALSE)) << other.GetOutOfRangeSections().GetString();
+    EXPECT_TRUE(Load(other, Store(fromBox, TRUE), TRUE)) << other.GetOutOfRangeSections().GetString();
+  }
 }
 
 // A refused file leaves the document, the image and the flags exactly as they were.

@@ -489,20 +489,26 @@ TEST_F(HiddenSystemPage, OnlyAWholeHiddenFileIsLoaded) {
   doc->m_HideMusicData.GetFilter(2)->SetGainIndex(90);
   doc->GetHideMICData(1)->GetFilter(4)->SetFreqIndex(10);
 
-  for (const char* name : {"short", "long"}) {
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"short", "not a hidden mode file of this size: 1025 bytes found, 1026 expected"},
+               {"long", "not a hidden mode file of this size: 1027 bytes found, 1026 expected"}};
+  for (const auto& [name, why] : cases) {
     SCOPED_TRACE(name);
     ListNotify({RowOf(name)}, NM_CLICK);
     EXPECT_EQ(Text(IDC_HS_FILE_NAME), name);
     env.boxes.Push(IDYES);
     Click(page, IDC_HS_UPLOAD);
-    EXPECT_EQ(LastBox(), "File read Error");
+    EXPECT_EQ(LastBox(), CString("File read Error: ") + why);
     EXPECT_EQ(doc->m_HideMusicData.GetFilter(2)->GetGainIndex(), 90);
     EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetFreqIndex(), 10);
     EXPECT_TRUE(Sent(WM_UPLOAD_HIDDEN_PARAMS).empty());
   }
 
-  // Several rows selected: the first one counts.
-  ListNotify({RowOf("good"), RowOf("short")}, NM_CLICK);
+  // Several rows selected: the first one counts, and the list is sorted by name.
+  ASSERT_LT(RowOf("good"), RowOf("short"));
+  ListNotify({RowOf("short"), RowOf("good")}, NM_CLICK);
   env.boxes.Push(IDNO);
   Click(page, IDC_HS_UPLOAD);
   EXPECT_TRUE(Sent(WM_UPLOAD_HIDDEN_PARAMS).empty()) << "a No leaves the document";
@@ -511,6 +517,16 @@ TEST_F(HiddenSystemPage, OnlyAWholeHiddenFileIsLoaded) {
   EXPECT_EQ(doc->m_HideMusicData.GetFilter(2)->GetGainIndex(), 150);
   EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetFreqIndex(), 300);
   EXPECT_EQ(Sent(WM_UPLOAD_HIDDEN_PARAMS).size(), 1u);
+}
+
+TEST_F(HiddenSystemPage, TheFileListIsSortedByNameLetterCaseAside) {
+  for (const char* name : {"Zulu", "mike", "alpha", "Kilo", "ALPHA 2"})
+    WriteBytes((std::string(name) + ".zfhdat").c_str(), {'x'});
+  page.ListModeFiles();
+  auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_HS_FILE_LIST));
+  std::vector<CString> shown;
+  for (int i = 0; i < list->GetItemCount(); ++i) shown.push_back(list->GetItemText(i, 1));
+  EXPECT_EQ(shown, (std::vector<CString>{"alpha", "ALPHA 2", "Kilo", "mike", "Zulu"}));
 }
 
 TEST_F(HiddenSystemPage, UnlinkedTheBoxActionsAreRefusedAndFilesStillSave) {

@@ -31,6 +31,7 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listctrl.h"
+#include "platform/ui/input.h"
 #include "resources/settingsids.h"
 #include "tests/pages/pagetexts.h"
 
@@ -394,23 +395,114 @@ TEST_F(SettingsPages, SavingOverAFileAsksTheFolderWhateverTheLetterCase) {
   EXPECT_EQ(check.m_VolSettingData.GetMaxMusicVolume(), 10);
 }
 
-TEST_F(SettingsPages, AShortFileLeavesTheDocumentAndTheBoxAlone) {
-  { std::ofstream(folder / "short.zbdat", std::ios::binary) << std::string(100, '\x01'); }
+TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) {
+  // A good file, and the same with the volumes' second word out of range.
+  SaveFile("good");
+  std::string bytes;
+  {
+    std::ifstream in(folder / "good.zbdat", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(CAudioData::kPresetFileBytes));
+  const auto write = [&](const char* name, const std::string& content) {
+    std::ofstream(folder / (std::string(name) + ".zbdat"), std::ios::binary) << content;
+  };
+  std::string loud = bytes;
+  loud[18546 + 2] = '\xFF';
+  loud[18546 + 3] = '\x7F';
+  std::string damaged = bytes;
+  damaged[2610 + 22 + 4] = 9;  // MIC 1's first band: a type no band has
+  write("short", std::string(100, '\x01'));
+  write("empty", "");
+  write("longer", bytes + '\0');
+  write("loud", loud);
+  write("damaged", damaged);
+  write("vanished", bytes);
   System().ListModeFiles();
+  fs::remove(folder / "vanished.zbdat");
+
   doc->m_VolSettingData.SetMaxMicVolume(33);
+  doc->m_VolSettingData.SetMaxMicVolumeChanged(FALSE);
   host.linked = FALSE;
   Click(System(), IDC_SS_UPLOAD);
   EXPECT_EQ(LastBoxText(), g_UIText[13][2]);
   host.linked = TRUE;
   Click(System(), IDC_SS_UPLOAD);
   EXPECT_EQ(LastBoxText(), g_UIText[13][12]) << "no file chosen yet";
-  ListNotify(RowOf("short"), NM_CLICK);
-  EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "short");
+
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"short", "not a preset file of this size: 100 bytes found, 18568 expected"},
+      {"empty", "not a preset file of this size: 0 bytes found, 18568 expected"},
+      {"longer", "not a preset file of this size: 18569 bytes found, 18568 expected"},
+      {"loud", "holds values the box cannot take in: volumes"},
+      {"damaged", "holds values the box cannot take in: MIC 1"},
+      {"vanished", "cannot be read: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListNotify(RowOf(c.name), NM_CLICK);
+    EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), c.name);
+    env.boxes.Push(IDYES);
+    Click(System(), IDC_SS_UPLOAD);
+    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileReadErrorText) + ": " + c.why);
+    EXPECT_EQ(doc->m_VolSettingData.GetMaxMicVolume(), 33);
+    EXPECT_EQ(doc->m_VolSettingData.GetMusicVolume(), 0);
+    EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
+    EXPECT_TRUE(Scan().empty()) << "nothing is on its way to the box";
+  }
+}
+
+TEST_F(SettingsPages, WordsOutOfRangeFromTheBoxAreSavedInRangeAndTheFileLoads) {
+  // What the box sent: a gain index beyond the table in MIC 1's band 3, a volume beyond 84.
+  g_ParamImage[221 + 15 + 5 * 3 + 2] = 500;
+  g_ParamImage[1600 + 1] = 32767;
+  doc->LoadFromImage(g_ParamImage);
+  SaveFile("fromBox");
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileSavedInRangeText) + "MIC 1, volumes");
+  ASSERT_EQ(RowOf("fromBox"), 0);
+
+  ListNotify(RowOf("fromBox"), NM_CLICK);
   env.boxes.Push(IDYES);
   Click(System(), IDC_SS_UPLOAD);
-  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileReadErrorText);
-  EXPECT_EQ(doc->m_VolSettingData.GetMaxMicVolume(), 33);
-  EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
+  EXPECT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u);
+  EXPECT_EQ(doc->GetMICData(0)->GetFilter(3)->GetGainIndex(), kMaxGainIndex);
+  EXPECT_EQ(doc->m_VolSettingData.GetMusicVolume(), 84);
+}
+
+TEST_F(SettingsPages, TheFileNameBoxTakesTwentyGbkBytesAsTheSaveDoes) {
+  Click(volume, IDC_VOLUME_SYSTEM_SETTING);
+  CWnd* box = System().GetDlgItem(static_cast<int>(IDC_SS_FILE_NAME));
+  ASSERT_TRUE(box->IsWindowVisible());
+  zorbel::ui::Click(box->GetSafeHwnd(), POINT{5, 5});
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(CWnd::GetFocus(), box);
+  for (const char32_t c : std::u32string(U"一二三四五六七八九十一")) zorbel::ui::Char(static_cast<UINT>(c));
+  zorbel::headless::RunUntilIdle();
+  EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "一二三四五六七八九十")
+      << "the eleventh character does not fit";
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_TRUE(fs::exists(folder / "一二三四五六七八九十.zbdat"));
+
+  // A name that comes in some other way is refused by the save with the words the box goes by.
+  SaveFile("一二三四五六七八九十一");
+  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameErrorText);
+  EXPECT_NE(LastBoxText().Find("1-20 bytes"), -1);
+  EXPECT_NE(LastBoxText().Find("10 Chinese characters"), -1);
+}
+
+TEST_F(SettingsPages, TheFileListIsSortedByNameLetterCaseAside) {
+  for (const char* name : {"delta", "Bravo", "charlie", "alpha", "Alpha 2", "ECHO"})
+    std::ofstream(folder / (std::string(name) + ".zbdat"), std::ios::binary) << "x";
+  System().ListModeFiles();
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  std::vector<CString> shown;
+  for (int i = 0; i < list->GetItemCount(); ++i) shown.push_back(list->GetItemText(i, 1));
+  EXPECT_EQ(shown, (std::vector<CString>{"alpha", "Alpha 2", "Bravo", "charlie", "delta", "ECHO"}));
+  EXPECT_EQ(list->GetItemText(0, 0), "1");
+  EXPECT_EQ(list->GetItemText(5, 0), "6");
 }
 
 TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
@@ -419,7 +511,7 @@ TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
     doc->m_VolSettingData.SetMaxEffectVolume(static_cast<short>(10 + i));
     SaveFile(names[i]);
   }
-  // The listing keeps the folder's order; the test goes by what it shows.
+  // The test goes by what the listing shows.
   CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
   ASSERT_EQ(list->GetItemCount(), 3);
   const CString first = list->GetItemText(0, 1), second = list->GetItemText(1, 1),
