@@ -60,7 +60,18 @@ BOOL COkCancelDlg::OnInitDialog() {
     SetFaces(*b, kButtonFace, kButtonFace);
     SetButtonState(b, 0x000000, TRUE);
   }
-  return TRUE;
+  SetFocus();  // not the OK button: Space on an unseen focus would answer yes
+  return FALSE;
+}
+
+BOOL COkCancelDlg::PreTranslateMessage(MSG* pMsg) {
+  // Enter and Escape answer no wherever the focus is: the dialog manager would click a focused OK.
+  const bool mine = pMsg->hwnd == m_hWnd || IsChild(CWnd::FromHandle(pMsg->hwnd));
+  if (mine && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
 }
 
 void COkCancelDlg::OnOkButton() {

@@ -1,6 +1,7 @@
 // The program's own OK/Cancel question. The caller runs it modally and reads its answer from
 // the flag of its kind of question (g_ConfirmLock, g_ConfirmRecall, g_ConfirmDelete,
 // g_ConfirmEQReset); every box clears all four when made, so Enter, Escape or a close answer no.
+// No button has the focus when it opens: only a click (or Tab, then Space) on OK answers yes.
 #pragma once
 
 #include "controls/statictrans.h"
@@ -20,6 +21,7 @@ class COkCancelDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   afx_msg void OnOkButton();
   afx_msg void OnCancelButton();
   afx_msg void OnPaint();

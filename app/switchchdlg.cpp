@@ -311,6 +311,14 @@ LRESULT CSwitchChDlg::OnShowAuxButton(WPARAM, LPARAM) {
   return 0;
 }
 
+void CSwitchChDlg::FollowAccessLevel() {
+  if (g_CurPage != kHiddenPages) return;
+  if (g_HiddenAccessLevel >= 2)
+    SelectPage(kHiddenPages);
+  else
+    OnMusicPage();
+}
+
 LRESULT CSwitchChDlg::OnShowHiddenPages(WPARAM, LPARAM) {
   g_CurPage = kHiddenPages;
   SelectPage(kHiddenPages);

@@ -35,6 +35,9 @@ class CSwitchChDlg : public CDialog {
   void SelectPage(int nPage);
   // The window of a module page (0..10); null before the main window has made the pages.
   static CDialog* PageWindow(int nPage);
+  // After the access level changed: the hidden pages shown again as the level offers them, or,
+  // below level 2, where they offer nothing, the music page in their place.
+  void FollowAccessLevel();
   void SetTexts();
 
   afx_msg void OnMusicPage();

@@ -129,6 +129,8 @@ void CUnlockDlg::OnClose() {
 }
 
 BOOL CUnlockDlg::PreTranslateMessage(MSG* pMsg) {
+  // Owned pop-ups (its message boxes) reach this through their owner: their keys are theirs.
+  if (pMsg->hwnd != m_hWnd && !IsChild(CWnd::FromHandle(pMsg->hwnd))) return FALSE;
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
     const bool forCode = pMsg->hwnd == m_editCode.GetSafeHwnd();
     SetFocus();

@@ -109,6 +109,7 @@ LRESULT CZorbelDlg::OnCheckAccessCode(WPARAM, LPARAM) {
   const int level = AccessLevelOfCode(entry);
   if (level == 0) {
     g_HiddenAccessLevel = 0;
+    m_pageBar.FollowAccessLevel();
     if (!entry.IsEmpty()) MessageBox(g_UIText[14][6]);
     return 0;
   }
@@ -121,6 +122,7 @@ LRESULT CZorbelDlg::OnCheckAccessCode(WPARAM, LPARAM) {
     m_nHiddenPagesLevel = level;
     SendMessage(WM_SHOW_HIDE_BUTTON, 0, 0);
   }
+  m_pageBar.FollowAccessLevel();
   m_lblCode.ShowWindow(SW_HIDE);
   m_editCode.ShowWindow(SW_HIDE);
   return 0;

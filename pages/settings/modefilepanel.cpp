@@ -53,7 +53,13 @@ void CModeFilePanel::Refill() {
   } else {
     m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
-  if (m_store.IsTruncated()) AfxMessageBox(kFileListTruncatedText, MB_OK);
+  // Said in the list itself: a message box here would hold the start and the box search until
+  // someone closed it. The note's row is past the files, so no step takes it for one.
+  if (m_store.IsTruncated()) {
+    const int note = m_store.GetCount();
+    m_list.InsertItem(note, "");
+    m_list.SetItemText(note, 1, kFileListTruncatedText);
+  }
 }
 
 int CModeFilePanel::GetChosenRow() const {

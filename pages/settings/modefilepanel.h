@@ -37,7 +37,8 @@ class CModeFilePanel {
   void SetColumns(const CString& number, const CString& name);
 
   // Reads the folder again and fills the list. The remembered file stays chosen when it is
-  // still there, else nothing is chosen.
+  // still there, else nothing is chosen. A listing that stopped at the table size ends in a row
+  // that says so.
   void Refill();
   // NM_CLICK: the selected row becomes the chosen file, its name goes to the name box.
   void OnClick();

@@ -77,6 +77,15 @@ class MessageBoxWindow : public CWnd {
   }
 
  protected:
+  // The box's keys are its own: the walk would take them up to its owner, whose own Enter and
+  // Escape handling (or a focus change) would leave the box up.
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->hwnd != m_hWnd || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+    ::TranslateMessage(pMsg);
+    ::DispatchMessage(pMsg);
+    return TRUE;
+  }
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_PAINT:

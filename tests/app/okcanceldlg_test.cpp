@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "model/questionanswers.h"
 #include "tests/platform/ui/uitest.h"
@@ -50,9 +51,7 @@ class QuestionBox : public uitest::Fixture {
     zorbel::ui::Key(vk, true);
     zorbel::ui::Key(vk, false);
   }
-  static void Click(COkCancelDlg& dlg, UINT id) {
-    zorbel::ui::Click(dlg.GetDlgItem(id)->m_hWnd, CPoint(5, 5));
-  }
+  static void Click(CWnd& dlg, UINT id) { zorbel::ui::Click(dlg.GetDlgItem(id)->m_hWnd, CPoint(5, 5)); }
 
   uitest::Probe owner;
 };
@@ -63,7 +62,7 @@ TEST_F(QuestionBox, MakingOneClearsEveryAnswer) {
   ExpectAll(0);
 }
 
-TEST_F(QuestionBox, ButtonsAnswerInEveryFlagKeysAndCloseAnswerNo) {
+TEST_F(QuestionBox, ButtonsAnswerInEveryFlagAndCloseAnswersNo) {
   struct Case {
     const char* what;
     std::function<void(COkCancelDlg&)> act;
@@ -72,7 +71,6 @@ TEST_F(QuestionBox, ButtonsAnswerInEveryFlagKeysAndCloseAnswerNo) {
   } cases[] = {
       {"OK button", [](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_OK); }, IDOK, 1},
       {"Cancel button", [](COkCancelDlg& d) { Click(d, IDC_OKCANCEL_CANCEL); }, IDCANCEL, 0},
-      {"Escape", [](COkCancelDlg&) { Press(VK_ESCAPE); }, IDCANCEL, 0},
       {"close", [](COkCancelDlg& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL, 0},
   };
   for (const Case& c : cases) {
@@ -93,8 +91,8 @@ TEST_F(QuestionBox, PagesAskThroughTheModelLayer) {
   SetQuestionBoxRunner(COkCancelDlg::Ask);
   owner.handler = [](UINT m, WPARAM, LPARAM, LRESULT*) {
     if (m != WM_TIMER) return false;
-    CWnd* focus = CWnd::GetFocus();
-    if (focus && focus->GetParent()) Click(*static_cast<COkCancelDlg*>(focus->GetParent()), IDC_OKCANCEL_OK);
+    // The box opens with the focus on itself.
+    if (CWnd* box = CWnd::GetFocus(); box && box->GetDlgItem(IDC_OKCANCEL_OK)) Click(*box, IDC_OKCANCEL_OK);
     return true;
   };
   owner.SetTimer(1, 20);
@@ -104,14 +102,19 @@ TEST_F(QuestionBox, PagesAskThroughTheModelLayer) {
   SetQuestionBoxRunner(nullptr);
 }
 
-TEST_F(QuestionBox, EnterWithTheFocusOnTheBoxEndsItAndAnswersNothing) {
-  SetAll(1);
-  const INT_PTR result = Ask([](COkCancelDlg& d) {
-    d.SetFocus();
-    Press(VK_RETURN);
-  });
-  EXPECT_NE(result, -1);
-  ExpectAll(0);
+// Keys pressed with the focus where the box put it when it opened: none of them answers yes.
+TEST_F(QuestionBox, KeysAsTheBoxOpensAnswerNo) {
+  const std::vector<std::vector<UINT>> cases = {{VK_RETURN}, {VK_ESCAPE}, {VK_SPACE, VK_RETURN}};
+  for (const std::vector<UINT>& keys : cases) {
+    SCOPED_TRACE(keys.front());
+    SetAll(1);
+    const INT_PTR result = Ask([&](COkCancelDlg& d) {
+      EXPECT_NE(CWnd::GetFocus(), d.GetDlgItem(IDC_OKCANCEL_OK));
+      for (UINT vk : keys) Press(vk);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ExpectAll(0);
+  }
 }
 
 }  // namespace

@@ -46,9 +46,8 @@ class ToolStrip : public Bars {
       if (m != WM_TIMER || w != 77) return false;
       main.KillTimer(77);
       ++questions;
-      CWnd* focus = CWnd::GetFocus();
-      CWnd* box = focus ? focus->GetParent() : nullptr;
-      if (box)
+      CWnd* box = CWnd::GetFocus();  // the box opens with the focus on itself
+      if (box && box->GetDlgItem(IDC_OKCANCEL_OK))
         box->SendMessage(WM_COMMAND, MAKEWPARAM(ok ? IDC_OKCANCEL_OK : IDC_OKCANCEL_CANCEL, BN_CLICKED), 0);
       return true;
     };

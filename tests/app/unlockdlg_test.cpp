@@ -9,6 +9,8 @@
 #include "app/zorbel.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "platform/msg/msgbox.h"
+#include "platform/ui/msgboxwnd.h"
 #include "tests/platform/ui/uitest.h"
 
 namespace {
@@ -107,6 +109,42 @@ TEST_F(UnlockDialog, EnterOrEscapeInTheFieldChecksTheCode) {
   EXPECT_EQ(LastBox(), g_UIText[13][26]);
   EXPECT_TRUE(main.IsWindowEnabled());
   EXPECT_EQ(CUnlockDlg::Current(), nullptr) << "gone, window and object";
+}
+
+// The dialog's own message boxes, drawn as on a display and answered from the keyboard: the dialog
+// takes Enter and Escape for its code field, never for a box it owns.
+TEST_F(UnlockDialog, ItsMessageBoxesCloseByReturnEscapeOrSpace) {
+  zorbel::ui::DrawnMessageBoxes drawn;
+  zorbel::SetMessageBoxImpl(&drawn);
+  constexpr UINT_PTR kKeyTimer = 1, kRescueTimer = 2;
+  for (UINT vk : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+    SCOPED_TRACE(vk);
+    HWND box = nullptr;
+    bool rescued = false;
+    main.handler = [&](UINT m, WPARAM id, LPARAM, LRESULT*) {
+      if (m != WM_TIMER) return false;
+      if (id == kKeyTimer) {
+        main.KillTimer(id);
+        box = ::GetFocus();
+        zorbel::ui::Key(vk, true);
+        zorbel::ui::Key(vk, false);
+      } else if (::IsWindow(box)) {
+        rescued = true;  // the key left it up: close it so that the test goes on
+        ::PostMessage(box, WM_CLOSE, 0, 0);
+      }
+      return true;
+    };
+    main.SetTimer(kKeyTimer, 50);
+    main.SetTimer(kRescueTimer, 2000);
+    Type("258");
+    Press(VK_RETURN);  // checks the short code: the length message comes up
+    main.KillTimer(kRescueTimer);
+    EXPECT_NE(box, dlg->m_hWnd);
+    EXPECT_NE(box, nullptr);
+    EXPECT_FALSE(rescued) << "the box stayed up";
+    EXPECT_EQ(CUnlockDlg::Current(), dlg);
+  }
+  zorbel::SetMessageBoxImpl(&env.boxes);
 }
 
 TEST_F(UnlockDialog, TheFieldTakesFourDigitsAndNothingElse) {

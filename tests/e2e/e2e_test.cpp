@@ -110,8 +110,15 @@ constexpr int kModeButtonY = 323;
 constexpr int kFirstFileX = 1100, kFirstFileY = 357;
 constexpr int kFileNameX = 1113, kFileNameY = 541;
 constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
-// The tool strip's EQ reset button.
+// The tool strip's "EQ重置".
 constexpr int kEqResetX = 847, kEqResetY = 319;
+// The question box opens at the main window's corner: where it stands, and its OK button.
+constexpr Rect kQuestion{0, 0, 221, 109};
+constexpr int kQuestionOkX = 50, kQuestionOkY = 78;
+// The music page's high-pass type list: its button, where its list opens, and its item 8.
+constexpr int kHighPassTypeX = 880, kHighPassTypeY = 94;
+constexpr Rect kHighPassList{845, 104, 120, 130};
+constexpr int kHighPassItemX = 900, kHighPassItemY = 222;
 }  // namespace at
 
 // ---- the box ----------------------------------------------------------------------------------
@@ -353,6 +360,24 @@ class EndToEnd : public ::testing::Test {
     if (!WaitFor(timeout, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
     X("windowfocus --sync " + id + " sleep 0.3 key Return");
     return WaitFor(timeout, [&] { return WindowTitled(title).empty(); });
+  }
+
+  // Clicks at x, y and waits until the question box shows over the main window's corner; what the
+  // corner shows then, or empty when nothing came up.
+  std::string AskQuestion(int x, int y) {
+    const std::string before = SettledShot(at::kQuestion).Region(at::kQuestion);
+    Click(x, y);
+    const std::string asked =
+        SettledShot(
+            at::kQuestion, [&](const Picture& p) { return p.Region(at::kQuestion) != before; }, 30s)
+            .Region(at::kQuestion);
+    return asked != before ? asked : "";
+  }
+  // Waits until the corner no longer shows the question `asked`.
+  bool QuestionGone(const std::string& asked) {
+    const Picture after = SettledShot(
+        at::kQuestion, [&](const Picture& p) { return p.Region(at::kQuestion) != asked; }, 30s);
+    return after.Region(at::kQuestion) != asked;
   }
 
   void X(const std::string& args) { Shell("xdotool " + args + " 2>/dev/null"); }
@@ -765,13 +790,10 @@ TEST_F(EndToEnd, Mode) {
   box->ClearLog();
 
   // Mode 2 on the main control page, then OK in the question.
-  Click(at::kModeButtonX[1], at::kModeButtonY);
-  bool recalled = false;
-  for (int attempt = 0; attempt < 20 && !recalled; ++attempt) {
-    X("sleep 1 key Return");
-    recalled = !box->LogOf(RequestKind::kRecallMode).empty();
-  }
-  ASSERT_TRUE(recalled) << "no recall reached the box";
+  ASSERT_FALSE(AskQuestion(at::kModeButtonX[1], at::kModeButtonY).empty()) << "no question";
+  Click(at::kQuestionOkX, at::kQuestionOkY);
+  ASSERT_TRUE(WaitFor(60s, [&] { return !box->LogOf(RequestKind::kRecallMode).empty(); }))
+      << "no recall reached the box";
   ASSERT_TRUE(box->WaitFor(
       [&](const std::vector<LoggedRequest>& log) {
         bool recall = false;
@@ -803,6 +825,70 @@ TEST_F(EndToEnd, Mode) {
   EXPECT_TRUE(Running());
 }
 
+// Keys and clicks that must not reach the box: Return and Escape in a question, and a drop list
+// opened by a tap and left. The program starts with more preset files than its list takes, which
+// must hold neither the start nor the search for the box.
+TEST_F(EndToEnd, Answers) {
+  for (const fs::path& folder : {ProgramFolder() / "Mode", home / "data" / "zorbel" / "Mode"}) {
+    fs::create_directories(folder);
+    for (int i = 0; i <= 1000; ++i) std::ofstream(folder / ("p" + std::to_string(i) + ".zbdat")) << 'x';
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  box->ClearLog();
+  auto edits = [&] {
+    std::string sent;
+    for (const LoggedRequest& e : Requests())
+      if (e.kind != RequestKind::kReadStatus) sent += std::string(" ") + boxsim::RequestKindName(e.kind);
+    return sent;
+  };
+
+  // The EQ reset of the tool strip and mode 2 of the main control page: Return and Escape, each
+  // pressed as the question opens, answer no.
+  FocusMainWindow();
+  const std::pair<int, int> askers[] = {{at::kEqResetX, at::kEqResetY},
+                                        {at::kModeButtonX[1], at::kModeButtonY}};
+  for (const auto& [x, y] : askers)
+    for (const char* key : {"Return", "Escape"}) {
+      SCOPED_TRACE(std::to_string(x) + " " + key);
+      const std::string asked = AskQuestion(x, y);
+      ASSERT_FALSE(asked.empty()) << "no question";
+      X(std::string("key ") + key);
+      ASSERT_TRUE(QuestionGone(asked)) << "the question stayed";
+    }
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(edits(), "") << "sent after a key in a question";
+  Shot("answers-questions");
+
+  // The music page's high-pass type list, opened by a tap (no motion after the press), then left
+  // by Escape, by a click outside it and by a switch to the subwoofer page. Once closed, a click
+  // where its item "24dB Butterworth" stood reaches no list.
+  const std::function<void()> leave[] = {
+      [&] { X("key Escape"); },
+      [&] { Click(20, 600); },  // beside the graph's frequency axis
+      [&] { Click(at::kPageButtonX[8], at::kPageButtonY); },
+  };
+  for (size_t i = 0; i < std::size(leave); ++i) {
+    SCOPED_TRACE(i);
+    const std::string closed = SettledShot(at::kHighPassList).Region(at::kHighPassList);
+    Click(at::kHighPassTypeX, at::kHighPassTypeY);
+    const Picture open = SettledShot(
+        at::kHighPassList, [&](const Picture& p) { return p.Region(at::kHighPassList) != closed; }, 30s);
+    ASSERT_TRUE(open.Region(at::kHighPassList) != closed) << "the list did not open";
+    if (i == 0) Shot("answers-list-open");
+    leave[i]();
+    const Picture left = SettledShot(
+        at::kHighPassList,
+        [&](const Picture& p) { return p.Region(at::kHighPassList) != open.Region(at::kHighPassList); }, 30s);
+    EXPECT_TRUE(left.Region(at::kHighPassList) != open.Region(at::kHighPassList)) << "the list stayed open";
+    Click(at::kHighPassItemX, at::kHighPassItemY);
+    std::this_thread::sleep_for(1s);
+  }
+  Shot("answers-lists");
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(edits(), "") << "sent after a list was left";
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(EndToEnd, Preset) { PresetRoundTrip(nullptr); }
 
 // The same over a link that loses every third answer: what was lost is sent again, and no late or
@@ -826,15 +912,7 @@ TEST_F(EndToEnd, InstalledCopyKeepsPresetsInTheUsersDataFolder) {
 TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const fs::path file = ProgramFolder() / "Mode" / "e2e-question.zbdat";
-  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
-  Click(at::kSystemSettingX, at::kRightButtonY);
-  SettledShot(at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
-  FocusMainWindow();
-  X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
-    " sleep 0.2 click 1 sleep 0.3 type e2e-question");
-  Click(at::kSaveFileX, at::kFileButtonY);
-  std::error_code error;
-  ASSERT_TRUE(WaitFor(60s, [&] { return fs::exists(file, error); })) << file;
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-question"));
   Click(at::kFirstFileX, at::kFirstFileY);
   box->ClearLog();
 

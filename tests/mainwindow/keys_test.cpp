@@ -215,6 +215,41 @@ TEST_F(MainKeys, TheHideButtonOpensTheHiddenPagesWheneverItShows) {
   }
 }
 
+// A code typed while the hidden pages are shown: a level that still reaches them shows them as it
+// offers them; below level 2 (where their buttons cannot act) the music page takes their place.
+TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
+  struct Case {
+    const char* code;
+    bool stays, allChildren;
+  } cases[] = {
+      {"352407", false, false},     {"wrong", false, false},     {"", false, false},
+      {"STEWARD2067", true, false}, {"QT714KW2051", true, true},
+  };
+  CHideDlg& hidden = dlg->m_hidePages;
+  auto enter = [&](const char* code) {
+    dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+    CodeField().SetWindowText("");
+    CodeField().SetFocus();
+    Type(code);
+    Press(VK_RETURN);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
+    enter("QT714KW2051");
+    zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    ASSERT_TRUE(hidden.IsWindowVisible());
+    enter(c.code);
+    EXPECT_EQ(hidden.IsWindowVisible() != FALSE, c.stays);
+    EXPECT_EQ(dlg->m_musicPage.IsWindowVisible() != FALSE, !c.stays);
+    EXPECT_EQ(g_CurPage, c.stays ? 12 : 0);
+    if (c.stays) {
+      EXPECT_EQ(hidden.m_btnHideSystem.IsWindowVisible() != FALSE, c.allChildren);
+    }
+  }
+}
+
 TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
   g_LinkStage = kTransportUsb;
   g_ParamImage[kWordPanelLock] = 1;

@@ -545,6 +545,26 @@ TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
   EXPECT_EQ(LastBoxText(), zorbel::pages::kFileDeleteErrorText);
 }
 
+// More files than the list takes: the list says so in a last row, no message box waits for an
+// answer, and a click or a delete on that row takes no file.
+TEST_F(SettingsPages, AListingCutAtTheTableSizeSaysSoInTheListWithoutABox) {
+  constexpr int kMax = zorbel::pages::CModeFileStore::kMaxFiles;
+  for (int i = 0; i <= kMax; ++i) {
+    std::ofstream(folder / ("f" + std::to_string(i) + ".zbdat"), std::ios::binary) << 'x';
+  }
+  System().ListModeFiles();
+  EXPECT_TRUE(Boxes().empty());
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  ASSERT_EQ(list->GetItemCount(), kMax + 1);
+  EXPECT_EQ(list->GetItemText(kMax, 1), zorbel::pages::kFileListTruncatedText);
+  SetText(System(), IDC_SS_FILE_NAME, "");
+  ListNotify(kMax, NM_CLICK);
+  EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "");
+  ListNotify(kMax, NM_RDBLCLK);
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kMax + 1);
+}
+
 TEST_F(SettingsPages, AModeIndexOutsideTheListSelectsAndWritesNothing) {
   std::vector<BYTE> names(&g_ModeNames[0][0], &g_ModeNames[0][0] + sizeof g_ModeNames);
   g_ParamImage[kWordCurrentMode] = 40;
