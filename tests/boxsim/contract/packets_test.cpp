@@ -108,14 +108,20 @@ TEST_F(EditorPackets, SystemWritesReachTheBoxsItems) {
   std::memcpy(g_HideModeNames[9], "hidden nine         ", kModeNameBytes);
   std::memcpy(g_PanelPassword, "4321", kPanelPasswordBytes);
   const int savedMode = g_CurModeIndex, savedHidden = g_CurHiddenModeIndex;
+  const unsigned savedKnown = g_ModeNamesKnown, savedHiddenKnown = g_HideModeNamesKnown;
   g_CurModeIndex = 3;
   g_CurHiddenModeIndex = 9;
+  // Names the user gave: only such a name or one read from the box goes out.
+  g_ModeNamesKnown |= 1u << 3;
+  g_HideModeNamesKnown |= 1u << 9;
   EXPECT_EQ(Exchange(Link::kSerial, doc_.BuildSystemBlockPacket(0xB7, 1)), kAckBB);
   EXPECT_EQ(Exchange(Link::kSerial, doc_.BuildSystemBlockPacket(0xB7, 33)), kAckBB);
   EXPECT_EQ(Exchange(Link::kHid, doc_.BuildSystemBlockPacket(0xB7, 5)), kAckBB);
   EXPECT_EQ(Exchange(Link::kTcp, doc_.BuildShortPacket(0xB7, 0x1E, 0x04, 1)), kAckBB);
   g_CurModeIndex = savedMode;
   g_CurHiddenModeIndex = savedHidden;
+  g_ModeNamesKnown = savedKnown;
+  g_HideModeNamesKnown = savedHiddenKnown;
 
   EXPECT_EQ(box_.Item(1), 3);
   EXPECT_EQ(box_.Item(33), 9);
