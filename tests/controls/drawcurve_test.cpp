@@ -754,8 +754,11 @@ TEST_F(DrawCurveTest, ATonesBarStandsUnderTheTonesFrequencyOnTheAxis) {
     EXPECT_TRUE(PixelAt(x, 60) == kBar || PixelAt(x, 60) == RGB(0, 0, 0)) << "no bar under x " << x;
     EXPECT_TRUE(PixelAt(x - 1, 60) == kBar || PixelAt(x + 1, 60) == kBar) << "no bar under x " << x;
     // Nothing lit far from the tone: at most its bar and the neighbours sharing its bin or block.
-    for (int px = 35; px < 35 + kPlotW; ++px)
-      if (std::abs(px - x) > 16) ASSERT_NE(PixelAt(px, 60), kBar) << "lit at x " << px << ", tone at " << x;
+    for (int px = 35; px < 35 + kPlotW; ++px) {
+      if (std::abs(px - x) > 16) {
+        ASSERT_NE(PixelAt(px, 60), kBar) << "lit at x " << px << ", tone at " << x;
+      }
+    }
   }
 }
 

@@ -140,7 +140,7 @@ class Cuts {
       Check(where, wnd, "value", text, Extent(font, text), CSize(client.Width() - 2, client.Height()));
       return;
     }
-    if (auto* button = dynamic_cast<CButton*>(wnd)) {
+    if (dynamic_cast<CButton*>(wnd) != nullptr) {
       if ((style & 0x0F) == BS_GROUPBOX) {
         // The caption stands in the top line's gap, a margin in from the left.
         Check(where, wnd, "group", text, Extent(font, text), CSize(client.Width() - 16, client.Height()));

@@ -568,8 +568,12 @@ class SlowBoxTest : public LinkedWindowTest {
   void LateTick() {
     env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
     const std::uint64_t now = boxsim::NowMicros();
-    if (tcp) EXPECT_TRUE(tcp->WaitDelivered(now));
-    if (pty) EXPECT_TRUE(pty->WaitDelivered(now));
+    if (tcp) {
+      EXPECT_TRUE(tcp->WaitDelivered(now));
+    }
+    if (pty) {
+      EXPECT_TRUE(pty->WaitDelivered(now));
+    }
     PumpUntil([] { return false; }, std::chrono::milliseconds(1));
   }
   bool LateTicksUntil(const std::function<bool()>& done, int maxTicks) {
