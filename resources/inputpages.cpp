@@ -33,18 +33,18 @@ void AddRow(DialogTemplate& t, const SliderRowIds& row, int x, int y, DWORD styl
 }
 
 // Slope list captions with their lists, each followed by its frequency row.
-void AddCrossover(DialogTemplate& t, const CrossoverIds& ids, int x, int y) {
-  // The slope selectors take the rest of the row: the slope names are long.
-  constexpr int kTypeCaptionWidth = 56, kTypeWidth = kRowWidth - kTypeCaptionWidth;
-  t.items.push_back(
-      PixelItem("Static", ids.hpTypeCaption, "高通类型", x, y + 2, kTypeCaptionWidth, 16, kText));
-  t.items.push_back(
-      PixelItem("Button", ids.hpCombo, "Bypass", x + kTypeCaptionWidth, y, kTypeWidth, 19, kPush));
+//
+// The slope selectors take the rest of the row: the slope names are long. A page with less room
+// on its right gives the captions less, `captionWidth`, and the selectors keep their width.
+constexpr int kTypeCaptionWidth = 56, kTypeWidth = kRowWidth - kTypeCaptionWidth;
+void AddCrossover(DialogTemplate& t, const CrossoverIds& ids, int x, int y,
+                  int captionWidth = kTypeCaptionWidth) {
+  t.items.push_back(PixelItem("Static", ids.hpTypeCaption, "高通类型", x, y + 2, captionWidth, 16, kText));
+  t.items.push_back(PixelItem("Button", ids.hpCombo, "Bypass", x + captionWidth, y, kTypeWidth, 19, kPush));
   AddRow(t, ids.hpFreq, x, y + 24);
+  t.items.push_back(PixelItem("Static", ids.lpTypeCaption, "低通类型", x, y + 64, captionWidth, 16, kText));
   t.items.push_back(
-      PixelItem("Static", ids.lpTypeCaption, "低通类型", x, y + 64, kTypeCaptionWidth, 16, kText));
-  t.items.push_back(
-      PixelItem("Button", ids.lpCombo, "Bypass", x + kTypeCaptionWidth, y + 62, kTypeWidth, 19, kPush));
+      PixelItem("Button", ids.lpCombo, "Bypass", x + captionWidth, y + 62, kTypeWidth, 19, kPush));
   AddRow(t, ids.lpFreq, x, y + 86);
 }
 
@@ -107,14 +107,15 @@ void AddMicPage(const MicIds& ids) {
 //
 // The effect page places this page at x 78, and its own buttons reach x 97: the band captions
 // start right of them. The polarity buttons take the 30-pixel width of their face, so the
-// crossover column starts right of that.
+// crossover column starts right of that, and its slope captions are narrower than elsewhere so
+// that the slope selectors end 12 pixels inside the page area, at x 870 here.
 void AddEffectChild(const EffectIds& ids, int cx) {
   DialogTemplate t = NewPage(ids.dialog, cx, 168);
   AddBandBlockItems(t, ids.bands, 20, 3);
   t.items.push_back(PixelItem("Static", ids.picture[0], "#237", 2, 0, 7, 220, kPicture));
   AddDivider(t, ids.picture[1], 492);
 
-  const int x1 = 500, x2 = 708;
+  const int x1 = 500, x2 = 706;
   for (int i = 0; i < 2; ++i) {
     AddRow(t, ids.level[i], x1, 2 + 32 * i);
     t.items.push_back(
@@ -123,7 +124,8 @@ void AddEffectChild(const EffectIds& ids, int cx) {
   for (int r = 0; r < ids.rowCount; ++r) AddRow(t, ids.rows[r], x1, 66 + 30 * r);
   t.items.push_back(PixelItem("Static", ids.heading, "", x2, 2, kRowWidth, 16, kText));
   t.items.push_back(PixelItem("Static", ids.hiddenLine, "", x2, 18, kRowWidth, 1, SS_LEFT));
-  AddCrossover(t, ids.crossover, x2, 24);
+  constexpr int kSlopeCaptionWidth = 50;
+  AddCrossover(t, ids.crossover, x2, 24, kSlopeCaptionWidth);
   RegisterDialogTemplate(t);
 }
 

@@ -1,8 +1,9 @@
-// Every caption, label, value and list text of every page, the bars, the tool strip and the
-// dialogs fits the control that shows it, in the font that control draws with, in both languages;
-// every spin a page shows can be clicked.
+// Every caption, label, value and list text of every page, the bars, the tool strip, the dialogs
+// and the link windows fits the control that shows it, in the font that control draws with, in both
+// languages; every spin a page shows can be clicked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,9 @@
 #include "controls/drawcurve.h"
 #include "controls/dropbtn.h"
 #include "controls/xpbutton.h"
+#include "link/connectdlg.h"
+#include "link/connectinfodlg.h"
+#include "link/updatedatadlg.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/edit.h"
@@ -184,10 +188,69 @@ TEST_P(CaptionsTest, EveryTextFitsItsControl) {
   cuts.Walk(unlock->m_hWnd, "panel-lock dialog");
   unlock->DestroyWindow();
 
+  // The link windows: the two wait pop-ups the main window keeps, and the connection search with
+  // each stage's status as the search shows it in turn (a serial port by its longest COM name).
+  cuts.Walk(dlg->m_pConnectInfoDlg->m_hWnd, "connect wait pop-up");
+  cuts.Walk(dlg->m_pUpdateDlg->m_hWnd, "update wait pop-up");
+  CConnectDlg search(dlg.get());
+  ASSERT_TRUE(search.Create(CConnectDlg::IDD, dlg.get()));
+  for (const CString& status : {g_UIText[13][28], g_UIText[13][17] + "COM255", g_UIText[13][18]}) {
+    search.GetDlgItem(IDC_CONNECT_STATUS)->SetWindowText(status);
+    cuts.Walk(search.m_hWnd, "connection search");
+  }
+  search.DestroyWindow();
+
   std::ostringstream all;
   for (const std::string& cut : cuts.Found()) all << "\n  " << cut;
   EXPECT_TRUE(cuts.Found().empty()) << cuts.Found().size() << " texts do not fit:" << all.str();
   CZorbelApp::LoadTexts(FALSE);
+}
+
+// Every selector ends inside the page area, clear of its right border, wherever its page stands:
+// a child page may reach past the page area and be cut by it.
+void SelectorsEndInside(HWND h, const CRect& area, std::vector<std::string>& found) {
+  constexpr int kRightBorder = 12;
+  if (auto* combo = dynamic_cast<CComboxBtn*>(CWnd::FromHandlePermanent(h))) {
+    CRect r;
+    combo->GetWindowRect(&r);
+    if (r.right > area.right - kRightBorder) {
+      std::ostringstream out;
+      out << "selector " << combo->GetDlgCtrlID() << " ends " << r.right - (area.right - kRightBorder)
+          << " pixels into the right border";
+      found.push_back(out.str());
+    }
+  }
+  for (HWND child : zorbel::ui::ChildWindows(h)) SelectorsEndInside(child, area, found);
+}
+
+TEST_F(MainWindowTest, SlopeSelectorsEndInsideThePageArea) {
+  OpenWindow();
+  CreatePagesNow();
+  Run(200000);
+  // The pages of the page area are the widest pages of the main window.
+  std::vector<CRect> areas;
+  std::vector<HWND> pages;
+  int widest = 0;
+  for (HWND child : zorbel::ui::ChildWindows(dlg->m_hWnd)) {
+    auto* page = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child));
+    if (page == nullptr) continue;
+    CRect area;
+    page->GetWindowRect(&area);
+    areas.push_back(area);
+    pages.push_back(child);
+    widest = std::max(widest, area.Width());
+  }
+  std::vector<std::string> found;
+  int measured = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (areas[i].Width() != widest) continue;
+    ++measured;
+    SelectorsEndInside(pages[i], areas[i], found);
+  }
+  EXPECT_GT(measured, 5);
+  std::ostringstream all;
+  for (const std::string& line : found) all << "\n  " << line;
+  EXPECT_TRUE(found.empty()) << all.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTextTables, CaptionsTest, ::testing::Values(false, true),
