@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/msg/internal/msginternal.h"
@@ -192,6 +193,23 @@ void MouseLeftDisplay() {
   CheckLeave(nullptr);
   const HWND capture = GetCapture();
   (void)capture;
+}
+
+namespace {
+HWND g_focusWhenDeactivated = nullptr;  // UI thread only
+}  // namespace
+
+void Deactivated() {
+  const HWND focus = GetFocus();
+  if (!focus) return;
+  g_focusWhenDeactivated = focus;
+  SetFocus(nullptr);
+}
+
+void Reactivated() {
+  const HWND focus = std::exchange(g_focusWhenDeactivated, nullptr);
+  if (focus && !GetFocus() && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
+    SetFocus(focus);
 }
 
 void Key(UINT vk, bool down) {

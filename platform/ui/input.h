@@ -22,6 +22,11 @@ void MouseButton(POINT screen, UINT button, bool down);
 void MouseWheel(POINT screen, int delta);
 // The pointer left every window of the program.
 void MouseLeftDisplay();
+// The keyboard focus went to another program: the program is deactivated, its focus window
+// loses the focus (WM_KILLFOCUS, no window gets it). When the program has the keyboard focus
+// again and no window took the layer's focus meanwhile, that window gets it back.
+void Deactivated();
+void Reactivated();
 void Key(UINT vk, bool down);
 void Char(UINT codePoint);
 

@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
 #include "tests/gui/xvfb.h"
+#include "tests/gui/xwindow.h"
 
 using namespace guitest;
 
@@ -211,16 +212,21 @@ class NoticePage : public PageWindow {
   }
 };
 
+// A shown page window with a selector on it, its list closed.
+void ShowSelector(NoticePage& page, CComboxBtn& combo) {
+  ASSERT_TRUE(
+      page.CreateEx(0, nullptr, "selector", WS_POPUP | WS_VISIBLE, 60, 60, 300, 240, nullptr, nullptr));
+  ASSERT_TRUE(combo.Create("x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(20, 20, 90, 39), &page, 400));
+  SetUpSelector(combo, &page, 1842);
+  Pump(300, [] { return false; });
+}
+
 // On a real display the list is a window of its own: it opens, follows the mouse, picks with one
 // notice, and a click on the button while it is open closes it.
 TEST_F(OnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
   NoticePage page;
-  ASSERT_TRUE(
-      page.CreateEx(0, nullptr, "selector", WS_POPUP | WS_VISIBLE, 60, 60, 300, 240, nullptr, nullptr));
   CComboxBtn combo;
-  ASSERT_TRUE(combo.Create("x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(20, 20, 90, 39), &page, 400));
-  SetUpSelector(combo, &page, 1842);
-  Pump(300, [] { return false; });
+  ASSERT_NO_FATAL_FAILURE(ShowSelector(page, combo));
 
   auto at = [](CWnd& w, CPoint p) {
     ::ClientToScreen(w.m_hWnd, &p);
@@ -262,6 +268,63 @@ TEST_F(OnXvfb, ASelectorOpensPicksAndClosesOnARealDisplay) {
   EXPECT_FALSE(drop.IsWindowVisible());
 
   page.DestroyWindow();
+}
+
+// An open list closes without a pick when another program takes the keyboard focus, not when the
+// focus moves between the program's own windows; the window that had the focus gets it back when
+// the program does.
+TEST_F(OnXvfb, ASelectorClosesWhenAnotherProgramTakesTheFocus) {
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, 420, 60, 100, 80, nullptr, nullptr));
+  Pump(300, [] { return false; });
+  const XTarget otherX = NewestShownXWindow();
+  ASSERT_NE(otherX.window, 0u);
+  NoticePage page;
+  CComboxBtn combo;
+  ASSERT_NO_FATAL_FAILURE(ShowSelector(page, combo));
+  const XTarget pageX = NewestShownXWindow();
+  ForeignWindow foreign(server.Display());
+
+  CPoint button(30, 28), empty(200, 200);
+  ::ClientToScreen(page.m_hWnd, &button);
+  ::ClientToScreen(page.m_hWnd, &empty);
+  zorbel::ui::MouseMove(button);
+  zorbel::ui::MouseButton(button, VK_LBUTTON, true);
+  zorbel::ui::MouseButton(button, VK_LBUTTON, false);
+  Pump(300, [] { return false; });
+  CDropWnd& drop = *combo.GetDropWnd();
+  ASSERT_TRUE(drop.IsWindowVisible());
+
+  GiveFocus(otherX);
+  Pump(400, [] { return false; });
+  EXPECT_TRUE(drop.IsWindowVisible()) << "a focus move between our own windows closed the list";
+
+  ASSERT_TRUE(foreign.TakeFocus());
+  Pump(2000, [&] { return !drop.IsWindowVisible(); });
+  EXPECT_FALSE(drop.IsWindowVisible());
+  Pump(200, [] { return false; });
+  EXPECT_TRUE(page.picks.empty());
+  CString caption;
+  combo.GetWindowText(caption);
+  EXPECT_STREQ(caption, "Bypass");
+
+  // A press on the page gives it the focus; away and back, it has it again.
+  GiveFocus(pageX);
+  Pump(300, [] { return false; });
+  zorbel::ui::MouseMove(empty);
+  zorbel::ui::MouseButton(empty, VK_LBUTTON, true);
+  zorbel::ui::MouseButton(empty, VK_LBUTTON, false);
+  Pump(100, [] { return false; });
+  ASSERT_EQ(::GetFocus(), page.m_hWnd);
+  ASSERT_TRUE(foreign.TakeFocus());
+  Pump(2000, [] { return ::GetFocus() == nullptr; });
+  EXPECT_EQ(::GetFocus(), nullptr);
+  GiveFocus(pageX);
+  Pump(2000, [&] { return ::GetFocus() == page.m_hWnd; });
+  EXPECT_EQ(::GetFocus(), page.m_hWnd);
+
+  page.DestroyWindow();
+  other.DestroyWindow();
 }
 
 }  // namespace

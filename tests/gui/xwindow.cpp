@@ -30,8 +30,34 @@ void SendEventAndFocus(const XTarget& target) {
   event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   XSendEvent(display, target.window, False, NoEventMask, &event);
+  GiveFocus(target);
+}
+
+void GiveFocus(const XTarget& target) {
+  auto* display = static_cast<Display*>(target.display);
   XSetInputFocus(display, target.window, RevertToNone, CurrentTime);
   XSync(display, False);
+}
+
+ForeignWindow::ForeignWindow(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  m_target.display = d;
+  m_target.window = XCreateSimpleWindow(d, DefaultRootWindow(d), 700, 500, 80, 60, 0, 0, 0);
+  XSelectInput(d, m_target.window, StructureNotifyMask);
+  XMapWindow(d, m_target.window);
+  for (XEvent e; XWindowEvent(d, m_target.window, StructureNotifyMask, &e), e.type != MapNotify;) {
+  }
+}
+
+ForeignWindow::~ForeignWindow() {
+  if (m_target.display) XCloseDisplay(static_cast<Display*>(m_target.display));
+}
+
+bool ForeignWindow::TakeFocus() {
+  if (!m_target.display) return false;
+  GiveFocus(m_target);
+  return true;
 }
 
 }  // namespace guitest

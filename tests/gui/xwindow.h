@@ -2,6 +2,8 @@
 // Xlib's macros clash with our names).
 #pragma once
 
+#include <string>
+
 namespace guitest {
 
 struct XTarget {
@@ -14,5 +16,20 @@ XTarget NewestShownXWindow();
 // Sends `target` an event and gives it the input focus, then waits until the server has answered
 // both: an error about either reaches the program's error handler before this returns.
 void SendEventAndFocus(const XTarget& target);
+// Gives `target` the input focus and waits until the server has done it.
+void GiveFocus(const XTarget& target);
+
+// A plain window of another X client on `display`, mapped; TakeFocus gives it the input focus.
+class ForeignWindow {
+ public:
+  explicit ForeignWindow(const std::string& display);
+  ~ForeignWindow();
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+  bool TakeFocus();
+
+ private:
+  XTarget m_target;
+};
 
 }  // namespace guitest

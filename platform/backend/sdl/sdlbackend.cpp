@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/sdl/x11.h"
 #include "platform/core/trace.h"
@@ -459,6 +460,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       Handle(ev);
       any = true;
     }
+    if (m_focusMoved) CheckActivation();
     return any;
   }
 
@@ -545,9 +547,29 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       case SDL_WINDOWEVENT_LEAVE:
         if (!::GetCapture()) ui::MouseLeftDisplay();
         break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focusMoved = true;
+        break;
       default:
         break;
     }
+  }
+
+  // SDL reports the keyboard focus per window, and without a window manager also as the pointer
+  // moves between our own windows; only the X server tells whether it left all of them.
+  void CheckActivation() {
+    m_focusMoved = false;
+    std::vector<SDL_Window*> shown;
+    for (const auto& [h, w] : m_windows)
+      if (w.window && w.shown) shown.push_back(w.window);
+    const bool active = HoldsKeyboardFocus(shown);
+    if (active == m_active) return;
+    m_active = active;
+    if (active)
+      ui::Reactivated();
+    else
+      ui::Deactivated();
   }
 
   std::thread::id m_uiThread;
@@ -561,6 +583,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
   std::map<HCURSOR, SDL_Cursor*> m_ownCursors;
   POINT m_pointer{0, 0};
+  bool m_focusMoved = false;
+  bool m_active = true;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
 #include "platform/core/trace.h"
 
 namespace zorbel::sdl {
@@ -34,6 +36,45 @@ int X11ConnectionFd(SDL_Window* window) {
 }
 
 void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }
+
+bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows) {
+  std::vector<::Window> ours;
+  ::Display* display = nullptr;
+  for (SDL_Window* w : windows) {
+    ::Window x = None;
+    if (::Display* d = DisplayOf(w, &x)) {
+      display = d;
+      ours.push_back(x);
+    }
+  }
+  if (!display) return false;
+  const auto isOurs = [&](::Window w) { return std::find(ours.begin(), ours.end(), w) != ours.end(); };
+  ::Window focus = None;
+  int revert = RevertToNone;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None) return false;
+  if (focus == PointerRoot) {
+    // Down the windows under the pointer.
+    ::Window w = DefaultRootWindow(display), root = None, child = None;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    while (XQueryPointer(display, w, &root, &child, &rx, &ry, &x, &y, &mask) && child != None) {
+      if (isOurs(child)) return true;
+      w = child;
+    }
+    return false;
+  }
+  // Up from the focus window to the root.
+  for (::Window w = focus; w != None;) {
+    if (isOurs(w)) return true;
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    w = parent == root ? None : parent;
+  }
+  return false;
+}
 
 void ShowSdlWindow(SDL_Window* window, bool activate) {
   ::Window xwindow = None;

@@ -2,6 +2,8 @@
 // Xlib's macros clash with our names).
 #pragma once
 
+#include <vector>
+
 struct SDL_Window;
 
 namespace zorbel::sdl {
@@ -17,5 +19,9 @@ int X11ConnectionFd(SDL_Window* window);
 // to a window no longer viewable) is traced and the program goes on; Xlib's own handler would end
 // the program. A lost connection to the X server stays fatal.
 void KeepGoingOnXErrors();
+
+// Whether the X keyboard focus is in one of `windows` (or a window inside one); with the focus
+// following the pointer, whether the pointer is over one of them. False for an empty list.
+bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows);
 
 }  // namespace zorbel::sdl
