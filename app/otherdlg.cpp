@@ -16,10 +16,12 @@
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "model/questionanswers.h"
+#include "model/viewtable.h"
 #include "pages/input/echodlg.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"
+#include "pages/input/micpage.h"
 #include "pages/input/musicdlg.h"
 #include "pages/input/recordscoredlg.h"
 #include "pages/input/reverbdlg.h"
@@ -43,134 +45,119 @@ constexpr short kBandPeak = 1, kGainZero = 120, kQDefault = 16, kSlopeDefault = 
 // Text table group of the strip's captions, and its items.
 constexpr int kTextGroup = 4;
 
-// One EQ of the model with its bypass word, whatever the module class.
-struct EQObject {
-  CAudioEQModule* module = nullptr;
-  short (*get)(const CAudioEQModule*) = nullptr;
-  void (*set)(CAudioEQModule*, short) = nullptr;
-
-  explicit operator bool() const { return module != nullptr; }
-  short Bypass() const { return module ? get(module) : 0; }
-  void SetBypass(short v) const {
-    if (module) set(module, v);
-  }
-};
-
-template <class M>
-EQObject Of(M* m) {
-  return {m, [](const CAudioEQModule* p) { return static_cast<const M*>(p)->GetEQBypass(); },
-          [](CAudioEQModule* p, short v) { static_cast<M*>(p)->SetEQBypass(v); }};
-}
-
 CAudioData& Doc() { return *GetLinkApp()->m_pAudioData; }
 CAudioMusicData* Music(int ch) { return Doc().GetMusicData(ch); }
 
 // The EQ the strip's bypass and reset act on for the page shown (the current channel).
-EQObject CurrentEQ(int page) {
-  CAudioData& d = Doc();
-  switch (page) {
-    case 0:
-      return Of(d.GetMusicData(g_CurMusicChannel));
-    case 2:
-    case 3:
-      return Of(d.GetMICData(g_CurMicChannel));
-    case 4:
-      return g_CurEffectPage == 2 ? Of(&d.m_ReverbData) : Of(d.GetEchoData(g_CurEffectPage));
-    case 5:
-      return Of(d.GetMainOutData(g_CurMainOutChannel));
-    case 6:
-      return Of(d.GetAroundData(g_CurAroundChannel));
-    case 7:
-      return Of(d.GetCenData(g_CurCenChannel));
-    case 8:
-      return Of(d.GetSubData(g_CurSubChannel));
-    case 9:
-      return Of(&d.m_RecordScoreData);
-    case 12:
-      // Below level 2 the hidden pages container shows nothing, so it offers no EQ either.
-      if (g_HiddenAccessLevel < 2) return {};
-      if (g_CurHidePage == 0) return Of(&d.m_HideMusicData);
-      if (g_CurHidePage == 1 || g_CurHidePage == 2) return Of(d.GetHideMICData(g_CurHidePage - 1));
-      return {};
-    default:
-      return {};
-  }
+struct PageEQ {
+  const ViewRoute* route = nullptr;
+  int channel = 0;
+
+  explicit operator bool() const { return route != nullptr; }
+  short Bypass() const { return route ? route->Bypass(Doc(), channel) : 0; }
+};
+
+PageEQ CurrentEQ(int page) {
+  PageEQ eq;
+  eq.route = ShownRoute(page, &eq.channel);
+  return eq;
 }
 
-bool IsOutputPage(int page) { return page >= 5 && page <= 8; }
+const ViewPageRow& Row(int page) {
+  static const ViewPageRow kNoPage = {};
+  const ViewPageRow* row = PageRow(page);
+  return row ? *row : kNoPage;
+}
+
+bool IsOutputPage(int page) { return Row(page).IsOutput(); }
 // Main output and surround: the pages with a left and a right side.
-bool IsSidedOutputPage(int page) { return page == 5 || page == 6; }
+bool IsSidedOutputPage(int page) { return Row(page).IsSidedOutput(); }
 
-// The output page's window (pages 5 to 8).
-CDialog* OutputPage(int page) { return IsOutputPage(page) ? CSwitchChDlg::PageWindow(page) : nullptr; }
-
-int& OutputChannel(int page) {
-  switch (page) {
-    case 5:
-      return g_CurMainOutChannel;
-    case 6:
-      return g_CurAroundChannel;
-    case 7:
-      return g_CurCenChannel;
-    default:
-      return g_CurSubChannel;
-  }
+// The output page's window.
+COutputPage* OutputPage(int page) {
+  return IsOutputPage(page) ? dynamic_cast<COutputPage*>(CSwitchChDlg::PageWindow(page)) : nullptr;
 }
+
+int& OutputChannel(int page) { return *Row(page).outputChannel; }
 
 void RefreshOutputPage(int page) {
-  const int ch = OutputChannel(page);
-  switch (page) {
-    case 5:
-      if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(ch);
-      break;
-    case 6:
-      if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(ch);
-      break;
-    case 7:
-      if (g_pCenDlg) g_pCenDlg->RefreshFromData(ch);
-      break;
-    case 8:
-      if (g_pSubDlg) g_pSubDlg->RefreshFromData(ch);
-      break;
-    default:
-      break;
-  }
+  if (COutputPage* w = OutputPage(page)) w->RefreshFromData(OutputChannel(page));
 }
 
 void SelectOutputChannel(int page) {
-  const int ch = OutputChannel(page);
-  switch (page) {
-    case 5:
-      if (g_pMainOutDlg) g_pMainOutDlg->SelectChannel(ch);
-      break;
-    case 6:
-      if (g_pAroundDlg) g_pAroundDlg->SelectChannel(ch);
-      break;
-    case 7:
-      if (g_pCenDlg) g_pCenDlg->SelectChannel(ch);
-      break;
-    case 8:
-      if (g_pSubDlg) g_pSubDlg->SelectChannel(ch);
-      break;
-    default:
-      break;
-  }
+  if (COutputPage* w = OutputPage(page)) w->SelectChannel(OutputChannel(page));
 }
+
+// What the strip asks of each page after its EQ was reset or bypassed: the page's own refresh,
+// and after a reset whether the graph is pointed at the page's route again (band 0 selected).
+struct StripPage {
+  void (*afterReset)();
+  bool graphAfterReset;
+  void (*afterBypass)();
+};
+
+void SelectMusic() {
+  if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
+}
+void SelectMic(CMicPage* page, int channel) {
+  if (page && g_CurMicChannel == channel) page->SelectChannel(channel);
+}
+void ShowEffect() {
+  if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage();
+}
+void SelectOutput() { SelectOutputChannel(g_CurPage); }
+void RefreshRecordScore() {
+  if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshEQ();
+}
+void ShowHidden() {
+  if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
+}
+
+// clang-format off
+const StripPage kStripPages[kViewPages] = {
+    {SelectMusic, true, SelectMusic},
+    {[] { g_CurRouteKind = kRouteDynamicEQ; if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr},
+    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+     [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }},
+    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+     [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }},
+    {ShowEffect, false,
+     [] {
+       if (!g_pEffectDlg) return;
+       if (g_CurEffectPage == 2 && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
+       if (g_CurEffectPage != 2 && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(g_CurEffectPage);
+     }},
+    {SelectOutput, true, SelectOutput},
+    {SelectOutput, true, SelectOutput},
+    {SelectOutput, true, SelectOutput},
+    {SelectOutput, true, SelectOutput},
+    {RefreshRecordScore, true, RefreshRecordScore},
+    {nullptr, false, nullptr},
+    {nullptr, false, nullptr},
+    {ShowHidden, true,
+     [] {
+       if (!g_pHideDlg) return;
+       if (g_CurHidePage == 0) g_pHideDlg->m_HideMusicDlg.RefreshFromData();
+       if (g_CurHidePage == 1) g_pHideDlg->m_HideMicADlg.RefreshFromData();
+       if (g_CurHidePage == 2) g_pHideDlg->m_HideMicBDlg.RefreshFromData();
+     }},
+};
+// clang-format on
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
-  g_CurRouteKind = page;
+  g_CurRouteKind = Row(page).route;
   if (graph) graph->m_bOutputEditable = editable;
   if (CDialog* w = OutputPage(page); w && w->GetSafeHwnd()) w->EnableWindow(editable);
 }
 
 // Every band of an EQ back to its default, without raising a band flag: the box resets its own
 // copy from the reset packet.
-void ResetBands(CAudioEQModule* module, const double* defaults, int defaultCount) {
-  if (!module) return;
+void ResetBands(CModuleCurve& bands, const double* defaults, int defaultCount) {
+  const int count = static_cast<int>(bands.m_EQ.GetSize());
   // The crossover's high-pass and low-pass filters come last and keep their settings.
-  for (int i = 0; i < module->GetFilterCount() && i < defaultCount; ++i) {
-    CFilter* f = module->GetFilter(i);
+  for (int i = 0; i < count && i < defaultCount; ++i) {
+    CFilter* f = bands.m_EQ.GetFilter(i);
     if (!f || !f->IsEQBand()) continue;
     f->SetType(kBandPeak);
     f->SetFreqIndex(static_cast<short>(FreqToIndex(defaults[i])));
@@ -184,12 +171,7 @@ void ResetBands(CAudioEQModule* module, const double* defaults, int defaultCount
     f->UpdateQ();
     f->UpdateSlope();
   }
-  module->UpdateCurve();
-}
-
-template <size_t N>
-void ResetBands(CAudioEQModule* module, const double (&defaults)[N]) {
-  ResetBands(module, defaults, static_cast<int>(N));
+  bands.UpdateCurve();
 }
 
 }  // namespace
@@ -251,24 +233,8 @@ void COtherDlg::SetTexts() {
   m_btnDancing.SetWindowText(t[3]);
   m_btnEqReset.SetWindowText(t[15]);
   m_btnEqBypass.SetWindowText(t[16]);
-  int left = -1;  // the caption item of Left; Right takes the next one
-  switch (g_CurPage) {
-    case 0:
-      left = 7;
-      break;
-    case 2:
-    case 3:
-      left = 9;
-      break;
-    case 5:
-      left = 11;
-      break;
-    case 6:
-      left = 13;
-      break;
-    default:
-      return;  // the side buttons keep their captions
-  }
+  const int left = Row(g_CurPage).sideCaption;  // the caption item of Left; Right takes the next one
+  if (left < 0) return;                         // the side buttons keep their captions
   m_btnSync.SetWindowText(t[6]);
   m_btnLeft.SetWindowText(t[left]);
   m_btnRight.SetWindowText(t[left + 1]);
@@ -280,11 +246,12 @@ void COtherDlg::UpdateButtons() {
   m_btnCapture.ShowWindow(SW_SHOW);
 
   const int page = g_CurPage;
-  BOOL sides = page == 0 || page == 2 || page == 3 || IsSidedOutputPage(page);
-  if (g_LRIndependent) sides = page == 2 || page == 3;
-  const BOOL outputs = IsOutputPage(page);
-  const BOOL reset = page >= 0 && page <= 9;
-  const BOOL pass = reset && page != 1;
+  const ViewPageRow& row = Row(page);
+  const BOOL sides =
+      row.sides == StripSides::kAlways || (row.sides == StripSides::kLinkable && !g_LRIndependent);
+  const BOOL outputs = row.outputMode;
+  const BOOL reset = row.eq == StripEQ::kReset || row.eq == StripEQ::kResetBypass;
+  const BOOL pass = row.eq == StripEQ::kResetBypass;
   for (CXPButton* b : {&m_btnSync, &m_btnLeft, &m_btnRight}) b->ShowWindow(sides ? SW_SHOW : SW_HIDE);
   for (CXPButton* b : {&m_btnManual, &m_btnAuto, &m_btnSinging, &m_btnDancing})
     b->ShowWindow(outputs ? SW_SHOW : SW_HIDE);
@@ -300,49 +267,27 @@ void COtherDlg::UpdateButtons() {
   g_OutputGroup = music0->GetOutputGroup();
   g_MicLink = Doc().GetMICData(0)->GetMicLink();
 
-  switch (page) {
-    case 0:
-      ShowSideOfChannel(g_MusicLink, g_CurMusicChannel);
-      ShowBypassBoth(music0->GetEQBypass());
-      break;
-    case 1:
-      ShowStripButton(&m_btnEqReset, kAvailableColor, m_btnEqReset.GetCheck());
-      break;
-    case 2:
-    case 3:
-      ShowSideOfChannel(g_MicLink, g_CurMicChannel);
-      ShowBypassBoth(CurrentEQ(page).Bypass());
-      break;
-    case 4:
-    case 9:
-      ShowBypassBoth(CurrentEQ(page).Bypass());
-      break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-      if (!g_ManualMode) {
-        ShowAutoMode();
-        ApplyOutputMode(page, FALSE, m_pDrawCurve);
-        break;
-      }
-      if (IsSidedOutputPage(page))
-        ShowSideOfChannel(page == 5 ? g_MainOutLink : g_AroundLink, OutputChannel(page) >= 2 ? 1 : 0);
-      ShowStripButton(&m_btnManual, kOnColor, TRUE);
-      ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
-      ShowGroup();
-      ShowBypassBoth(CurrentEQ(page).Bypass());
-      break;
-    case 12: {
-      const EQObject eq = CurrentEQ(page);
-      m_btnEqReset.ShowWindow(eq ? SW_SHOW : SW_HIDE);
-      m_btnEqBypass.ShowWindow(eq ? SW_SHOW : SW_HIDE);
-      if (eq) ShowBypassBoth(eq.Bypass());
-      break;
-    }
-    default:
-      break;
+  const PageEQ eq = CurrentEQ(page);
+  if (row.eq == StripEQ::kWhileShown) {
+    m_btnEqReset.ShowWindow(eq ? SW_SHOW : SW_HIDE);
+    m_btnEqBypass.ShowWindow(eq ? SW_SHOW : SW_HIDE);
   }
+  if (row.eq == StripEQ::kReset) ShowStripButton(&m_btnEqReset, kAvailableColor, m_btnEqReset.GetCheck());
+  if (row.eq == StripEQ::kNone || (row.eq == StripEQ::kWhileShown && !eq)) return;
+  if (row.IsOutput() && !g_ManualMode) {
+    ShowAutoMode();
+    ApplyOutputMode(page, FALSE, m_pDrawCurve);
+    return;
+  }
+  if (row.sides == StripSides::kAlways || (row.sides == StripSides::kLinkable && !row.IsOutput()))
+    ShowSideOfChannel(*row.link, eq.channel);
+  if (row.IsOutput()) {
+    if (row.IsSidedOutput()) ShowSideOfChannel(*row.link, OutputChannel(page) >= 2 ? 1 : 0);
+    ShowStripButton(&m_btnManual, kOnColor, TRUE);
+    ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
+    ShowGroup();
+  }
+  if (row.eq != StripEQ::kReset) ShowBypassBoth(eq.Bypass());
 }
 
 void COtherDlg::ShowSide(int side) {
@@ -456,7 +401,7 @@ void COtherDlg::PressSide(int side) {
   const bool sync = side == 0;
   const int channel = side == 2 ? 1 : 0;
   switch (page) {
-    case 0:
+    case kPageMusic:
       g_MusicLink = sync;
       if (sync) {
         d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
@@ -466,13 +411,13 @@ void COtherDlg::PressSide(int side) {
       } else {
         g_CurMusicChannel = channel;
       }
-      g_CurRouteKind = 0;
+      g_CurRouteKind = kRouteMusic;
       if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
       Music(0)->SetMusicLink(sync);
       if (!sync) ShowBypassPass(Music(0)->GetEQBypass());
       break;
-    case 2:
-    case 3:
+    case kPageMicA:
+    case kPageMicB:
       g_MicLink = sync;
       if (sync) {
         d.GetMICData(1)->CopyFrom(d.GetMICData(0));
@@ -483,10 +428,10 @@ void COtherDlg::PressSide(int side) {
       d.GetMICData(0)->SetMicLink(sync);
       if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
       break;
-    case 5:
-    case 6: {
-      const bool main = page == 5;
-      (main ? g_MainOutLink : g_AroundLink) = sync;
+    case kPageMainOut:
+    case kPageAround: {
+      const bool main = page == kPageMainOut;
+      *Row(page).link = sync;
       if (sync) {
         for (int ch = 0; ch < 2; ++ch) {
           if (main) {
@@ -501,7 +446,7 @@ void COtherDlg::PressSide(int side) {
         (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
       }
       if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
-      g_CurRouteKind = page;
+      g_CurRouteKind = Row(page).route;
       RefreshOutputPage(page);
       if (main)
         Music(0)->SetMainOutLink(sync);
@@ -524,8 +469,7 @@ void COtherDlg::OnManual() {
   Music(0)->SetManualMode(1);
   ShowStripButton(&m_btnManual, kOnColor, TRUE);
   ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
-  if (IsSidedOutputPage(page))
-    ShowSideOfChannel(page == 5 ? g_MainOutLink : g_AroundLink, OutputChannel(page) >= 2 ? 1 : 0);
+  if (IsSidedOutputPage(page)) ShowSideOfChannel(*Row(page).link, OutputChannel(page) >= 2 ? 1 : 0);
   ShowGroup();
   ShowStripButton(&m_btnEqReset, kAvailableColor, FALSE);
   ShowStripButton(&m_btnEqBypass, kAvailableColor, CurrentEQ(page).Bypass() != 0);
@@ -553,9 +497,9 @@ void COtherDlg::PressGroup(int group) {
   const int page = g_CurPage;
   if (!IsOutputPage(page) || !m_pAudioData) return;
   g_OutputGroup = group;
-  if (page == 5) {
+  if (page == kPageMainOut) {
     g_CurMainOutChannel = g_MainOutLink || g_MainOutLeft ? group : group + 2;
-  } else if (page == 6) {
+  } else if (page == kPageAround) {
     g_CurAroundChannel = g_AroundLink || g_AroundLeft ? group : group + 2;
   } else {
     OutputChannel(page) = group;
@@ -577,86 +521,30 @@ BOOL COtherDlg::ConfirmReset() {
 
 void COtherDlg::OnEqReset() {
   const int page = g_CurPage;
-  if (!m_pAudioData || page == 10 || page == 11) return;
-  if (const EQObject eq = CurrentEQ(page); eq && eq.Bypass() == 1) return;
-  if (IsOutputPage(page) && !g_ManualMode) return;
+  const ViewPageRow& row = Row(page);
+  if (!m_pAudioData || row.eq == StripEQ::kNone) return;
+  const PageEQ eq = CurrentEQ(page);
+  if (eq && eq.Bypass() == 1) return;
+  if (row.IsOutput() && !g_ManualMode) return;
   if (!ConfirmReset()) return;
+  // No EQ below level 2, nor on the hidden system page.
+  if (!eq) return;
 
   CAudioData& d = Doc();
+  const ViewRoute& route = *eq.route;
+  int defaultCount = 0;
+  const double* defaults = GetDefaultEQFreqTable(route.kind, &defaultCount);
   std::vector<int> resets;
-  auto graph = [](int route, int ch) { zorbel::pages::PointGraph(route, route, ch, 0); };
-  switch (page) {
-    case 0:
-      ResetBands(d.GetMusicData(g_CurMusicChannel), g_MusicEQFreq);
-      if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-      graph(0, g_CurMusicChannel);
-      resets = {g_CurMusicChannel};
-      break;
-    case 1:
-      ResetBands(&d.m_DynamicEQData, g_DynamicEQFreq);
-      g_CurRouteKind = 1;
-      if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ();
-      resets = {2};
-      break;
-    case 2:
-    case 3:
-      for (int ch = 0; ch < 2; ++ch) {
-        if (!g_MicLink && ch != g_CurMicChannel) continue;
-        ResetBands(d.GetMICData(ch), g_MicEQFreq);
-        resets.push_back(3 + ch);
-      }
-      if (g_CurMicChannel == 0 && g_pMicADlg) g_pMicADlg->SelectChannel(0);
-      if (g_CurMicChannel == 1 && g_pMicBDlg) g_pMicBDlg->SelectChannel(1);
-      graph(2, g_CurMicChannel);
-      break;
-    case 4:
-      if (g_CurEffectPage == 2)
-        ResetBands(&d.m_ReverbData, g_ReverbEQFreq);
-      else
-        ResetBands(d.GetEchoData(g_CurEffectPage), g_EchoEQFreq);
-      if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage();
-      resets = {5 + g_CurEffectPage};
-      break;
-    case 5:
-    case 6:
-    case 7:
-    case 8: {
-      const int ch = OutputChannel(page);
-      const int pair = page <= 6 ? (ch < 2 ? 0 : 2) : ch;
-      for (int c = pair; c < pair + (page <= 6 ? 2 : 1); ++c) {
-        if (page == 5) ResetBands(d.GetMainOutData(c), g_MainOutEQFreq);
-        if (page == 6) ResetBands(d.GetAroundData(c), g_AroundEQFreq);
-        if (page == 7) ResetBands(d.GetCenData(c), g_CenEQFreq);
-        if (page == 8) ResetBands(d.GetSubData(c), g_SubEQFreq);
-      }
-      SelectOutputChannel(page);
-      graph(page, ch);
-      const int first[] = {8, 10, 12, 13};
-      resets = {first[page - 5] + (page <= 6 && ch >= 2 ? 1 : 0)};
-      break;
-    }
-    case 9:
-      ResetBands(&d.m_RecordScoreData, g_RecordScoreEQFreq);
-      if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshEQ();
-      graph(9, 0);
-      resets = {14};
-      break;
-    case 12:
-      if (!CurrentEQ(page)) return;  // no EQ below level 2, nor on the hidden system page
-      if (g_CurHidePage == 0) {
-        ResetBands(&d.m_HideMusicData, g_HideEQFreq);
-        if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
-        graph(12, 0);
-      } else {
-        ResetBands(d.GetHideMICData(g_CurHidePage - 1), g_HideEQFreq);
-        if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
-        graph(13, g_CurHidePage - 1);
-      }
-      resets = {15 + g_CurHidePage};
-      break;
-    default:
-      return;
+  for (int c = 0; c < route.channels; ++c) {
+    CAudioModule* module = route.Covers(eq.channel, c) ? route.Module(d, c) : nullptr;
+    if (!module) continue;
+    ResetBands(module->GetBandSet(route.set), defaults, defaultCount);
+    const int n = route.EQNumber(c);
+    if (resets.empty() || resets.back() != n) resets.push_back(n);
   }
+  const StripPage& strip = kStripPages[page];
+  if (strip.afterReset) strip.afterReset();
+  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, route.kind, eq.channel, 0);
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;
   for (int n : resets)
@@ -665,63 +553,15 @@ void COtherDlg::OnEqReset() {
 
 void COtherDlg::OnEqBypass() {
   const int page = g_CurPage;
-  if (!m_pAudioData) return;
-  CAudioData& d = Doc();
-  const EQObject eq = page == 0 ? Of(Music(0)) : CurrentEQ(page);
-  if (!eq || page == 1) return;
+  const ViewPageRow& row = Row(page);
+  if (!m_pAudioData || (row.eq != StripEQ::kResetBypass && row.eq != StripEQ::kWhileShown)) return;
+  const PageEQ eq = CurrentEQ(page);
+  if (!eq) return;
   const short value = eq.Bypass() == 0 ? 1 : 0;
   ShowBypassBoth(value);
-  switch (page) {
-    case 0:
-      Music(0)->SetEQBypass(value);
-      Music(1)->SetEQBypass(value);
-      g_CurRouteKind = 0;
-      if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-      break;
-    case 2:
-    case 3:
-      eq.SetBypass(value);
-      if (g_MicLink) d.GetMICData(1 - g_CurMicChannel)->SetEQBypass(value);
-      g_CurRouteKind = 2;
-      if (page == 2 && g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel);
-      if (page == 3 && g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel);
-      break;
-    case 4:
-      eq.SetBypass(value);
-      if (g_CurEffectPage == 2) {
-        g_CurRouteKind = 4;
-        if (g_pEffectDlg && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
-      } else {
-        g_CurRouteKind = 3;
-        if (g_pEffectDlg && g_pEffectDlg->m_pEchoDlg)
-          g_pEffectDlg->m_pEchoDlg->SelectChannel(g_CurEffectPage);
-      }
-      break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-      eq.SetBypass(value);
-      g_CurRouteKind = page;
-      SelectOutputChannel(page);
-      break;
-    case 9:
-      eq.SetBypass(value);
-      g_CurRouteKind = 9;
-      if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshEQ();
-      break;
-    case 12:
-      eq.SetBypass(value);
-      g_CurRouteKind = g_CurHidePage == 0 ? 12 : 13;
-      if (g_pHideDlg) {
-        if (g_CurHidePage == 0) g_pHideDlg->m_HideMusicDlg.RefreshFromData();
-        if (g_CurHidePage == 1) g_pHideDlg->m_HideMicADlg.RefreshFromData();
-        if (g_CurHidePage == 2) g_pHideDlg->m_HideMicBDlg.RefreshFromData();
-      }
-      break;
-    default:
-      break;
-  }
+  eq.route->SetBypass(Doc(), eq.channel, value);
+  g_CurRouteKind = eq.route->kind;
+  if (kStripPages[page].afterBypass) kStripPages[page].afterBypass();
 }
 
 void COtherDlg::ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked) {

@@ -44,93 +44,41 @@ constexpr int kStatusTextItem = 15, kAuxTextItem = 16, kConnectTextItem = 17, kL
 
 }  // namespace
 
-CDialog* CSwitchChDlg::PageWindow(int nPage) {
-  switch (nPage) {
-    case 0:
-      return g_pMusicDlg;
-    case 1:
-      return g_pDynamicEQDlg;
-    case 2:
-      return g_pMicADlg;
-    case 3:
-      return g_pMicBDlg;
-    case 4:
-      return g_pEffectDlg;
-    case 5:
-      return g_pMainOutDlg;
-    case 6:
-      return g_pAroundDlg;
-    case 7:
-      return g_pCenDlg;
-    case 8:
-      return g_pSubDlg;
-    case 9:
-      return g_pRecordScoreDlg;
-    case 10:
-      return g_pSoundEnhanceDlg;
-    default:
-      return nullptr;
-  }
-}
-
 namespace {
 
 void ShowPageWindow(CWnd* page, BOOL show) {
   if (page && page->GetSafeHwnd()) page->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-// Points the route at the page and refreshes it from the model; the route comes first, so the
-// page points the graph at it.
+// What the page bar does with each module page: its window, and its refresh from the model.
+struct ModulePage {
+  CDialog* (*window)();
+  void (*refresh)();
+};
+
+// clang-format off
+const ModulePage kModulePages[kPageBarPages] = {
+    {[]() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(g_CurMusicChannel); }},
+    {[]() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
+    {[]() -> CDialog* { return g_pMicADlg; },         [] { g_CurMicChannel = 0; if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
+    {[]() -> CDialog* { return g_pMicBDlg; },         [] { g_CurMicChannel = 1; if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
+    // The effect page sets the echo or the reverb route again, from the child it shows.
+    {[]() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
+    {[]() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(g_CurMainOutChannel); }},
+    {[]() -> CDialog* { return g_pAroundDlg; },       [] { if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(g_CurAroundChannel); }},
+    {[]() -> CDialog* { return g_pCenDlg; },          [] { if (g_pCenDlg) g_pCenDlg->RefreshFromData(g_CurCenChannel); }},
+    {[]() -> CDialog* { return g_pSubDlg; },          [] { if (g_pSubDlg) g_pSubDlg->RefreshFromData(g_CurSubChannel); }},
+    {[]() -> CDialog* { return g_pRecordScoreDlg; },  [] { if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData(); }},
+    {[]() -> CDialog* { return g_pSoundEnhanceDlg; }, [] { if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData(); }},
+};
+// clang-format on
+
+// Points the route at the page (the view table's page-bar route) and refreshes the page from the
+// model; the route comes first, so the page points the graph at it.
 void RefreshModulePage(int nPage) {
-  switch (nPage) {
-    case 0:
-      g_CurRouteKind = 0;
-      if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(g_CurMusicChannel);
-      break;
-    case 1:
-      g_CurRouteKind = 1;
-      if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData();
-      break;
-    case 2:
-      g_CurRouteKind = 2;
-      g_CurMicChannel = 0;
-      if (g_pMicADlg) g_pMicADlg->RefreshFromData();
-      break;
-    case 3:
-      g_CurRouteKind = 2;
-      g_CurMicChannel = 1;
-      if (g_pMicBDlg) g_pMicBDlg->RefreshFromData();
-      break;
-    case 4:
-      if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage();  // sets the echo or reverb route itself
-      break;
-    case 5:
-      g_CurRouteKind = 5;
-      if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(g_CurMainOutChannel);
-      break;
-    case 6:
-      g_CurRouteKind = 6;
-      if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(g_CurAroundChannel);
-      break;
-    case 7:
-      g_CurRouteKind = 7;
-      if (g_pCenDlg) g_pCenDlg->RefreshFromData(g_CurCenChannel);
-      break;
-    case 8:
-      g_CurRouteKind = 8;
-      if (g_pSubDlg) g_pSubDlg->RefreshFromData(g_CurSubChannel);
-      break;
-    case 9:
-      g_CurRouteKind = 9;
-      if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData();
-      break;
-    case 10:
-      g_CurRouteKind = 14;
-      if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData();
-      break;
-    default:
-      break;
-  }
+  if (nPage < 0 || nPage >= kPageBarPages) return;
+  g_CurRouteKind = g_ViewPages[nPage].route;
+  kModulePages[nPage].refresh();
 }
 
 bool BothAccessFlags() { return g_HiddenAccess1 && g_HiddenAccess2; }
@@ -141,18 +89,22 @@ void UpdateToolStrip() {
 
 }  // namespace
 
+CDialog* CSwitchChDlg::PageWindow(int nPage) {
+  return nPage >= 0 && nPage < kPageBarPages ? kModulePages[nPage].window() : nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CSwitchChDlg, CDialog)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 0, CSwitchChDlg::OnMusicPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 1, CSwitchChDlg::OnDynamicEqPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 2, CSwitchChDlg::OnMicAPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 3, CSwitchChDlg::OnMicBPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 4, CSwitchChDlg::OnEffectPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 5, CSwitchChDlg::OnMainOutPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 6, CSwitchChDlg::OnSurroundPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 7, CSwitchChDlg::OnCentrePage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 8, CSwitchChDlg::OnSubPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 9, CSwitchChDlg::OnRecordScorePage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + 10, CSwitchChDlg::OnSoundEnhancePage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMusic, CSwitchChDlg::OnMusicPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageDynamicEQ, CSwitchChDlg::OnDynamicEqPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMicA, CSwitchChDlg::OnMicAPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMicB, CSwitchChDlg::OnMicBPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageEffect, CSwitchChDlg::OnEffectPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMainOut, CSwitchChDlg::OnMainOutPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageAround, CSwitchChDlg::OnSurroundPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageCen, CSwitchChDlg::OnCentrePage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageSub, CSwitchChDlg::OnSubPage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageRecordScore, CSwitchChDlg::OnRecordScorePage)
+ON_BN_CLICKED(IDC_PAGE_FIRST + kPageSoundEnhance, CSwitchChDlg::OnSoundEnhancePage)
 ON_BN_CLICKED(IDC_AUX_PAGE, CSwitchChDlg::OnAuxPage)
 ON_BN_CLICKED(IDC_CONNECT, CSwitchChDlg::OnConnect)
 ON_STN_CLICKED(IDC_LINK_STATUS, CSwitchChDlg::OnStatusLabelClick)
@@ -208,20 +160,20 @@ void CSwitchChDlg::SetTexts() {
 void CSwitchChDlg::PressPage(int nPage) {
   g_CurPage = nPage;
   SelectPage(nPage);
-  g_SoundEnhancePage = nPage == 10 ? 1 : 0;
+  g_SoundEnhancePage = nPage == kPageSoundEnhance ? 1 : 0;
 }
 
-void CSwitchChDlg::OnMusicPage() { PressPage(0); }
-void CSwitchChDlg::OnDynamicEqPage() { PressPage(1); }
-void CSwitchChDlg::OnMicAPage() { PressPage(2); }
-void CSwitchChDlg::OnMicBPage() { PressPage(3); }
-void CSwitchChDlg::OnEffectPage() { PressPage(4); }
-void CSwitchChDlg::OnMainOutPage() { PressPage(5); }
-void CSwitchChDlg::OnSurroundPage() { PressPage(6); }
-void CSwitchChDlg::OnCentrePage() { PressPage(7); }
-void CSwitchChDlg::OnSubPage() { PressPage(8); }
-void CSwitchChDlg::OnRecordScorePage() { PressPage(9); }
-void CSwitchChDlg::OnSoundEnhancePage() { PressPage(10); }
+void CSwitchChDlg::OnMusicPage() { PressPage(kPageMusic); }
+void CSwitchChDlg::OnDynamicEqPage() { PressPage(kPageDynamicEQ); }
+void CSwitchChDlg::OnMicAPage() { PressPage(kPageMicA); }
+void CSwitchChDlg::OnMicBPage() { PressPage(kPageMicB); }
+void CSwitchChDlg::OnEffectPage() { PressPage(kPageEffect); }
+void CSwitchChDlg::OnMainOutPage() { PressPage(kPageMainOut); }
+void CSwitchChDlg::OnSurroundPage() { PressPage(kPageAround); }
+void CSwitchChDlg::OnCentrePage() { PressPage(kPageCen); }
+void CSwitchChDlg::OnSubPage() { PressPage(kPageSub); }
+void CSwitchChDlg::OnRecordScorePage() { PressPage(kPageRecordScore); }
+void CSwitchChDlg::OnSoundEnhancePage() { PressPage(kPageSoundEnhance); }
 
 void CSwitchChDlg::OnAuxPage() {
   g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
@@ -269,7 +221,7 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, both);
     ShowPageWindow(g_pHideDlg, FALSE);
     ShowPageWindow(g_pHideOneDlg, TRUE);
-    g_CurRouteKind = 14;
+    g_CurRouteKind = g_ViewPages[kPageAux].route;
     if (g_pHideOneDlg) g_pHideOneDlg->RefreshFromData();
     return;
   }
@@ -288,12 +240,12 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
   }
   ShowPageWindow(g_pHideDlg, TRUE);
   ShowPageWindow(g_pHideOneDlg, FALSE);
-  g_CurRouteKind = 16;
+  g_CurRouteKind = g_ViewPages[kPageHidden].route;
   if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();  // sets the route of the hidden page it shows
 }
 
 LRESULT CSwitchChDlg::OnSelectMicPage(WPARAM wParam, LPARAM) {
-  const int page = wParam == 1 ? 3 : 2;
+  const int page = wParam == 1 ? kPageMicB : kPageMicA;
   g_CurPage = page;
   SelectPage(page);
   return 0;

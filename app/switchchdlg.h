@@ -5,6 +5,7 @@
 
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
+#include "model/viewtable.h"
 #include "platform/ui/dialog.h"
 #include "resources/switchchdlg.h"
 
@@ -15,9 +16,10 @@ class CSwitchChDlg : public CDialog {
  public:
   enum { IDD = IDD_SWITCHCH };
   static constexpr int kPageButtons = IDC_PAGE_LAST - IDC_PAGE_FIRST + 1;
+  static_assert(kPageButtons == kPageBarPages, "one page bar button per module page");
   // Pages past the buttons: the hidden general page ("Aux") and the hidden pages ("Hide").
-  static constexpr int kAuxPage = 11;
-  static constexpr int kHiddenPages = 12;
+  static constexpr int kAuxPage = kPageAux;
+  static constexpr int kHiddenPages = kPageHidden;
   static constexpr UINT_PTR kConnectTimer = 16;
   static constexpr UINT kConnectTimerMs = 1000;
   // Ticks of the connect timer before the button takes input again.

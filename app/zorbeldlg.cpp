@@ -20,6 +20,7 @@
 #include "model/modefolder.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagepointers.h"
 #include "platform/core/trace.h"
@@ -235,7 +236,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.SetAudioData(m_pAudioData);
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
-  g_CurRouteKind = 0;
+  g_CurRouteKind = kRouteMusic;
   g_CurMusicChannel = 0;
   m_musicPage.RefreshFromData(0);
   RefreshVolumePanel();
@@ -321,7 +322,7 @@ void CZorbelDlg::CreatePages() {
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
-  g_CurRouteKind = 0;
+  g_CurRouteKind = kRouteMusic;
   m_graph.SetRouteType(kRouteMusic);
   m_graph.SetMusicChannel(0);
 

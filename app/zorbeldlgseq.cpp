@@ -11,6 +11,7 @@
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "platform/msg/msgbox.h"
 
 namespace {
@@ -29,54 +30,6 @@ constexpr int kWriteAllPopupMs = 5000;
 constexpr int kWriteAllMsPerPacket = 250;
 constexpr int kHiddenWritePopupMs = 1000;
 constexpr int kHiddenRecalledPopupMs = 200;
-
-// The band set a route channel number edits; null for a number no page owns.
-const CEQ* EQOfRoute(CAudioData& data, int route) {
-  switch (route) {
-    case 0:
-    case 1:
-      return &data.GetMusicData(route)->GetEQ();
-    case 2:
-      return &data.m_DynamicEQData.GetEQ();
-    case 3:
-    case 4:
-      return &data.GetMICData(route - 3)->GetEQ();
-    case 5:
-    case 6:
-      return &data.GetEchoData(route - 5)->GetEQ();
-    case 7:
-      return &data.m_ReverbData.GetEQ();
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-      return &data.GetMainOutData(route - 8)->GetEQ();
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return &data.GetAroundData(route - 12)->GetEQ();
-    case 16:
-    case 17:
-      return &data.GetCenData(route - 16)->GetEQ();
-    case 18:
-    case 19:
-      return &data.GetSubData(route - 18)->GetEQ();
-    case 20:
-      return &data.m_RecordScoreData.GetEQ();
-    case 21:
-      return &data.m_SoundEnhanceData.GetMusicEQ();
-    case 22:
-      return &data.m_HideMusicData.GetEQ();
-    case 23:
-    case 24:
-      return &data.GetHideMICData(route - 23)->GetEQ();
-    case 31:
-      return &data.m_SoundEnhanceData.GetMicEQ();
-    default:
-      return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -100,49 +53,64 @@ void Notify(Page& page, CurveNotice notice, int band) {
 }  // namespace
 
 void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
-  const int route = static_cast<int>(lParam);
-  const CEQ* eq = m_pAudioData ? EQOfRoute(*m_pAudioData, route) : nullptr;
-  if (eq == nullptr || !PagesCreated()) return;
-  if (wParam >= static_cast<WPARAM>(eq->GetSize())) return;
+  int ch = 0;
+  const ViewRoute* route = RouteOfNumber(static_cast<int>(lParam), &ch);
+  if (route == nullptr || m_pAudioData == nullptr || !PagesCreated()) return;
+  const CEQ& eq = route->Module(*m_pAudioData, ch)->GetBandSet(route->set).m_EQ;
+  if (wParam >= static_cast<WPARAM>(eq.GetSize())) return;
   const int band = static_cast<int>(wParam);
   const auto kind = static_cast<CurveNotice>(notice);
-  if (route <= 1)
-    Notify(m_musicPage, kind, band);
-  else if (route == 2)
-    Notify(m_dynamicEQPage, kind, band);
-  else if (route == 3)
-    Notify(m_micAPage, kind, band);
-  else if (route == 4)
-    Notify(m_micBPage, kind, band);
-  else if (route <= 6) {
-    if (m_effectPage.m_pEchoDlg) Notify(*m_effectPage.m_pEchoDlg, kind, band);
-  } else if (route == 7) {
-    if (m_effectPage.m_pReverbDlg) Notify(*m_effectPage.m_pReverbDlg, kind, band);
-  } else if (route <= 11)
-    Notify(m_mainOutPage, kind, band);
-  else if (route <= 15)
-    Notify(m_aroundPage, kind, band);
-  else if (route <= 17)
-    Notify(m_cenPage, kind, band);
-  else if (route <= 19)
-    Notify(m_subPage, kind, band);
-  else if (route == 20)
-    Notify(m_recordScorePage, kind, band);
-  else if (route == 21)
-    Notify(m_hideOnePage, kind, band);
-  else if (route == 22)
-    Notify(m_hidePages.m_HideMusicDlg, kind, band);
-  else if (route == 23)
-    Notify(m_hidePages.m_HideMicADlg, kind, band);
-  else if (route == 24)
-    Notify(m_hidePages.m_HideMicBDlg, kind, band);
-  else if (route == 31 && m_hideOnePage.GetSafeHwnd()) {
-    // The microphone half of the user EQ limits, which the hidden general page shows.
-    if (kind == CurveNotice::kMoved)
-      m_hideOnePage.UpdateMicFilterFromCurve(band);
-    else
-      m_hideOnePage.UpdateMicFilterQFromCurve(band);
-  }
+  // The page that owns each route's bands.
+  using Target = void (*)(CZorbelDlg&, int ch, CurveNotice, int band);
+  static const struct {
+    CurveRouteKind kind;
+    Target notify;
+  } kOwners[] = {
+      {kRouteMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_musicPage, k, b); }},
+      {kRouteDynamicEQ, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_dynamicEQPage, k, b); }},
+      {kRouteMic,
+       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
+         if (c == 0)
+           Notify(w.m_micAPage, k, b);
+         else
+           Notify(w.m_micBPage, k, b);
+       }},
+      {kRouteEcho,
+       [](CZorbelDlg& w, int, CurveNotice k, int b) {
+         if (w.m_effectPage.m_pEchoDlg) Notify(*w.m_effectPage.m_pEchoDlg, k, b);
+       }},
+      {kRouteReverb,
+       [](CZorbelDlg& w, int, CurveNotice k, int b) {
+         if (w.m_effectPage.m_pReverbDlg) Notify(*w.m_effectPage.m_pReverbDlg, k, b);
+       }},
+      {kRouteMainOut, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_mainOutPage, k, b); }},
+      {kRouteAround, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_aroundPage, k, b); }},
+      {kRouteCen, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_cenPage, k, b); }},
+      {kRouteSub, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_subPage, k, b); }},
+      {kRouteRecordScore,
+       [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_recordScorePage, k, b); }},
+      {kRouteUserMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_hideOnePage, k, b); }},
+      {kRouteUserMic,
+       [](CZorbelDlg& w, int, CurveNotice k, int b) {
+         // The microphone half of the user EQ limits, which the hidden general page shows.
+         if (w.m_hideOnePage.GetSafeHwnd() == nullptr) return;
+         if (k == CurveNotice::kMoved)
+           w.m_hideOnePage.UpdateMicFilterFromCurve(b);
+         else
+           w.m_hideOnePage.UpdateMicFilterQFromCurve(b);
+       }},
+      {kRouteHideMusic,
+       [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_hidePages.m_HideMusicDlg, k, b); }},
+      {kRouteHideMic,
+       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
+         if (c == 0)
+           Notify(w.m_hidePages.m_HideMicADlg, k, b);
+         else
+           Notify(w.m_hidePages.m_HideMicBDlg, k, b);
+       }},
+  };
+  for (const auto& owner : kOwners)
+    if (owner.kind == route->kind) owner.notify(*this, ch, kind, band);
 }
 
 LRESULT CZorbelDlg::OnCurveFilterMoved(WPARAM wParam, LPARAM lParam) {

@@ -58,9 +58,6 @@ constexpr int kGridFreqs[27] = {20,   30,   40,   50,   60,   70,   80,   90,   
 constexpr int kTipWidth = 130;
 constexpr int kTipHeight = 80;
 
-// The user EQ limits page: no handles and no selected band's tip there.
-constexpr int kSoundEnhancePage = 10;
-
 int Trunc(double v) {
   if (!(v == v)) return 0;
   if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -125,49 +122,10 @@ BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz) {
 
 // ---- Routes -------------------------------------------------------------------------------------
 
-struct CDrawCurve::RouteInfo {
-  int kind;
-  int base;         // route number of channel 0
-  int channels;     // channels the document holds
-  int set;          // band set of the data object
-  int bypassParam;  // the data object's EQ bypass parameter; -1: none
-  CAudioModule* (*pick)(CAudioData&, int);
-};
-
-const CDrawCurve::RouteInfo CDrawCurve::kRouteInfo[kRoutes] = {
-    {kRouteMusic, 0, 2, 0, CAudioMusicData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMusicData(ch); }},
-    {kRouteDynamicEQ, 2, 1, 0, -1, [](CAudioData& d, int) -> CAudioModule* { return &d.m_DynamicEQData; }},
-    {kRouteMic, 3, 2, 0, CAudioMICData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMICData(ch); }},
-    {kRouteEcho, 5, 2, 0, CAudioEchoData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetEchoData(ch); }},
-    {kRouteReverb, 7, 1, 0, CAudioReverbData::kEQBypass,
-     [](CAudioData& d, int) -> CAudioModule* { return &d.m_ReverbData; }},
-    {kRouteMainOut, 8, 4, 0, CAudioMainOutData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetMainOutData(ch); }},
-    {kRouteAround, 12, 4, 0, CAudioAroundData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetAroundData(ch); }},
-    {kRouteCen, 16, 2, 0, CAudioCenData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetCenData(ch); }},
-    {kRouteSub, 18, 2, 0, CAudioSubData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetSubData(ch); }},
-    {kRouteRecordScore, 20, 1, 0, CAudioRecordScoreData::kEQBypass,
-     [](CAudioData& d, int) -> CAudioModule* { return &d.m_RecordScoreData; }},
-    {kRouteUserMusic, 21, 1, 0, -1,
-     [](CAudioData& d, int) -> CAudioModule* { return &d.m_SoundEnhanceData; }},
-    {kRouteUserMic, 31, 1, 1, -1, [](CAudioData& d, int) -> CAudioModule* { return &d.m_SoundEnhanceData; }},
-    {kRouteHideMusic, 22, 1, 0, CAudioHideMusicData::kEQBypass,
-     [](CAudioData& d, int) -> CAudioModule* { return &d.m_HideMusicData; }},
-    {kRouteHideMic, 23, 2, 0, CAudioHideMICData::kEQBypass,
-     [](CAudioData& d, int ch) -> CAudioModule* { return d.GetHideMICData(ch); }},
-};
-
 int CDrawCurve::SlotOfKind(int nKind) {
   if (nKind == kRouteNone) return SlotOfKind(kRouteMusic);  // shows no curve but keeps music's bands
-  for (int s = 0; s < kRoutes; ++s)
-    if (kRouteInfo[s].kind == nKind) return s;
-  return -1;
+  const ViewRoute* row = RouteOfKind(nKind);
+  return row ? static_cast<int>(row - g_ViewRoutes) : -1;
 }
 
 // ---- Construction and set-up --------------------------------------------------------------------
@@ -260,13 +218,13 @@ void CDrawCurve::SetAudioData(CAudioData* pData) {
 }
 
 void CDrawCurve::BindRoute(int slot, int ch) {
-  const RouteInfo& r = kRouteInfo[slot];
+  const ViewRoute& r = g_ViewRoutes[slot];
   if (m_pAudioData == nullptr || ch < 0 || ch >= r.channels) {
     TRACE("CDrawCurve: route %d has no channel %d\n", r.kind, ch);
     return;
   }
   m_nRouteChannel[slot] = ch;
-  m_pRouteData[slot] = r.pick(*m_pAudioData, ch);
+  m_pRouteData[slot] = r.Module(*m_pAudioData, ch);
   m_pRouteEQ[slot] = &m_pRouteData[slot]->GetBandSet(r.set).m_EQ;
 }
 
@@ -290,28 +248,28 @@ void CDrawCurve::RecalcLayout() { Layout(); }
 
 // ---- Channel setters ----------------------------------------------------------------------------
 
-#define ZB_CHANNEL_SETTER(Name, Kind)           \
-  void CDrawCurve::Name(int ch) {               \
-    const int slot = SlotOfKind(Kind);          \
-    BindRoute(slot, ch);                        \
-    m_pCurFilter = nullptr;                     \
-    m_nIndexRoute = kRouteInfo[slot].base + ch; \
-  }
-ZB_CHANNEL_SETTER(SetMusicChannel, kRouteMusic)
-ZB_CHANNEL_SETTER(SetDynamicEQChannel, kRouteDynamicEQ)
-ZB_CHANNEL_SETTER(SetMicChannel, kRouteMic)
-ZB_CHANNEL_SETTER(SetEchoChannel, kRouteEcho)
-ZB_CHANNEL_SETTER(SetReverbChannel, kRouteReverb)
-ZB_CHANNEL_SETTER(SetMainOutChannel, kRouteMainOut)
-ZB_CHANNEL_SETTER(SetAroundChannel, kRouteAround)
-ZB_CHANNEL_SETTER(SetCenChannel, kRouteCen)
-ZB_CHANNEL_SETTER(SetSubChannel, kRouteSub)
-ZB_CHANNEL_SETTER(SetRecordScoreChannel, kRouteRecordScore)
-ZB_CHANNEL_SETTER(SetSoundEnhanceMusicChannel, kRouteUserMusic)
-ZB_CHANNEL_SETTER(SetSoundEnhanceMicChannel, kRouteUserMic)
-ZB_CHANNEL_SETTER(SetHideMusicChannel, kRouteHideMusic)
-ZB_CHANNEL_SETTER(SetHideMicChannel, kRouteHideMic)
-#undef ZB_CHANNEL_SETTER
+void CDrawCurve::SetRouteChannel(int nKind, int ch) {
+  const int slot = nKind == kRouteNone ? -1 : SlotOfKind(nKind);
+  if (slot < 0) return;
+  BindRoute(slot, ch);
+  m_pCurFilter = nullptr;
+  m_nIndexRoute = g_ViewRoutes[slot].base + ch;
+}
+
+void CDrawCurve::SetMusicChannel(int ch) { SetRouteChannel(kRouteMusic, ch); }
+void CDrawCurve::SetDynamicEQChannel(int ch) { SetRouteChannel(kRouteDynamicEQ, ch); }
+void CDrawCurve::SetMicChannel(int ch) { SetRouteChannel(kRouteMic, ch); }
+void CDrawCurve::SetEchoChannel(int ch) { SetRouteChannel(kRouteEcho, ch); }
+void CDrawCurve::SetReverbChannel(int ch) { SetRouteChannel(kRouteReverb, ch); }
+void CDrawCurve::SetMainOutChannel(int ch) { SetRouteChannel(kRouteMainOut, ch); }
+void CDrawCurve::SetAroundChannel(int ch) { SetRouteChannel(kRouteAround, ch); }
+void CDrawCurve::SetCenChannel(int ch) { SetRouteChannel(kRouteCen, ch); }
+void CDrawCurve::SetSubChannel(int ch) { SetRouteChannel(kRouteSub, ch); }
+void CDrawCurve::SetRecordScoreChannel(int ch) { SetRouteChannel(kRouteRecordScore, ch); }
+void CDrawCurve::SetSoundEnhanceMusicChannel(int ch) { SetRouteChannel(kRouteUserMusic, ch); }
+void CDrawCurve::SetSoundEnhanceMicChannel(int ch) { SetRouteChannel(kRouteUserMic, ch); }
+void CDrawCurve::SetHideMusicChannel(int ch) { SetRouteChannel(kRouteHideMusic, ch); }
+void CDrawCurve::SetHideMicChannel(int ch) { SetRouteChannel(kRouteHideMic, ch); }
 
 CEQ* CDrawCurve::GetRouteEQ(int nKind) const {
   const int slot = SlotOfKind(nKind);
@@ -324,7 +282,7 @@ int CDrawCurve::ValidSelection(const CEQ* pEQ) const {
 }
 
 BOOL CDrawCurve::IsBypassed(int slot) const {
-  const RouteInfo& r = kRouteInfo[slot];
+  const ViewRoute& r = g_ViewRoutes[slot];
   return r.bypassParam >= 0 && m_pRouteData[slot] && m_pRouteData[slot]->GetParam(r.bypassParam) != 0;
 }
 
@@ -421,47 +379,42 @@ void CDrawCurve::DrawCurve(int nSelFilterIndex) {
 
 int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
   CAudioModule* own = m_pRouteData[slot];
-  if (own == nullptr) return 0;
-  const int set = kRouteInfo[slot].set;
+  if (own == nullptr || m_nRouteType == kRouteNone) return 0;
+  const ViewRoute& r = g_ViewRoutes[slot];
   auto curveOf = [](CAudioModule* m, int s) -> const EQCurvePoint* {
     CModuleCurve& c = m->GetBandSet(s);
     c.UpdateCurve();
     return c.m_ptCurve;
   };
-  switch (m_nRouteType) {
-    case kRouteMainOut:
-    case kRouteAround:
-    case kRouteCen:
-    case kRouteSub: {
+  switch (r.layers) {
+    case RouteLayers::kOutputPair: {
       if (g_ManualMode == 0) {
-        layers[0] = {curveOf(own, set), kGrey};
+        layers[0] = {curveOf(own, r.set), kGrey};
         return 1;
       }
       // The pair of the output group: 0 with 1, 2 with 3; the current channel in front.
       const int ch = m_nRouteChannel[slot];
-      const RouteInfo& r = kRouteInfo[slot];
-      CAudioModule* partner = (ch ^ 1) < r.channels ? r.pick(*m_pAudioData, ch ^ 1) : nullptr;
-      CAudioModule* mine = r.pick(*m_pAudioData, ch);
+      CAudioModule* partner = (ch ^ 1) < r.channels ? r.Module(*m_pAudioData, ch ^ 1) : nullptr;
+      CAudioModule* mine = r.Module(*m_pAudioData, ch);
       const bool left = (ch & 1) == 0;
       int n = 0;
-      if (partner) layers[n++] = {curveOf(partner, set), left ? kFaintGreen : kFaintBlue};
-      layers[n++] = {curveOf(mine, set), left ? kBlue : kGreen};
+      if (partner) layers[n++] = {curveOf(partner, r.set), left ? kFaintGreen : kFaintBlue};
+      layers[n++] = {curveOf(mine, r.set), left ? kBlue : kGreen};
       return n;
     }
-    case kRouteUserMusic:
+    case RouteLayers::kUserMusic:
       layers[0] = {curveOf(own, 1), kFaintGreen};
       layers[1] = {curveOf(own, 0), kBlue};
       return 2;
-    case kRouteUserMic:
+    case RouteLayers::kUserMic:
       layers[0] = {curveOf(own, 0), kFaintBlue};
       layers[1] = {curveOf(own, 1), kGreen};
       return 2;
-    case kRouteNone:
-      return 0;
-    default:
-      layers[0] = {curveOf(own, set), kBlue};
-      return 1;
+    case RouteLayers::kSingle:
+      break;
   }
+  layers[0] = {curveOf(own, r.set), kBlue};
+  return 1;
 }
 
 void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
@@ -499,7 +452,7 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ) {
     DrawLayerLines(g, layers, count);
   }
   if (m_nRouteType != kRouteNone && IsBypassed(slot)) DrawBypassMark(dc);
-  if (g_CurRouteKind != kRouteNone && g_CurPage != kSoundEnhancePage) {
+  if (g_CurRouteKind != kRouteNone && g_CurPage != kPageSoundEnhance) {
     ClippedGraphics g(dc, m_rcPlot);
     DrawHandles(g, pEQ);
   }
@@ -634,31 +587,23 @@ void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
   pFilter->m_rcTip = best;
 }
 
-void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int /*slot*/) {
+void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int slot) {
   // A page without a curve shows no band.
   if (m_nRouteType == kRouteNone || g_CurRouteKind == kRouteNone) return;
   CFilter* f = nullptr;
   const int sel = ValidSelection(pEQ);
-  if (sel >= 0 && g_CurPage != kSoundEnhancePage)
+  if (sel >= 0 && g_CurPage != kPageSoundEnhance)
     f = pEQ->GetFilter(sel);
   else if (Holds(pEQ, m_pCurFilter))
     f = m_pCurFilter;
   if (f == nullptr) return;
 
   COLORREF colour = kTipBlue;
-  switch (m_nRouteType) {
-    case kRouteMainOut:
-    case kRouteAround:
-    case kRouteCen:
-    case kRouteSub:
-      colour = g_ManualMode == 0 ? kTipGrey : (g_OutputGroup == 1 ? kTipGreen : kTipBlue);
-      break;
-    case kRouteUserMic:
-      colour = kTipGreen;
-      break;
-    default:
-      break;
-  }
+  const RouteLayers layers = g_ViewRoutes[slot].layers;
+  if (layers == RouteLayers::kOutputPair)
+    colour = g_ManualMode == 0 ? kTipGrey : (g_OutputGroup == 1 ? kTipGreen : kTipBlue);
+  else if (layers == RouteLayers::kUserMic)
+    colour = kTipGreen;
   LayoutTip(f, pEQ);
   CRect r = f->m_rcTip;
   const int oldMode = dc.SetBkMode(TRANSPARENT);
@@ -752,28 +697,23 @@ void CDrawCurve::DrawSpectrum(CDC* pDC) {
 // ---- Mouse editing ------------------------------------------------------------------------------
 
 BOOL CDrawCurve::IsEditableKind() const {
-  return (m_nRouteType >= kRouteMusic && m_nRouteType <= kRouteRecordScore) ||
-         (m_nRouteType >= kRouteHideMusic && m_nRouteType <= kRouteUserMic);
+  return m_nRouteType != kRouteNone && SlotOfKind(m_nRouteType) >= 0;
 }
 
 BOOL CDrawCurve::IsEditingAllowed() const {
-  const int slot = SlotOfKind(m_nRouteType);
-  switch (m_nRouteType) {
-    case kRouteDynamicEQ:
+  const int slot = m_nRouteType == kRouteNone ? -1 : SlotOfKind(m_nRouteType);
+  if (slot < 0) return FALSE;
+  switch (g_ViewRoutes[slot].editing) {
+    case RouteEditing::kAlways:
       return TRUE;
-    case kRouteMainOut:
-    case kRouteAround:
-    case kRouteCen:
-    case kRouteSub:
+    case RouteEditing::kOutputMode:
       return m_bOutputEditable && !IsBypassed(slot);
-    case kRouteUserMusic:
-    case kRouteUserMic:
+    case RouteEditing::kUserLimits:
       return g_SoundEnhancePage == 0;
-    case kRouteNone:
-      return FALSE;
-    default:
-      return slot >= 0 && !IsBypassed(slot);
+    case RouteEditing::kUnlessBypassed:
+      break;
   }
+  return !IsBypassed(slot);
 }
 
 BOOL CDrawCurve::OnSetCursor(CWnd*, UINT, UINT) {

@@ -20,6 +20,7 @@
 
 #include "model/appmessages.h"  // the change notices
 #include "model/audiodata.h"
+#include "model/viewtable.h"  // route kinds and the route rows
 #include "platform/core/geometry.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/static.h"
@@ -30,25 +31,6 @@ class Graphics;
 }
 class CFilter;
 class CEQ;
-
-// Route kinds, shared with g_CurRouteKind.
-enum CurveRouteKind : int {
-  kRouteMusic = 0,
-  kRouteDynamicEQ = 1,
-  kRouteMic = 2,
-  kRouteEcho = 3,
-  kRouteReverb = 4,
-  kRouteMainOut = 5,
-  kRouteAround = 6,
-  kRouteCen = 7,
-  kRouteSub = 8,
-  kRouteRecordScore = 9,
-  kRouteHideMusic = 12,
-  kRouteHideMic = 13,
-  kRouteUserMusic = 14,
-  kRouteUserMic = 15,
-  kRouteNone = 18,
-};
 
 // The analyser value bin a bar stands for: the bin nearest its frequency, each bin being
 // 44100 / 8192 Hz wide; -1 for a bar past g_SpectrumFreqTable or a bin past `count`.
@@ -65,7 +47,7 @@ class CDrawCurve : public CStatic {
  public:
   static constexpr UINT_PTR kNoticeTimer = 30;
   static constexpr UINT kNoticeMs = 150;
-  static constexpr int kRoutes = 14;
+  static constexpr int kRoutes = kViewRoutes;
 
   CDrawCurve();
   ~CDrawCurve() override;
@@ -95,6 +77,8 @@ class CDrawCurve : public CStatic {
   void SetSoundEnhanceMicChannel(int ch);
   void SetHideMusicChannel(int ch);
   void SetHideMicChannel(int ch);
+  // The channel setter of route kind `nKind`; a kind without a route row is ignored.
+  void SetRouteChannel(int nKind, int ch);
 
   // The band set the route kind edits; null for kinds without one.
   CEQ* GetRouteEQ(int nKind) const;
@@ -164,12 +148,11 @@ class CDrawCurve : public CStatic {
   DECLARE_MESSAGE_MAP()
 
  private:
-  struct RouteInfo;
   struct Layer;
   struct Paint;
   struct Buffers;
 
-  static const RouteInfo kRouteInfo[kRoutes];
+  // The route row of a kind (the music row for kRouteNone, which keeps music's bands); -1: none.
   static int SlotOfKind(int nKind);
 
   void LoadHandCursor();

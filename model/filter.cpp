@@ -8,6 +8,7 @@
 
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "platform/core/trace.h"
 #include "platform/io/archive.h"
 
@@ -52,7 +53,7 @@ void CFilter::WriteCrossoverWord(int j, short value) {
 
 // Mic B follows mic A while the two are linked on the mic route; its own edits must not go out.
 BOOL CFilter::MicLinkHoldsFlag() const {
-  return g_CurRouteKind == 2 && m_nEQType == 2 && m_nChannel == 1 && g_MicLink == 1;
+  return g_CurRouteKind == kRouteMic && m_nEQType == kRouteMic && m_nChannel == 1 && g_MicLink == 1;
 }
 
 void CFilter::SetType(short type) {
@@ -298,8 +299,10 @@ BOOL CFilter::DragBand(CPoint pt) {
   m_dFreq = XToFreq(x, m_nPlotWidth);
   m_dGain = YToGain(y, m_nPlotHeight);
 
-  int row = g_CurRouteKind == 14 ? m_nIndex : (g_CurRouteKind == 15 ? 3 + m_nIndex : -1);
-  if ((g_CurRouteKind == 14 || g_CurRouteKind == 15) && row >= 0 && row < kUserLimitRows) {
+  int row =
+      g_CurRouteKind == kRouteUserMusic ? m_nIndex : (g_CurRouteKind == kRouteUserMic ? 3 + m_nIndex : -1);
+  if ((g_CurRouteKind == kRouteUserMusic || g_CurRouteKind == kRouteUserMic) && row >= 0 &&
+      row < kUserLimitRows) {
     float upper = g_ParamImage[kUserLimitBlock + 31 + 2 * row] * 0.2f - 24.0f;
     float lower = g_ParamImage[kUserLimitBlock + 32 + 2 * row] * 0.2f - 24.0f;
     if (m_dGain > upper)

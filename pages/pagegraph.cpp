@@ -9,52 +9,7 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
   CDrawCurve* graph = g_pDrawCurve;
   if (!graph) return;
   graph->SetRouteType(routeType);
-  switch (channelRoute) {
-    case 0:
-      graph->SetMusicChannel(channel);
-      break;
-    case 1:
-      graph->SetDynamicEQChannel(channel);
-      break;
-    case 2:
-      graph->SetMicChannel(channel);
-      break;
-    case 3:
-      graph->SetEchoChannel(channel);
-      break;
-    case 4:
-      graph->SetReverbChannel(channel);
-      break;
-    case 5:
-      graph->SetMainOutChannel(channel);
-      break;
-    case 6:
-      graph->SetAroundChannel(channel);
-      break;
-    case 7:
-      graph->SetCenChannel(channel);
-      break;
-    case 8:
-      graph->SetSubChannel(channel);
-      break;
-    case 9:
-      graph->SetRecordScoreChannel(channel);
-      break;
-    case 14:
-      graph->SetSoundEnhanceMusicChannel(channel);
-      break;
-    case 15:
-      graph->SetSoundEnhanceMicChannel(channel);
-      break;
-    case 12:
-      graph->SetHideMusicChannel(channel);
-      break;
-    case 13:
-      graph->SetHideMicChannel(channel);
-      break;
-    default:
-      break;
-  }
+  graph->SetRouteChannel(channelRoute, channel);
   graph->DrawCurve(selFilter);
 }
 

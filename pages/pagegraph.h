@@ -6,9 +6,7 @@
 namespace zorbel::pages {
 
 // Route type `routeType`, the channel `channel` of the EQ that route kind `channelRoute` names
-// (0 music, 1 dynamic EQ, 2 mic, 3 echo, 4 reverb, 5 main output, 6 surround, 7 centre,
-// 8 subwoofer, 9 recording output, 12 hidden music, 13 hidden mic, 14 music user EQ, 15 mic user
-// EQ), then a redraw with `selFilter` highlighted.
+// (a CurveRouteKind of model/viewtable.h), then a redraw with `selFilter` highlighted.
 void PointGraph(int routeType, int channelRoute, int channel, int selFilter);
 // Highlights filter `filter` of the current route and repaints the plot.
 void RedrawGraph(int filter);

@@ -1,6 +1,7 @@
 #include "pages/input/echodlg.h"
 
 #include "model/audiodata.h"
+#include "model/viewtable.h"
 
 using namespace zorbel::pages;
 using zorbel::resources::kEchoIds;
@@ -18,7 +19,7 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kEchoIds.polarity[0], CAudioEchoData::kEchoPolarity},
                                         {kEchoIds.polarity[1], CAudioEchoData::kDirectPolarity}};
 
-const InputPageLayout kLayout = EffectPageLayout(3, kEchoIds, kRows, 7, kPolarity);
+const InputPageLayout kLayout = EffectPageLayout(kRouteEcho, kEchoIds, kRows, 7, kPolarity);
 }  // namespace
 
 CEchoDlg::CEchoDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kEchoIds, 11, pParent) {}

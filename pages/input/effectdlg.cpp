@@ -2,12 +2,12 @@
 
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 
 using namespace zorbel::pages;
 
 namespace {
-constexpr int kRouteEcho = 3, kRouteReverb = 4;
 constexpr int kChildX = 78, kChildWidth = 945, kChildHeight = 220;
 constexpr UINT kButtonIds[3] = {zorbel::resources::IDC_EFFECT_ECHO_A, zorbel::resources::IDC_EFFECT_ECHO_B,
                                 zorbel::resources::IDC_EFFECT_REVERB};

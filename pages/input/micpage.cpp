@@ -2,6 +2,7 @@
 
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 
 using namespace zorbel::pages;
@@ -47,7 +48,8 @@ EQBandColumnsStyle MicBandStyle() {
 
 InputPageLayout MicLayout(const MicIds& ids, const std::array<ParamRow, kRowCount>& rows) {
   const SliderSkin skin{188, 187, 248, 247};
-  return {2, ids.bands, MicBandStyle(), ids.crossover, skin, 0, rows.data(), kRowCount, skin, nullptr, 0};
+  return {kRouteMic,   ids.bands, MicBandStyle(), ids.crossover, skin, 0,
+          rows.data(), kRowCount, skin,           nullptr,       0};
 }
 const InputPageLayout kMicALayout = MicLayout(kMicAIds, kMicARows);
 const InputPageLayout kMicBLayout = MicLayout(kMicBIds, kMicBRows);

@@ -2,6 +2,7 @@
 
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
 
@@ -32,7 +33,7 @@ EQBandColumnsStyle MusicBandStyle() {
 }
 
 const InputPageLayout kLayout = {
-    0,
+    kRouteMusic,
     kMusicIds.bands,
     MusicBandStyle(),
     kMusicIds.crossover,

@@ -1,6 +1,7 @@
 #include "pages/input/recordscoredlg.h"
 
 #include "model/audiodata.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 
 using namespace zorbel::pages;
@@ -38,7 +39,7 @@ EQBandColumnsStyle RecordBandStyle() {
 }
 
 const InputPageLayout kLayout = {
-    9,
+    kRouteRecordScore,
     kRecordScoreIds.bands,
     RecordBandStyle(),
     kRecordScoreIds.crossover,

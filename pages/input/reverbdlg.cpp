@@ -1,6 +1,7 @@
 #include "pages/input/reverbdlg.h"
 
 #include "model/audiodata.h"
+#include "model/viewtable.h"
 
 using namespace zorbel::pages;
 using zorbel::resources::kReverbIds;
@@ -15,7 +16,7 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kReverbIds.polarity[0], CAudioReverbData::kReverbPolarity},
                                         {kReverbIds.polarity[1], CAudioReverbData::kDirectPolarity}};
 
-const InputPageLayout kLayout = EffectPageLayout(4, kReverbIds, kRows, 4, kPolarity);
+const InputPageLayout kLayout = EffectPageLayout(kRouteReverb, kReverbIds, kRows, 4, kPolarity);
 }  // namespace
 
 CReverbDlg::CReverbDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kReverbIds, 12, pParent) {}

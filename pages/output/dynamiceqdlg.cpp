@@ -2,6 +2,7 @@
 
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
@@ -104,7 +105,7 @@ void CDynamicEQDlg::SetLanguageTexts() {
 }
 
 void CDynamicEQDlg::RefreshEQ() {
-  PointGraph(g_CurRouteKind, 1, 0, m_nSelBand);
+  PointGraph(g_CurRouteKind, kRouteDynamicEQ, 0, m_nSelBand);
   if (!m_pDynamicEQData) return;
   for (int b = 0; b < kBands; ++b) m_Bands.FillColumn(b, b);
 }

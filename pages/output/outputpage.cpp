@@ -6,6 +6,7 @@
 #include "controls/comboxbtn.h"
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
@@ -31,7 +32,7 @@ int LimiterParam(int row) { return CAudioOutputModule::kLimiterThreshold + row; 
 
 const OutputPageDesc g_MainOutPageDesc = {
     &zorbel::resources::kMainOutIds,
-    5,
+    kRouteMainOut,
     4,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetMainOutData(ch); },
     &g_MainOutLink,
@@ -46,7 +47,7 @@ const OutputPageDesc g_MainOutPageDesc = {
 
 const OutputPageDesc g_AroundPageDesc = {
     &zorbel::resources::kAroundIds,
-    6,
+    kRouteAround,
     4,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetAroundData(ch); },
     &g_AroundLink,
@@ -61,7 +62,7 @@ const OutputPageDesc g_AroundPageDesc = {
 
 const OutputPageDesc g_CenPageDesc = {
     &zorbel::resources::kCenIds,
-    7,
+    kRouteCen,
     2,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetCenData(ch); },
     nullptr,
@@ -76,7 +77,7 @@ const OutputPageDesc g_CenPageDesc = {
 
 const OutputPageDesc g_SubPageDesc = {
     &zorbel::resources::kSubIds,
-    8,
+    kRouteSub,
     2,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetSubData(ch); },
     nullptr,

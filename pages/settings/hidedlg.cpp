@@ -3,6 +3,7 @@
 #include "controls/drawcurve.h"
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
@@ -18,7 +19,6 @@ constexpr COLORREF kOtherText = RGB(89, 212, 228);
 constexpr COLORREF kBypassOnText = RGB(100, 255, 255);
 constexpr COLORREF kBypassOffText = RGB(160, 160, 160);
 constexpr int kSystemChild = 3;
-constexpr int kNoCurveRoute = 18;
 // Children's place in the container's client area, in pixels.
 constexpr int kChildX = 78, kChildWidth = 945, kChildHeight = 220;
 }  // namespace
@@ -103,14 +103,14 @@ void CHideDlg::ShowChild(int child, BOOL colours) {
 
 void CHideDlg::PointAndRefresh(int child) {
   if (CHideEQDlg* page = EQPage(child)) {
-    g_CurRouteKind = child == 0 ? 12 : 13;
+    g_CurRouteKind = child == 0 ? kRouteHideMusic : kRouteHideMic;
     // The page points the graph at its EQ as it refreshes.
     page->RefreshFromData();
     return;
   }
-  g_CurRouteKind = kNoCurveRoute;
+  g_CurRouteKind = kRouteNone;
   if (g_pDrawCurve) {
-    g_pDrawCurve->SetRouteType(kNoCurveRoute);
+    g_pDrawCurve->SetRouteType(kRouteNone);
     g_pDrawCurve->DrawCurve(0);
   }
   m_HideSystemSettingDlg.RefreshFromData();

@@ -2,6 +2,7 @@
 
 #include "model/audiodata.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
 #include "resources/hideeqdlg.h"
@@ -55,8 +56,8 @@ void CHideEQDlg::SetLanguageTexts() { m_Bands.SetLanguageTexts(); }
 
 void CHideEQDlg::RefreshFromData() {
   if (GetSafeHwnd() && IsWindowVisible())
-    PointGraph(g_CurRouteKind, m_nMicChannel < 0 ? 12 : 13, m_nMicChannel < 0 ? 0 : m_nMicChannel,
-               m_Bands.m_nSelBand);
+    PointGraph(g_CurRouteKind, m_nMicChannel < 0 ? kRouteHideMusic : kRouteHideMic,
+               m_nMicChannel < 0 ? 0 : m_nMicChannel, m_Bands.m_nSelBand);
   if (!m_pData) return;
   for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
 }

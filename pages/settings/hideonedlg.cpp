@@ -6,6 +6,7 @@
 #include "model/datadefine.h"
 #include "model/filter.h"
 #include "model/modelglobals.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
@@ -17,7 +18,6 @@ using namespace zorbel::pages;
 using namespace zorbel::resources;
 
 namespace {
-constexpr int kMusicRoute = 14, kMicRoute = 15;
 constexpr COLORREF kSwitchText = RGB(76, 123, 144);
 constexpr COLORREF kNoteText = RGB(255, 0, 0);
 
@@ -56,8 +56,8 @@ CFilter* CHideOneDlg::UserEQ::GetBandFilter(int band) {
 }
 
 void CHideOneDlg::UserEQ::SettleBandChannel() {
-  const int from = m_bMic ? kMusicRoute : kMicRoute;
-  const int to = m_bMic ? kMicRoute : kMusicRoute;
+  const int from = m_bMic ? kRouteUserMusic : kRouteUserMic;
+  const int to = m_bMic ? kRouteUserMic : kRouteUserMusic;
   if (g_CurRouteKind != from) return;
   g_CurRouteKind = to;
   PointGraph(to, to, 0, (m_bMic ? m_page.m_MicBands : m_page.m_MusicBands).m_nSelBand);
@@ -172,7 +172,8 @@ void CHideOneDlg::ShowInitVolume(int row, int value) {
 }
 
 void CHideOneDlg::RefreshFromData() {
-  if (GetSafeHwnd() && IsWindowVisible()) PointGraph(g_CurRouteKind, kMusicRoute, 0, m_MusicBands.m_nSelBand);
+  if (GetSafeHwnd() && IsWindowVisible())
+    PointGraph(g_CurRouteKind, kRouteUserMusic, 0, m_MusicBands.m_nSelBand);
   if (!m_pAudioData) return;
   for (int c = 0; c < kBands; ++c) {
     m_MusicBands.FillColumn(c, c);

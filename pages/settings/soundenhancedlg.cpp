@@ -7,6 +7,7 @@
 #include "model/filter.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
@@ -18,8 +19,6 @@ using namespace zorbel::resources;
 
 namespace {
 
-constexpr int kRouteMusicUserEQ = 14;
-constexpr int kRouteMicUserEQ = 15;
 // Spin ranges by column: maximum gain 0..12 dB, current -12..12 dB, maximum cut -12..0 dB.
 constexpr int kColumnMin[CSoundEnhanceDlg::kColumns] = {120, 60, 60};
 constexpr int kColumnMax[CSoundEnhanceDlg::kColumns] = {180, 180, 120};
@@ -150,16 +149,16 @@ void CSoundEnhanceDlg::SetLimit(int row, BOOL cut, int value) {
 
 void CSoundEnhanceDlg::SwitchUserEQ(int row) {
   CDrawCurve* graph = g_pDrawCurve;
-  if (IsMusicRow(row) && g_CurRouteKind == kRouteMicUserEQ) {
-    g_CurRouteKind = kRouteMusicUserEQ;
+  if (IsMusicRow(row) && g_CurRouteKind == kRouteUserMic) {
+    g_CurRouteKind = kRouteUserMusic;
     if (!graph) return;
-    graph->SetRouteType(kRouteMusicUserEQ);
+    graph->SetRouteType(kRouteUserMusic);
     graph->SetSoundEnhanceMusicChannel(0);
     graph->DrawCurve(m_nSelMusicBand);
-  } else if (!IsMusicRow(row) && g_CurRouteKind == kRouteMusicUserEQ) {
-    g_CurRouteKind = kRouteMicUserEQ;
+  } else if (!IsMusicRow(row) && g_CurRouteKind == kRouteUserMusic) {
+    g_CurRouteKind = kRouteUserMic;
     if (!graph) return;
-    graph->SetRouteType(kRouteMicUserEQ);
+    graph->SetRouteType(kRouteUserMic);
     graph->SetSoundEnhanceMicChannel(0);
     graph->DrawCurve(m_nSelMicBand);
   }

@@ -1,0 +1,138 @@
+#include "model/viewtable.h"
+
+#include "model/audiodata.h"
+#include "model/modelglobals.h"
+
+namespace {
+
+using Layers = RouteLayers;
+using Editing = RouteEditing;
+
+CAudioModule* Music(CAudioData& d, int ch) { return d.GetMusicData(ch); }
+CAudioModule* DynamicEQ(CAudioData& d, int) { return &d.m_DynamicEQData; }
+CAudioModule* Mic(CAudioData& d, int ch) { return d.GetMICData(ch); }
+CAudioModule* Echo(CAudioData& d, int ch) { return d.GetEchoData(ch); }
+CAudioModule* Reverb(CAudioData& d, int) { return &d.m_ReverbData; }
+CAudioModule* MainOut(CAudioData& d, int ch) { return d.GetMainOutData(ch); }
+CAudioModule* Around(CAudioData& d, int ch) { return d.GetAroundData(ch); }
+CAudioModule* Cen(CAudioData& d, int ch) { return d.GetCenData(ch); }
+CAudioModule* Sub(CAudioData& d, int ch) { return d.GetSubData(ch); }
+CAudioModule* RecordScore(CAudioData& d, int) { return &d.m_RecordScoreData; }
+CAudioModule* SoundEnhance(CAudioData& d, int) { return &d.m_SoundEnhanceData; }
+CAudioModule* HideMusic(CAudioData& d, int) { return &d.m_HideMusicData; }
+CAudioModule* HideMic(CAudioData& d, int ch) { return d.GetHideMICData(ch); }
+
+// The route and channel each page edits now.
+CurveRouteKind ShowsMusic(int* ch) { return *ch = g_CurMusicChannel, kRouteMusic; }
+CurveRouteKind ShowsDynamicEQ(int* ch) { return *ch = 0, kRouteDynamicEQ; }
+CurveRouteKind ShowsMic(int* ch) { return *ch = g_CurMicChannel, kRouteMic; }
+CurveRouteKind ShowsEffect(int* ch) {
+  if (g_CurEffectPage == 2) return *ch = 0, kRouteReverb;
+  return *ch = g_CurEffectPage, kRouteEcho;
+}
+CurveRouteKind ShowsMainOut(int* ch) { return *ch = g_CurMainOutChannel, kRouteMainOut; }
+CurveRouteKind ShowsAround(int* ch) { return *ch = g_CurAroundChannel, kRouteAround; }
+CurveRouteKind ShowsCen(int* ch) { return *ch = g_CurCenChannel, kRouteCen; }
+CurveRouteKind ShowsSub(int* ch) { return *ch = g_CurSubChannel, kRouteSub; }
+CurveRouteKind ShowsRecordScore(int* ch) { return *ch = 0, kRouteRecordScore; }
+// The user EQ limits pages: the tool strip's EQ buttons do not act there.
+CurveRouteKind ShowsNone(int* ch) { return *ch = 0, kRouteNone; }
+CurveRouteKind ShowsHidden(int* ch) {
+  *ch = 0;
+  // Below level 2 the container shows nothing; its fourth child is the hidden system page.
+  if (g_HiddenAccessLevel < 2) return kRouteNone;
+  if (g_CurHidePage == 0) return kRouteHideMusic;
+  if (g_CurHidePage == 1 || g_CurHidePage == 2) return *ch = g_CurHidePage - 1, kRouteHideMic;
+  return kRouteNone;
+}
+
+}  // namespace
+
+// clang-format off
+const ViewRoute g_ViewRoutes[kViewRoutes] = {
+//  kind               base ch set bypass                           module       eq  /eq reset link       shared
+    {kRouteMusic,        0, 2, 0, CAudioMusicData::kEQBypass,       Music,        0, 1, 1, nullptr,    true , Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteDynamicEQ,    2, 1, 0, -1,                               DynamicEQ,    2, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kAlways},
+    {kRouteMic,          3, 2, 0, CAudioMICData::kEQBypass,         Mic,          3, 1, 1, &g_MicLink, false, Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteEcho,         5, 2, 0, CAudioEchoData::kEQBypass,        Echo,         5, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteReverb,       7, 1, 0, CAudioReverbData::kEQBypass,      Reverb,       7, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteMainOut,      8, 4, 0, CAudioMainOutData::kEQBypass,     MainOut,      8, 2, 2, nullptr,    false, Layers::kOutputPair, Editing::kOutputMode},
+    {kRouteAround,      12, 4, 0, CAudioAroundData::kEQBypass,      Around,      10, 2, 2, nullptr,    false, Layers::kOutputPair, Editing::kOutputMode},
+    {kRouteCen,         16, 2, 0, CAudioCenData::kEQBypass,         Cen,         12, 2, 1, nullptr,    false, Layers::kOutputPair, Editing::kOutputMode},
+    {kRouteSub,         18, 2, 0, CAudioSubData::kEQBypass,         Sub,         13, 2, 1, nullptr,    false, Layers::kOutputPair, Editing::kOutputMode},
+    {kRouteRecordScore, 20, 1, 0, CAudioRecordScoreData::kEQBypass, RecordScore, 14, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteUserMusic,   21, 1, 0, -1,                               SoundEnhance, -1, 1, 1, nullptr,   false, Layers::kUserMusic,  Editing::kUserLimits},
+    {kRouteUserMic,     31, 1, 1, -1,                               SoundEnhance, -1, 1, 1, nullptr,   false, Layers::kUserMic,    Editing::kUserLimits},
+    {kRouteHideMusic,   22, 1, 0, CAudioHideMusicData::kEQBypass,   HideMusic,   15, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kUnlessBypassed},
+    {kRouteHideMic,     23, 2, 0, CAudioHideMICData::kEQBypass,     HideMic,     16, 1, 1, nullptr,    false, Layers::kSingle,     Editing::kUnlessBypassed},
+};
+
+const ViewPageRow g_ViewPages[kViewPages] = {
+//  page               route (page bar)   shown             output channel        link            caption sides                  output eq
+    {kPageMusic,        kRouteMusic,       ShowsMusic,       nullptr,              &g_MusicLink,   7,  StripSides::kLinkable, false, StripEQ::kResetBypass},
+    {kPageDynamicEQ,    kRouteDynamicEQ,   ShowsDynamicEQ,   nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kReset},
+    {kPageMicA,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass},
+    {kPageMicB,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass},
+    {kPageEffect,       kRouteEcho,        ShowsEffect,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass},
+    {kPageMainOut,      kRouteMainOut,     ShowsMainOut,     &g_CurMainOutChannel, &g_MainOutLink, 11, StripSides::kLinkable, true,  StripEQ::kResetBypass},
+    {kPageAround,       kRouteAround,      ShowsAround,      &g_CurAroundChannel,  &g_AroundLink,  13, StripSides::kLinkable, true,  StripEQ::kResetBypass},
+    {kPageCen,          kRouteCen,         ShowsCen,         &g_CurCenChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass},
+    {kPageSub,          kRouteSub,         ShowsSub,         &g_CurSubChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass},
+    {kPageRecordScore,  kRouteRecordScore, ShowsRecordScore, nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass},
+    {kPageSoundEnhance, kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone},
+    {kPageAux,          kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone},
+    {kPageHidden,       kRouteHiddenPages, ShowsHidden,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kWhileShown},
+};
+// clang-format on
+
+short ViewRoute::Bypass(CAudioData& data, int channel) const {
+  CAudioModule* m = bypassParam >= 0 ? Module(data, sharedBypass ? 0 : channel) : nullptr;
+  return m ? m->GetParam(bypassParam) : 0;
+}
+
+void ViewRoute::SetBypass(CAudioData& data, int channel, short value) const {
+  if (bypassParam < 0) return;
+  for (int c = 0; c < channels; ++c)
+    if (c == channel || sharedBypass || (link && *link != 0))
+      if (CAudioModule* m = Module(data, c)) m->SetParam(bypassParam, value);
+}
+
+bool ViewRoute::Covers(int channel, int other) const {
+  if (other == channel || (link && *link != 0)) return true;
+  const int first = channel / resetChannels * resetChannels;
+  return other >= first && other < first + resetChannels;
+}
+
+const ViewRoute* RouteOfKind(int kind) {
+  for (const ViewRoute& r : g_ViewRoutes)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
+const ViewRoute* RouteOfNumber(int number, int* channel) {
+  for (const ViewRoute& r : g_ViewRoutes)
+    if (number >= r.base && number < r.base + r.channels) {
+      if (channel) *channel = number - r.base;
+      return &r;
+    }
+  return nullptr;
+}
+
+const ViewRoute* RouteOfEQNumber(int eqNumber, int* channel) {
+  for (const ViewRoute& r : g_ViewRoutes)
+    if (r.eqBase >= 0 && eqNumber >= r.EQNumber(0) && eqNumber <= r.EQNumber(r.channels - 1)) {
+      if (channel) *channel = (eqNumber - r.eqBase) * r.channelsPerEQ;
+      return &r;
+    }
+  return nullptr;
+}
+
+const ViewPageRow* PageRow(int page) { return page >= 0 && page < kViewPages ? &g_ViewPages[page] : nullptr; }
+
+const ViewRoute* ShownRoute(int page, int* channel) {
+  const ViewPageRow* row = PageRow(page);
+  int ch = 0;
+  const ViewRoute* route = row ? RouteOfKind(row->shown(&ch)) : nullptr;
+  if (channel) *channel = ch;
+  return route;
+}
