@@ -1,5 +1,6 @@
 #include "app/otherdlg.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/barstyle.h"
@@ -88,12 +89,86 @@ void SelectOutputChannel(int page) {
   if (COutputPage* w = OutputPage(page)) w->SelectChannel(OutputChannel(page));
 }
 
-// What the strip asks of each page after its EQ was reset or bypassed: the page's own refresh,
-// and after a reset whether the graph is pointed at the page's route again (band 0 selected).
+// The side buttons of a pair: Sync (side 0) links it, Left (1) and Right (2) unlink it and show
+// that side. Each returns the bypass word the Bypass button shows after an unlink, if any.
+std::optional<short> PressMusicSide(int side) {
+  CAudioData& d = Doc();
+  const bool sync = side == 0;
+  g_MusicLink = sync;
+  if (sync) {
+    d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
+    d.GetMusicData(1)->UpdateCurve();
+    // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
+    g_CurMusicChannel = 0;
+  } else {
+    g_CurMusicChannel = side == 2 ? 1 : 0;
+  }
+  g_CurRouteKind = kRouteMusic;
+  if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
+  Music(0)->SetMusicLink(sync);
+  if (sync) return std::nullopt;
+  return Music(0)->GetEQBypass();
+}
+
+std::optional<short> PressMicSide(int side) {
+  CAudioData& d = Doc();
+  const bool sync = side == 0;
+  const int channel = side == 2 ? 1 : 0;
+  g_MicLink = sync;
+  if (sync) {
+    d.GetMICData(1)->CopyFrom(d.GetMICData(0));
+    d.GetMICData(1)->UpdateCurve();
+  } else {
+    g_CurMicChannel = channel;
+  }
+  d.GetMICData(0)->SetMicLink(sync);
+  if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
+  return std::nullopt;
+}
+
+// The right sides (channels 2, 3) of an output pair take the left sides' mix and bands.
+template <class M>
+void CopyLeftToRight(CAudioData& d, M* (CAudioData::*side)(int)) {
+  for (int ch = 0; ch < 2; ++ch) {
+    (d.*side)(ch + 2)->CopyFrom((d.*side)(ch));
+    (d.*side)(ch + 2)->UpdateCurve();
+  }
+}
+
+// Main output (`main`) or surround: the left sides 0 and 1 (groups), the right sides 2 and 3.
+std::optional<short> PressOutputSide(int side, bool main) {
+  CAudioData& d = Doc();
+  const int page = g_CurPage;
+  const ViewPageRow& row = Row(page);
+  const bool sync = side == 0;
+  *row.link = sync;
+  if (sync) {
+    if (main)
+      CopyLeftToRight(d, &CAudioData::GetMainOutData);
+    else
+      CopyLeftToRight(d, &CAudioData::GetAroundData);
+  } else {
+    (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
+  }
+  if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
+  g_CurRouteKind = row.route;
+  RefreshOutputPage(page);
+  if (main)
+    Music(0)->SetMainOutLink(sync);
+  else
+    Music(0)->SetAroundLink(sync);
+  if (sync) return std::nullopt;
+  return CurrentEQ(page).Bypass();
+}
+
+// What the strip asks of each page: after its EQ was reset or bypassed, the page's own refresh,
+// and after a reset whether the graph is pointed at the page's route again (band 0 selected);
+// what its side buttons do (null: nothing beyond their own look).
 struct StripPage {
   void (*afterReset)();
   bool graphAfterReset;
   void (*afterBypass)();
+  std::optional<short> (*pressSide)(int side);
 };
 
 void SelectMusic() {
@@ -115,32 +190,34 @@ void ShowHidden() {
 
 // clang-format off
 const StripPage kStripPages[kViewPages] = {
-    {SelectMusic, true, SelectMusic},
-    {[] { g_CurRouteKind = kRouteDynamicEQ; if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr},
+    {SelectMusic, true, SelectMusic, PressMusicSide},
+    {[] { g_CurRouteKind = kRouteDynamicEQ; if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
     {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
-     [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }},
+     [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
     {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
-     [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }},
+     [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
     {ShowEffect, false,
      [] {
+       int unit = 0;
+       const bool reverb = ShownRoute(kPageEffect, &unit)->kind == kRouteReverb;
        if (!g_pEffectDlg) return;
-       if (g_CurEffectPage == 2 && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
-       if (g_CurEffectPage != 2 && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(g_CurEffectPage);
-     }},
-    {SelectOutput, true, SelectOutput},
-    {SelectOutput, true, SelectOutput},
-    {SelectOutput, true, SelectOutput},
-    {SelectOutput, true, SelectOutput},
-    {RefreshRecordScore, true, RefreshRecordScore},
-    {nullptr, false, nullptr},
-    {nullptr, false, nullptr},
+       if (reverb && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
+       if (!reverb && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(unit);
+     }, nullptr},
+    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
+    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
+    {SelectOutput, true, SelectOutput, nullptr},
+    {SelectOutput, true, SelectOutput, nullptr},
+    {RefreshRecordScore, true, RefreshRecordScore, nullptr},
+    {nullptr, false, nullptr, nullptr},
+    {nullptr, false, nullptr, nullptr},
     {ShowHidden, true,
      [] {
        if (!g_pHideDlg) return;
        if (g_CurHidePage == 0) g_pHideDlg->m_HideMusicDlg.RefreshFromData();
        if (g_CurHidePage == 1) g_pHideDlg->m_HideMicADlg.RefreshFromData();
        if (g_CurHidePage == 2) g_pHideDlg->m_HideMicBDlg.RefreshFromData();
-     }},
+     }, nullptr},
 };
 // clang-format on
 
@@ -396,68 +473,8 @@ void COtherDlg::PressSide(int side) {
   const int page = g_CurPage;
   if (IsOutputPage(page) && !g_ManualMode) return;
   ShowSide(side);
-  if (!m_pAudioData) return;
-  CAudioData& d = Doc();
-  const bool sync = side == 0;
-  const int channel = side == 2 ? 1 : 0;
-  switch (page) {
-    case kPageMusic:
-      g_MusicLink = sync;
-      if (sync) {
-        d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
-        d.GetMusicData(1)->UpdateCurve();
-        // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
-        g_CurMusicChannel = 0;
-      } else {
-        g_CurMusicChannel = channel;
-      }
-      g_CurRouteKind = kRouteMusic;
-      if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-      Music(0)->SetMusicLink(sync);
-      if (!sync) ShowBypassPass(Music(0)->GetEQBypass());
-      break;
-    case kPageMicA:
-    case kPageMicB:
-      g_MicLink = sync;
-      if (sync) {
-        d.GetMICData(1)->CopyFrom(d.GetMICData(0));
-        d.GetMICData(1)->UpdateCurve();
-      } else {
-        g_CurMicChannel = channel;
-      }
-      d.GetMICData(0)->SetMicLink(sync);
-      if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
-      break;
-    case kPageMainOut:
-    case kPageAround: {
-      const bool main = page == kPageMainOut;
-      *Row(page).link = sync;
-      if (sync) {
-        for (int ch = 0; ch < 2; ++ch) {
-          if (main) {
-            d.GetMainOutData(ch + 2)->CopyFrom(d.GetMainOutData(ch));
-            d.GetMainOutData(ch + 2)->UpdateCurve();
-          } else {
-            d.GetAroundData(ch + 2)->CopyFrom(d.GetAroundData(ch));
-            d.GetAroundData(ch + 2)->UpdateCurve();
-          }
-        }
-      } else {
-        (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
-      }
-      if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
-      g_CurRouteKind = Row(page).route;
-      RefreshOutputPage(page);
-      if (main)
-        Music(0)->SetMainOutLink(sync);
-      else
-        Music(0)->SetAroundLink(sync);
-      if (!sync) ShowBypassPass(CurrentEQ(page).Bypass());
-      break;
-    }
-    default:
-      break;
-  }
+  if (!m_pAudioData || PageRow(page) == nullptr || !kStripPages[page].pressSide) return;
+  if (const std::optional<short> bypass = kStripPages[page].pressSide(side)) ShowBypassPass(*bypass);
 }
 
 // ---- Output mode and group ---------------------------------------------------------------------
