@@ -10,7 +10,6 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;
@@ -293,5 +292,5 @@ void CSoundEnhanceDlg::OnRecallMode() {
     return;
   m_pSystemData->SetCurrentHideMode(static_cast<short>(index));
   m_pSystemData->SetCurrentHideModeChanged(FALSE);
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, index + 1);
+  SendToMain(WM_RECALL_HIDDEN_MODE, 0, index + 1);
 }
