@@ -19,12 +19,12 @@
 #include "pages/output/dynamiceqdlg.h"
 #include "pages/output/mainoutdlg.h"
 #include "pages/output/subdlg.h"
+#include "pages/pagehost.h"
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/winapp.h"
 
 CXPButton* g_pAuxButton = nullptr;
 
@@ -278,9 +278,8 @@ LRESULT CSwitchChDlg::OnShowHiddenPages(WPARAM, LPARAM) {
 }
 
 void CSwitchChDlg::OnConnect() {
-  CWnd* main = AfxGetMainWnd();
   if (g_Connected) {
-    if (main) main->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
+    zorbel::pages::SendToMain(WM_REQUEST_DISCONNECT, 0, 0);
     SetTimer(kConnectTimer, kConnectTimerMs, nullptr);
     m_nTickCount = 0;
     m_btnConnect.EnableWindow(FALSE);
@@ -300,7 +299,7 @@ void CSwitchChDlg::OnConnect() {
   } else {
     g_LinkStage = 1;  // the search skips USB
   }
-  if (main) main->SendMessage(WM_START_CONNECT, 0, 0);
+  zorbel::pages::SendToMain(WM_START_CONNECT, 0, 0);
 }
 
 void CSwitchChDlg::OnTimer(UINT_PTR nIDEvent) {
@@ -315,7 +314,7 @@ void CSwitchChDlg::OnTimer(UINT_PTR nIDEvent) {
 void CSwitchChDlg::OnStatusLabelClick() {
   if (++m_nClickCount < 2) return;
   m_nClickCount = 0;
-  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+  zorbel::pages::SendToMain(WM_SHOW_CODE_ENTRY, 0, 0);
 }
 
 void CSwitchChDlg::OnPaint() { PaintBackground(*this, kBackColor); }

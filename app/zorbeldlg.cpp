@@ -496,6 +496,12 @@ void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
 
 void CZorbelDlg::SelectMusicPage() { m_pageBar.OnMusicPage(); }
 
+LRESULT CZorbelDlg::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(message, wParam, lParam);
+}
+
+CWnd* CZorbelDlg::GetToolStrip() { return &m_toolStrip; }
+
 void CZorbelDlg::ShowUnlockDialog() {
   // The window takes no input until the right code is in; one dialog at a time.
   EnableWindow(FALSE);

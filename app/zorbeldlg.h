@@ -108,6 +108,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   BOOL IsLinked() const override;
   BOOL IsSendQueueEmpty() const override;
   void ConnectWithNewAddress() override;
+  LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
+  CWnd* GetToolStrip() override;
   BOOL OpenSerial(const CString& portName);
   void ReadAllFromDevice();
   BOOL DisconnectSerial();

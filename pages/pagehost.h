@@ -1,10 +1,14 @@
-// What the settings pages need of the main window besides its private messages: the link state,
-// the send queue and a search that uses a changed address (questions go through AskQuestion). The main window
-// lives in a layer above the pages, so it registers itself here once it exists.
+// The one way from a page up to the main window. The main window lives in a layer above the pages,
+// so it registers itself here once it exists; a page asks the host for the link state, the send
+// queue, a search with a changed address, the main window's private messages and the tool strip
+// (questions go through AskQuestion). The page-pointer globals stay the main window's registry of
+// its pages; a page does not use them to go up or sideways.
 #pragma once
 
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
+
+class CWnd;
 
 class CPageHost {
  public:
@@ -16,12 +20,22 @@ class CPageHost {
   // Makes the search use a changed box address: while linked the link is closed through the
   // normal unlink first and the search follows it.
   virtual void ConnectWithNewAddress() = 0;
+  // Sends the main window one of its private messages (a mode recall, a write of the whole set);
+  // the main window has handled it when this returns.
+  virtual LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // The tool strip under the graph, whose EQ reset and bypass buttons the hidden pages steer.
+  virtual CWnd* GetToolStrip() = 0;
 };
 
 // Null until the main window registers (and in tests that run pages alone): no link then.
 void SetPageHost(CPageHost* host);
 CPageHost* GetPageHost();
 
+// The host's answers for a page, safe while no host is registered.
 namespace zorbel::pages {
 BOOL IsLinked();
+// The main window's answer; 0 with no host (the message goes nowhere).
+LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam);
+// Null with no host.
+CWnd* ToolStrip();
 }  // namespace zorbel::pages

@@ -1,5 +1,6 @@
-// The pages and bars the main window makes, published once its pages exist so that the page bar,
-// the tool strip and the pages reach one another. Null until then (and after the window is gone).
+// The pages and bars the main window makes, published once its pages exist so that the page bar
+// and the tool strip reach the pages. Null until then (and after the window is gone). The pages
+// themselves reach the main window and the bars only through their host (pages/pagehost.h).
 #pragma once
 
 class CWnd;
@@ -18,7 +19,7 @@ class CHideOneDlg;
 class CHideDlg;
 class CVolumeDlg;
 
-// The main window; pages send it their private messages.
+// The main window.
 extern CWnd* g_pMainDlg;
 extern CMusicDlg* g_pMusicDlg;
 extern CDynamicEQDlg* g_pDynamicEQDlg;
@@ -34,8 +35,7 @@ extern CSoundEnhanceDlg* g_pSoundEnhanceDlg;
 extern CHideOneDlg* g_pHideOneDlg;
 extern CHideDlg* g_pHideDlg;
 extern CVolumeDlg* g_pVolumeDlg;
-// The main window's "Hide" button, the tool strip and the page bar, as plain windows: the pages
-// only show, hide or message them.
+// The main window's "Hide" button, the tool strip and the page bar, as plain windows.
 extern CWnd* g_pHideButton;
 extern CWnd* g_pOtherDlg;
 extern CWnd* g_pSwitchChDlg;

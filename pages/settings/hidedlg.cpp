@@ -7,7 +7,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
-#include "pages/pagepointers.h"
+#include "pages/pagehost.h"
 #include "platform/gfx/dc.h"
 #include "resources/otherdlg.h"
 
@@ -117,7 +117,7 @@ void CHideDlg::PointAndRefresh(int child) {
 }
 
 void CHideDlg::ShowToolStripButtons(int child) {
-  CWnd* strip = g_pOtherDlg;
+  CWnd* strip = ToolStrip();
   if (!strip || !strip->GetSafeHwnd()) return;
   CWnd* reset = strip->GetDlgItem(IDC_EQ_RESET);
   auto* bypass = dynamic_cast<CXPButton*>(strip->GetDlgItem(IDC_EQ_BYPASS));

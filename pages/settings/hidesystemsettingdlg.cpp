@@ -7,7 +7,6 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "pages/settings/settingspanel.h"
 #include "platform/msg/msgbox.h"
 
@@ -94,7 +93,7 @@ void CHideSystemSettingDlg::OnRecallMode() {
   m_pSystemData->SetCurrentHideMode(static_cast<short>(index));
   // Recorded for the box's answer, not sent: the recall command carries the mode.
   m_pSystemData->SetCurrentHideModeChanged(FALSE);
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, index + 1);
+  SendToMain(WM_RECALL_HIDDEN_MODE, 0, index + 1);
 }
 
 void CHideSystemSettingDlg::OnSaveMode() {
@@ -110,5 +109,5 @@ void CHideSystemSettingDlg::OnSaveMode() {
 
 void CHideSystemSettingDlg::OnUploadModeFile() {
   if (!LoadChosenFile()) return;
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
+  SendToMain(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
 }

@@ -14,7 +14,6 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "pages/pageslider.h"
 #include "pages/settings/modelist.h"
 #include "platform/msg/msgbox.h"
@@ -244,7 +243,7 @@ void CMainControlDlg::RecallMode(int index) {
   if (g_ConfirmRecall != 1) return;
   g_CurModeIndex = index;
   ShowCurrentMode(index);
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, index + 1);
+  SendToMain(WM_RECALL_DEVICE_MODE, 0, index + 1);
 }
 
 void CMainControlDlg::ShowLock(int lock) {

@@ -11,7 +11,6 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;
@@ -292,5 +291,5 @@ void CSoundEnhanceDlg::OnRecallMode() {
     return;
   m_pSystemData->SetCurrentHideMode(static_cast<short>(index));
   m_pSystemData->SetCurrentHideModeChanged(FALSE);
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_HIDDEN_MODE, 0, index + 1);
+  SendToMain(WM_RECALL_HIDDEN_MODE, 0, index + 1);
 }

@@ -10,7 +10,6 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "pages/pageslider.h"
 #include "platform/msg/msgbox.h"
 #include "resources/settingsids.h"
@@ -151,7 +150,7 @@ void CSystemSettingDlg::OnRecallMode() {
   m_pSystemData->SetCurrentMode(static_cast<short>(index));
   // A save that has not gone out yet would store the recalled mode's settings under its name.
   m_pSystemData->SetSaveModeChanged(FALSE);
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_RECALL_DEVICE_MODE, 0, index + 1);
+  SendToMain(WM_RECALL_DEVICE_MODE, 0, index + 1);
 }
 
 void CSystemSettingDlg::OnSaveMode() {
@@ -175,5 +174,5 @@ void CSystemSettingDlg::OnUploadModeFile() {
   g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;
   g_OutputGroup = ValidOutputGroup(m_pAudioData->GetMusicData(0)->GetOutputGroup());
   ShowOutputGroupChannels();
-  if (g_pMainDlg) g_pMainDlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  SendToMain(WM_UPLOAD_ALL_PARAMS, 0, 0);
 }

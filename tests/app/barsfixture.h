@@ -28,6 +28,7 @@
 #include "pages/output/dynamiceqdlg.h"
 #include "pages/output/mainoutdlg.h"
 #include "pages/output/subdlg.h"
+#include "pages/pagehost.h"
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
@@ -35,6 +36,25 @@
 #include "tests/platform/ui/uitest.h"
 
 namespace apptest {
+
+// The main window's side of the page host, as the main window gives it: the link flag, the
+// command channel's queue, its private messages and its tool strip.
+class BarsHost : public CPageHost {
+ public:
+  BarsHost(CWnd& main, CCommand& command, CWnd& strip) : m_main(main), m_command(command), m_strip(strip) {}
+  BOOL IsLinked() const override { return g_Connected != 0; }
+  BOOL IsSendQueueEmpty() const override { return m_command.GetQueueCount() == 0; }
+  void ConnectWithNewAddress() override { m_main.PostMessage(WM_START_CONNECT, 0, 0); }
+  LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return m_main.SendMessage(message, wParam, lParam);
+  }
+  CWnd* GetToolStrip() override { return &m_strip; }
+
+ private:
+  CWnd& m_main;
+  CCommand& m_command;
+  CWnd& m_strip;
+};
 
 class Bars : public uitest::Fixture {
  protected:
@@ -90,10 +110,12 @@ class Bars : public uitest::Fixture {
     g_pHideButton = &hideButton;
     g_pSwitchChDlg = &bar;
     g_pOtherDlg = &strip;
+    SetPageHost(&host);
     Run();
   }
 
   void TearDown() override {
+    SetPageHost(nullptr);
     ClearPagePointers();
     g_pDrawCurve = nullptr;
     g_pAuxButton = nullptr;
@@ -150,6 +172,7 @@ class Bars : public uitest::Fixture {
   CDrawCurve graph;
   CSwitchChDlg bar{&main};
   COtherDlg strip{&main};
+  BarsHost host{main, command, strip};
 };
 
 }  // namespace apptest

@@ -250,6 +250,41 @@ TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
   }
 }
 
+// The hidden pages' buttons steer the main window's own tool strip: its EQ reset and bypass show
+// for a hidden EQ, the bypass pressed as that EQ's switch is, and go for the hidden system page.
+TEST_F(MainKeys, TheHiddenPagesButtonsSteerTheMainWindowsToolStrip) {
+  app.m_pAudioData->GetHideMICData(1)->SetEQBypass(1);
+  dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+  CodeField().SetWindowText("");
+  CodeField().SetFocus();
+  Type("QT714KW2051");
+  Press(VK_RETURN);
+  zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
+  zorbel::headless::RunUntilIdle();
+  CHideDlg& hidden = dlg->m_hidePages;
+  ASSERT_TRUE(hidden.IsWindowVisible());
+  struct Case {
+    CXPButton& button;
+    bool eqButtons, bypassOn;
+  } cases[] = {
+      {hidden.m_btnHideSystem, false, false},
+      {hidden.m_btnMicB, true, true},
+      {hidden.m_btnMusic, true, false},
+  };
+  CXPButton& reset = dlg->m_toolStrip.m_btnEqReset;
+  CXPButton& bypass = dlg->m_toolStrip.m_btnEqBypass;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button.GetDlgCtrlID());
+    zorbel::ui::Click(c.button.m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    EXPECT_EQ(reset.IsWindowVisible() != FALSE, c.eqButtons);
+    EXPECT_EQ(bypass.IsWindowVisible() != FALSE, c.eqButtons);
+    if (c.eqButtons) {
+      EXPECT_EQ(bypass.GetCheck() != 0, c.bypassOn);
+    }
+  }
+}
+
 TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
   g_LinkStage = kTransportUsb;
   g_ParamImage[kWordPanelLock] = 1;

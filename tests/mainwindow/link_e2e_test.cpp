@@ -20,9 +20,12 @@
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/questionanswers.h"
+#include "pages/settings/maincontroldlg.h"
 #include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/ui/controls/combobox.h"
+#include "platform/ui/input.h"
 #include "resources/settingsids.h"
 #include "tests/boxsim/hidbox.h"
 #include "tests/boxsim/outbox.h"
@@ -413,6 +416,27 @@ TEST_F(LinkedWindowTest, AHiddenModeRecallReadsTheHiddenEQsAndTheVolumesFirstPie
     EXPECT_EQ(seen[i + 1].bytes[7], pieces[i].second);
   }
   EXPECT_FALSE(g_RecallHideModeWait.load());
+}
+
+// A recall the user confirms on the main control page reaches the box through the main window:
+// the recall of the mode under the pressed button, then the read-back of every module.
+TEST_F(LinkedWindowTest, AModeRecallConfirmedOnThePanelReachesTheBox) {
+  LinkAndReadBack(Via::kTcp);
+  SetQuestionBoxRunner([](const CString&, const CString&) { g_ConfirmRecall = 1; });
+  CMainControlDlg& page = dlg->m_volumePanel.m_mainControlDlg;
+  ASSERT_TRUE(page.IsWindowVisible());
+  const size_t before = box.Log().size();
+  CWnd* third = page.GetDlgItem(static_cast<int>(zorbel::resources::IDC_MC_MODE_FIRST) + 2);
+  ASSERT_NE(third, nullptr);
+  zorbel::ui::Click(third->m_hWnd, CPoint(3, 3));
+  zorbel::headless::RunUntilIdle();
+  SetQuestionBoxRunner(nullptr);
+  ASSERT_TRUE(TickUntilEmpty());
+  const auto seen = Seen(before);
+  ASSERT_EQ(seen.size(), 27u);
+  EXPECT_EQ(seen[0].kind, RequestKind::kRecallMode);
+  EXPECT_EQ(seen[0].bytes[6], 2) << "mode 3";
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i].kind, RequestKind::kReadModule) << i;
 }
 
 }  // namespace

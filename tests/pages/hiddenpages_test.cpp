@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/bitmapslider.h"
@@ -21,13 +22,13 @@
 #include "model/questionanswers.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"
+#include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagecontrols.h"
 #include "tests/pages/pagetexts.h"
 
@@ -59,7 +60,10 @@ class HiddenPages : public ::testing::Test {
         strip.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 570, 400, 30, owner.m_hWnd, nullptr));
     ASSERT_TRUE(reset.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(0, 0, 60, 20), &strip, IDC_EQ_RESET));
     ASSERT_TRUE(bypass.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(70, 0, 130, 20), &strip, IDC_EQ_BYPASS));
-    g_pOtherDlg = &strip;
+    // Not linked, as when the pages run alone.
+    host.linked = FALSE;
+    host.toolStrip = &strip;
+    SetPageHost(&host);
     ASSERT_TRUE(hideOne.Create(CHideOneDlg::IDD, &owner));
     ASSERT_TRUE(hide.Create(CHideDlg::IDD, &owner));
     zorbel::headless::RunUntilIdle();
@@ -67,7 +71,7 @@ class HiddenPages : public ::testing::Test {
     }
   }
   void TearDown() override {
-    g_pOtherDlg = nullptr;
+    SetPageHost(nullptr);
     g_pDrawCurve = nullptr;
     hide.DestroyWindow();
     hideOne.DestroyWindow();
@@ -94,6 +98,7 @@ class HiddenPages : public ::testing::Test {
 
   zorbel::headless::TestEnvironment env;
   std::unique_ptr<CAudioData> doc;
+  pagetest::FakePageHost host;
   CWnd owner, strip;
   CDrawCurve graph;
   CXPButton reset, bypass;
@@ -179,6 +184,23 @@ TEST_F(HiddenPages, ButtonsPointTheGraphAndSetTheToolStrip) {
       EXPECT_EQ(bypass.GetCheck() != 0, c.bypassOn);
     }
   }
+}
+
+// Pages run without a main window (before it registers, and in tests): the buttons still switch
+// the children and point the graph, and leave the tool strip alone.
+TEST_F(HiddenPages, WithoutAMainWindowTheButtonsStillSwitchTheChildren) {
+  SetPageHost(nullptr);
+  hide.ShowWindow(SW_SHOW);
+  const std::pair<UINT, int> cases[] = {{IDC_HIDE_MIC_B, 2}, {IDC_HIDE_SYSTEM, 3}, {IDC_HIDE_MUSIC, 0}};
+  for (const auto& [button, child] : cases) {
+    SCOPED_TRACE(button);
+    Click(hide, button);
+    EXPECT_EQ(g_CurHidePage, child);
+    EXPECT_TRUE(Child(child)->IsWindowVisible());
+    EXPECT_TRUE(reset.IsWindowVisible());
+    EXPECT_TRUE(bypass.IsWindowVisible());
+  }
+  EXPECT_EQ(graph.m_nRouteType, 12);
 }
 
 TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
@@ -361,28 +383,11 @@ TEST_F(HiddenPages, GeneralPageVolumesAndHighPass) {
 
 // ---- Hidden system settings page ----------------------------------------------------------
 
-class LinkHost : public CPageHost {
+// The main window as the page sees it, with the question box answered by `answer`.
+class LinkHost : public pagetest::FakePageHost {
  public:
-  BOOL IsLinked() const override { return linked; }
-  BOOL IsSendQueueEmpty() const override { return TRUE; }
-  void ConnectWithNewAddress() override {}
-  BOOL linked = TRUE;
-  // The question box's answer.
   static inline int answer = 1;
   static void Ask(const CString&, const CString&) { g_ConfirmDelete = answer; }
-};
-
-// Records the private messages the page sends to the main window.
-class MainRecorder : public CWnd {
- public:
-  std::vector<std::pair<UINT, LPARAM>> sent;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_RECALL_HIDDEN_MODE || message == WM_UPLOAD_HIDDEN_PARAMS)
-      sent.emplace_back(message, lParam);
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
 };
 
 class HiddenSystemPage : public ::testing::Test {
@@ -401,8 +406,6 @@ class HiddenSystemPage : public ::testing::Test {
     SetPageHost(&host);
     LinkHost::answer = 1;
     SetQuestionBoxRunner(&LinkHost::Ask);
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    g_pMainDlg = &main;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 300, nullptr, nullptr));
     ASSERT_TRUE(page.Create(CHideSystemSettingDlg::IDD, &owner));
     page.ShowWindow(SW_SHOW);
@@ -414,8 +417,6 @@ class HiddenSystemPage : public ::testing::Test {
   void TearDown() override {
     page.DestroyWindow();
     owner.DestroyWindow();
-    main.DestroyWindow();
-    g_pMainDlg = nullptr;
     SetQuestionBoxRunner(nullptr);
     SetPageHost(nullptr);
     SetPagesDocument(nullptr);
@@ -458,7 +459,7 @@ class HiddenSystemPage : public ::testing::Test {
   size_t Boxes() { return env.boxes.Shown().size(); }
   std::vector<LPARAM> Sent(UINT message) {
     std::vector<LPARAM> out;
-    for (const auto& [m, l] : main.sent)
+    for (const auto& [m, l] : host.sent)
       if (m == message) out.push_back(l);
     return out;
   }
@@ -467,7 +468,6 @@ class HiddenSystemPage : public ::testing::Test {
   fs::path folder;
   std::unique_ptr<CAudioData> doc;
   LinkHost host;
-  MainRecorder main;
   CWnd owner;
   CHideSystemSettingDlg page{&owner};
 };
@@ -542,7 +542,7 @@ TEST_F(HiddenSystemPage, UnlinkedTheBoxActionsAreRefusedAndFilesStillSave) {
     EXPECT_EQ(Boxes(), before + 1);
     EXPECT_EQ(LastBox(), g_UIText[13][2]);
   }
-  EXPECT_TRUE(main.sent.empty());
+  EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(std::memcmp(g_HideModeNames[2], "Old name            ", 20), 0);
   SetText(IDC_HS_FILE_NAME, "offline");
   Click(page, IDC_HS_SAVE_FILE);

@@ -24,7 +24,6 @@
 #include "model/questionanswers.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
-#include "pages/pagepointers.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "pages/settings/volumedlg.h"
 #include "platform/backend/headless/headless.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
+#include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagetexts.h"
 
 using namespace zorbel::resources;
@@ -44,40 +44,19 @@ struct Packet {
   int module, item, value;
 };
 
-// The main window as the pages see it: link state, send queue, address change; and the question
-// box, answered by `answer`.
-class FakeHost : public CPageHost {
+// The main window as the pages see it, with the question box answered by `answer`.
+class FakeHost : public pagetest::FakePageHost {
  public:
-  BOOL IsLinked() const override { return linked; }
-  BOOL IsSendQueueEmpty() const override { return queueEmpty; }
-  void ConnectWithNewAddress() override { ++addressChanges; }
   static FakeHost* s_current;
   static void Ask(const CString& title, const CString& question) {
     s_current->questions.push_back(title + "|" + question);
     g_ConfirmLock = g_ConfirmRecall = g_ConfirmDelete = g_ConfirmEQReset = s_current->answer;
   }
 
-  BOOL linked = TRUE;
-  BOOL queueEmpty = TRUE;
   int answer = 1;
-  int addressChanges = 0;
   std::vector<CString> questions;
 };
 FakeHost* FakeHost::s_current = nullptr;
-
-// Records the private messages the pages send to the main window.
-class FakeMain : public CWnd {
- public:
-  std::vector<std::pair<UINT, LPARAM>> sent;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_RECALL_DEVICE_MODE || message == WM_UPLOAD_ALL_PARAMS ||
-        message == WM_RECALL_HIDDEN_MODE)
-      sent.emplace_back(message, lParam);
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 class SettingsPages : public ::testing::Test {
  protected:
@@ -96,8 +75,6 @@ class SettingsPages : public ::testing::Test {
     SetPageHost(&host);
     FakeHost::s_current = &host;
     SetQuestionBoxRunner(&FakeHost::Ask);
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    g_pMainDlg = &main;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 600, nullptr, nullptr));
     ASSERT_TRUE(volume.Create(CVolumeDlg::IDD, &owner));
     ASSERT_TRUE(enhance.Create(CSoundEnhanceDlg::IDD, &owner));
@@ -112,8 +89,6 @@ class SettingsPages : public ::testing::Test {
     enhance.DestroyWindow();
     volume.DestroyWindow();
     owner.DestroyWindow();
-    main.DestroyWindow();
-    g_pMainDlg = nullptr;
     SetPageHost(nullptr);
     SetQuestionBoxRunner(nullptr);
     SetPagesDocument(nullptr);
@@ -176,7 +151,7 @@ class SettingsPages : public ::testing::Test {
   }
   std::vector<LPARAM> Sent(UINT message) {
     std::vector<LPARAM> out;
-    for (const auto& m : main.sent)
+    for (const auto& m : host.sent)
       if (m.first == message) out.push_back(m.second);
     return out;
   }
@@ -185,7 +160,6 @@ class SettingsPages : public ::testing::Test {
   fs::path folder;
   std::unique_ptr<CAudioData> doc;
   FakeHost host;
-  FakeMain main;
   CWnd owner;
   CVolumeDlg volume{&owner};
   CSoundEnhanceDlg enhance{&owner};

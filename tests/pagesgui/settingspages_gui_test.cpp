@@ -18,17 +18,11 @@
 #include "pages/settings/volumedlg.h"
 #include "resources/settingsids.h"
 #include "tests/gui/xvfb.h"
+#include "tests/pages/fakepagehost.h"
 
 using namespace guitest;
 
 namespace {
-
-class LinkedHost : public CPageHost {
- public:
-  BOOL IsLinked() const override { return TRUE; }
-  BOOL IsSendQueueEmpty() const override { return TRUE; }
-  void ConnectWithNewAddress() override {}
-};
 
 class Area : public CWnd {
  protected:
@@ -59,7 +53,7 @@ TEST_F(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
   g_ParamImage[kWordCurrentMode] = 1;
   doc.m_SystemData.LoadFromImage(g_ParamImage);
   SetPagesDocument(&doc);
-  LinkedHost host;
+  pagetest::FakePageHost host;  // linked
   SetPageHost(&host);
 
   const std::filesystem::path folder = std::filesystem::path(ZORBEL_TEST_OUTPUT) / "settings-gui-Mode";
