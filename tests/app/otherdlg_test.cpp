@@ -13,6 +13,7 @@
 #include "app/zorbeldlg.h"
 #include "link/linkstate.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "platform/audio/audiosource.h"
 #include "tests/app/barsfixture.h"
 #include "tests/app/noinput.h"

@@ -11,6 +11,7 @@
 #include "model/datadefine.h"
 #include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ struct SetterCase {
 class ModulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    modeltest::ResetModelState();
     g_CurRouteKind = 18;
-    g_MicLink = 0;
     doc = std::make_unique<CAudioData>();
     doc->SetAllChanged(FALSE);
   }

@@ -24,6 +24,7 @@
 #include "pages/pagedocument.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/pagecontrols.h"
 
 using namespace pagetest;
@@ -47,11 +48,9 @@ struct PageInfo {
 class OutputPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    modeltest::ResetModelState();
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
-    g_OutputGroup = 0;
-    g_MainOutLink = g_AroundLink = 0;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 300, nullptr, nullptr));
     for (COutputPage* page : Pages()) ASSERT_TRUE(page->Create(page->GetDesc().ids->dialog, &owner));
     zorbel::headless::RunUntilIdle();
@@ -60,8 +59,7 @@ class OutputPages : public ::testing::Test {
     for (COutputPage* page : Pages()) page->DestroyWindow();
     owner.DestroyWindow();
     SetPagesDocument(nullptr);
-    g_OutputGroup = 0;
-    g_MainOutLink = g_AroundLink = 0;
+    modeltest::ResetModelState();
   }
 
   std::vector<COutputPage*> Pages() { return {&mainOut, &around, &cen, &sub}; }

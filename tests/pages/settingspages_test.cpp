@@ -33,6 +33,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/pagetexts.h"
 
 using namespace zorbel::resources;
@@ -83,9 +84,7 @@ class SettingsPages : public ::testing::Test {
  protected:
   void SetUp() override {
     pagetest::FillDistinctTexts();
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
-    g_CurModeIndex = 0;
-    g_CurVolumePage = 0;
+    modeltest::ResetModelState();
     folder =
         fs::temp_directory_path() /
         ("zorbel-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
