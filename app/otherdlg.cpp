@@ -33,8 +33,6 @@
 #include "pages/settings/hidedlg.h"
 #include "platform/gfx/dc.h"
 
-int g_SpectrumState = 0;
-
 namespace {
 
 constexpr UINT kFace = 212, kFaceChecked = 211, kAutoFaceChecked = 272;

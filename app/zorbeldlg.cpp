@@ -30,16 +30,6 @@
 #include "platform/ui/window.h"
 #include "resources/appresources.h"
 
-CRecorder* g_pRecorder = nullptr;
-int g_RecorderOpen = 0;
-int g_Recording = 0;
-int g_UsbIdleTicks = 0;
-int g_SerialIdleTicks = 0;
-int g_TcpIdleTicks = 0;
-int g_UsbIdlePoll = 55;
-int g_SerialIdlePoll = 55;
-int g_TcpIdlePoll = 55;
-
 namespace {
 // System menu item of the about box (string resource 101).
 constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
@@ -164,9 +154,8 @@ BOOL CZorbelDlg::OnInitDialog() {
 
   m_bDragging = FALSE;
   m_bButtonDown = FALSE;
-  g_ResendCount = 0;
-  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
-  g_UsbIdlePoll = g_SerialIdlePoll = g_TcpIdlePoll = 55;
+  ResetLinkSequences();
+  ResetPacingState();
   SetTexts();
 
   DEV_BROADCAST_DEVICEINTERFACE filter{};
@@ -419,9 +408,7 @@ void CZorbelDlg::Shutdown() {
   }
   // The recorder's worker draws on the graph: it stops before any window goes.
   m_recorder.Close();
-  g_RecorderOpen = 0;
-  g_Recording = 0;
-  g_pRecorder = nullptr;
+  ResetRecorderState();
   if (m_pUSBHid) {
     m_pUSBHid->PauseRead();
     m_pUSBHid->CloseDevice();

@@ -28,13 +28,6 @@ class ToolStrip : public Bars {
     Bars::SetUp();
     CZorbelApp::LoadTexts(FALSE);
   }
-  void TearDown() override {
-    g_pRecorder = nullptr;
-    g_SpectrumState = 0;
-    g_Recording = 0;
-    g_RecorderOpen = 0;
-    Bars::TearDown();
-  }
   // Shows the page as the page bar does (which also brings the strip up to date).
   void Show(int page) {
     g_CurPage = page;
@@ -264,7 +257,7 @@ TEST_F(ToolStrip, EqResetSetsTheBandsAndQueuesOneResetPerTarget) {
                              audio.GetMainOutData(2),  audio.GetAroundData(2),  &audio.m_ReverbData,
                              &audio.m_RecordScoreData, audio.GetHideMICData(1)};
     for (CAudioEQModule* m : all) Dirty(m);
-    ResetGlobals();
+    ResetProgramState();
     c.prepare(*this);
     Show(c.page);
     AnswerQuestion(1);

@@ -25,15 +25,13 @@ class MainKeys : public MainWindowTest {
     OpenWindow();
     CreatePagesNow();
     g_Connected = 1;
-    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
+    ResetAccessState();
     dlg->SetFocus();
     Run(kTickMicros);
   }
   void TearDown() override {
     if (CUnlockDlg* open = CUnlockDlg::Current()) open->DestroyWindow();
     zorbel::ui::Key(VK_CONTROL, false);
-    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
     MainWindowTest::TearDown();
   }
   // The key is handled while Ctrl is still down, as when a person types it.
