@@ -12,7 +12,6 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"

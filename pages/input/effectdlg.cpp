@@ -1,7 +1,7 @@
 #include "pages/input/effectdlg.h"
 
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagecolors.h"
 
 using namespace zorbel::pages;

@@ -1,7 +1,7 @@
 #include "pages/settings/hideeqdlg.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
 #include "resources/hideeqdlg.h"

@@ -17,7 +17,6 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"

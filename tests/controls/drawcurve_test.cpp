@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"

@@ -7,10 +7,11 @@
 
 #include "app/unlockdlg.h"
 #include "link/linkstate.h"
+#include "model/accessstate.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/ui/input.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/platform/ui/uitest.h"

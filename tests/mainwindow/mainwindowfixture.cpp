@@ -6,7 +6,6 @@
 #include "link/command.h"
 #include "link/linkstate.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "tests/programstate.h"
 

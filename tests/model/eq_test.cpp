@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "tests/model/modelstate.h"

@@ -9,8 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "tests/model/modelstate.h"

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "tests/model/modelstate.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "tests/model/modelstate.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "tests/model/modelstate.h"

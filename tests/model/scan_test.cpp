@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "tests/model/modelstate.h"
 
 namespace {
