@@ -12,11 +12,13 @@
 #include "link/command.h"
 #include "link/linkapp.h"
 #include "link/linkstate.h"
+#include "model/accessstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/input/echodlg.h"
 #include "pages/input/effectdlg.h"
@@ -35,8 +37,6 @@
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "platform/gfx/dc.h"
-
-int g_SpectrumState = 0;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // Every button acts on the page in g_CurPage; UpdateButtons brings the buttons in line with it.
 #pragma once
 
+#include "app/recorderstate.h"
 #include "controls/xpbutton.h"
 #include "platform/ui/dialog.h"
 #include "resources/otherdlg.h"
@@ -10,9 +11,6 @@
 class CAudioData;
 class CCommand;
 class CDrawCurve;
-
-// The spectrum: 0 off, 1 running, 2 frozen.
-extern int g_SpectrumState;
 
 class COtherDlg : public CDialog {
  public:

@@ -16,10 +16,11 @@
 #include "link/usbhid.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
 #include "model/modefolder.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagepointers.h"
@@ -30,16 +31,6 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "resources/appresources.h"
-
-CRecorder* g_pRecorder = nullptr;
-int g_RecorderOpen = 0;
-int g_Recording = 0;
-int g_UsbIdleTicks = 0;
-int g_SerialIdleTicks = 0;
-int g_TcpIdleTicks = 0;
-int g_UsbIdlePoll = 55;
-int g_SerialIdlePoll = 55;
-int g_TcpIdlePoll = 55;
 
 namespace {
 // System menu item of the about box (string resource 101).
@@ -165,9 +156,8 @@ BOOL CZorbelDlg::OnInitDialog() {
 
   m_bDragging = FALSE;
   m_bButtonDown = FALSE;
-  g_ResendCount = 0;
-  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
-  g_UsbIdlePoll = g_SerialIdlePoll = g_TcpIdlePoll = 55;
+  ResetLinkSequences();
+  ResetPacingState();
   SetTexts();
 
   DEV_BROADCAST_DEVICEINTERFACE filter{};
@@ -420,9 +410,7 @@ void CZorbelDlg::Shutdown() {
   }
   // The recorder's worker draws on the graph: it stops before any window goes.
   m_recorder.Close();
-  g_RecorderOpen = 0;
-  g_Recording = 0;
-  g_pRecorder = nullptr;
+  ResetRecorderState();
   if (m_pUSBHid) {
     m_pUSBHid->PauseRead();
     m_pUSBHid->CloseDevice();

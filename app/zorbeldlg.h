@@ -12,6 +12,7 @@
 
 #include "app/mainlayout.h"
 #include "app/otherdlg.h"
+#include "app/pacingstate.h"
 #include "app/recorder.h"
 #include "app/switchchdlg.h"
 #include "controls/drawcurve.h"
@@ -47,20 +48,6 @@ class CConnectInfoDlg;
 class CSendData;
 class CUpdateDataDlg;
 class CUSBHid;
-
-// Pacing state shared with the tool strip and tests: idle ticks per link and the tick count after
-// which an idle link asks the box for its status.
-extern int g_UsbIdleTicks;
-extern int g_SerialIdleTicks;
-extern int g_TcpIdleTicks;
-extern int g_UsbIdlePoll;
-extern int g_SerialIdlePoll;
-extern int g_TcpIdlePoll;
-
-// The recorder and its state, for the tool strip's spectrum and capture buttons.
-extern CRecorder* g_pRecorder;
-extern int g_RecorderOpen;
-extern int g_Recording;
 
 class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  public:

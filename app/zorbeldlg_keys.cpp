@@ -11,10 +11,11 @@
 #include "controls/conversiontool.h"
 #include "controls/statictrans.h"
 #include "link/linkstate.h"
+#include "model/accessstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagepointers.h"
 #include "platform/ui/window.h"
 

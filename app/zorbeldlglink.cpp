@@ -12,7 +12,6 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
@@ -235,10 +234,9 @@ void CZorbelDlg::ClearLinkState() {
 // What every disconnect does, after the link's own timer is stopped and before its device closes.
 void CZorbelDlg::DropLink(UINT_PTR timer) {
   if (GetSafeHwnd()) KillTimer(timer);
-  g_UsbIdleTicks = g_SerialIdleTicks = g_TcpIdleTicks = 0;
+  ResetPacingState();
   ClearLinkState();
-  g_Connected = 0;
-  g_LinkAnswered = FALSE;
+  ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
   ShowLinkStatus(FALSE);
   if (m_bSearchAfterUnlink && GetSafeHwnd()) {

@@ -9,7 +9,6 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "model/viewtable.h"
 #include "platform/msg/msgbox.h"

@@ -25,7 +25,7 @@
 
 #include "bench/sidebyside.h"
 #include "controls/drawcurve.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/msg/wnd.h"
 #include "platform/ui/input.h"

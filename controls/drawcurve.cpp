@@ -5,9 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "model/boxsettings.h"
 #include "model/eq.h"
 #include "model/filter.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "platform/core/ctime.h"
 #include "platform/core/trace.h"
 #include "platform/gdiplus/gdiplus.h"

@@ -180,11 +180,7 @@ void CCommand::ResetLink() {
   ForgetReads();
   m_names.Reset();
   m_nHoldWritesUntilMs = 0;
-  g_ResendCount = 0;
-  g_UnlinkWait = FALSE;
-  g_RecallModeWait = FALSE;
-  g_RecallHideModeWait = FALSE;
-  g_WriteAllWait = FALSE;
+  ResetLinkSequences();
 }
 
 void CCommand::ForgetReads() {

@@ -1,15 +1,35 @@
 #include "link/linkstate.h"
 
-std::atomic<int> g_Transport{kTransportUsb};
-std::atomic<int> g_Connected{0};
-std::atomic<BOOL> g_LinkAnswered{FALSE};
-std::atomic<int> g_LinkStage{0};
-std::atomic<BYTE> g_ResendCount{0};
+#include "model/stategroup.h"
 
-std::atomic<BOOL> g_UnlinkWait{FALSE};
-std::atomic<BOOL> g_RecallModeWait{FALSE};
-std::atomic<BOOL> g_RecallHideModeWait{FALSE};
-std::atomic<BOOL> g_WriteAllWait{FALSE};
+#define LINK_SEQUENCES(X)                           \
+  X(std::atomic<BYTE>, g_ResendCount, 0)            \
+  X(std::atomic<BOOL>, g_UnlinkWait, FALSE)         \
+  X(std::atomic<BOOL>, g_RecallModeWait, FALSE)     \
+  X(std::atomic<BOOL>, g_RecallHideModeWait, FALSE) \
+  X(std::atomic<BOOL>, g_WriteAllWait, FALSE)
 
-int g_ModeNameRecvIndex = 0;
-int g_HideModeNameRecvIndex = 0;
+#define LINK_STATE(X)                 \
+  X(std::atomic<int>, g_Connected, 0) \
+  X(std::atomic<BOOL>, g_LinkAnswered, FALSE)
+
+#define SEARCH_STATE(X)                           \
+  X(std::atomic<int>, g_Transport, kTransportUsb) \
+  X(std::atomic<int>, g_LinkStage, 0)             \
+  X(std::atomic<BOOL>, g_HidAnswered, FALSE)      \
+  X(std::atomic<BOOL>, g_LinkWait, FALSE)         \
+  X(int, g_ModeNameRecvIndex, 0)                  \
+  X(int, g_HideModeNameRecvIndex, 0)
+
+LINK_SEQUENCES(ZORBEL_STATE_DEFINE)
+LINK_STATE(ZORBEL_STATE_DEFINE)
+SEARCH_STATE(ZORBEL_STATE_DEFINE)
+
+void ResetLinkSequences() { LINK_SEQUENCES(ZORBEL_STATE_RESET) }
+
+void ResetLinkState() {
+  LINK_STATE(ZORBEL_STATE_RESET)
+  ResetLinkSequences();
+}
+
+void ResetSearchState() { SEARCH_STATE(ZORBEL_STATE_RESET) }

@@ -4,6 +4,15 @@
 // The flags are written and read on the UI thread: every decoder runs there (the USB HID read thread
 // only hands its reports over, link/usbhid.h). Each is a single atomic word, read without the
 // channel's lock.
+//
+// Three groups, by how long they live:
+// - the link sequences, reset by the command channel whenever a link starts or ends
+//   (ResetLinkSequences, from CCommand::ResetLink);
+// - the link state (whether a link is up, the box's answer, and the sequences), reset by every
+//   disconnect (ResetLinkState);
+// - the search state, kept from one link to the next: which transport the last link used, the
+//   search stage and the flags only the search reads and clears (ResetSearchState; the program
+//   starts with these values, the tests reset them).
 #pragma once
 
 #include <atomic>
@@ -14,13 +23,8 @@
 // Link in use: 0 USB HID, 1 serial, 2 TCP.
 enum LinkTransport { kTransportUsb = 0, kTransportSerial = 1, kTransportTcp = 2 };
 
-extern std::atomic<int> g_Transport;
-// 1 while a link is up.
-extern std::atomic<int> g_Connected;
-// The box answered a link request (or acknowledged any packet).
-extern std::atomic<BOOL> g_LinkAnswered;
-// Search stage while searching, then the link in use.
-extern std::atomic<int> g_LinkStage;
+// ---- Link sequences -----------------------------------------------------------------------------
+
 // Resends of the queue head; the pacing counts, a taken answer resets it.
 extern std::atomic<BYTE> g_ResendCount;
 
@@ -30,9 +34,35 @@ extern std::atomic<BOOL> g_RecallModeWait;
 extern std::atomic<BOOL> g_RecallHideModeWait;
 extern std::atomic<BOOL> g_WriteAllWait;
 
-// The slot the next name answer of each list would fill when its request gives none.
+// Puts the link sequences back to their start values (none running, no resend).
+void ResetLinkSequences();
+
+// ---- Link state ---------------------------------------------------------------------------------
+
+// 1 while a link is up.
+extern std::atomic<int> g_Connected;
+// The box answered a link request (or acknowledged any packet).
+extern std::atomic<BOOL> g_LinkAnswered;
+
+// Puts the link state back to its start values: no link, no answer, and the link sequences.
+void ResetLinkState();
+
+// ---- Search state -------------------------------------------------------------------------------
+
+extern std::atomic<int> g_Transport;
+// Search stage while searching, then the link in use.
+extern std::atomic<int> g_LinkStage;
+// Link flags only the USB HID link raises (read and cleared by the connection search).
+// The box acknowledged the link request over USB HID.
+extern std::atomic<BOOL> g_HidAnswered;
+// The box answered the link request with "wait" (EE BB before the link is up, or EE DD).
+extern std::atomic<BOOL> g_LinkWait;
+// The slot after the last name answer of each list.
 extern int g_ModeNameRecvIndex;
 extern int g_HideModeNameRecvIndex;
+
+// Puts the search state back to its start values.
+void ResetSearchState();
 
 // Highest key-shift position the box reports.
 constexpr int kMaxKeyShift = 14;

@@ -15,8 +15,6 @@
 CWinThread* g_pHidReadThread = nullptr;
 BYTE g_HidReadBuffer[kHidReportBytes] = {};
 BYTE g_HidReport[kHidReportBytes] = {};
-std::atomic<BOOL> g_HidAnswered{FALSE};
-std::atomic<BOOL> g_LinkWait{FALSE};
 
 namespace {
 

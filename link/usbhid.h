@@ -34,11 +34,7 @@ extern BYTE g_HidReadBuffer[kHidReportBytes];
 // The output report the UI thread's senders fill before calling CUSBHid::Write.
 extern BYTE g_HidReport[kHidReportBytes];
 
-// Link flags only this link raises (read and cleared by the connection search).
-// The box acknowledged the link request over USB HID.
-extern std::atomic<BOOL> g_HidAnswered;
-// The box answered the link request with "wait" (EE BB before the link is up, or EE DD).
-extern std::atomic<BOOL> g_LinkWait;
+// The link flags only this link raises (g_HidAnswered, g_LinkWait) are in link/linkstate.h.
 
 // Frames `length` packet bytes as one output report in `report` (65 bytes: id 0, the packet, zero
 // padding). FALSE, with nothing written, for a packet that does not fit one report.

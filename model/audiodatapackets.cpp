@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
 
 namespace {

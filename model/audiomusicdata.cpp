@@ -1,6 +1,7 @@
 #include "model/audiomusicdata.h"
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
+#include "model/viewstate.h"
 #include "platform/core/trace.h"
 
 IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)

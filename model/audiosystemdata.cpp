@@ -1,7 +1,7 @@
 #include "model/audiosystemdata.h"
 
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 
 IMPLEMENT_SERIAL(CAudioSystemData, CObject, 1)

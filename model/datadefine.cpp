@@ -137,9 +137,6 @@ const char g_ValidChars[92] =
 int g_TcpPort = 8899;
 int g_UsbVendorId = ZORBEL_USB_VID;
 int g_UsbProductId = ZORBEL_USB_PID;
-int g_MusicSourceMax = 5;
-int g_MainOutLeft = 1;
-int g_AroundLeft = 1;
 
 CString g_DeviceIP = ZORBEL_BOX_ADDRESS;
 CString g_UIText[kUITextGroups][kUITextItems];

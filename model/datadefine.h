@@ -74,9 +74,6 @@ extern const char g_ValidChars[92];
 extern int g_TcpPort;
 extern int g_UsbVendorId;
 extern int g_UsbProductId;
-extern int g_MusicSourceMax;
-extern int g_MainOutLeft;
-extern int g_AroundLeft;
 
 extern CString g_DeviceIP;
 constexpr int kUITextGroups = 15;

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/core/trace.h"
 #include "platform/io/archive.h"

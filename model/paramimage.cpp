@@ -1,6 +1,10 @@
 #include "model/paramimage.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
+
+#include "model/stategroup.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the byte views of the image assume a little-endian host");
@@ -17,8 +21,16 @@ BYTE(&g_HideModeNames)
     *reinterpret_cast<BYTE (*)[kModeNameCount][kModeNameBytes]>(ImageBytesAt(kWordHideModeNames));
 BYTE(&g_PanelPassword)
 [kPanelPasswordBytes] = *reinterpret_cast<BYTE (*)[kPanelPasswordBytes]>(ImageBytesAt(kWordPanelPassword));
-unsigned g_ModeNamesKnown = 0;
-unsigned g_HideModeNamesKnown = 0;
+#define NAMES_KNOWN(X)              \
+  X(unsigned, g_ModeNamesKnown, 0u) \
+  X(unsigned, g_HideModeNamesKnown, 0u)
+
+NAMES_KNOWN(ZORBEL_STATE_DEFINE)
+
+void ResetParamImage() {
+  std::fill(std::begin(g_ParamImage), std::end(g_ParamImage), 0);  // zero at start, as every static
+  NAMES_KNOWN(ZORBEL_STATE_RESET)
+}
 
 namespace {
 

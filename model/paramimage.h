@@ -54,6 +54,10 @@ extern BYTE (&g_PanelPassword)[kPanelPasswordBytes];
 extern unsigned g_ModeNamesKnown;
 extern unsigned g_HideModeNamesKnown;
 
+// Puts the image back as the program starts with it: every word zero, no name known. The
+// disconnect keeps the image (the pages go on showing the last box's settings).
+void ResetParamImage();
+
 // Modules 0..25 are blocks of the image; 26..29 are unused and 30 is the system module.
 constexpr int kBlockModuleCount = 26;
 constexpr int kSystemModule = 30;

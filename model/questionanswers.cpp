@@ -1,9 +1,16 @@
 #include "model/questionanswers.h"
 
-int g_ConfirmLock = 0;
-int g_ConfirmRecall = 0;
-int g_ConfirmDelete = 0;
-int g_ConfirmEQReset = 0;
+#include "model/stategroup.h"
+
+#define QUESTION_ANSWERS(X)  \
+  X(int, g_ConfirmLock, 0)   \
+  X(int, g_ConfirmRecall, 0) \
+  X(int, g_ConfirmDelete, 0) \
+  X(int, g_ConfirmEQReset, 0)
+
+QUESTION_ANSWERS(ZORBEL_STATE_DEFINE)
+
+void ResetQuestionAnswers() { QUESTION_ANSWERS(ZORBEL_STATE_RESET) }
 
 namespace {
 QuestionBoxRunner g_runner = nullptr;
@@ -16,5 +23,5 @@ void AskQuestion(const CString& title, const CString& question) {
     g_runner(title, question);
     return;
   }
-  g_ConfirmLock = g_ConfirmRecall = g_ConfirmDelete = g_ConfirmEQReset = 0;
+  ResetQuestionAnswers();
 }

@@ -1,7 +1,9 @@
 #include "model/viewtable.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/accessstate.h"
+#include "model/boxsettings.h"
+#include "model/viewstate.h"
 
 namespace {
 

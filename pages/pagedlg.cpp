@@ -1,6 +1,6 @@
 #include "pages/pagedlg.h"
 
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
 #include "platform/gfx/dc.h"

@@ -1,7 +1,7 @@
 #include "pages/input/effectdlg.h"
 
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 

@@ -1,7 +1,7 @@
 #include "pages/input/inputpage.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"

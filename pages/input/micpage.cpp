@@ -1,7 +1,7 @@
 #include "pages/input/micpage.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 

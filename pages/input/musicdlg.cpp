@@ -1,7 +1,8 @@
 #include "pages/input/musicdlg.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"

@@ -1,7 +1,7 @@
 #include "pages/output/dynamiceqdlg.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"

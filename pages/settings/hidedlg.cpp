@@ -1,8 +1,9 @@
 #include "pages/settings/hidedlg.h"
 
 #include "controls/drawcurve.h"
+#include "model/accessstate.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"

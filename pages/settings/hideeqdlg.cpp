@@ -1,7 +1,7 @@
 #include "pages/settings/hideeqdlg.h"
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"

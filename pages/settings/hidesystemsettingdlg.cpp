@@ -2,8 +2,8 @@
 
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"

@@ -1,7 +1,7 @@
 #include "pages/settings/volumedlg.h"
 
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::resources;

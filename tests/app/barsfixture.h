@@ -17,7 +17,6 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"
@@ -34,6 +33,7 @@
 #include "pages/settings/hideonedlg.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/programstate.h"
 
 namespace apptest {
 
@@ -62,7 +62,7 @@ class Bars : public uitest::Fixture {
 
   void SetUp() override {
     uitest::Fixture::SetUp();
-    ResetGlobals();
+    ResetProgramState();
     app.m_pAudioData = &audio;
     app.m_pCommand = &command;
     ASSERT_TRUE(main.MakeTop(CRect(0, 0, 1200, 607)));
@@ -120,22 +120,8 @@ class Bars : public uitest::Fixture {
     g_pDrawCurve = nullptr;
     g_pAuxButton = nullptr;
     main.DestroyWindow();
-    ResetGlobals();
+    ResetProgramState();
     uitest::Fixture::TearDown();
-  }
-
-  static void ResetGlobals() {
-    g_CurPage = 0;
-    g_CurRouteKind = 0;
-    g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = g_CurHidePage = 0;
-    g_CurMainOutChannel = g_CurAroundChannel = g_CurCenChannel = g_CurSubChannel = 0;
-    g_SoundEnhancePage = 0;
-    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
-    g_MusicLink = g_MicLink = g_MainOutLink = g_AroundLink = g_ManualMode = g_OutputGroup = 0;
-    g_MainOutLeft = g_AroundLeft = 1;
-    g_LRIndependent = 0;
-    g_Connected = 0;
-    g_LinkStage = 0;
   }
 
   static bool Visible(CWnd& w) { return w.GetSafeHwnd() && (w.GetStyle() & WS_VISIBLE); }

@@ -13,6 +13,7 @@
 #include "app/zorbeldlg.h"
 #include "link/linkstate.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "platform/audio/audiosource.h"
 #include "tests/app/barsfixture.h"
 #include "tests/app/noinput.h"
@@ -26,13 +27,6 @@ class ToolStrip : public Bars {
   void SetUp() override {
     Bars::SetUp();
     CZorbelApp::LoadTexts(FALSE);
-  }
-  void TearDown() override {
-    g_pRecorder = nullptr;
-    g_SpectrumState = 0;
-    g_Recording = 0;
-    g_RecorderOpen = 0;
-    Bars::TearDown();
   }
   // Shows the page as the page bar does (which also brings the strip up to date).
   void Show(int page) {
@@ -263,7 +257,7 @@ TEST_F(ToolStrip, EqResetSetsTheBandsAndQueuesOneResetPerTarget) {
                              audio.GetMainOutData(2),  audio.GetAroundData(2),  &audio.m_ReverbData,
                              &audio.m_RecordScoreData, audio.GetHideMICData(1)};
     for (CAudioEQModule* m : all) Dirty(m);
-    ResetGlobals();
+    ResetProgramState();
     c.prepare(*this);
     Show(c.page);
     AnswerQuestion(1);

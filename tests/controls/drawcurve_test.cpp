@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndtree.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -64,12 +66,8 @@ COLORREF Rgb(std::uint32_t px) { return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF,
 class DrawCurveTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    modeltest::ResetModelState();
     g_CurRouteKind = kRouteMusic;
-    g_CurPage = 0;
-    g_SoundEnhancePage = 0;
-    g_ManualMode = 0;
-    g_OutputGroup = 0;
-    g_bCurveMouseLeave = 0;
     ASSERT_NO_FATAL_FAILURE(Open(main, graph, CRect(0, 0, 960, 267)));
     doc.SetAllChanged(FALSE);
     Run();

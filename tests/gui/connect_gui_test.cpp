@@ -21,6 +21,7 @@
 #include "platform/ui/wndtree.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/gui/xvfb.h"
+#include "tests/programstate.h"
 
 using namespace guitest;
 
@@ -73,11 +74,11 @@ class SearchOnXvfb : public OnXvfb {
     app.m_pSerialPort = &port;
     app.m_pCommand = &cmd;
     app.m_pClientSocket = &socket;
-    g_Connected = 0;
+    ResetProgramState();
     g_LinkStage = CConnectDlg::kStageSerial;
   }
   void TearDown() override {
-    g_Connected = 0;
+    ResetProgramState();
     cmd.CloseSerialPort();
     socket.Close();
     zorbel::SetSerialPortList(nullptr);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/drawcurve.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "platform/ui/window.h"
 #include "tests/gui/xvfb.h"
 

@@ -11,7 +11,7 @@
 #include "link/command.h"
 #include "link/linkstate.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/link/enginepacer.h"

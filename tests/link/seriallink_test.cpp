@@ -13,6 +13,7 @@
 #include "model/paramimage.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/link/enginepacer.h"
+#include "tests/link/linkglobals.h"
 #include "tests/link/mainwindowstub.h"
 
 namespace {
@@ -24,17 +25,14 @@ class SerialLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty.ok()) << pty.error();
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-    g_LinkAnswered = FALSE;
-    g_UnlinkWait = FALSE;
-    g_ResendCount = 0;
+    linktest::ResetLinkGlobals();
     app.m_pMainWnd = &window;
     linktest::SeedBox(box);
   }
   void TearDown() override {
     cmd.CloseSerialPort();
     app.m_pMainWnd = nullptr;
-    g_UnlinkWait = FALSE;
+    linktest::ResetLinkGlobals();
   }
 
   // The main window's serial send step, run on every pass: writes a pending head at once and, like

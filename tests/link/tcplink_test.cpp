@@ -19,6 +19,7 @@
 #include "platform/msg/msgqueue.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/link/enginepacer.h"
+#include "tests/link/linkglobals.h"
 #include "tests/link/mainwindowstub.h"
 
 namespace {
@@ -30,9 +31,7 @@ class TcpLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.error();
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-    g_LinkAnswered = FALSE;
-    g_UnlinkWait = FALSE;
+    linktest::ResetLinkGlobals();
     app.m_pMainWnd = &window;
     linktest::SeedBox(box);
     client.m_pCommand = &cmd;
@@ -40,7 +39,7 @@ class TcpLinkTest : public ::testing::Test {
   void TearDown() override {
     client.Close();
     app.m_pMainWnd = nullptr;
-    g_UnlinkWait = FALSE;
+    linktest::ResetLinkGlobals();
   }
 
   bool ConnectToBox() { return client.Create() && client.Connect("127.0.0.1", server.Port()); }

@@ -98,21 +98,13 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-void ResetLinkGlobals() {
-  g_Connected = 0;
-  g_LinkAnswered = FALSE;
-  g_HidAnswered = FALSE;
-  g_LinkWait = FALSE;
-  g_LinkStage = 0;
-  g_ResendCount = 0;
-}
-
 class ConnectSearch : public ::testing::Test {
  protected:
   ConnectSearch() : env(/*autoAdvance=*/false) {}
 
   void SetUp() override {
-    ResetLinkGlobals();
+    ResetLinkState();
+    ResetSearchState();
     g_UIText[13][3] = "提示";
     g_UIText[13][17] = "Com搜索";
     g_UIText[13][18] = "网络搜索";
@@ -139,7 +131,8 @@ class ConnectSearch : public ::testing::Test {
     socket.Close();
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
-    ResetLinkGlobals();
+    ResetLinkState();
+    ResetSearchState();
   }
 
   // A loopback port nobody listens on, below the ephemeral range: a client whose own ephemeral port

@@ -7,10 +7,11 @@
 
 #include "app/unlockdlg.h"
 #include "link/linkstate.h"
+#include "model/accessstate.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/ui/input.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/platform/ui/uitest.h"
@@ -25,15 +26,13 @@ class MainKeys : public MainWindowTest {
     OpenWindow();
     CreatePagesNow();
     g_Connected = 1;
-    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
+    ResetAccessState();
     dlg->SetFocus();
     Run(kTickMicros);
   }
   void TearDown() override {
     if (CUnlockDlg* open = CUnlockDlg::Current()) open->DestroyWindow();
     zorbel::ui::Key(VK_CONTROL, false);
-    g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
     MainWindowTest::TearDown();
   }
   // The key is handled while Ctrl is still down, as when a person types it.

@@ -17,10 +17,11 @@
 #include "link/usbhid.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "pages/settings/maincontroldlg.h"
 #include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
@@ -175,6 +176,11 @@ TEST_P(EveryLinkTest, ReadsTheBoxBackInOrderThenSendsOnlyWhatTheUserEdits) {
 
 TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   LinkAndReadBack(GetParam());
+  // The user is on the microphone A page when the link ends.
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[2].m_hWnd, CPoint(3, 3));
+  Tick();
+  const int page = g_CurPage, route = g_CurRouteKind;
+  ASSERT_TRUE(dlg->m_micAPage.IsWindowVisible());
   dlg->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
   EXPECT_EQ(g_Connected.load(), 1);  // until the box answers
   for (int t = 0; t < 10 && g_Connected; ++t) Tick();
@@ -185,6 +191,10 @@ TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   CString shown;
   dlg->m_pageBar.m_stcStatus.GetWindowText(shown);
   EXPECT_EQ(shown, g_UIText[0][15]);
+  // Only the link's state ends with it: the page shown and the graph's route stay.
+  EXPECT_EQ(g_CurPage, page);
+  EXPECT_EQ(g_CurRouteKind, route);
+  EXPECT_TRUE(dlg->m_micAPage.IsWindowVisible());
   // Nothing goes out any more.
   const size_t before = box.Log().size();
   Ticks(100, false);

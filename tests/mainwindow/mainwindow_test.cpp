@@ -6,7 +6,6 @@
 #include "app/mainlayout.h"
 #include "link/usbhid.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "pages/pagepointers.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/ui/window.h"

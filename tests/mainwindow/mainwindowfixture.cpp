@@ -6,18 +6,14 @@
 #include "link/command.h"
 #include "link/linkstate.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "tests/programstate.h"
 
 namespace apptest {
 
 void MainWindowTest::SetUp() {
   zorbel::SetSerialPortList(&noPorts);
-  std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-  g_Connected = 0;
-  g_LinkAnswered = FALSE;
-  g_Transport = kTransportUsb;
-  g_CurRouteKind = 0;
+  ResetProgramState();
   CZorbelApp::LoadTexts(FALSE);
   app.CreateServices();
 }
@@ -27,8 +23,7 @@ void MainWindowTest::TearDown() {
   dlg.reset();
   app.m_pMainWnd = nullptr;
   zorbel::SetSerialPortList(nullptr);
-  g_Connected = 0;
-  g_LinkAnswered = FALSE;
+  ResetProgramState();
 }
 
 void MainWindowTest::OpenWindow() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "link/linkstate.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/windefs.h"

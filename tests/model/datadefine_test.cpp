@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "model/boxsettings.h"
+#include "model/viewstate.h"
+
 TEST(ValueTables, FrequencyGridAtTellingRows) {
   const struct {
     int index;

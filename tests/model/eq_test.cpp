@@ -7,10 +7,11 @@
 #include <iterator>
 #include <vector>
 
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -19,19 +20,8 @@ const CRect kPlot(kPlotLeft, kPlotTop, kPlotLeft + kW, kPlotTop + kH);
 
 class EQTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::memcpy(m_image, g_ParamImage, sizeof m_image);
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-    m_route = g_CurRouteKind;
-    m_micLink = g_MicLink;
-  }
-  void TearDown() override {
-    std::memcpy(g_ParamImage, m_image, sizeof m_image);
-    g_CurRouteKind = m_route;
-    g_MicLink = m_micLink;
-  }
-  short m_image[kParamImageWords];
-  int m_route = 0, m_micLink = 0;
+  void SetUp() override { modeltest::ResetModelState(); }
+  void TearDown() override { modeltest::ResetModelState(); }
 };
 
 TEST_F(EQTest, MusicChannelOneGetsItsDefaultsInTheImage) {

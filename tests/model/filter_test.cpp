@@ -9,31 +9,22 @@
 #include <limits>
 #include <vector>
 
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
 constexpr int kW = 600, kH = 360;
 
-// Saves and restores the globals a filter reads and writes.
+// Each case starts, and leaves the program's state, as the program starts.
 class FilterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::memcpy(m_image, g_ParamImage, sizeof m_image);
-    std::memset(g_ParamImage, 0, sizeof g_ParamImage);
-    m_route = g_CurRouteKind;
-    m_micLink = g_MicLink;
-    g_CurRouteKind = 0;
-    g_MicLink = 0;
-  }
-  void TearDown() override {
-    std::memcpy(g_ParamImage, m_image, sizeof m_image);
-    g_CurRouteKind = m_route;
-    g_MicLink = m_micLink;
-  }
+  void SetUp() override { modeltest::ResetModelState(); }
+  void TearDown() override { modeltest::ResetModelState(); }
   static void Place(CFilter& f, int eqType, int channel, int index) {
     f.SetEQType(eqType);
     f.SetChannel(channel);
@@ -48,8 +39,6 @@ class FilterTest : public ::testing::Test {
     f.CalcCrossoverFreq(index);
     f.UpdateFreq();
   }
-  short m_image[kParamImageWords];
-  int m_route = 0, m_micLink = 0;
 };
 
 double Round(double v, int decimals) {

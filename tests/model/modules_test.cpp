@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ struct SetterCase {
 class ModulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    modeltest::ResetModelState();
     g_CurRouteKind = 18;
-    g_MicLink = 0;
     doc = std::make_unique<CAudioData>();
     doc->SetAllChanged(FALSE);
   }

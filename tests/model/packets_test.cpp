@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -41,23 +42,13 @@ void ExpectWellFormed(const std::vector<BYTE>& p) {
 
 class PacketTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::memcpy(m_saved, g_ParamImage, sizeof m_saved);
-    m_savedMode = g_CurModeIndex;
-    m_savedHideMode = g_CurHiddenModeIndex;
-  }
-  void TearDown() override {
-    std::memcpy(g_ParamImage, m_saved, sizeof m_saved);
-    g_CurModeIndex = m_savedMode;
-    g_CurHiddenModeIndex = m_savedHideMode;
-  }
+  void SetUp() override { modeltest::ResetModelState(); }
+  void TearDown() override { modeltest::ResetModelState(); }
   // Every image word holds its own number, so a packet shows which words it carries.
   static void NumberTheImage() {
     for (int w = 0; w < kParamImageWords; ++w) g_ParamImage[w] = static_cast<short>(w);
   }
   CAudioData m_doc;
-  short m_saved[kParamImageWords];
-  int m_savedMode = 0, m_savedHideMode = 0;
 };
 
 TEST_F(PacketTest, FixedFormsGiveExactBytes) {

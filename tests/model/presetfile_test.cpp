@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ void FillDocument(CAudioData& doc) {
 class PresetFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    modeltest::ResetModelState();
     g_CurRouteKind = 18;
-    g_MicLink = 0;
     doc = std::make_unique<CAudioData>();
   }
   std::unique_ptr<CAudioData> doc;

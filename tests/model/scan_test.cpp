@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
+#include "tests/model/modelstate.h"
 
 namespace {
 
@@ -31,10 +33,8 @@ std::vector<BYTE> Next(CAudioData& doc) {
 class ScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    modeltest::ResetModelState();
     g_CurRouteKind = 18;
-    g_MicLink = 0;
-    g_CurModeIndex = 0;
-    g_CurHiddenModeIndex = 0;
     g_ModeNamesKnown = g_HideModeNamesKnown = 0xFFFF;  // every name is the box's
     doc = std::make_unique<CAudioData>();
     doc->SetAllChanged(FALSE);

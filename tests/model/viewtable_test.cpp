@@ -5,7 +5,9 @@
 #include <set>
 
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/accessstate.h"
+#include "model/boxsettings.h"
+#include "model/viewstate.h"
 
 namespace {
 

@@ -15,11 +15,13 @@
 #include "controls/drawcurve.h"
 #include "controls/numspin.h"
 #include "controls/xpbutton.h"
+#include "model/accessstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/settings/hidedlg.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagecontrols.h"
 #include "tests/pages/pagetexts.h"
@@ -44,13 +47,10 @@ namespace {
 class HiddenPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    modeltest::ResetModelState();
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
-    g_CurHidePage = 0;
     g_HiddenAccessLevel = 2;
-    g_CurRouteKind = 0;
-    g_OutputGroup = 0;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 600, nullptr, nullptr));
     ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 300, 960, 567), &owner, 6506));
     graph.SetAudioData(doc.get());
@@ -77,11 +77,7 @@ class HiddenPages : public ::testing::Test {
     hideOne.DestroyWindow();
     owner.DestroyWindow();
     SetPagesDocument(nullptr);
-    g_CurHidePage = 0;
-    g_HiddenAccessLevel = 0;
-    g_CurRouteKind = 0;
-    g_LRIndependent = 0;
-    g_MusicLink = g_MainOutLink = g_AroundLink = 0;
+    modeltest::ResetModelState();
   }
 
   std::vector<pagetest::Packet> Scan() { return pagetest::ScanPackets(*doc); }
@@ -394,8 +390,7 @@ class HiddenSystemPage : public ::testing::Test {
  protected:
   void SetUp() override {
     pagetest::FillDistinctTexts();
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
-    g_CurHiddenModeIndex = 0;
+    modeltest::ResetModelState();
     folder =
         fs::temp_directory_path() /
         ("zorbel-hidden-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -14,8 +14,9 @@
 #include "controls/numspin.h"
 #include "controls/xpbutton.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"
@@ -26,6 +27,7 @@
 #include "pages/valueformat.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/pagecontrols.h"
 
 using zorbel::resources::kEchoIds;
@@ -44,10 +46,9 @@ namespace {
 class InputPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    modeltest::ResetModelState();
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
-    ResetGlobals();
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 300, nullptr, nullptr));
     ASSERT_TRUE(music.Create(CMusicDlg::IDD, &owner));
     ASSERT_TRUE(micA.Create(CMicADlg::IDD, &owner));
@@ -61,13 +62,7 @@ class InputPages : public ::testing::Test {
     for (CWnd* page : Pages()) page->DestroyWindow();
     owner.DestroyWindow();
     SetPagesDocument(nullptr);
-    ResetGlobals();
-  }
-  static void ResetGlobals() {
-    g_MusicLink = g_MicLink = 0;
-    g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;
-    g_CurRouteKind = 0;
-    g_MusicSourceMax = 6;
+    modeltest::ResetModelState();
   }
   std::vector<CWnd*> Pages() { return {&music, &micA, &micB, &effect, &record}; }
 

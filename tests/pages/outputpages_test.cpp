@@ -14,8 +14,9 @@
 #include "controls/numspin.h"
 #include "controls/xpbutton.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "pages/output/arounddlg.h"
 #include "pages/output/cendlg.h"
 #include "pages/output/dynamiceqdlg.h"
@@ -24,6 +25,7 @@
 #include "pages/pagedocument.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/pagecontrols.h"
 
 using namespace pagetest;
@@ -47,11 +49,9 @@ struct PageInfo {
 class OutputPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+    modeltest::ResetModelState();
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
-    g_OutputGroup = 0;
-    g_MainOutLink = g_AroundLink = 0;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 300, nullptr, nullptr));
     for (COutputPage* page : Pages()) ASSERT_TRUE(page->Create(page->GetDesc().ids->dialog, &owner));
     zorbel::headless::RunUntilIdle();
@@ -60,8 +60,7 @@ class OutputPages : public ::testing::Test {
     for (COutputPage* page : Pages()) page->DestroyWindow();
     owner.DestroyWindow();
     SetPagesDocument(nullptr);
-    g_OutputGroup = 0;
-    g_MainOutLink = g_AroundLink = 0;
+    modeltest::ResetModelState();
   }
 
   std::vector<COutputPage*> Pages() { return {&mainOut, &around, &cen, &sub}; }

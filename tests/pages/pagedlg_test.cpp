@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/pagecolors.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"

@@ -18,10 +18,11 @@
 #include "controls/xpbutton.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
+#include "model/viewstate.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/settings/soundenhancedlg.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
+#include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagetexts.h"
 
@@ -62,9 +64,7 @@ class SettingsPages : public ::testing::Test {
  protected:
   void SetUp() override {
     pagetest::FillDistinctTexts();
-    std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
-    g_CurModeIndex = 0;
-    g_CurVolumePage = 0;
+    modeltest::ResetModelState();
     folder =
         fs::temp_directory_path() /
         ("zorbel-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -5,10 +5,11 @@
 #include <filesystem>
 
 #include "app/uitexts.h"
+#include "model/accessstate.h"
 #include "model/audiodata.h"
 #include "model/filter.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "tests/pagesgui/pageshots.h"

@@ -10,7 +10,7 @@
 #include "app/uitexts.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
+#include "model/viewstate.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"

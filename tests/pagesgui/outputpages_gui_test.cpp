@@ -10,7 +10,6 @@
 #include "app/uitexts.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "model/modelglobals.h"
 #include "pages/output/arounddlg.h"
 #include "pages/output/cendlg.h"
 #include "pages/output/dynamiceqdlg.h"

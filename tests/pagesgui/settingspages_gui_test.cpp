@@ -9,8 +9,8 @@
 
 #include "app/uitexts.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/settings/settingspanel.h"

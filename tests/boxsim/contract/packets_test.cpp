@@ -7,7 +7,7 @@
 
 #include "link/senddata.h"
 #include "model/audiodata.h"
-#include "model/modelglobals.h"
+#include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "tests/boxsim/boxengine.h"
 

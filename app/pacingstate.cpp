@@ -1,0 +1,15 @@
+#include "app/pacingstate.h"
+
+#include "model/stategroup.h"
+
+#define PACING_STATE(X)        \
+  X(int, g_UsbIdleTicks, 0)    \
+  X(int, g_SerialIdleTicks, 0) \
+  X(int, g_TcpIdleTicks, 0)    \
+  X(int, g_UsbIdlePoll, 55)    \
+  X(int, g_SerialIdlePoll, 55) \
+  X(int, g_TcpIdlePoll, 55)
+
+PACING_STATE(ZORBEL_STATE_DEFINE)
+
+void ResetPacingState() { PACING_STATE(ZORBEL_STATE_RESET) }

@@ -1,0 +1,42 @@
+// View state: what the main window shows. The page bar, the tool strip and the pages write it; the
+// graph and the model read it (the route shown changes what some model setters do). Reset by
+// ResetViewState; the program starts with these values and the disconnect leaves them.
+#pragma once
+
+// Route number of the EQ that the response graph shows and the pages edit (18 = none).
+extern int g_CurRouteKind;
+
+// Page shown (set by the page bar) and whether it is the user EQ limits page (1 only while it is).
+extern int g_CurPage;
+extern int g_SoundEnhancePage;
+// The mouse left the response graph; the next mouse move of a page or the main window resets the
+// graph's hover and drag state.
+extern int g_bCurveMouseLeave;
+
+// The channel each output page shows: main output and surround 0..3 (group + 2 * side), centre
+// and subwoofer 0..1 (the group).
+extern int g_CurMainOutChannel;
+extern int g_CurAroundChannel;
+extern int g_CurCenChannel;
+extern int g_CurSubChannel;
+
+// The channel, microphone or child page the input and hidden pages show.
+extern int g_CurMusicChannel;
+extern int g_CurMicChannel;
+extern int g_CurEffectPage;  // 0 echo A, 1 echo B, 2 reverb
+extern int g_CurHidePage;
+// 0 main control page, 1 system settings page of the volume panel.
+extern int g_CurVolumePage;
+// The side the tool strip shows when a pair is not linked (1 left): music and microphone pages,
+// main output and surround pages.
+extern int g_MusicLeft;
+extern int g_MicLeft;
+extern int g_MainOutLeft;
+extern int g_AroundLeft;
+
+// Puts every variable above back to its start value.
+void ResetViewState();
+
+// Points every output page at the current group's left channel and the main output and surround
+// pages at the left side, so no page mixes one group's EQ with the other's limiter and delays.
+void ShowOutputGroupChannels();

@@ -1,0 +1,16 @@
+// Puts every state group of the program back to the values the program starts with, for fixtures
+// of the whole program (the app and main window tests).
+#pragma once
+
+#include "app/pacingstate.h"
+#include "app/recorderstate.h"
+#include "link/linkstate.h"
+#include "tests/model/modelstate.h"
+
+inline void ResetProgramState() {
+  modeltest::ResetModelState();
+  ResetLinkState();
+  ResetSearchState();
+  ResetPacingState();
+  ResetRecorderState();
+}
