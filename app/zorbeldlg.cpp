@@ -399,6 +399,7 @@ void CZorbelDlg::OnDestroy() {
 void CZorbelDlg::Shutdown() {
   if (m_bShutDown) return;
   m_bShutDown = TRUE;
+  WakePacing();
   if (GetSafeHwnd()) {
     for (UINT_PTR timer :
          {kTimerSerialPacing, kTimerTcpPacing, kTimerUsbPacing, kTimerStartSearch, kTimerCreatePages})

@@ -239,6 +239,11 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void PacingTick(const PacingLink& link);
   void PumpQueue(const PacingLink& link);
   const PacingLink* PacingLinkOfTimer(UINT_PTR timer) const;
+  // An idle link's pacing sleeps until its next status read is due; anything queued or any
+  // parameter changed meanwhile wakes it, and the ticks it slept through count as idle ticks.
+  void SleepUntilStatusRead(const PacingLink& link);
+  void WakePacing();
+  static void WakePacingOf(void* dlg);
   // Queues the read of a module: whole over serial and TCP, its pieces over USB HID.
   void QueueModuleRead(int module, BOOL pieces);
   void QueueModuleWrite(int module, BOOL pieces);
@@ -269,6 +274,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A changed box address waits for the unlink to end before the search uses it.
   BOOL m_bSearchAfterUnlink = FALSE;
   BOOL m_bInPacing = FALSE;
+  // The link whose pacing sleeps (null: none).
+  const PacingLink* m_pPacingAsleep = nullptr;
   HDEVNOTIFY m_hDeviceNotify = nullptr;
 
   DECLARE_MESSAGE_MAP()

@@ -1,5 +1,7 @@
 // The main window's side of the link: taking over the link the search found, the read-back, the
 // stop-and-wait pacing with its resends, the disconnects and HID arrival and removal.
+#include <cstdint>
+
 #include "app/zorbeldlg.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
@@ -17,6 +19,7 @@
 #include "platform/devices/devicenotify.h"
 #include "platform/hid/hidtable.h"
 #include "platform/msg/msgbox.h"
+#include "platform/msg/msgqueue.h"
 
 namespace {
 
@@ -233,6 +236,7 @@ void CZorbelDlg::ClearLinkState() {
 
 // What every disconnect does, after the link's own timer is stopped and before its device closes.
 void CZorbelDlg::DropLink(UINT_PTR timer) {
+  WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
   ResetPacingState();
   ClearLinkState();
@@ -310,6 +314,7 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   // A blocking write may run a nested message loop; a tick inside it would write the head twice.
   if (m_bInPacing || m_pCommand == nullptr) return;
   m_bInPacing = TRUE;
+  WakePacing();
   int& idle = *link.idleTicks;
   ++idle;
   if (m_pCommand->TakeNamesReplaced()) m_volumePanel.m_systemSettingDlg.RefreshFromData();
@@ -324,9 +329,35 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
     if (m_pAudioData && m_pCommand->GetQueueCount() == 0)
       QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
   } else if (m_pAudioData) {
-    if (CSendData* next = m_pAudioData->ScanChangedParameter()) QueueCommand(next);
+    if (CSendData* next = m_pAudioData->ScanChangedParameter())
+      QueueCommand(next);
+    else
+      SleepUntilStatusRead(link);
   }
   m_bInPacing = FALSE;
+}
+
+void CZorbelDlg::SleepUntilStatusRead(const PacingLink& link) {
+  // The ticks up to the one that reaches the idle threshold would each find nothing to do.
+  const int skip = *link.idlePoll - *link.idleTicks - 1;
+  if (skip <= 0 || m_pCommand->GetQueueCount() != 0 || m_pCommand->AwaitsNameRereads()) return;
+  if (!zorbel::SkipTimerTicks(GetSafeHwnd(), link.timer, static_cast<std::uint64_t>(skip))) return;
+  m_pPacingAsleep = &link;
+  SetChangeMarkListener(&CZorbelDlg::WakePacingOf, this);
+  m_pCommand->SetQueuedListener(&CZorbelDlg::WakePacingOf, this);
+}
+
+void CZorbelDlg::WakePacingOf(void* dlg) { static_cast<CZorbelDlg*>(dlg)->WakePacing(); }
+
+void CZorbelDlg::WakePacing() {
+  if (m_pPacingAsleep == nullptr) return;
+  const PacingLink& link = *m_pPacingAsleep;
+  m_pPacingAsleep = nullptr;
+  SetChangeMarkListener(nullptr, nullptr);
+  if (m_pCommand) m_pCommand->SetQueuedListener(nullptr, nullptr);
+  // The skipped ticks that lie behind count as idle ticks; the next tick, on the timer's phase,
+  // counts by itself.
+  if (GetSafeHwnd()) *link.idleTicks += static_cast<int>(zorbel::EndTimerSkip(GetSafeHwnd(), link.timer));
 }
 
 void CZorbelDlg::PumpSerialQueue() { PumpQueue(*PacingLinkOfTimer(kTimerSerialPacing)); }

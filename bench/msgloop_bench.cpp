@@ -1,6 +1,8 @@
 // Message loop speed: virtual-time timer ticks, post/dispatch throughput, cross-thread sends, and
-// the processor time an idle loop uses on the real clock with a timer asked for 1 ms, which ticks
-// at the timer granularity of 15.625 ms: 64 times a second.
+// the processor time a bare idle loop on the headless back end uses on the real clock with a timer
+// asked for 1 ms, which ticks at the timer granularity of 15.625 ms: 64 times a second. That is the
+// message layer's share alone; the idle linked editor as a whole (SDL back end, X connection, link
+// threads) is measured by bench/whole_program.sh's idle rows.
 //
 // Every benchmark here runs in a process that has had a second thread, as the program always has
 // (socket poll thread, audio, serial listener). Until a process first starts a thread, the C
@@ -130,9 +132,10 @@ void BM_CrossThreadSend(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossThreadSend);
 
-// Processor time of an idle real-clock loop with a timer asked for 1 ms (it ticks 64 times a
-// second, "ticks_per_s"), as a share of the wall time ("cpu_share" must stay well under 0.02).
-void BM_IdleLoopWithA1msTimerAt64PerSecond(benchmark::State& state) {
+// Processor time of a bare idle real-clock loop on the headless back end with a timer asked for
+// 1 ms (it ticks 64 times a second, "ticks_per_s"), as a share of the wall time
+// ("headless_cpu_share" must stay well under 0.02).
+void BM_HeadlessIdleLoopWithA1msTimer(benchmark::State& state) {
   zorbel::SetBackend(nullptr);
   Counter w;
   w.SetTimer(1, 1);
@@ -149,10 +152,10 @@ void BM_IdleLoopWithA1msTimerAt64PerSecond(benchmark::State& state) {
     cpu += (c1.tv_sec - c0.tv_sec) + (c1.tv_nsec - c0.tv_nsec) / 1e9;
     wall += 0.25;
   }
-  state.counters["cpu_share"] = cpu / wall;
+  state.counters["headless_cpu_share"] = cpu / wall;
   state.counters["ticks_per_s"] = static_cast<double>(w.count) / wall;
   w.DestroyWindow();
 }
-BENCHMARK(BM_IdleLoopWithA1msTimerAt64PerSecond)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessIdleLoopWithA1msTimer)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,11 +9,20 @@
 #   peak_mb            peak resident memory (VmHWM) at the end
 # and the ratio of the editor's figure to the anchor's.
 #
-#   bench/whole_program.sh [build-dir] [idle-seconds]
+# Then the idle-linked and spectrum rows (idle_and_spectrum below): the linked editor and gui_idle
+# run side by side and are measured over the same windows; between windows the editor's spectrum
+# is switched on and off by a click on its button, fed a recorded tone through SDL's disk audio
+# input, so idle and spectrum windows alternate:
+#   idle_cpu_percent, idle_wakeups_per_s            linked editor, idle   / gui_idle
+#   spectrum_cpu_percent, spectrum_wakeups_per_s    linked editor, spectrum on / the same editor idle
+# Each figure is the median of the rounds.
+#
+#   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
+rounds="${3:-3}"
 settle=25  # link-up and read-back at one request per tick take well under this
 
 work="$(mktemp -d)"
@@ -77,3 +86,98 @@ for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw 
   set -- $row
   awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
 done
+
+# ---- Idle linked and spectrum rows -------------------------------------------------------------
+
+# Where the spectrum button of the tool strip lies in the editor's main window (window pixels):
+# the strip starts 300 pixels down, the button 8 x 3 dialog units into it, 38 x 14 units large.
+spectrum_button=(47 318)
+
+# A tone for the spectrum input, 16-bit stereo 44.1 kHz: 440 Hz and 3 kHz over a little noise,
+# long enough for every spectrum window.
+make_tone() {
+  python3 - "$1" "$2" <<'PY'
+import math, random, struct, sys
+path, seconds = sys.argv[1], int(sys.argv[2])
+rate = 44100
+random.seed(1)
+one = bytearray()
+for i in range(rate):  # one second, repeated
+    v = 9000 * math.sin(2 * math.pi * 440 * i / rate) + 4000 * math.sin(2 * math.pi * 3000 * i / rate)
+    v = int(v + random.uniform(-800, 800))
+    one += struct.pack('<hh', v, v)
+with open(path, 'wb') as f:
+    for _ in range(seconds):
+        f.write(one)
+PY
+}
+
+# "cpu-ticks switches" of each process given, one line each.
+sample() { for p in "$@"; do echo "$(cpu_ticks "$p") $(switches "$p")"; done; }
+
+# Measures the given processes over one window of $idle seconds: "cpu-percent wakeups-per-s" each.
+window() {
+  local t0 t1 a b
+  t0=$(date +%s.%N)
+  a=$(sample "$@")
+  sleep "$idle"
+  b=$(sample "$@")
+  t1=$(date +%s.%N)
+  paste -d' ' <(echo "$a") <(echo "$b") |
+    awk -v d="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" -v hz="$ticks_per_s" \
+      '{printf "%.2f %.1f\n", 100 * ($3 - $1) / hz / d, ($4 - $2) / d}'
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
+
+click_spectrum() { xdotool mousemove --window "$1" "${spectrum_button[0]}" "${spectrum_button[1]}" click 1; }
+
+idle_and_spectrum() {
+  local tone="$work/tone.raw" editor anchor win threads0 threads1 r
+  local -a ie_c ie_w ia_c ia_w se_c se_w
+  make_tone "$tone" $(((idle + 3) * rounds + settle + 30))
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$tone" SDL_DISKAUDIOFILE=/dev/null \
+    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/zorbel" >"$work/log.spectrum" 2>&1 &
+  editor=$!
+  pids+=("$editor")
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/tests/gui/gui_idle" \
+    $((settle + (2 * idle + 6) * rounds + 30)) >/dev/null 2>&1 &
+  anchor=$!
+  pids+=("$anchor")
+  for _ in $(seq 600); do
+    win=$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.05
+  done
+  sleep "$settle"
+  ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$editor," ||
+    echo "the editor holds no link to the box: the idle rows are not the linked editor's" >&2
+  for r in $(seq "$rounds"); do
+    read -r ec ew ac aw < <(window "$editor" "$anchor" | paste -d' ' - -)
+    ie_c+=("$ec") ie_w+=("$ew") ia_c+=("$ac") ia_w+=("$aw")
+    threads0=$(ls "/proc/$editor/task" | wc -l)
+    click_spectrum "$win"
+    sleep 2
+    threads1=$(ls "/proc/$editor/task" | wc -l)
+    ((threads1 > threads0)) || echo "spectrum round $r: no capture thread started" >&2
+    read -r ec ew < <(window "$editor")
+    se_c+=("$ec") se_w+=("$ew")
+    click_spectrum "$win"
+    sleep 1
+  done
+  kill "$editor" "$anchor" 2>/dev/null
+  wait "$editor" "$anchor" 2>/dev/null || true
+  local i_c i_w
+  i_c=$(median "${ie_c[@]}")
+  i_w=$(median "${ie_w[@]}")
+  echo
+  printf '%-24s %10s %10s %8s\n' "measure ($rounds x ${idle}s)" editor anchor ratio
+  for row in "idle_cpu_percent $i_c $(median "${ia_c[@]}")" "idle_wakeups_per_s $i_w $(median "${ia_w[@]}")" \
+    "spectrum_cpu_percent $(median "${se_c[@]}") $i_c" "spectrum_wakeups_per_s $(median "${se_w[@]}") $i_w"; do
+    set -- $row
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-24s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+  done
+  echo "(idle anchor: gui_idle; spectrum anchor: the same editor idle, in the windows between)"
+}
+
+idle_and_spectrum

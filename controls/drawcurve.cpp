@@ -243,6 +243,7 @@ void CDrawCurve::Layout() {
 void CDrawCurve::InitLayout() {
   Layout();
   SetTimer(kNoticeTimer, kNoticeMs);
+  m_bNoticesAsleep = FALSE;
 }
 
 void CDrawCurve::RecalcLayout() { Layout(); }
@@ -799,7 +800,7 @@ void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
   pFilter->DragBand(point);
   m_bDragChanged = pFilter->GetFreqIndex() != freq || pFilter->GetGainIndex() != gain;
   if (m_bDragChanged) {
-    m_bCurveMoved = TRUE;
+    RaiseNotice(m_bCurveMoved);
     InvalidatePlot();
   }
 }
@@ -809,7 +810,7 @@ BOOL CDrawCurve::TrackCrossover(CFilter* pFilter, CPoint point) {
     m_bDragChanged = pFilter->DragCrossover(point);
     if (m_bDragChanged) {
       InvalidatePlot();
-      m_bCurveMoved = TRUE;
+      RaiseNotice(m_bCurveMoved);
     }
     return TRUE;
   }
@@ -899,7 +900,7 @@ BOOL CDrawCurve::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     return CStatic::OnMouseWheel(nFlags, zDelta, pt);
   }
   InvalidatePlot();
-  m_bQChanged = TRUE;
+  RaiseNotice(m_bQChanged);
   return TRUE;
 }
 
@@ -930,6 +931,16 @@ void CDrawCurve::OnTimer(UINT_PTR nIDEvent) {
     m_bQChanged = FALSE;
     SendNotice(WM_CURVE_FILTER_Q_CHANGED);
   }
+  // With no notice waiting the timer sleeps, keeping its phase, until a change wakes it.
+  if (!m_bCurveMoved && !m_bQChanged && !m_bNoticesAsleep)
+    m_bNoticesAsleep = zorbel::SkipTimerTicks(m_hWnd, kNoticeTimer, kNoticeSleepTicks);
+}
+
+void CDrawCurve::RaiseNotice(BOOL& flag) {
+  flag = TRUE;
+  if (!m_bNoticesAsleep) return;
+  m_bNoticesAsleep = FALSE;
+  zorbel::EndTimerSkip(m_hWnd, kNoticeTimer);
 }
 
 void CDrawCurve::SendNotice(UINT message) {

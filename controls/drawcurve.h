@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -111,6 +112,11 @@ class CDrawCurve : public CStatic {
   BOOL m_bDragChanged = FALSE;
   BOOL m_bCurveMoved = FALSE;
   BOOL m_bQChanged = FALSE;
+  // The notice timer skips its ticks while no notice waits (RaiseNotice wakes it).
+  static constexpr std::uint64_t kNoticeSleepTicks = std::uint64_t{1} << 32;
+  BOOL m_bNoticesAsleep = FALSE;
+  // Sets a notice flag and wakes the notice timer.
+  void RaiseNotice(BOOL& flag);
   int m_nSelFilterIndex = -1;
   int m_nRouteType = 0;
   int m_nIndexRoute = 0;

@@ -108,8 +108,18 @@ CCommand::~CCommand() {
 
 int CCommand::AddCommand(CSendData* data) {
   if (!data) return -1;
-  CSingleLock lock(&m_lock, TRUE);
-  return static_cast<int>(m_queue.Add(data));
+  int index = 0;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    index = static_cast<int>(m_queue.Add(data));
+  }
+  if (m_pQueuedListener) m_pQueuedListener(m_pQueuedContext);
+  return index;
+}
+
+void CCommand::SetQueuedListener(QueuedListener listener, void* context) {
+  m_pQueuedListener = listener;
+  m_pQueuedContext = listener ? context : nullptr;
 }
 
 int CCommand::GetQueueCount() {
@@ -218,6 +228,11 @@ BOOL CCommand::QueueNameRereads(CAudioData* audio) {
   if (!m_names.NextReread(::GetTickCount64(), list, slot)) return FALSE;
   AddCommand(list == 0 ? audio->BuildReadModeNamePacket(slot) : audio->BuildReadHideModeNamePacket(slot));
   return TRUE;
+}
+
+BOOL CCommand::AwaitsNameRereads() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_names.AwaitsRereads();
 }
 
 BOOL CCommand::TakeNamesReplaced() {

@@ -74,6 +74,10 @@ class CCommand : public CObject {
   void PopHead();
   // Deletes every record and resets the reply state; with an empty queue it does nothing.
   void ClearQueue();
+  // Called on the adding thread after every AddCommand while set (null clears it): the link's
+  // pacing, asleep while nothing is to be sent, wakes up through it.
+  using QueuedListener = void (*)(void* context);
+  void SetQueuedListener(QueuedListener listener, void* context);
 
   // ---- Reply state -------------------------------------------------------------------------
   // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers
@@ -90,6 +94,8 @@ class CCommand : public CObject {
   BOOL QueueNameRereads(CAudioData* audio);
   // TRUE once after a re-read replaced a name list in the image: the pages showing names refresh.
   BOOL TakeNamesReplaced();
+  // Some name of either list is still to be read again (QueueNameRereads has work, now or later).
+  BOOL AwaitsNameRereads();
 
   // A packet that went out more than once may still be answered again after its first answer was
   // taken; until that answer can no longer come, the next packet waits unwritten (TRUE), so the
@@ -196,6 +202,8 @@ class CCommand : public CObject {
   CCriticalSection m_lock;
   std::thread::id m_uiThread;
   CNameReadBack m_names;
+  QueuedListener m_pQueuedListener = nullptr;
+  void* m_pQueuedContext = nullptr;
   // Module reads of this read-back that have left the queue (bit m: module m): a late answer to
   // one of them is stored by its own block and leaves the head alone.
   unsigned m_nEarlierReads = 0;

@@ -16,6 +16,7 @@ BYTE (&NamesOf(int list))[kModeNameCount][kModeNameBytes] {
   return list == 0 ? g_ModeNames : g_HideModeNames;
 }
 unsigned& KnownOf(int list) { return list == 0 ? g_ModeNamesKnown : g_HideModeNamesKnown; }
+unsigned MissingOf(int list) { return kAllSlots & ~KnownOf(list); }
 
 }  // namespace
 
@@ -62,12 +63,18 @@ void CNameReadBack::Take(int list, int slot, const BYTE* name, int writes, unsig
 BOOL CNameReadBack::NextReread(unsigned long long nowMs, int& list, int& slot) {
   if (nowMs < m_nQuietAtMs) return FALSE;
   for (int l = 0; l < kLists; ++l) {
-    const unsigned missing = kAllSlots & ~KnownOf(l);
+    const unsigned missing = MissingOf(l);
     if (missing == 0) continue;
     m_nRereadList = list = l;
     m_nRereadSlot = slot = std::countr_zero(missing);
     return TRUE;
   }
+  return FALSE;
+}
+
+BOOL CNameReadBack::AwaitsRereads() const {
+  for (int l = 0; l < kLists; ++l)
+    if (MissingOf(l) != 0) return TRUE;
   return FALSE;
 }
 

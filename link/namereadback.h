@@ -28,6 +28,8 @@ class CNameReadBack {
   // The name to ask for next, alone (FALSE: none now). Asked only with nothing else queued, so
   // never while the read-back still runs; an unanswered request is asked again.
   BOOL NextReread(unsigned long long nowMs, int& list, int& slot);
+  // Some name of either list is not read yet: NextReread has one to give, now or later.
+  BOOL AwaitsRereads() const;
   // TRUE once after a name asked for alone was stored.
   BOOL TakeReplaced();
   // A new link or a dropped one: every name blank and not read.

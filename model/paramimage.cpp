@@ -125,7 +125,17 @@ BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout) {
 
 namespace {
 std::uint64_t g_changeMarks = 0;
+ChangeMarkListener g_changeListener = nullptr;
+void* g_changeListenerContext = nullptr;
+}  // namespace
+
+void NoteChangeMark() {
+  ++g_changeMarks;
+  if (g_changeListener) g_changeListener(g_changeListenerContext);
 }
 
-void NoteChangeMark() { ++g_changeMarks; }
+void SetChangeMarkListener(ChangeMarkListener listener, void* context) {
+  g_changeListener = listener;
+  g_changeListenerContext = listener ? context : nullptr;
+}
 std::uint64_t ChangeMarks() { return g_changeMarks; }

@@ -16,6 +16,10 @@ extern short g_ParamImage[kParamImageWords];
 // it has not moved since a scan found nothing.
 void NoteChangeMark();
 std::uint64_t ChangeMarks();
+// Called on every NoteChangeMark while set (null clears it): the link's pacing, asleep while
+// nothing is to be sent, wakes up through it.
+using ChangeMarkListener = void (*)(void* context);
+void SetChangeMarkListener(ChangeMarkListener listener, void* context);
 // Sets a change flag; one that turns on moves ChangeMarks().
 inline void SetChangeFlag(BOOL& flag, BOOL value) {
   flag = value;

@@ -9,6 +9,7 @@ namespace {
 
 class SdlCaptureSource : public AudioCaptureSource {
  public:
+  static constexpr Uint16 kPieceFrames = 16384;
   ~SdlCaptureSource() override { Close(); }
 
   bool Open(const AudioFormat& format, Sink sink, std::string* error) override {
@@ -24,7 +25,10 @@ class SdlCaptureSource : public AudioCaptureSource {
     want.freq = format.rate;
     want.format = AUDIO_S16SYS;
     want.channels = static_cast<Uint8>(format.channels);
-    want.samples = 4096;
+    // Wave-in buffers are large (the program's hold 16384 frames, about 0.37 s) and nothing
+    // waits for a part of one: the device hands over whole pieces of that size, so the audio
+    // thread wakes once per buffer rather than four times.
+    want.samples = kPieceFrames;
     want.callback = &SdlCaptureSource::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};

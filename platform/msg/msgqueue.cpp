@@ -99,6 +99,12 @@ void UpdateTimers(ThreadQueue& q, std::uint64_t now) {
   }
 }
 
+Timer* FindTimer(ThreadQueue& q, HWND hwnd, UINT_PTR id) {
+  auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  return it == q.timers.end() ? nullptr : &*it;
+}
+
 const MSG& MessageOf(const MSG& m) { return m; }
 const MSG& MessageOf(const InputMessage& m) { return m.msg; }
 
@@ -419,6 +425,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     it->period = period;
     it->due = now + period;
     it->pending = false;
+    it->skipped = 0;
   }
   q->Wake();
   return nIDEvent != 0 ? nIDEvent : 1;
@@ -432,6 +439,38 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
              ? TRUE
              : FALSE;
 }
+
+namespace zorbel {
+
+BOOL SkipTimerTicks(HWND hWnd, UINT_PTR nIDEvent, std::uint64_t ticks) {
+  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  if (!q) return FALSE;
+  std::lock_guard<std::mutex> lk(q->m);
+  Timer* it = FindTimer(*q, hWnd, nIDEvent);
+  if (!it || it->pending) return FALSE;
+  it->skipFrom = it->due;
+  it->skipped = ticks;
+  it->due += ticks * it->period;
+  return TRUE;
+}
+
+std::uint64_t EndTimerSkip(HWND hWnd, UINT_PTR nIDEvent) {
+  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  if (!q) return 0;
+  const std::uint64_t now = Clock().NowMicros();
+  std::lock_guard<std::mutex> lk(q->m);
+  Timer* it = FindTimer(*q, hWnd, nIDEvent);
+  if (!it || it->skipped == 0) return 0;
+  // An expiry due right now has not fired yet: it is not skipped but comes as the next tick.
+  const std::uint64_t passed =
+      now <= it->skipFrom ? 0 : std::min(it->skipped, (now - it->skipFrom - 1) / it->period + 1);
+  // Before the skip ran out the timer has not fired since: it takes up its phase again.
+  if (passed < it->skipped) it->due = it->skipFrom + passed * it->period;
+  it->skipped = 0;
+  return passed;
+}
+
+}  // namespace zorbel
 
 UINT RegisterWindowMessage(LPCTSTR lpString) {
   if (!lpString || !*lpString) return 0;

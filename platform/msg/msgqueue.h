@@ -46,6 +46,12 @@ int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline);
 void WaitMessageUntil(std::uint64_t deadline);
 // When the calling thread's next timer falls due; kNoDeadline when it has none.
 std::uint64_t NextTimerDue();
+// Lets a running timer sleep: its next `ticks` expiries bring no WM_TIMER, the one after comes on
+// the timer's own phase. FALSE when there is no such timer or a tick of it is already pending.
+BOOL SkipTimerTicks(HWND hWnd, UINT_PTR nIDEvent, std::uint64_t ticks);
+// Ends a skip early: the timer ticks again from its first expiry not before now. Returns how many
+// of the skipped expiries lie before now (all of them once the skip has run out); 0 without one.
+std::uint64_t EndTimerSkip(HWND hWnd, UINT_PTR nIDEvent);
 // Handles the messages other threads have sent to the calling thread.
 void DeliverSentMessages();
 

@@ -450,6 +450,29 @@ TEST_F(DrawCurveTest, AResizedGraphShowsWhatAGraphMadeAtItsSizeShows) {
 
 // A page selects its own band while the mouse is away; back on the hovered band, a drag must be
 // reported for the band that moved.
+// With nothing to report the notice timer sleeps; a drag step after a long pause is still
+// reported on the timer's next tick, not a whole period after the step.
+TEST_F(DrawCurveTest, TheIdleNoticeTimerSleepsAndAStepAfterAPauseIsReportedOnTheNextTick) {
+  constexpr std::uint64_t kPeriod = 156250;  // 150 ms in whole timer ticks
+  const std::uint64_t started = env.clock.NowMicros();
+  graph.InitLayout();  // the timer ticks from here on
+  Wait(2000);
+  EXPECT_GT(zorbel::NextTimerDue(), env.clock.NowMicros() + 10 * kPeriod) << "ticks with nothing to report";
+
+  SetBand(4, 150, 120);
+  const CPoint press = Band(4)->m_rcHandle.CenterPoint();
+  MoveTo(press);
+  Button(press, VK_LBUTTON, true);
+  // A tenth of a period after a tick, one step.
+  env.RunFor(kPeriod - (env.clock.NowMicros() - started) % kPeriod + kPeriod / 10);
+  MoveTo(press + CPoint(20, 10));
+  env.RunFor(kPeriod * 85 / 100);
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 0);
+  env.RunFor(kPeriod / 10);  // the tick
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  Button(press + CPoint(20, 10), VK_LBUTTON, false);
+}
+
 TEST_F(DrawCurveTest, TheNoticeNamesTheDraggedBandWhateverThePageSelected) {
   SetBand(3, 120, 120);
   const CPoint c = Band(3)->m_rcHandle.CenterPoint();

@@ -25,6 +25,7 @@
 #include "pages/settings/maincontroldlg.h"
 #include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
+#include "platform/msg/msgqueue.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
@@ -260,6 +261,48 @@ TEST_F(LinkedWindowTest, ASilentBoxGetsFiveResendsThenTheLinkDrops) {
   EXPECT_EQ(g_ResendCount.load(), 0);
   EXPECT_FALSE(app.m_pUSBHid->IsOpen());
   EXPECT_TRUE(dlg->IsWindowEnabled());
+}
+
+// An idle link sends only its status read, every 55 ticks, and between two of them the pacing
+// wakes the program no more than a few times. An edit made a tenth of a tick after a tick, while
+// the pacing sleeps, is queued on the next tick and written on the one after, and the status read
+// keeps its tick.
+TEST_F(LinkedWindowTest, AnIdleLinkSleepsBetweenStatusReadsAndAnEditStillGoesOutOnTheSecondTick) {
+  Link(Via::kUsb);
+  const std::uint64_t linkedAt = env.clock.NowMicros();  // the pacing ticks from here on
+  ASSERT_TRUE(TickUntilEmpty());
+  Ticks(60);
+  std::vector<int> statusAt;
+  int farWakeTicks = 0;
+  for (int t = 0; t < 200; ++t) {
+    const size_t before = Count(RequestKind::kReadStatus);
+    Tick();
+    if (Count(RequestKind::kReadStatus) > before) statusAt.push_back(t);
+    if (zorbel::NextTimerDue() > env.clock.NowMicros() + 2 * kTickMicros) ++farWakeTicks;
+  }
+  ASSERT_GE(statusAt.size(), 3u);
+  for (size_t i = 1; i < statusAt.size(); ++i) EXPECT_EQ(statusAt[i] - statusAt[i - 1], 55);
+  EXPECT_GT(farWakeTicks, 150) << "the pacing ticks although nothing is to be sent";
+
+  // From the tick of the next status read: 21 ticks, then a tenth of a tick, then the edit.
+  const size_t reads = Count(RequestKind::kReadStatus);
+  for (int t = 0; t < 60 && Count(RequestKind::kReadStatus) == reads; ++t) Tick();
+  ASSERT_GT(Count(RequestKind::kReadStatus), reads);
+  Ticks(20);
+  Run(kTickMicros - (env.clock.NowMicros() - linkedAt) % kTickMicros + kTickMicros / 10);  // tick 21
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(122);
+  Run(kTickMicros * 95 / 100);  // tick 22: queued
+  EXPECT_EQ(Count(RequestKind::kParamWrite), 0u);
+  Tick();  // tick 23: written
+  EXPECT_EQ(Count(RequestKind::kParamWrite), 1u);
+  int nextStatus = -1;
+  for (int t = 24; t < 80 && nextStatus < 0; ++t) {
+    const size_t before = Count(RequestKind::kReadStatus);
+    Tick();
+    if (Count(RequestKind::kReadStatus) > before) nextStatus = t;
+  }
+  EXPECT_EQ(nextStatus, 55);
+  EXPECT_EQ(box.LogOf(RequestKind::kParamWrite).size(), 1u);
 }
 
 // The box's answer after a resend is taken normally and the next packet has its five resends again.

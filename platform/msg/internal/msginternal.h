@@ -43,6 +43,9 @@ struct Timer {
   std::uint64_t firedAt = 0;  // expiry that made it pending
   std::uint64_t seq = 0;      // creation order, for ties
   bool pending = false;
+  // A skip (SkipTimerTicks): the first skipped expiry and how many are skipped.
+  std::uint64_t skipFrom = 0;
+  std::uint64_t skipped = 0;
 };
 
 // Mouse and keyboard input, with the key state as it was when the input arrived.

@@ -182,4 +182,39 @@ TEST_F(TimerTest, IdleWaitsWithTheRealClockBlockUntilTheTimerIsDue) {
   zorbel::SetBackend(&env.backend);
 }
 
+// A skipping timer ticks again on its own phase: when the skip runs out, or from its first expiry
+// not before the moment the skip is ended early; the expiries that lie behind are counted.
+TEST_F(TimerTest, ASkipKeepsThePhaseAndEndingItEarlyCountsTheExpiriesBehind) {
+  struct {
+    std::uint64_t endAt;    // when the skip is ended (0: not ended)
+    std::uint64_t counted;  // skipped expiries behind that moment
+    std::uint64_t nextAt;   // the tick after the skip
+  } cases[] = {
+      {0, 0, 11 * kTick},                 // skips the ticks at 2 .. 10
+      {kTick + kTick / 2, 0, 2 * kTick},  // before the first skipped expiry
+      {5 * kTick + kTick / 3, 4, 6 * kTick},
+      {5 * kTick, 3, 5 * kTick},        // an expiry due right now is not behind: it comes
+      {10 * kTick + 1, 9, 11 * kTick},  // the skip has run out
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    const std::uint64_t base = env.clock.NowMicros();
+    Ticker w(&log);
+    w.SetTimer(13, 1);
+    env.RunFor(kTick);  // the tick at 1
+    ASSERT_TRUE(zorbel::SkipTimerTicks(w.m_hWnd, 13, 9));
+    std::uint64_t counted = 0;
+    if (c.endAt) {
+      env.RunFor(base + c.endAt - env.clock.NowMicros());
+      counted = zorbel::EndTimerSkip(w.m_hWnd, 13);
+      EXPECT_EQ(zorbel::EndTimerSkip(w.m_hWnd, 13), 0u) << "ended once";
+    }
+    env.RunFor(base + 12 * kTick - env.clock.NowMicros());
+    ASSERT_GE(log.size(), 2u) << c.endAt;
+    EXPECT_EQ(log[1].at - base, c.nextAt) << c.endAt;
+    EXPECT_EQ(counted, c.counted) << c.endAt;
+    for (size_t i = 2; i < log.size(); ++i) EXPECT_EQ(log[i].at, log[i - 1].at + kTick) << c.endAt;
+  }
+}
+
 }  // namespace
