@@ -104,7 +104,6 @@ class CairoGraph {
     pango_font_description_free(m_axisFont);
     pango_font_description_free(m_tipFont);
     pango_font_description_free(m_handleFont);
-    if (m_background) cairo_surface_destroy(m_background);
     cairo_surface_destroy(m_plot);
     cairo_surface_destroy(m_window);
   }
@@ -114,15 +113,10 @@ class CairoGraph {
     Plot();
   }
 
-  // The static layer is drawn once and copied in on every frame.
+  // The static layer (background and labels) is drawn straight into the window on every frame,
+  // as the graph does.
   void Background() {
-    if (!m_background) m_background = DrawBackground();
-    Blit(m_background, 0, 0);
-  }
-
-  cairo_surface_t* DrawBackground() {
-    cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(off);
+    cairo_t* cr = cairo_create(m_window);
     Rgb(cr, 35, 61, 78);
     cairo_paint(cr);
     PangoLayout* layout = Layout(cr);
@@ -160,8 +154,6 @@ class CairoGraph {
       pango_cairo_show_layout(cr, layout);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(off);
-    return off;
   }
 
   void Plot() {
@@ -303,7 +295,6 @@ class CairoGraph {
   Scene& m_scene;
   cairo_surface_t* m_window;
   cairo_surface_t* m_plot;
-  cairo_surface_t* m_background = nullptr;
   PangoFontDescription* m_axisFont;
   PangoFontDescription* m_tipFont;
   PangoFontDescription* m_handleFont;

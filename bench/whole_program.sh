@@ -17,6 +17,13 @@
 #   spectrum_cpu_percent, spectrum_wakeups_per_s    linked editor, spectrum on / the same editor idle
 # Each figure is the median of the rounds.
 #
+# Then the start and memory rows (start_and_pages below), the editor against sdl_window (a bare SDL
+# window of the main window's size) on the same display, one after the other in each round:
+#   start_to_first_frame_s  from start until the first painted frame is on the screen (frameprobe)
+#   peak_mb_every_page      peak resident memory (VmHWM) after every page was shown by a click on
+#                           its button, as a user visits them (the anchor: after its first frame)
+# Each figure is the median of START_ROUNDS rounds (default 5).
+#
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -181,3 +188,73 @@ idle_and_spectrum() {
 }
 
 idle_and_spectrum
+
+# ---- Start and memory rows ---------------------------------------------------------------------
+
+# Where the page buttons lie on the screen (the main window sits at 0,0 without a frame): the page
+# bar's eleven, the effect page's echo A, echo B and reverb, and the right panel's two.
+page_bar_y=59
+page_bar_x=(104 170 235 300 366 431 496 561 627 694 39)
+effect_x=52
+effect_y=(122 150 178)
+right_panel_y=58
+right_panel_x=(1137 1023)
+
+peak_mb() { awk '/VmHWM/ {print $2 / 1024}' "/proc/$1/status"; }
+
+click_at() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.4  # the page shows and paints
+}
+
+# Every page once, as a user opens them; the effect page's own three while it is shown.
+visit_every_page() {
+  local x y
+  for x in "${page_bar_x[@]}"; do
+    click_at "$x" "$page_bar_y"
+    if [ "$x" = "${page_bar_x[4]}" ]; then
+      for y in "${effect_y[@]}"; do click_at "$effect_x" "$y"; done
+    fi
+  done
+  for x in "${right_panel_x[@]}"; do click_at "$x" "$right_panel_y"; done
+}
+
+# Starts a program, waits for its first frame and, for the editor, visits every page; prints
+# "seconds-to-first-frame peak-mb" and ends the program.
+start_once() {
+  local visit="$1" start pid first
+  shift
+  start=$(date +%s.%N)
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$@" >>"$work/log.start.$(basename "$1")" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  first=$("$build/bench/frameprobe" "$pid" "$start" 60) || first=nan
+  if [ "$visit" = visit ]; then
+    sleep 5  # the pages exist, the link is up and the read-back is through
+    visit_every_page
+  fi
+  sleep 1
+  echo "$first $(peak_mb "$pid")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+start_and_pages() {
+  local r
+  local -a ef em af am
+  for ((r = 0; r < ${START_ROUNDS:-5}; ++r)); do
+    read -r f m < <(start_once visit "$build/zorbel")
+    ef+=("$f")
+    em+=("$m")
+    read -r f m < <(start_once none "$build/bench/sdl_window")
+    af+=("$f")
+    am+=("$m")
+  done
+  for row in "start_to_first_frame_s $(median "${ef[@]}") $(median "${af[@]}")" \
+    "peak_mb_every_page $(median "${em[@]}") $(median "${am[@]}")"; do
+    set -- $row
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+  done
+}
+
+start_and_pages

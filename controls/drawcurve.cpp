@@ -160,14 +160,13 @@ struct CDrawCurve::Paint {
   }
 };
 
-// Pictures kept from paint to paint, so that a render neither makes nor clears a surface: the
-// static layer (background and axis labels), drawn once per size, and the plot's back buffer,
-// whose logical origin is the plot's top-left corner in client coordinates.
+// The plot's back buffer, kept from paint to paint so that a render neither makes nor clears a
+// surface; its logical origin is the plot's top-left corner in client coordinates. The static
+// layer (background and axis labels) is drawn straight into the window when a paint reaches
+// beyond the plot: a few labels cost less than a picture of the whole graph kept for them.
 struct CDrawCurve::Buffers {
   CSize size;  // the client size they were made for
-  CBitmap staticBitmap;
   CBitmap plotBitmap;
-  CDC staticDC;
   CDC plotDC;
   CPen plotFrame{PS_SOLID, 1, kGridColour};
   CBrush plotFill{kBackColour};
@@ -295,7 +294,7 @@ void CDrawCurve::OnPaint() {
   if (g_CurRouteKind == kRouteNone || !PrepareBuffers()) return;
   const CRect update(dc.m_ps.rcPaint);
   // A paint inside the plot (a drag step) needs nothing from the static layer.
-  if ((update & m_rcPlot) != update) ShowStatic(dc);
+  if ((update & m_rcPlot) != update) DrawStaticLayer(dc);
   const int slot = SlotOfKind(m_nRouteType);
   if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc);
 }
@@ -305,7 +304,7 @@ BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
 void CDrawCurve::DrawBackground() {
   if (m_hWnd == nullptr || !PrepareBuffers()) return;
   CClientDC dc(this);
-  ShowStatic(dc);
+  DrawStaticLayer(dc);
 }
 
 bool CDrawCurve::PrepareBuffers() {
@@ -313,20 +312,13 @@ bool CDrawCurve::PrepareBuffers() {
   if (m_pBuffers && m_pBuffers->size == m_rcClient.Size()) return true;
   auto b = std::make_unique<Buffers>();
   b->size = m_rcClient.Size();
-  if (!b->staticDC.CreateCompatibleDC(nullptr) || !b->plotDC.CreateCompatibleDC(nullptr) ||
-      !b->staticBitmap.CreateCompatibleBitmap(&b->staticDC, m_rcClient.Width(), m_rcClient.Height()) ||
+  if (!b->plotDC.CreateCompatibleDC(nullptr) ||
       !b->plotBitmap.CreateCompatibleBitmap(&b->plotDC, m_rcPlot.Width(), m_rcPlot.Height()))
     return false;
-  b->staticDC.SelectObject(&b->staticBitmap);
   b->plotDC.SelectObject(&b->plotBitmap);
   b->plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
-  DrawStaticLayer(b->staticDC);
   m_pBuffers = std::move(b);
   return true;
-}
-
-void CDrawCurve::ShowStatic(CDC& target) {
-  target.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_pBuffers->staticDC, 0, 0, SRCCOPY);
 }
 
 void CDrawCurve::ShowPlot(CDC& target) {

@@ -192,7 +192,6 @@ class CDrawCurve : public CStatic {
   bool PrepareBuffers();
   void DrawStaticLayer(CDC& dc);
   bool ComposePlot(CEQ* pEQ);
-  void ShowStatic(CDC& target);
   void ShowPlot(CDC& target);
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;

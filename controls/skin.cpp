@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
@@ -26,16 +27,18 @@ bool Fits(CDC* pDC, CFont* font, const CString& text, const CRect& room) {
   return extent.cx <= room.Width() && extent.cy <= room.Height();
 }
 
-// The smaller caption fonts, made on first use and shared by every face (UI thread only).
+}  // namespace
+
 CFont* ArialOfHeight(int height) {
-  static auto* fonts = new std::map<int, CFont>;
+  static std::mutex lock;
+  static auto* fonts = new std::map<int, CFont>;  // lives as long as the program's windows
+  std::lock_guard<std::mutex> hold(lock);
   CFont& font = (*fonts)[height];
   if (font.GetSafeHandle() == nullptr)
     font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, FF_SWISS, "Arial");
   return &font;
 }
-}  // namespace
 
 CFont* FittingCaptionFont(CDC* pDC, const CString& text, const CRect& room, CFont* own, int ownHeight) {
   if (pDC == nullptr || text.IsEmpty() || Fits(pDC, own, text, room)) return own;

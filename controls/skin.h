@@ -27,6 +27,9 @@ CSize BitmapSize(const CBitmap& bmp);
 void ResizeToBitmap(CWnd* wnd, const CBitmap& bmp);
 // The whole bitmap stretched (colour on colour) onto dest in pDC.
 void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest);
+// Arial of `height` pixels, weight 400, swiss: the skin's caption font. Made on first use and
+// shared by every control that draws in it; nobody may change or delete it.
+CFont* ArialOfHeight(int height);
 // The font a caption is drawn in on a face: `own` when the text fits `room` on one line in it,
 // else the largest smaller Arial (down to kSmallestCaptionHeight) in which it fits, else the
 // smallest. A face never cuts its caption where a smaller font can show it whole.

@@ -8,11 +8,6 @@ using namespace zorbel::controls;
 namespace {
 constexpr int kNormalHeight = 14, kSmallHeight = 12;
 constexpr int kCaptionInset = 2;
-
-void MakeArial(CFont& font, int height) {
-  font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, FF_SWISS, "Arial");
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXPButton, CButton)
@@ -23,11 +18,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CXPButton::CXPButton() {
-  MakeArial(m_font, kNormalHeight);
-  MakeArial(m_smallFont, kSmallHeight);
-  m_hHand = LoadHandCursor();
-}
+CXPButton::CXPButton() { m_hHand = LoadHandCursor(); }
 
 void CXPButton::SetBitmaps(UINT nNormal, UINT nHover, UINT nDown, UINT nNormalChecked, UINT nHoverChecked,
                            UINT nDownChecked) {
@@ -58,17 +49,24 @@ UINT CXPButton::CurrentFace() const {
   return m_faces[(m_bChecked ? 3 : 0) + state];
 }
 
+CBitmap& CXPButton::Face() const {
+  const UINT id = CurrentFace();
+  if (id != m_nFaceId || m_face.GetSafeHandle() == nullptr) {
+    m_face.DeleteObject();
+    m_nFaceId = id;
+    m_face.LoadSharedBitmap(id);  // only ever copied from
+  }
+  return m_face;
+}
+
 void CXPButton::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { PaintFace(); }
 
 CRect CXPButton::CaptionRect() const {
   // The face decides the button's size from its first paint on; until then the template does.
   CRect rc;
   GetClientRect(&rc);
-  CBitmap face;
-  if (face.LoadBitmap(CurrentFace())) {
-    const CSize size = BitmapSize(face);
-    if (size.cx > 0 && size.cy > 0) rc = CRect(CPoint(0, 0), size);
-  }
+  const CSize size = BitmapSize(Face());
+  if (size.cx > 0 && size.cy > 0) rc = CRect(CPoint(0, 0), size);
   rc.DeflateRect(kCaptionInset, 0);  // clear of the face's frame
   return rc;
 }
@@ -76,16 +74,16 @@ CRect CXPButton::CaptionRect() const {
 CFont* CXPButton::CaptionFont(CDC* pDC) {
   CString text;
   GetWindowText(text);
-  return FittingCaptionFont(pDC, text, CaptionRect(), m_bSmallFont ? &m_smallFont : &m_font,
-                            m_bSmallFont ? kSmallHeight : kNormalHeight);
+  const int height = m_bSmallFont ? kSmallHeight : kNormalHeight;
+  return FittingCaptionFont(pDC, text, CaptionRect(), ArialOfHeight(height), height);
 }
 
 void CXPButton::PaintFace() {
   // A button on a hidden page has nothing on screen to repaint; its next paint shows the state.
   if (GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
   CClientDC dc(this);
-  CBitmap face;
-  if (face.LoadBitmap(CurrentFace())) {
+  CBitmap& face = Face();
+  if (face.GetSafeHandle() != nullptr) {
     // The first paint stretches the face to the template's size; from then on the button has
     // the face's size.
     ResizeToBitmap(this, face);

@@ -32,6 +32,9 @@ class CXPButton : public CButton {
 
  protected:
   void PaintFace();
+  // The bitmap of CurrentFace(), decoded when the face changes and shared with every button
+  // that shows it; no handle when the resource is missing.
+  CBitmap& Face() const;
 
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -43,10 +46,10 @@ class CXPButton : public CButton {
  private:
   COLORREF m_crText = 0x0000FF;
   UINT m_faces[6] = {};
-  BOOL m_bSmallFont = FALSE;
+  BOOL m_bSmallFont = FALSE;  // the caption in Arial 12 rather than 14, fonts every button shares
   BOOL m_bChecked = TRUE;
-  CFont m_font;
-  CFont m_smallFont;
+  mutable CBitmap m_face;
+  mutable UINT m_nFaceId = 0;
   HCURSOR m_hHand = nullptr;
   BOOL m_bUseHand = TRUE;
   BOOL m_bHover = FALSE;

@@ -1,7 +1,6 @@
 #include "model/filter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -178,12 +177,19 @@ void CFilter::CalcHandle() {
 void CFilter::SetPlotRect(const CRect& plot) {
   m_nPlotWidth = plot.Width();
   m_nPlotHeight = plot.Height();
+  m_bPlotLaid = true;
   CalcHandle();
-  int y0 = Trunc(GainToY(0, m_nPlotHeight) + kPlotTop);
-  m_ptCurve[0] = CPoint(kPlotLeft, y0);
-  m_ptCurve[kCurvePoints - 1] = CPoint(m_nPlotWidth + kPlotLeft, y0);
-  for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].x = Trunc(GridX(i, m_nPlotWidth) + kPlotLeft);
   CalcCurve();
+}
+
+CPoint CFilterPolygon::operator[](int i) const {
+  const CFilter& f = m_filter;
+  if (!f.m_bPlotLaid) return CPoint(0, 0);
+  if (i <= 0 || i >= kCurvePoints - 1)
+    return CPoint(i <= 0 ? kPlotLeft : f.m_nPlotWidth + kPlotLeft,
+                  Trunc(GainToY(0, f.m_nPlotHeight) + kPlotTop));
+  return CPoint(Trunc(GridX(i - 1, f.m_nPlotWidth) + kPlotLeft),
+                Trunc(GainToY(f.m_dResponse[i - 1], f.m_nPlotHeight) + kPlotTop));
 }
 
 void CFilter::PlaceHandle(int x0, int y0) {
@@ -212,10 +218,7 @@ CFilter::CurveInputs CFilter::CurrentCurveInputs() const {
 
 void CFilter::CalcCurve() {
   const CurveInputs inputs = CurrentCurveInputs();
-  if (m_bResponseValid && inputs == m_curveInputs) {
-    CalcCurvePolygon();
-    return;
-  }
+  if (m_bResponseValid && inputs == m_curveInputs) return;
   switch (m_nType) {
     case kFilterBypass:
       SetFlatResponse();
@@ -245,32 +248,6 @@ void CFilter::CalcCurve() {
   m_curveInputs = inputs;
   m_bResponseValid = true;
   ++m_nResponseStamp;
-  CalcCurvePolygon();
-}
-
-void CFilter::CalcCurvePolygon() {
-  // Whole vectorisable passes (360 points, the last one apart, so no pass has a remainder): the
-  // positions with a check on their bits, then plain conversions; Trunc's special cases only when
-  // some position is NaN or lies outside the int range (magnitude 2^31 or more).
-  constexpr int kBody = g_FreqCount - 1;
-  constexpr std::uint32_t kMagnitude = 0x7FFFFFFF, kTwoTo31 = 0x4F000000;
-  auto position = [&](int i) { return GainToY(m_dResponse[i], m_nPlotHeight) + kPlotTop; };
-  auto outside = [](float v) -> std::uint32_t {
-    return (std::bit_cast<std::uint32_t>(v) & kMagnitude) >= kTwoTo31;
-  };
-  float y[g_FreqCount];
-  std::uint32_t anyOutside = 0;
-  for (int i = 0; i < kBody; ++i) {
-    y[i] = position(i);
-    anyOutside |= outside(y[i]);
-  }
-  y[kBody] = position(kBody);
-  anyOutside |= outside(y[kBody]);
-  if (!anyOutside) {
-    for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].y = static_cast<int>(y[i]);
-  } else {
-    for (int i = 0; i < g_FreqCount; ++i) m_ptCurve[i + 1].y = Trunc(y[i]);
-  }
 }
 
 // ---- Editing

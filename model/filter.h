@@ -31,6 +31,21 @@ constexpr int kPlotTop = 10;
 constexpr int kHandleSize = 16;
 constexpr int kBandRecordBytes = 68;
 
+class CFilter;
+
+// A band's own response as a closed polygon in graph client coordinates: the baseline's left end,
+// one point per grid frequency, the baseline's right end (kCurvePoints in all); (0, 0) everywhere
+// until the plot is laid out. Each point is worked out from the response when it is read rather
+// than kept: every module holds many bands, and the graph draws the summed curves.
+class CFilterPolygon {
+ public:
+  explicit CFilterPolygon(const CFilter& filter) : m_filter(filter) {}
+  CPoint operator[](int i) const;
+
+ private:
+  const CFilter& m_filter;
+};
+
 class CFilter : public CObject {
   DECLARE_SERIAL(CFilter)
  public:
@@ -160,7 +175,6 @@ class CFilter : public CObject {
   void CalcCrossoverCurve(BOOL highPass);
   void SetFlatResponse();
   void CalcHandle();
-  void CalcCurvePolygon();
   // Family and order codes of a crossover slope type; other types keep the codes there are.
   void TakeCrossoverCodes(short type);
   WordRange TypeRange() const;
@@ -168,7 +182,7 @@ class CFilter : public CObject {
   static const IndexField kIndexFields[];
 
   // What the response depends on. A curve request with the same inputs as the last computation
-  // only re-lays the polygon: loading, laying out and copying ask for the same curve many times.
+  // does nothing: loading, laying out and copying ask for the same curve many times.
   struct CurveInputs {
     short type, freqIndex, crossoverFreqIndex, crossoverOrder;
     BOOL flat;
@@ -179,6 +193,8 @@ class CFilter : public CObject {
   CurveInputs m_curveInputs{};
   bool m_bResponseValid = false;
   unsigned m_nResponseStamp = 0;
+  bool m_bPlotLaid = false;  // SetPlotRect was called
+  friend class CFilterPolygon;
 
  public:
   // Record fields, in declaration order.
@@ -206,7 +222,7 @@ class CFilter : public CObject {
   BOOL m_bFlat = TRUE;
 
   // Drawing state.
-  CPoint m_ptCurve[kCurvePoints];
+  CFilterPolygon m_ptCurve{*this};
   CString m_strTip;
   BOOL m_bTypeChanged = FALSE;
   BOOL m_bFreqChanged = FALSE;

@@ -18,6 +18,7 @@
 #include "platform/ui/wndtree.h"
 #include "tests/gui/democontrols.h"
 #include "tests/gui/xvfb.h"
+#include "tests/gui/xwindow.h"
 
 using namespace guitest;
 
@@ -52,6 +53,61 @@ TEST_F(OnXvfb, DemoDialogTakesARealClickAndIsSaved) {
   // What the window shows is the dark palette, not the empty black of a fresh surface.
   EXPECT_EQ(SurfacePixel(dlg.m_hWnd, 2, 2), COLORREF(0x4E3D23));
   dlg.DestroyWindow();
+}
+
+// A top-level window painted in four coloured quarters.
+class Quarters : public CWnd {
+ public:
+  COLORREF colours[4] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(220, 200, 40)};
+  CRect Quarter(int q) const {
+    CRect r;
+    GetClientRect(&r);
+    const int w = r.Width() / 2, h = r.Height() / 2;
+    return CRect(CPoint((q % 2) * w, (q / 2) * h), CSize(w, h));
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      CPaintDC dc(this);
+      for (int q = 0; q < 4; ++q) dc.FillSolidRect(Quarter(q), colours[q]);
+      return 0;
+    }
+    if (message == WM_ERASEBKGND) return TRUE;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// What a window paints is what the screen shows, seen by another X client: the whole picture when
+// the window appears, and a part painted again in its place with the rest as it was.
+TEST_F(OnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
+  Quarters wnd;
+  const CPoint at(37, 23);  // odd offsets: a picture put at the wrong place shows
+  ASSERT_TRUE(
+      wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, at.x, at.y, 241, 163, nullptr, nullptr));
+  // Screen colour of each quarter's corners, one pixel inside.
+  auto shows = [&](int q, COLORREF c) {
+    const CRect r = wnd.Quarter(q);
+    const long want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    for (const CPoint p : {r.TopLeft(), CPoint(r.right - 1, r.top), CPoint(r.left, r.bottom - 1),
+                           CPoint(r.right - 1, r.bottom - 1)})
+      if (ScreenPixel(server.Display(), at.x + p.x, at.y + p.y) != want) return false;
+    return true;
+  };
+  auto showsAll = [&] {
+    for (int q = 0; q < 4; ++q)
+      if (!shows(q, wnd.colours[q])) return false;
+    return true;
+  };
+  for (int i = 0; i < 60 && !showsAll(); ++i) Pump(50, [] { return false; });
+  EXPECT_TRUE(showsAll());
+
+  wnd.colours[3] = RGB(90, 10, 120);
+  const CRect last = wnd.Quarter(3);
+  wnd.InvalidateRect(&last, FALSE);
+  for (int i = 0; i < 60 && !shows(3, wnd.colours[3]); ++i) Pump(50, [] { return false; });
+  EXPECT_TRUE(showsAll());
+  wnd.DestroyWindow();
 }
 
 // A program with a painted window stays small: it presents Cairo image surfaces and needs no

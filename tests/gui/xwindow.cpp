@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace guitest {
 
@@ -31,6 +32,18 @@ void SendEventAndFocus(const XTarget& target) {
   event.xclient.format = 32;
   XSendEvent(display, target.window, False, NoEventMask, &event);
   GiveFocus(target);
+}
+
+long ScreenPixel(const std::string& display, int x, int y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return -1;
+  long pixel = -1;
+  if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap)) {
+    pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return pixel;
 }
 
 void GiveFocus(const XTarget& target) {

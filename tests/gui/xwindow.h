@@ -19,6 +19,10 @@ void SendEventAndFocus(const XTarget& target);
 // Gives `target` the input focus and waits until the server has done it.
 void GiveFocus(const XTarget& target);
 
+// The colour (0x00RRGGBB) the screen of `display` shows at (x, y), read over a connection of its
+// own as another program would see it; -1 when it cannot be read.
+long ScreenPixel(const std::string& display, int x, int y);
+
 // A plain window of another X client on `display`, mapped; TakeFocus gives it the input focus.
 class ForeignWindow {
  public:

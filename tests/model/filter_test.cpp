@@ -309,6 +309,8 @@ TEST_F(FilterTest, CrossoverAtTheEndsOrBypassedIsFlat) {
 }
 
 TEST_F(FilterTest, HandlesAndPolygonGeometry) {
+  CFilter fresh;
+  for (int i = 0; i < kCurvePoints; ++i) ASSERT_EQ(fresh.m_ptCurve[i], CPoint(0, 0)) << i;  // not laid out
   CFilter f;
   Place(f, 2, 0, 0);
   f.SetFreqIndex(204);
@@ -328,6 +330,7 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   EXPECT_EQ(f.m_ptCurve[362], CPoint(635, 130));
   EXPECT_EQ(f.m_ptCurve[205].x, 374);
   EXPECT_EQ(f.m_ptCurve[1].x, 33);  // 19.7 Hz lies just left of the plot
+  EXPECT_GT(f.m_ptCurve[361].y, 130);  // the full cut at the last frequency, under the 0 dB line
 
   CFilter lp;
   Place(lp, 2, 0, 21);

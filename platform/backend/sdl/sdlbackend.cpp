@@ -313,6 +313,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool bordered = false;
     std::string title;
     HICON icon = nullptr;
+    // Where the visual takes our surfaces' words as they are, they go to the X server straight
+    // from the window's surface; SDL's frame buffer (a second whole picture) is never made.
+    PixelTarget direct;
   };
 
   void Sync(HWND hwnd) {
@@ -354,11 +357,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         TRACE("SDL window for %p failed: %s\n", static_cast<void*>(hwnd), SDL_GetError());
         return;
       }
-      // Making the window's surface may remake the window (and show it again, focusing it): do it
-      // while it is hidden.
-      SDL_GetWindowSurface(window);
       Win w;
       w.window = window;
+      w.direct = RgbWordsTarget(window);
+      // Making the window's surface may remake the window (and show it again, focusing it): do it
+      // while it is hidden.
+      if (!w.direct.visual) SDL_GetWindowSurface(window);
       w.rect = rect;
       w.bordered = bordered;
       w.title = title.GetString();
@@ -412,27 +416,42 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     RECT dirty = ui::TakeDirtyRect(hwnd);
     if (!w.shown || w.minimized) return;
     std::shared_ptr<Surface> surface = ui::WindowSurface(hwnd);
-    SDL_Surface* target = SDL_GetWindowSurface(w.window);
-    if (!surface || !target) return;
+    SDL_Surface* target = w.direct.visual ? nullptr : SDL_GetWindowSurface(w.window);
+    if (!surface || (!w.direct.visual && !target)) return;
     if (all) dirty = RECT{0, 0, surface->Width(), surface->Height()};
+    int width = surface->Width(), height = surface->Height();
+    if (!w.direct.visual) {
+      width = std::min(width, target->w);
+      height = std::min(height, target->h);
+    } else {
+      // The X window has the size of the window record the surface was made for.
+      width = std::min<int>(width, w.rect.right - w.rect.left);
+      height = std::min<int>(height, w.rect.bottom - w.rect.top);
+    }
     dirty.left = std::max<LONG>(dirty.left, 0);
     dirty.top = std::max<LONG>(dirty.top, 0);
-    dirty.right = std::min<LONG>(dirty.right, std::min(surface->Width(), target->w));
-    dirty.bottom = std::min<LONG>(dirty.bottom, std::min(surface->Height(), target->h));
+    dirty.right = std::min<LONG>(dirty.right, width);
+    dirty.bottom = std::min<LONG>(dirty.bottom, height);
     if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
+    const int dw = static_cast<int>(dirty.right - dirty.left),
+              dh = static_cast<int>(dirty.bottom - dirty.top);
     {
       std::lock_guard<std::recursive_mutex> lk(surface->Mutex());
       surface->Flush();
+      if (w.direct.visual) {
+        PutPixels(w.window, w.direct, surface->Pixels(), surface->StrideWords(), surface->Height(),
+                  static_cast<int>(dirty.left), static_cast<int>(dirty.top), dw, dh);
+        return;
+      }
       SDL_LockSurface(target);
       const std::uint32_t* src = surface->Pixels() + dirty.top * surface->StrideWords() + dirty.left;
       auto* dst = static_cast<std::uint8_t*>(target->pixels) + dirty.top * target->pitch +
                   dirty.left * target->format->BytesPerPixel;
-      SDL_ConvertPixels(dirty.right - dirty.left, dirty.bottom - dirty.top, SDL_PIXELFORMAT_ARGB8888, src,
-                        surface->StrideWords() * 4, target->format->format, dst, target->pitch);
+      SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_ARGB8888, src, surface->StrideWords() * 4,
+                        target->format->format, dst, target->pitch);
       SDL_UnlockSurface(target);
     }
-    SDL_Rect r{static_cast<int>(dirty.left), static_cast<int>(dirty.top),
-               static_cast<int>(dirty.right - dirty.left), static_cast<int>(dirty.bottom - dirty.top)};
+    SDL_Rect r{static_cast<int>(dirty.left), static_cast<int>(dirty.top), dw, dh};
     SDL_UpdateWindowSurfaceRects(w.window, &r, 1);
   }
 

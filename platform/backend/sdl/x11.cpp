@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -33,6 +34,39 @@ int TraceXError(::Display*, XErrorEvent* e) {
 int X11ConnectionFd(SDL_Window* window) {
   ::Display* display = DisplayOf(window, nullptr);
   return display ? ConnectionNumber(display) : -1;
+}
+
+PixelTarget RgbWordsTarget(SDL_Window* window) {
+  ::Window xwindow = 0;
+  ::Display* display = DisplayOf(window, &xwindow);
+  XWindowAttributes a;
+  if (!display || !XGetWindowAttributes(display, xwindow, &a) || !a.visual) return {};
+  const std::uint32_t probe = 1;
+  const bool hostLsbFirst = *reinterpret_cast<const unsigned char*>(&probe) == 1;
+  const bool words = (a.depth == 24 || a.depth == 32) &&
+                     (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) &&
+                     a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 &&
+                     a.visual->blue_mask == 0x0000FF && (ImageByteOrder(display) == LSBFirst) == hostLsbFirst;
+  return words ? PixelTarget{a.visual, a.depth} : PixelTarget{};
+}
+
+void PutPixels(SDL_Window* window, const PixelTarget& target, const std::uint32_t* pixels, int strideWords,
+               int pictureHeight, int x, int y, int width, int height) {
+  ::Window xwindow = 0;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display || !target.visual) return;
+  XImage* image = XCreateImage(
+      display, static_cast<Visual*>(target.visual), static_cast<unsigned>(target.depth), ZPixmap, 0,
+      reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)), static_cast<unsigned>(strideWords),
+      static_cast<unsigned>(pictureHeight), 32, strideWords * 4);
+  if (!image) return;
+  GC gc = XCreateGC(display, xwindow, 0, nullptr);
+  XPutImage(display, xwindow, gc, image, x, y, x, y, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+  XFreeGC(display, gc);
+  image->data = nullptr;  // the picture stays ours
+  XDestroyImage(image);
+  XFlush(display);
 }
 
 void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }

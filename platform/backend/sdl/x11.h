@@ -2,6 +2,7 @@
 // Xlib's macros clash with our names).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Window;
@@ -23,5 +24,20 @@ void KeepGoingOnXErrors();
 // Whether the X keyboard focus is in one of `windows` (or a window inside one); with the focus
 // following the pointer, whether the pointer is over one of them. False for an empty list.
 bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows);
+
+// How PutPixels reaches a window that shows 32-bit words 0x00RRGGBB as they stand (a true- or
+// direct-colour visual of depth 24 or 32 with 8-bit red, green and blue in that order, in the
+// host's byte order: what SDL's frame buffer would hand it too); no visual for anything else.
+struct PixelTarget {
+  void* visual = nullptr;
+  int depth = 0;
+};
+PixelTarget RgbWordsTarget(SDL_Window* window);
+
+// Copies the rectangle (x, y, width, height) of a picture of `strideWords`-word rows to the same
+// place in `window`, straight from the picture: no copy of it is kept on our side. The request is
+// on its way to the server when this returns.
+void PutPixels(SDL_Window* window, const PixelTarget& target, const std::uint32_t* pixels, int strideWords,
+               int pictureHeight, int x, int y, int width, int height);
 
 }  // namespace zorbel::sdl
