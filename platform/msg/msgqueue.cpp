@@ -319,11 +319,17 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   else if (const WindowRoute* route = RouteOfWindow(hWnd))
     q = route->queue.get();
   if (!q) return FALSE;
-  const MSG msg{hWnd, Msg, wParam, lParam, MessageTime(), POINT{0, 0}};
+  const DWORD time = MessageTime();
   {
     std::lock_guard<std::mutex> lk(q->m);
     if (q->dead) return FALSE;
-    q->posted.push_back(msg);
+    // Filled in place: a message built aside and copied in stalls on reading back its own stores.
+    MSG& m = q->posted.emplace_back();
+    m.hwnd = hWnd;
+    m.message = Msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = time;
   }
   q->Wake();
   return TRUE;
