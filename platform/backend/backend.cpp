@@ -45,7 +45,10 @@ WakeSignal::~WakeSignal() {
 }
 
 void WakeSignal::Wake() {
-  if (m_state->woken.exchange(true, std::memory_order_acq_rel)) return;
+  // A plain read first: a burst of posts to a thread that has not looked yet writes nothing.
+  if (m_state->woken.load(std::memory_order_acquire) ||
+      m_state->woken.exchange(true, std::memory_order_acq_rel))
+    return;
   // Taking the mutex after setting the flag: the waiter either has not looked at the flag yet
   // or already sleeps, so the notify cannot fall between the two.
   { std::lock_guard<std::mutex> lk(m_state->m); }

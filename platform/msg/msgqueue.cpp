@@ -120,7 +120,10 @@ bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, b
       *out = m;
       if (remove) {
         Retrieved(*it);
-        list.erase(it);
+        if (it == list.begin())
+          list.pop_front();  // the usual case, and far cheaper than an erase
+        else
+          list.erase(it);
       }
       return true;
     }
@@ -129,7 +132,7 @@ bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, b
 }
 
 bool Retrieve(ThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
-  DeliverSentMessages();
+  if (q.hasSent.load(std::memory_order_acquire)) DeliverSentMessages();
   {
     std::lock_guard<std::mutex> lk(q.m);
     if (TakeFrom(q.posted, out, filter, lo, hi, remove)) return true;
@@ -201,12 +204,20 @@ std::atomic<std::uint64_t> g_timerSeq{0};
 
 }  // namespace
 
-std::shared_ptr<ThreadQueue> CurrentQueue() {
+namespace {
+// The calling thread's queue, made on first use, without taking a reference to it.
+ThreadQueue& OwnQueue() {
   if (!t_queue.q) {
     static std::once_flag pumpInstalled;
     std::call_once(pumpInstalled, [] { SetSentMessagePump(&DeliverSentMessages); });
     t_queue.q = std::make_shared<ThreadQueue>();
   }
+  return *t_queue.q;
+}
+}  // namespace
+
+std::shared_ptr<ThreadQueue> CurrentQueue() {
+  OwnQueue();
   return t_queue.q;
 }
 
@@ -265,11 +276,11 @@ void PumpOneMessage(MSG& msg) {
 }
 
 int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline) {
-  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  ThreadQueue& q = OwnQueue();
   for (;;) {
-    if (Retrieve(*q, lpMsg, nullptr, 0, 0, true)) return lpMsg->message == WM_QUIT ? 0 : 1;
+    if (Retrieve(q, lpMsg, nullptr, 0, 0, true)) return lpMsg->message == WM_QUIT ? 0 : 1;
     if (deadline != kNoDeadline && Clock().NowMicros() >= deadline) return -1;
-    WaitOn(*q, deadline);
+    WaitOn(q, deadline);
   }
 }
 
@@ -308,12 +319,23 @@ void SetKeyTranslator(KeyTranslator translator) {
 using namespace zorbel;
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<ThreadQueue> q = hWnd ? QueueOfWindow(hWnd) : CurrentQueue();
+  ThreadQueue* q = nullptr;
+  if (!hWnd)
+    q = &OwnQueue();
+  else if (const WindowRoute* route = RouteOfWindow(hWnd))
+    q = route->queue.get();
   if (!q) return FALSE;
+  const DWORD time = MessageTime();
   {
     std::lock_guard<std::mutex> lk(q->m);
     if (q->dead) return FALSE;
-    q->posted.push_back(MSG{hWnd, Msg, wParam, lParam, MessageTime(), POINT{0, 0}});
+    // Filled in place: a message built aside and copied in stalls on reading back its own stores.
+    MSG& m = q->posted.emplace_back();
+    m.hwnd = hWnd;
+    m.message = Msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = time;
   }
   q->Wake();
   return TRUE;
@@ -352,15 +374,15 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (!lpMsg) return FALSE;
-  std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  return Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
-                                                                                                : FALSE;
+  return Retrieve(OwnQueue(), lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (!lpMsg) return FALSE;
-  std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  while (!Retrieve(*q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) WaitOn(*q, kNoDeadline);
+  ThreadQueue& q = OwnQueue();
+  while (!Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) WaitOn(q, kNoDeadline);
   return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }
 

@@ -35,6 +35,38 @@ thread_local std::vector<CurrentMessage> t_current;
 
 void Unlink(std::vector<HWND>& list, HWND hwnd) { std::erase(list, hwnd); }
 
+// Moves on, under the table lock, whenever what a WindowRoute holds may have changed for some
+// window: a record erased, an object attached or detached, a window's kind changed.
+std::atomic<std::uint64_t> g_routeGeneration{1};
+void RoutesChanged() { g_routeGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+// What GetParent answers: the parent of a child window, the owner of a pop-up.
+HWND UpLinkOf(const WindowRecord& rec) {
+  if (IsChildStyle(rec.style)) return rec.parent;
+  return (rec.style & WS_POPUP) ? rec.owner : nullptr;
+}
+
+// Each thread's last looked-up routes, one slot per handle's low bits (handles are sequential).
+// A slot holds while the table's generation has not moved since it was filled.
+struct RouteCache {
+  static constexpr std::size_t kSlots = 16;
+  WindowRoute slots[kSlots];
+};
+thread_local RouteCache t_routes;
+
+// Fills the calling thread's slot for `hwnd` from the table; nullptr for a stale handle.
+[[gnu::noinline]] const WindowRoute* FillRoute(WindowRoute& slot, HWND hwnd) {
+  std::lock_guard<std::mutex> lk(Table().m);
+  WindowRecord* rec = FindWindowRecord(hwnd);
+  if (!rec) return nullptr;
+  slot.hwnd = hwnd;
+  slot.wnd = rec->wnd;
+  slot.up = UpLinkOf(*rec);
+  slot.queue = rec->queue;
+  slot.generation = g_routeGeneration.load(std::memory_order_relaxed);
+  return &slot;
+}
+
 }  // namespace
 
 std::mutex& WindowTableMutex() { return Table().m; }
@@ -65,6 +97,7 @@ void EraseWindowRecord(HWND hwnd) {
   WindowRecord* rec = FindWindowRecord(hwnd);
   if (!rec) return;
   extra = std::move(rec->extra);
+  RoutesChanged();
   if (WindowRecord* parent = FindWindowRecord(rec->parent)) Unlink(parent->children, hwnd);
   if (WindowRecord* owner = FindWindowRecord(rec->owner)) Unlink(owner->owned, hwnd);
   t.records.erase(hwnd);
@@ -84,6 +117,13 @@ bool SetWindowExtra(HWND hwnd, std::shared_ptr<WindowExtra> extra) {
   return true;
 }
 
+const WindowRoute* RouteOfWindow(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  WindowRoute& slot = t_routes.slots[(reinterpret_cast<std::uintptr_t>(hwnd) >> 16) % RouteCache::kSlots];
+  if (slot.hwnd == hwnd && slot.generation == g_routeGeneration.load(std::memory_order_acquire)) return &slot;
+  return FillRoute(slot, hwnd);
+}
+
 std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd) {
   std::lock_guard<std::mutex> lk(WindowTableMutex());
   WindowRecord* rec = FindWindowRecord(hwnd);
@@ -91,13 +131,9 @@ std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd) {
 }
 
 LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* wnd = nullptr;
-  {
-    std::lock_guard<std::mutex> lk(WindowTableMutex());
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->wnd) return 0;
-    wnd = rec->wnd;
-  }
+  const WindowRoute* route = RouteOfWindow(hWnd);
+  if (!route || !route->wnd) return 0;
+  CWnd* wnd = route->wnd;
   t_current.push_back(CurrentMessage{hWnd, message, wParam, lParam});
   struct Pop {
     ~Pop() { t_current.pop_back(); }
@@ -119,9 +155,7 @@ BOOL IsWindow(HWND hWnd) {
 HWND GetParent(HWND hWnd) {
   std::lock_guard<std::mutex> lk(WindowTableMutex());
   WindowRecord* rec = FindWindowRecord(hWnd);
-  if (!rec) return nullptr;
-  if (IsChildStyle(rec->style)) return rec->parent;
-  return (rec->style & WS_POPUP) ? rec->owner : nullptr;
+  return rec ? UpLinkOf(*rec) : nullptr;
 }
 
 BOOL DestroyWindow(HWND hWnd) {
@@ -306,6 +340,7 @@ BOOL CWnd::Attach(HWND hWnd) {
     if (!rec) return FALSE;
     previous = rec->wnd;
     rec->wnd = this;
+    RoutesChanged();
   }
   if (previous && previous != this) previous->m_hWnd = nullptr;
   m_hWnd = hWnd;
@@ -316,7 +351,10 @@ HWND CWnd::Detach() {
   HWND hWnd = m_hWnd;
   {
     std::lock_guard<std::mutex> lk(WindowTableMutex());
-    if (WindowRecord* rec = FindWindowRecord(hWnd); rec && rec->wnd == this) rec->wnd = nullptr;
+    if (WindowRecord* rec = FindWindowRecord(hWnd); rec && rec->wnd == this) {
+      rec->wnd = nullptr;
+      RoutesChanged();
+    }
   }
   m_hWnd = nullptr;
   return hWnd;
@@ -411,6 +449,7 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
   if (!rec) return FALSE;
   const DWORD style = (rec->style & ~dwRemove) | dwAdd;
   if (style == rec->style) return FALSE;
+  if ((style ^ rec->style) & (WS_CHILD | WS_POPUP)) RoutesChanged();
   rec->style = style;
   return TRUE;
 }
@@ -465,10 +504,15 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
-  for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
-    CWnd* wnd = FromHandlePermanent(h);
-    if (wnd && wnd->PreTranslateMessage(pMsg)) return TRUE;
+  for (HWND h = pMsg->hwnd; h;) {
+    const WindowRoute* route = RouteOfWindow(h);
+    if (!route) break;
+    if (CWnd* wnd = route->wnd; wnd && wnd->PreTranslateMessage(pMsg)) return TRUE;
     if (h == hWndStop) break;
+    // Asked again: the handler may have destroyed the window (without a change, the cached
+    // route answers at once).
+    route = RouteOfWindow(h);
+    h = route ? route->up : nullptr;
   }
   return FALSE;
 }

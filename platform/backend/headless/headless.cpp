@@ -12,10 +12,7 @@ namespace zorbel::headless {
 VirtualClock::VirtualClock(std::uint64_t startMicros)
     : m_now(startMicros), m_owner(std::this_thread::get_id()) {}
 
-std::uint64_t VirtualClock::NowMicros() {
-  std::lock_guard<std::mutex> lk(m_mutex);
-  return m_now;
-}
+std::uint64_t VirtualClock::NowMicros() { return m_now.load(std::memory_order_acquire); }
 
 void VirtualClock::SleepMicros(std::uint64_t micros) {
   if (std::this_thread::get_id() == m_owner) {
@@ -30,7 +27,7 @@ void VirtualClock::SleepMicros(std::uint64_t micros) {
 void VirtualClock::Advance(std::uint64_t micros) {
   {
     std::lock_guard<std::mutex> lk(m_mutex);
-    m_now += micros;
+    m_now.store(m_now.load(std::memory_order_relaxed) + micros, std::memory_order_release);
   }
   m_moved.notify_all();
   WakeAllSignals();
@@ -40,7 +37,7 @@ void VirtualClock::SetNow(std::uint64_t micros) {
   {
     std::lock_guard<std::mutex> lk(m_mutex);
     if (micros <= m_now) return;
-    m_now = micros;
+    m_now.store(micros, std::memory_order_release);
   }
   m_moved.notify_all();
   WakeAllSignals();

@@ -3,6 +3,7 @@
 // loop until idle, and answer message boxes from a script.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -33,7 +34,8 @@ class VirtualClock final : public IClock {
  private:
   std::mutex m_mutex;
   std::condition_variable m_moved;
-  std::uint64_t m_now;
+  // Written under m_mutex (waiters wait on it), read without: every message asks the time.
+  std::atomic<std::uint64_t> m_now;
   std::thread::id m_owner;
 };
 

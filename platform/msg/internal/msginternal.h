@@ -123,6 +123,19 @@ HWND NewWindowHandle(WindowRecord record);
 void EraseWindowRecord(HWND hwnd);
 std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd);
 
+// What posting, the pre-translation walk and dispatch need of a window. Each thread keeps the
+// routes it looked up last and uses them without the table lock for as long as no record was
+// erased, no object attached or detached and no window's kind changed anywhere.
+struct WindowRoute {
+  HWND hwnd = nullptr;
+  CWnd* wnd = nullptr;
+  HWND up = nullptr;  // GetParent's answer: a child's parent, a pop-up's owner
+  std::shared_ptr<ThreadQueue> queue;
+  std::uint64_t generation = 0;
+};
+// nullptr for a stale handle. Valid until the calling thread's next lookup; read it on that thread only.
+const WindowRoute* RouteOfWindow(HWND hwnd);
+
 // Drops the timers and queued messages of a window being destroyed, so that retrieval never
 // needs to ask whether a queued message's window still exists.
 void ForgetWindowInQueue(ThreadQueue& q, HWND hwnd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -372,8 +373,68 @@ TEST_F(QueueTest, DestroyTakesChildrenTimersAndQueuedMessagesAlong) {
   EXPECT_EQ(child.m_hWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandle(ch), nullptr);
   EXPECT_EQ(zorbel::NextTimerDue(), zorbel::kNoDeadline);
+  // The handle was in use just before (the post above): it is refused now, and a message still
+  // holding it reaches nobody.
+  EXPECT_FALSE(::PostMessage(ch, kNote, 0, 0));
+  const MSG stale{ch, kNote, 0, 0, 0, POINT{0, 0}};
+  EXPECT_EQ(DispatchMessage(&stale), 0);
+  EXPECT_EQ(child.Messages(), (std::vector<UINT>{WM_DESTROY}));
   delete parent;
   EXPECT_EQ(env.RunFor(100000), 0);
+}
+
+TEST_F(QueueTest, QueuedMessagesGoToTheObjectBoundToTheHandleWhenDispatched) {
+  wnd.PostMessage(kNote, 1);
+  RunUntilIdle();
+  wnd.PostMessage(kNote, 2);
+  Recorder other;
+  ASSERT_TRUE(other.SubclassWindow(wnd.Detach()));
+  RunUntilIdle();
+  ASSERT_EQ(wnd.seen.size(), 1u);
+  ASSERT_EQ(other.seen.size(), 1u);
+  EXPECT_EQ(other.seen[0].wParam, 2u);
+  EXPECT_TRUE(other.DestroyWindow());
+}
+
+TEST_F(QueueTest, PostsFromOtherThreadsWhileWindowsComeAndGo) {
+  // The UI thread keeps replacing a few windows while three threads post to them and to `wnd`.
+  // Every post to `wnd` arrives once and in each sender's order; a post to a window destroyed
+  // meanwhile is refused or dropped, never handed to a destroyed object.
+  constexpr int kSlots = 4, kPosts = 3000, kPosters = 3;
+  std::vector<std::unique_ptr<Recorder>> windows(kSlots);
+  std::atomic<HWND> handles[kSlots];
+  for (int i = 0; i < kSlots; ++i) {
+    windows[i] = std::make_unique<Recorder>();
+    ASSERT_TRUE(windows[i]->Make());
+    handles[i] = windows[i]->m_hWnd;
+  }
+  std::atomic<int> running{kPosters};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kPosters; ++t)
+    posters.emplace_back([&, t] {
+      for (int i = 0; i < kPosts; ++i) {
+        ::PostMessage(handles[i % kSlots].load(), kNote, static_cast<WPARAM>(t), 0);
+        EXPECT_TRUE(::PostMessage(wnd.m_hWnd, kNote, static_cast<WPARAM>(t), i));
+      }
+      --running;
+    });
+  MSG msg;
+  for (int round = 0; running > 0 || round < 2 * kSlots; ++round) {
+    for (int n = 0; n < 50 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) DispatchMessage(&msg);
+    auto& slot = windows[round % kSlots];
+    EXPECT_TRUE(slot->DestroyWindow());
+    slot = std::make_unique<Recorder>();
+    ASSERT_TRUE(slot->Make());
+    handles[round % kSlots] = slot->m_hWnd;
+  }
+  for (auto& p : posters) p.join();
+  RunUntilIdle();
+  std::vector<LPARAM> last(kPosters, -1);
+  for (const MSG& m : wnd.seen) {
+    ASSERT_EQ(m.lParam, last[m.wParam] + 1);
+    last[m.wParam] = m.lParam;
+  }
+  for (LPARAM l : last) EXPECT_EQ(l, kPosts - 1);
 }
 
 }  // namespace
