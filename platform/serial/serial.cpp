@@ -158,11 +158,6 @@ bool CSerial::IsOpen() const {
   return fd_ >= 0;
 }
 
-std::string CSerial::DevicePath() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return path_;
-}
-
 void CSerial::Wake(char why) {
   int w;
   {
@@ -302,11 +297,6 @@ LONG CSerial::SetMask(DWORD mask) {
   }
   Wake(kWakeRecheck);  // modem-line watching may have to start
   return ERROR_SUCCESS;
-}
-
-DWORD CSerial::GetMask() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return mask_;
 }
 
 LONG CSerial::Write(const void* data, std::size_t size, DWORD* written, LPOVERLAPPED overlapped,

@@ -75,7 +75,6 @@ class CSerial {
   LONG SetupHandshaking(EHandshake handshake);
   // Events to report through OnEvent. The default after Open is receive, break and error.
   LONG SetMask(DWORD mask);
-  DWORD GetMask() const;
 
   // Writes all bytes or gives up after `timeout` ms (INFINITE: no limit) with ERROR_TIMEOUT;
   // `written` receives what went out. `overlapped` must be null.
@@ -93,8 +92,6 @@ class CSerial {
   // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
   // succeeded.
   std::string GetOpenError() const;
-  // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
-  std::string DevicePath() const;
   // Maps a port name as the program builds it to a device path; empty for names that are not
   // plain device names.
   static std::string DevicePathFor(LPCTSTR name);
