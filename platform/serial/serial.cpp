@@ -158,6 +158,11 @@ bool CSerial::IsOpen() const {
   return fd_ >= 0;
 }
 
+std::string CSerial::DevicePath() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return path_;
+}
+
 void CSerial::Wake(char why) {
   int w;
   {

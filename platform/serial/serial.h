@@ -92,6 +92,8 @@ class CSerial {
   // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
   // succeeded.
   std::string GetOpenError() const;
+  // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
+  std::string DevicePath() const;
   // Maps a port name as the program builds it to a device path; empty for names that are not
   // plain device names.
   static std::string DevicePathFor(LPCTSTR name);
