@@ -41,8 +41,6 @@ void SetAudioCaptureSource(AudioCaptureSource* source);
 AudioCaptureSource* InstalledAudioCaptureSource();
 // A new source on the default input device.
 std::unique_ptr<AudioCaptureSource> MakeDeviceCaptureSource();
-// Input devices the audio system knows of (0 without an audio system).
-int CountCaptureDevices();
 
 // Plays a signal into the capture path. Without real-time pacing every frame is delivered: the
 // source waits until the capture side has a buffer for it, so tests see no gaps.

@@ -73,9 +73,3 @@ HGLOBAL GlobalFree(HGLOBAL h) {
   std::free(data);
   return nullptr;
 }
-
-std::size_t GlobalSize(HGLOBAL h) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = g_blocks.find(h);
-  return it == g_blocks.end() ? 0 : it->second.size;
-}

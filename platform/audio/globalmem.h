@@ -23,4 +23,3 @@ LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 // Null on success, the handle itself when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
-std::size_t GlobalSize(HGLOBAL block);

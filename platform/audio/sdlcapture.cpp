@@ -73,11 +73,4 @@ class SdlCaptureSource : public AudioCaptureSource {
 
 std::unique_ptr<AudioCaptureSource> MakeDeviceCaptureSource() { return std::make_unique<SdlCaptureSource>(); }
 
-int CountCaptureDevices() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  int n = SDL_GetNumAudioDevices(1);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return n < 0 ? 0 : n;
-}
-
 }  // namespace zorbel

@@ -96,11 +96,6 @@ namespace zorbel {
 const char* LastAudioError() { return t_lastError.c_str(); }
 }  // namespace zorbel
 
-UINT waveInGetNumDevs() {
-  if (zorbel::InstalledAudioCaptureSource()) return 1;
-  return static_cast<UINT>(zorbel::CountCaptureDevices());
-}
-
 MMRESULT waveInOpen(LPHWAVEIN out, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
                     DWORD_PTR instance, DWORD flags) {
   t_lastError.clear();

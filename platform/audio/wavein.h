@@ -78,7 +78,6 @@ constexpr UINT kWaveHdrSize32 = 32;
 // parameter 1 is the returned WAVEHDR*.
 typedef void (*LPWAVEINPROC)(HWAVEIN, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
 
-UINT waveInGetNumDevs();
 // Device WAVE_MAPPER or 0: the default input device. Only 16-bit PCM, one or two channels.
 // No input device: MMSYSERR_BADDEVICEID (no audio system at all: MMSYSERR_NODRIVER); the reason
 // is in zorbel::LastAudioError().

@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/sdl/sdlbackend.h"
+#include "platform/msg/msgbox.h"
 
 namespace zorbel {
 
@@ -85,25 +87,56 @@ void WakeAllSignals() {
 }
 
 namespace {
+
+std::unique_ptr<IBackend> OpenHeadless() { return std::make_unique<headless::HeadlessBackend>(); }
+
+const BackendDriver kDrivers[] = {
+    {"sdl", &sdl::OpenSdlBackend},
+    {"headless", &OpenHeadless},
+};
+
 std::atomic<IBackend*> g_backend{nullptr};
+std::unique_ptr<IBackend> g_selected;
+const char* g_selectedName = nullptr;
 
 // Never destroyed: threads still running at exit may wake or wait on it.
 IBackend& DefaultBackend() {
-  static auto* backend = new headless::HeadlessBackend;
+  static IBackend* backend = BackendDrivers().back().open().release();
   return *backend;
 }
+
 }  // namespace
+
+std::span<const BackendDriver> BackendDrivers() { return kDrivers; }
 
 IBackend& Backend() {
   IBackend* b = g_backend.load(std::memory_order_acquire);
   return b ? *b : DefaultBackend();
 }
 
-bool HasInstalledBackend() { return g_backend.load(std::memory_order_acquire) != nullptr; }
-
 void SetBackend(IBackend* backend) {
   g_backend.store(backend, std::memory_order_release);
   SetClock(&Backend().GetClock());
+}
+
+const char* SelectBackend() {
+  const bool testsOwn = g_backend.load(std::memory_order_acquire) && !g_selected;
+  if (testsOwn) return nullptr;  // a test's back end stays
+  for (const BackendDriver& driver : BackendDrivers()) {
+    if (g_selected) break;
+    if ((g_selected = driver.open())) g_selectedName = driver.name;
+  }
+  SetBackend(g_selected.get());
+  if (IMessageBoxImpl* boxes = g_selected->GetMessageBoxes()) SetMessageBoxImpl(boxes);
+  return g_selectedName;
+}
+
+void CloseBackend() {
+  if (!g_selected) return;
+  SetMessageBoxImpl(nullptr);
+  SetBackend(nullptr);
+  g_selected.reset();
+  g_selectedName = nullptr;
 }
 
 }  // namespace zorbel

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <span>
 
 #include "platform/core/clock.h"
 
@@ -13,6 +15,7 @@ namespace zorbel {
 namespace ui {
 class IDisplay;
 }
+class IMessageBoxImpl;
 
 // "No time-out" for a wait.
 inline constexpr std::uint64_t kNoDeadline = std::numeric_limits<std::uint64_t>::max();
@@ -58,14 +61,32 @@ class IBackend {
 
   // The display this back end drives; null when it has none (surfaces stay in memory).
   virtual ui::IDisplay* GetDisplay() { return nullptr; }
+
+  // The message boxes that go with this back end while it is chosen; null keeps the ones in force.
+  virtual IMessageBoxImpl* GetMessageBoxes() { return nullptr; }
 };
+
+// One entry of the back-end list.
+struct BackendDriver {
+  const char* name;
+  // Opens the back end, not yet installed; null when it cannot run here (no display ...).
+  std::unique_ptr<IBackend> (*open)();
+};
+
+// The back ends in the order the start-up tries them. The last one, the headless back end on the
+// real clock, always opens and is in force until another is installed.
+std::span<const BackendDriver> BackendDrivers();
+
+// Chooses the back end at start: installs the first one of the list that opens, with its message
+// boxes, and returns its name. A back end a test installed is kept (returns nullptr); a second
+// call installs the chosen one again.
+const char* SelectBackend();
+// Puts the default back end back and closes the chosen one (before the display server goes).
+void CloseBackend();
 
 // The back end in force; a headless one on the real clock until another is installed.
 IBackend& Backend();
 // Installs `backend` (nullptr: back to the default) and puts its clock in force. Caller keeps
 // ownership; call before any window exists.
 void SetBackend(IBackend* backend);
-// Whether SetBackend installed one (rather than the default being in force).
-bool HasInstalledBackend();
-
 }  // namespace zorbel

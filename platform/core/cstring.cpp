@@ -50,13 +50,6 @@ void CString::Format(const char* fmt, ...) {
   va_end(args);
 }
 
-void CString::AppendFormat(const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  m_s += FormatCLocale(fmt, args);
-  va_end(args);
-}
-
 CString CString::Left(int n) const {
   n = std::clamp(n, 0, GetLength());
   return CString(m_s.substr(0, static_cast<size_t>(n)));
@@ -65,14 +58,6 @@ CString CString::Left(int n) const {
 CString CString::Right(int n) const {
   n = std::clamp(n, 0, GetLength());
   return CString(m_s.substr(m_s.size() - static_cast<size_t>(n)));
-}
-
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
-
-CString CString::Mid(int first, int n) const {
-  first = std::clamp(first, 0, GetLength());
-  n = std::clamp(n, 0, GetLength() - first);
-  return CString(m_s.substr(static_cast<size_t>(first), static_cast<size_t>(n)));
 }
 
 int CString::Find(char ch, int start) const {
@@ -92,42 +77,6 @@ int CString::ReverseFind(char ch) const {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::FindOneOf(const char* set) const {
-  if (!set) return -1;
-  const size_t at = m_s.find_first_of(set);
-  return at == std::string::npos ? -1 : static_cast<int>(at);
-}
-
-int CString::Replace(const char* from, const char* to) {
-  if (!from || !*from) return 0;
-  const std::string f(from), t(to ? to : "");
-  int count = 0;
-  for (size_t at = m_s.find(f); at != std::string::npos; at = m_s.find(f, at + t.size())) {
-    m_s.replace(at, f.size(), t);
-    ++count;
-  }
-  return count;
-}
-
-int CString::Replace(char from, char to) {
-  int count = 0;
-  for (char& c : m_s)
-    if (c == from) c = to, ++count;
-  return count;
-}
-
-int CString::Remove(char ch) {
-  const size_t before = m_s.size();
-  m_s.erase(std::remove(m_s.begin(), m_s.end(), ch), m_s.end());
-  return static_cast<int>(before - m_s.size());
-}
-
-int CString::Insert(int index, const char* s) {
-  index = std::clamp(index, 0, GetLength());
-  if (s) m_s.insert(static_cast<size_t>(index), s);
-  return GetLength();
-}
-
 int CString::Delete(int index, int count) {
   if (index >= 0 && index < GetLength() && count > 0)
     m_s.erase(static_cast<size_t>(index), static_cast<size_t>(count));
@@ -139,33 +88,11 @@ CString& CString::MakeUpper() {
   return *this;
 }
 
-CString& CString::MakeLower() {
-  for (char& c : m_s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return *this;
-}
-
-CString& CString::TrimLeft(const char* set) {
-  size_t i = 0;
-  while (i < m_s.size() && InSet(m_s[i], set)) ++i;
-  m_s.erase(0, i);
-  return *this;
-}
-
 CString& CString::TrimRight(const char* set) {
   size_t n = m_s.size();
   while (n > 0 && InSet(m_s[n - 1], set)) --n;
   m_s.resize(n);
   return *this;
-}
-
-CString& CString::TrimLeft() { return TrimLeft(" \t\r\n\v\f"); }
-CString& CString::TrimRight() { return TrimRight(" \t\r\n\v\f"); }
-CString& CString::Trim() { return TrimLeft().TrimRight(); }
-
-CString CString::SpanIncluding(const char* set) const {
-  size_t n = 0;
-  while (n < m_s.size() && InSet(m_s[n], set)) ++n;
-  return CString(m_s.substr(0, n));
 }
 
 int CString::Compare(const char* s) const { return std::strcmp(m_s.c_str(), s ? s : ""); }
@@ -180,11 +107,6 @@ char* CString::GetBuffer(int minLength) {
 void CString::ReleaseBuffer(int newLength) {
   if (newLength < 0) newLength = static_cast<int>(std::strlen(m_s.c_str()));
   m_s.resize(static_cast<size_t>(std::min(newLength, GetLength())));
-}
-
-char* CString::GetBufferSetLength(int n) {
-  m_s.resize(static_cast<size_t>(std::max(n, 0)));
-  return m_s.data();
 }
 
 size_t CopyTextToBuffer(std::string_view text, char* buffer, size_t size) {

@@ -32,29 +32,15 @@ class CString {
   void FormatV(const char* fmt, va_list args);
   // The string-table entry `nID` (platform/core/stringtable.h); FALSE, and empty, when it has none.
   BOOL LoadString(UINT nID);
-  void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
   CString Left(int n) const;
   CString Right(int n) const;
-  CString Mid(int first) const;
-  CString Mid(int first, int n) const;
   int Find(char ch, int start = 0) const;
   int Find(const char* sub, int start = 0) const;
   int ReverseFind(char ch) const;
-  int FindOneOf(const char* set) const;
-  int Replace(const char* from, const char* to);
-  int Replace(char from, char to);
-  int Remove(char ch);
-  int Insert(int index, const char* s);
   int Delete(int index, int count = 1);
   CString& MakeUpper();
-  CString& MakeLower();
-  CString& Trim();
-  CString& TrimLeft();
-  CString& TrimRight();
-  CString& TrimLeft(const char* set);
   CString& TrimRight(const char* set);
-  CString SpanIncluding(const char* set) const;
 
   int Compare(const char* s) const;
   int CompareNoCase(const char* s) const;
@@ -62,7 +48,6 @@ class CString {
   // Direct access for code that fills a fixed buffer. ReleaseBuffer(-1) cuts at the first NUL.
   char* GetBuffer(int minLength = 0);
   void ReleaseBuffer(int newLength = -1);
-  char* GetBufferSetLength(int n);
 
   CString& operator=(const char* s) {
     m_s = s ? s : "";

@@ -27,18 +27,6 @@ CString FormatTm(const char* format, const std::tm& tm) {
 
 }  // namespace
 
-CTime::CTime(int year, int month, int day, int hour, int minute, int second, int dst) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = dst < 0 ? -1 : dst;
-  m_time = std::mktime(&tm);
-}
-
 CTime CTime::GetCurrentTime() {
   zorbel::IClock& clock = zorbel::Clock();
   if (&clock == &zorbel::RealClock()) return CTime(std::time(nullptr));
@@ -47,16 +35,8 @@ CTime CTime::GetCurrentTime() {
   return CTime(anchor + static_cast<std::time_t>(clock.NowMicros() / 1000000));
 }
 
-std::tm CTime::Local() const {
+CString CTime::Format(const char* format) const {
   std::tm tm{};
   localtime_r(&m_time, &tm);
-  return tm;
-}
-
-CString CTime::Format(const char* format) const { return FormatTm(format, Local()); }
-
-CString CTime::FormatGmt(const char* format) const {
-  std::tm tm{};
-  gmtime_r(&m_time, &tm);
   return FormatTm(format, tm);
 }

@@ -11,8 +11,6 @@ class CException : public CObject {
   explicit CException(BOOL autoDelete = TRUE) : m_bAutoDelete(autoDelete) {}
   // Frees a heap exception; one made on the stack (autoDelete FALSE) is left alone.
   void Delete();
-  // Copies a short description into `buffer` (always terminated). FALSE when there is none.
-  virtual BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const;
 
   BOOL m_bAutoDelete;
 };
@@ -40,7 +38,6 @@ class CFileException : public CException {
 
   explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr)
       : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
-  BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 
   // The cause that matches an errno value.
   static int OsErrorToException(LONG err);
@@ -57,7 +54,6 @@ class CArchiveException : public CException {
 
   explicit CArchiveException(int cause = none, const char* fileName = nullptr)
       : m_cause(cause), m_strFileName(fileName) {}
-  BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 
   int m_cause;
   CString m_strFileName;

@@ -93,5 +93,3 @@ int GbkLength(const char* text) {
 }
 
 }  // namespace zorbel
-
-BOOL IsDBCSLeadByte(BYTE testChar) { return testChar > 0x7F ? TRUE : FALSE; }

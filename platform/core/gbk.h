@@ -22,7 +22,3 @@ BOOL Utf8ToGbk(const char* text, std::string& out);
 int GbkLength(const char* text);
 
 }  // namespace zorbel
-
-// Text is UTF-8 inside the program, so every byte above 0x7F belongs to a multi-byte character:
-// code that refuses double-byte input this way refuses every non-ASCII character whole.
-BOOL IsDBCSLeadByte(BYTE testChar);

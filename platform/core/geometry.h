@@ -46,7 +46,6 @@ class CPoint : public POINT {
   explicit CPoint(LPARAM lp) : POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)} {}
   void Offset(int dx, int dy) { x += dx, y += dy; }
   void Offset(POINT p) { Offset(p.x, p.y); }
-  void SetPoint(int nx, int ny) { x = nx, y = ny; }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
   bool operator!=(const POINT& o) const { return !(*this == o); }
   bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
@@ -73,23 +72,16 @@ class CRect : public RECT {
   int Height() const { return bottom - top; }
   CSize Size() const { return CSize(Width(), Height()); }
   CPoint TopLeft() const { return CPoint(left, top); }
-  CPoint BottomRight() const { return CPoint(right, bottom); }
   CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
 
   BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
-  BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
   BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-  void CopyRect(LPCRECT r) { *this = *r; }
-  BOOL EqualRect(LPCRECT r) const { return *this == *r; }
 
   void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
   void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
   void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
-  void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
-  void MoveToX(int x) { OffsetRect(x - left, 0); }
-  void MoveToY(int y) { OffsetRect(0, y - top); }
   void InflateRect(int dx, int dy) { left -= dx, right += dx, top -= dy, bottom += dy; }
   void InflateRect(int l, int t, int r, int b) { left -= l, top -= t, right += r, bottom += b; }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }

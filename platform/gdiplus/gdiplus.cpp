@@ -39,31 +39,6 @@ void AddStop(cairo_pattern_t* p, double offset, const Color& c) {
                                     c.GetA() / 255.0);
 }
 
-std::string Utf8(const wchar_t* text, INT length) {
-  std::string out;
-  if (!text) return out;
-  for (INT i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 REAL ToPixels(REAL size, Unit unit) {
   const REAL dpi = static_cast<REAL>(zorbel::kLogicalDpi);
   switch (unit) {
@@ -94,15 +69,6 @@ void GdiplusShutdown(ULONG_PTR) {}
 
 // ---- brushes and pens ----
 
-Status SolidBrush::GetColor(Color* color) const {
-  if (!color) return InvalidParameter;
-  *color = m_color;
-  return Ok;
-}
-Status SolidBrush::SetColor(const Color& color) {
-  m_color = color;
-  return Ok;
-}
 cairo_pattern_t* SolidBrush::MakePattern() const {
   return cairo_pattern_create_rgba(m_color.GetR() / 255.0, m_color.GetG() / 255.0, m_color.GetB() / 255.0,
                                    m_color.GetA() / 255.0);
@@ -110,47 +76,6 @@ cairo_pattern_t* SolidBrush::MakePattern() const {
 
 LinearGradientBrush::LinearGradientBrush(const PointF& p1, const PointF& p2, const Color& c1, const Color& c2)
     : m_p1(p1), m_p2(p2), m_c1(c1), m_c2(c2) {}
-LinearGradientBrush::LinearGradientBrush(const Point& p1, const Point& p2, const Color& c1, const Color& c2)
-    : LinearGradientBrush(PointF(static_cast<REAL>(p1.X), static_cast<REAL>(p1.Y)),
-                          PointF(static_cast<REAL>(p2.X), static_cast<REAL>(p2.Y)), c1, c2) {}
-LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2,
-                                         LinearGradientMode mode)
-    : m_c1(c1), m_c2(c2) {
-  switch (mode) {
-    case LinearGradientModeHorizontal:
-      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X + r.Width, r.Y);
-      break;
-    case LinearGradientModeVertical:
-      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X, r.Y + r.Height);
-      break;
-    case LinearGradientModeForwardDiagonal:
-      m_p1 = PointF(r.X, r.Y), m_p2 = PointF(r.X + r.Width, r.Y + r.Height);
-      break;
-    case LinearGradientModeBackwardDiagonal:
-      m_p1 = PointF(r.X + r.Width, r.Y), m_p2 = PointF(r.X, r.Y + r.Height);
-      break;
-  }
-}
-LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const Color& c2,
-                                         LinearGradientMode mode)
-    : LinearGradientBrush(RectF(static_cast<REAL>(r.X), static_cast<REAL>(r.Y), static_cast<REAL>(r.Width),
-                                static_cast<REAL>(r.Height)),
-                          c1, c2, mode) {}
-Status LinearGradientBrush::SetWrapMode(WrapMode mode) {
-  m_wrap = mode;
-  return Ok;
-}
-Status LinearGradientBrush::GetLinearColors(Color* colors) const {
-  if (!colors) return InvalidParameter;
-  colors[0] = m_c1;
-  colors[1] = m_c2;
-  return Ok;
-}
-Status LinearGradientBrush::SetLinearColors(const Color& c1, const Color& c2) {
-  m_c1 = c1;
-  m_c2 = c2;
-  return Ok;
-}
 cairo_pattern_t* LinearGradientBrush::MakePattern() const {
   if (m_p1.X == m_p2.X && m_p1.Y == m_p2.Y) {
     return cairo_pattern_create_rgba(m_c1.GetR() / 255.0, m_c1.GetG() / 255.0, m_c1.GetB() / 255.0,
@@ -159,42 +84,15 @@ cairo_pattern_t* LinearGradientBrush::MakePattern() const {
   cairo_pattern_t* p = cairo_pattern_create_linear(m_p1.X, m_p1.Y, m_p2.X, m_p2.Y);
   AddStop(p, 0, m_c1);
   AddStop(p, 1, m_c2);
-  cairo_pattern_set_extend(p, m_wrap == WrapModeClamp  ? CAIRO_EXTEND_PAD
-                              : m_wrap == WrapModeTile ? CAIRO_EXTEND_REPEAT
-                                                       : CAIRO_EXTEND_REFLECT);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);  // the gradient tiles beyond its two points
   return p;
 }
 
 Pen::Pen(const Color& color, REAL width) : m_brush(new SolidBrush(color)), m_width(width) {}
-Pen::Pen(const Brush* brush, REAL width)
-    : m_brush(brush ? brush->Clone() : new SolidBrush(Color())), m_width(width) {}
 Pen::~Pen() = default;
-Status Pen::SetWidth(REAL width) {
-  m_width = width;
-  return Ok;
-}
-Status Pen::SetColor(const Color& color) {
-  m_brush.reset(new SolidBrush(color));
-  return Ok;
-}
-Status Pen::GetColor(Color* color) const {
-  auto* solid = dynamic_cast<const SolidBrush*>(m_brush.get());
-  if (!solid) return WrongState;
-  return solid->GetColor(color);
-}
 
 // ---- fonts ----
 
-FontFamily::FontFamily() = default;
-FontFamily::FontFamily(const wchar_t* name, const void*) : m_name(Utf8(name, -1)) {}
-FontFamily::FontFamily(const char* name) : m_name(name ? name : "") {}
-
-Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit) {
-  Init(family ? family->NameInternal() : std::string(), emSize, style, unit);
-}
-Font::Font(const wchar_t* familyName, REAL emSize, INT style, Unit unit, const void*) {
-  Init(Utf8(familyName, -1), emSize, style, unit);
-}
 Font::Font(const char* familyName, REAL emSize, INT style, Unit unit) {
   Init(familyName ? familyName : "", emSize, style, unit);
 }
@@ -348,18 +246,6 @@ Status Graphics::SetClip(const Rect& r, CombineMode mode) {
   return Ok;
 }
 
-Status Graphics::SetClip(const RectF& r, CombineMode mode) {
-  const INT x0 = static_cast<INT>(std::lround(r.X)), y0 = static_cast<INT>(std::lround(r.Y));
-  const INT x1 = static_cast<INT>(std::lround(r.X + r.Width)),
-            y1 = static_cast<INT>(std::lround(r.Y + r.Height));
-  return SetClip(Rect(x0, y0, x1 - x0, y1 - y0), mode);
-}
-
-Status Graphics::ResetClip() {
-  m->hasClip = false;
-  return Ok;
-}
-
 Status Graphics::Clear(const Color& color) {
   Op op(m.get(), m_smoothing);
   if (!op) return m_status;
@@ -369,16 +255,6 @@ Status Graphics::Clear(const Color& color) {
   cairo_set_source_rgb(cr, color.GetR() / 255.0 * a, color.GetG() / 255.0 * a, color.GetB() / 255.0 * a);
   cairo_paint(cr);
   return Ok;
-}
-
-Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
-  const PointF pts[2] = {PointF(x1, y1), PointF(x2, y2)};
-  return DrawLines(pen, pts, 2);
-}
-
-Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
-  return DrawLine(pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2),
-                  static_cast<REAL>(y2));
 }
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
@@ -392,65 +268,6 @@ Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
   return Ok;
 }
 
-Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
-  if (!points || count < 2) return InvalidParameter;
-  std::vector<PointF> f(static_cast<size_t>(count));
-  for (INT i = 0; i < count; ++i)
-    f[i] = PointF(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
-  return DrawLines(pen, f.data(), count);
-}
-
-Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
-  if (!pen || !points || count < 2 || !Usable(points, count)) return InvalidParameter;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  cairo_t* cr = op.cr();
-  cairo_move_to(cr, points[0].X, points[0].Y);
-  for (INT i = 1; i < count; ++i) cairo_line_to(cr, points[i].X, points[i].Y);
-  cairo_close_path(cr);
-  Stroke(cr, pen);
-  return Ok;
-}
-
-Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode) {
-  if (!brush || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  cairo_t* cr = op.cr();
-  cairo_move_to(cr, points[0].X, points[0].Y);
-  for (INT i = 1; i < count; ++i) cairo_line_to(cr, points[i].X, points[i].Y);
-  cairo_close_path(cr);
-  Fill(cr, brush, mode);
-  return Ok;
-}
-
-Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
-  if (!pen || !Usable({x, y, w, h})) return InvalidParameter;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  cairo_rectangle(op.cr(), x, y, w, h);
-  Stroke(op.cr(), pen);
-  return Ok;
-}
-Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT w, INT h) {
-  return DrawRectangle(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
-                       static_cast<REAL>(h));
-}
-
-Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
-  if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  // The area covers pixels x .. x + w - 1: its edges lie between pixel centres.
-  cairo_rectangle(op.cr(), x - 0.5, y - 0.5, w, h);
-  Fill(op.cr(), brush, FillModeAlternate);
-  return Ok;
-}
-Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT w, INT h) {
-  return FillRectangle(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
-                       static_cast<REAL>(h));
-}
-
 Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode mode,
                                  REAL tension) {
   if (!brush || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
@@ -458,15 +275,6 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
   if (!op) return m_status;
   ClosedCurvePath(op.cr(), points, count, tension);
   Fill(op.cr(), brush, mode);
-  return Ok;
-}
-
-Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
-  if (!pen || !points || count < 3 || !Usable(points, count)) return InvalidParameter;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  ClosedCurvePath(op.cr(), points, count, tension);
-  Stroke(op.cr(), pen);
   return Ok;
 }
 
@@ -549,34 +357,6 @@ Status Graphics::DrawString(const char* text, INT length, const Font* font, cons
   cairo_move_to(cr, x - 0.5, y - 0.5);
   pango_cairo_show_layout(cr, tb.layout);
   cairo_pattern_destroy(p);
-  return Ok;
-}
-
-Status Graphics::DrawString(const char* text, INT length, const Font* font, const PointF& origin,
-                            const Brush* brush) {
-  return DrawString(text, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, brush);
-}
-
-Status Graphics::DrawString(const wchar_t* text, INT length, const Font* font, const RectF& layout,
-                            const StringFormat* format, const Brush* brush) {
-  if (!text) return InvalidParameter;
-  const std::string s = Utf8(text, length);
-  return DrawString(s.c_str(), static_cast<INT>(s.size()), font, layout, format, brush);
-}
-
-Status Graphics::DrawString(const wchar_t* text, INT length, const Font* font, const PointF& origin,
-                            const Brush* brush) {
-  if (!text) return InvalidParameter;
-  const std::string s = Utf8(text, length);
-  return DrawString(s.c_str(), static_cast<INT>(s.size()), font, origin, brush);
-}
-
-Status Graphics::MeasureString(const wchar_t* text, INT length, const Font* font, const PointF& origin,
-                               RectF* bounds) const {
-  if (!text || !font || !bounds || !font->IsAvailable()) return InvalidParameter;
-  const TextBox tb = LayoutText(Utf8(text, length), font);
-  const double pad = font->PixelSizeInternal() / 6.0;
-  *bounds = RectF(origin.X, origin.Y, static_cast<REAL>(tb.width + 2 * pad), static_cast<REAL>(tb.height));
   return Ok;
 }
 

@@ -283,8 +283,6 @@ BOOL CDC::AttachSurface(std::shared_ptr<Surface> surface, POINT origin, const RE
   return TRUE;
 }
 
-std::shared_ptr<Surface> CDC::GetSurface() const { return m_impl ? m_impl->TargetShared() : nullptr; }
-
 BOOL CDC::DeleteDC() {
   if (!m_impl) return FALSE;
   DCImpl* d = m_impl;
@@ -300,7 +298,7 @@ BOOL CDC::DeleteDC() {
 }
 
 BOOL CDC::SaveToPng(const char* path) const {
-  std::shared_ptr<Surface> s = GetSurface();
+  std::shared_ptr<Surface> s = m_impl ? m_impl->TargetShared() : nullptr;
   return s && s->WritePng(path);
 }
 
@@ -388,12 +386,6 @@ CGdiObject* CDC::SelectStockObject(int index) {
 CPen* CDC::GetCurrentPen() const {
   return m_impl ? static_cast<CPen*>(CGdiObject::FromHandle(gdi::HandleOf(m_impl->st.pen))) : nullptr;
 }
-CBrush* CDC::GetCurrentBrush() const {
-  return m_impl ? static_cast<CBrush*>(CGdiObject::FromHandle(gdi::HandleOf(m_impl->st.brush))) : nullptr;
-}
-CFont* CDC::GetCurrentFont() const {
-  return m_impl ? static_cast<CFont*>(CGdiObject::FromHandle(gdi::HandleOf(m_impl->st.font))) : nullptr;
-}
 CBitmap* CDC::GetCurrentBitmap() const {
   if (!m_impl || !m_impl->st.bitmap) return nullptr;
   return static_cast<CBitmap*>(CGdiObject::FromHandle(gdi::HandleOf(m_impl->st.bitmap)));
@@ -414,8 +406,6 @@ ZORBEL_DC_ATTR(SetTextColor, GetTextColor, COLORREF, text, CLR_INVALID)
 ZORBEL_DC_ATTR(SetBkColor, GetBkColor, COLORREF, bk, CLR_INVALID)
 ZORBEL_DC_ATTR(SetROP2, GetROP2, int, rop2, 0)
 ZORBEL_DC_ATTR(SetStretchBltMode, GetStretchBltMode, int, stretchMode, 0)
-ZORBEL_DC_ATTR(SetPolyFillMode, GetPolyFillMode, int, polyFill, 0)
-ZORBEL_DC_ATTR(SetTextAlign, GetTextAlign, UINT, textAlign, 0)
 ZORBEL_DC_ATTR(SetMapMode, GetMapMode, int, mapMode, 0)
 #undef ZORBEL_DC_ATTR
 
@@ -436,20 +426,11 @@ CPoint CDC::SetWindowOrg(int x, int y) {
   return old;
 }
 CPoint CDC::GetWindowOrg() const { return m_impl ? m_impl->st.winOrg : CPoint(); }
-CPoint CDC::OffsetWindowOrg(int dx, int dy) {
-  CPoint o = GetWindowOrg();
-  return SetWindowOrg(o.x + dx, o.y + dy);
-}
 CPoint CDC::SetViewportOrg(int x, int y) {
   if (!m_impl) return CPoint();
   CPoint old = m_impl->st.vpOrg;
   m_impl->st.vpOrg = CPoint(x, y);
   return old;
-}
-CPoint CDC::GetViewportOrg() const { return m_impl ? m_impl->st.vpOrg : CPoint(); }
-CPoint CDC::OffsetViewportOrg(int dx, int dy) {
-  CPoint o = GetViewportOrg();
-  return SetViewportOrg(o.x + dx, o.y + dy);
 }
 CSize CDC::SetWindowExt(int cx, int cy) {
   if (!m_impl) return CSize();
@@ -514,19 +495,6 @@ int CDC::SelectClipRgn(void* region) {
   if (!m_impl) return ERROR;
   if (region == nullptr) m_impl->st.hasClip = false;
   return m_impl->SurfaceClip().IsRectEmpty() ? NULLREGION : SIMPLEREGION;
-}
-
-BOOL CDC::PtVisible(int x, int y) const {
-  if (!m_impl) return FALSE;
-  return m_impl->SurfaceClip().PtInRect(CPoint(x + m_impl->OffX(), y + m_impl->OffY()));
-}
-
-BOOL CDC::RectVisible(LPCRECT rect) const {
-  if (!m_impl || !rect) return FALSE;
-  CRect r(rect);
-  r.NormalizeRect();
-  r.OffsetRect(m_impl->OffX(), m_impl->OffY());
-  return !(r & m_impl->SurfaceClip()).IsRectEmpty();
 }
 
 // ---- fills and lines ----
@@ -598,16 +566,6 @@ void CDC::FrameRect(LPCRECT rect, CBrush* pBrush) {
   FillSurfaceRect(ds, CRect(r.right - 1, r.top, r.right, r.bottom), px);
 }
 
-void CDC::InvertRect(LPCRECT rect) {
-  if (!m_impl || !rect) return;
-  DrawScope ds(m_impl);
-  if (!ds) return;
-  CRect r(rect);
-  r.NormalizeRect();
-  r.OffsetRect(m_impl->OffX(), m_impl->OffY());
-  FillSurfaceRect(ds, r, 0xFFFFFFFFu, R2_XORPEN);
-}
-
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
   if (!m_impl) return FALSE;
   DrawScope ds(m_impl);
@@ -636,39 +594,6 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     FillSurfaceRect(ds, CRect(rc.left, rc.top + bw, rc.left + sw, rc.bottom - bw), px, st.rop2);
     if (rc.right - sw > rc.left + sw)
       FillSurfaceRect(ds, CRect(rc.right - sw, rc.top + bw, rc.right, rc.bottom - bw), px, st.rop2);
-  }
-  return TRUE;
-}
-
-BOOL CDC::Ellipse(int l, int t, int r, int b) {
-  if (!m_impl) return FALSE;
-  DrawScope ds(m_impl);
-  if (!ds) return TRUE;
-  const DCState& st = m_impl->st;
-  const bool mono = ds.surface()->IsMonochrome();
-  CRect rc = Normalized(l, t, r, b);
-  if (rc.Width() < 2 || rc.Height() < 2) return TRUE;
-  cairo_t* cr = m_impl->Cairo();
-  const double cx = rc.left + m_impl->OffX() + rc.Width() / 2.0;
-  const double cy = rc.top + m_impl->OffY() + rc.Height() / 2.0;
-  auto path = [&](double inset) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, std::max(0.1, rc.Width() / 2.0 - inset), std::max(0.1, rc.Height() / 2.0 - inset));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979323846);
-    cairo_restore(cr);
-  };
-  if (st.brush && !st.brush->IsNull()) {
-    path(0.5);
-    SetSourceColor(cr, st.brush->color, mono);
-    cairo_fill(cr);
-  }
-  if (st.pen && !st.pen->IsNull()) {
-    const int w = std::max(1, st.pen->width);
-    path(w / 2.0);
-    SetSourceColor(cr, st.pen->color, mono);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
   }
   return TRUE;
 }
@@ -818,8 +743,6 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   return ToColorRef(px);
 }
 
-BOOL CDC::SetPixelV(int x, int y, COLORREF color) { return SetPixel(x, y, color) != CLR_INVALID; }
-
 COLORREF CDC::GetPixel(int x, int y) const {
   if (!m_impl) return CLR_INVALID;
   DrawScope ds(m_impl);
@@ -827,28 +750,6 @@ COLORREF CDC::GetPixel(int x, int y) const {
   const int sx = x + m_impl->OffX(), sy = y + m_impl->OffY();
   if (!ds.clip().PtInRect(CPoint(sx, sy))) return CLR_INVALID;
   return ToColorRef(ds.surface()->Pixel(sx, sy));
-}
-
-int CDC::GetDeviceCaps(int index) const {
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return kLogicalDpi;
-    case HORZRES:
-      return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES:
-      return GetSystemMetrics(SM_CYSCREEN);
-    case BITSPIXEL: {
-      Surface* s = m_impl ? m_impl->Target() : nullptr;
-      return s && s->IsMonochrome() ? 1 : 32;
-    }
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return -1;
-    default:
-      return 0;
-  }
 }
 
 // ---- window DCs ----
@@ -864,11 +765,5 @@ CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {
   if (WindowDCProvider* p = GetWindowDCProvider()) p->GetDC(pWnd, this, false);
 }
 CClientDC::~CClientDC() {
-  if (WindowDCProvider* p = GetWindowDCProvider()) p->ReleaseDC(m_pWnd, this);
-}
-CWindowDC::CWindowDC(CWnd* pWnd) : m_pWnd(pWnd) {
-  if (WindowDCProvider* p = GetWindowDCProvider()) p->GetDC(pWnd, this, true);
-}
-CWindowDC::~CWindowDC() {
   if (WindowDCProvider* p = GetWindowDCProvider()) p->ReleaseDC(m_pWnd, this);
 }

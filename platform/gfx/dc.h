@@ -7,7 +7,7 @@
 //    rectangle, in surface pixels. That is what a window's paint DC and client DC are: the window
 //    layer attaches the DC to its top-level surface at the child's offset, clipped to the child's
 //    visible part (and, for a paint DC, to the update area);
-//  - CPaintDC / CClientDC / CWindowDC(CWnd*): obtained through the window layer's provider
+//  - CPaintDC / CClientDC(CWnd*): obtained through the window layer's provider
 //    (SetWindowDCProvider); without a provider they draw nothing.
 //
 // Coordinates: logical units equal device pixels (text mapping); the window and viewport origins
@@ -184,14 +184,11 @@ class CDC {
   // A memory DC; pDC is ignored apart from being the DC it is "compatible" with.
   BOOL CreateCompatibleDC(CDC* pDC);
   BOOL DeleteDC();
-  BOOL IsPrinting() const { return FALSE; }
 
   // Binds this DC to a surface: device (0,0) is surface pixel `origin`, and drawing is limited to
   // `clip` (surface pixels; empty means the whole surface). Creates the DC when it has none yet,
   // else keeps its drawing state and only retargets it.
   BOOL AttachSurface(std::shared_ptr<zorbel::Surface> surface, POINT origin, const RECT& clip);
-  // The surface this DC draws on now (the selected bitmap's for a memory DC).
-  std::shared_ptr<zorbel::Surface> GetSurface() const;
 
   int SaveDC();
   BOOL RestoreDC(int savedDC);
@@ -205,8 +202,6 @@ class CDC {
   HGDIOBJ SelectObject(HGDIOBJ h);
   CGdiObject* SelectStockObject(int index);
   CPen* GetCurrentPen() const;
-  CBrush* GetCurrentBrush() const;
-  CFont* GetCurrentFont() const;
   CBitmap* GetCurrentBitmap() const;
 
   // Attributes.
@@ -220,10 +215,6 @@ class CDC {
   int GetROP2() const;
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const;
-  int SetPolyFillMode(int mode);
-  int GetPolyFillMode() const;
-  UINT SetTextAlign(UINT flags);
-  UINT GetTextAlign() const;
 
   // Mapping. Only text mapping is drawn; other modes and extents are kept for those who copy them.
   int SetMapMode(int mode);
@@ -231,11 +222,8 @@ class CDC {
   CPoint SetWindowOrg(int x, int y);
   CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
   CPoint GetWindowOrg() const;
-  CPoint OffsetWindowOrg(int dx, int dy);
   CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
-  CPoint GetViewportOrg() const;
-  CPoint OffsetViewportOrg(int dx, int dy);
   CSize SetWindowExt(int cx, int cy);
   CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
   CSize GetWindowExt() const;
@@ -255,19 +243,14 @@ class CDC {
   int IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
   // Null removes the DC's own clipping (the surface clip from AttachSurface stays).
   int SelectClipRgn(void* region);
-  BOOL PtVisible(int x, int y) const;
-  BOOL RectVisible(LPCRECT rect) const;
 
   // Filling and lines.
   void FillSolidRect(LPCRECT rect, COLORREF color);  // also makes `color` the background colour
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FillRect(LPCRECT rect, CBrush* pBrush);
   void FrameRect(LPCRECT rect, CBrush* pBrush);
-  void InvertRect(LPCRECT rect);
   BOOL Rectangle(int l, int t, int r, int b);
   BOOL Rectangle(LPCRECT rect) { return Rectangle(rect->left, rect->top, rect->right, rect->bottom); }
-  BOOL Ellipse(int l, int t, int r, int b);
-  BOOL Ellipse(LPCRECT rect) { return Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
   // Classic 3-D borders in the system colours; BF_ADJUST shrinks `rect` to the inside.
   BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags);
   // A dotted frame that a second call with the same rectangle removes (inverted pixels).
@@ -283,7 +266,6 @@ class CDC {
   BOOL Polyline(const POINT* points, int count);
   COLORREF SetPixel(int x, int y, COLORREF color);
   COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
-  BOOL SetPixelV(int x, int y, COLORREF color);
   // CLR_INVALID outside the drawable area.
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
@@ -298,7 +280,7 @@ class CDC {
   // See platform/gfx/icon.h.
   BOOL DrawIcon(int x, int y, HICON hIcon);
 
-  // Text. Positions are the top-left of the text cell unless SetTextAlign says otherwise.
+  // Text. Positions are the top-left of the text cell.
   BOOL TextOut(int x, int y, const char* text, int count);
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
   BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text, int count,
@@ -313,11 +295,7 @@ class CDC {
   }
   CSize GetTextExtent(const char* text, int count) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
-  CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
   BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
-  int GetTextFace(CString& face) const;
-
-  int GetDeviceCaps(int index) const;
 
   // Writes what this DC draws on (the attached surface, or the selected bitmap) to a PNG file.
   BOOL SaveToPng(const char* path) const;
@@ -359,15 +337,6 @@ class CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* pWnd);
   ~CClientDC() override;
-
- protected:
-  CWnd* m_pWnd;
-};
-
-class CWindowDC : public CDC {
- public:
-  explicit CWindowDC(CWnd* pWnd);
-  ~CWindowDC() override;
 
  protected:
   CWnd* m_pWnd;

@@ -192,14 +192,6 @@ BOOL CGdiObject::Adopt(HGDIOBJ h) {
   return TRUE;
 }
 
-BOOL CGdiObject::CreateStockObject(int index) {
-  HGDIOBJ h = ::GetStockObject(index);
-  if (!h) return FALSE;
-  DeleteObject();
-  m_hObject = h;  // stock objects are never deleted, so this wrapper does not own it
-  return TRUE;
-}
-
 int CGdiObject::GetObject(int count, LPVOID buffer) const { return ::GetObject(m_hObject, count, buffer); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) {
@@ -258,13 +250,6 @@ BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int, const DWO
   return Adopt(MakeExtPen(static_cast<UINT>(style), width, brush));
 }
 
-BOOL CPen::CreatePenIndirect(const LOGPEN* lp) {
-  if (!lp) return FALSE;
-  return Adopt(MakePen(lp->lopnStyle, lp->lopnWidth.x, lp->lopnColor));
-}
-
-int CPen::GetLogPen(LOGPEN* lp) const { return ::GetObject(m_hObject, sizeof(LOGPEN), lp); }
-
 // ---- brushes ----
 
 namespace {
@@ -277,13 +262,6 @@ HGDIOBJ MakeBrush(UINT style, COLORREF color) {
 }  // namespace
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Adopt(MakeBrush(BS_SOLID, color)); }
-
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb) return FALSE;
-  return Adopt(MakeBrush(lb->lbStyle, lb->lbColor));
-}
-
-BOOL CBrush::CreateSysColorBrush(int index) { return Adopt(MakeBrush(BS_SOLID, ::GetSysColor(index))); }
 
 int CBrush::GetLogBrush(LOGBRUSH* lb) const { return ::GetObject(m_hObject, sizeof(LOGBRUSH), lb); }
 
@@ -511,10 +489,4 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR resource) {
   return static_cast<HBITMAP>(MakeBitmap(LoadResourceBitmap(resource)));
 }
 
-namespace zorbel {
-std::shared_ptr<Surface> BitmapSurface(HBITMAP h) {
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  Bitmap* b = LookupAs<Bitmap>(h, Kind::Bitmap);
-  return b ? b->surface : nullptr;
-}
-}  // namespace zorbel
+namespace zorbel {}  // namespace zorbel

@@ -164,7 +164,6 @@ class CGdiObject {
   BOOL DeleteObject();
   BOOL Attach(HGDIOBJ h);
   HGDIOBJ Detach();
-  BOOL CreateStockObject(int index);
   int GetObject(int count, LPVOID buffer) const;
   // A wrapper for the handle: the object's own wrapper when it has one, else a wrapper that lives
   // as long as the object itself. Null for a null or unknown handle.
@@ -183,8 +182,6 @@ class CPen : public CGdiObject {
   // Extended form: geometric pens with end caps; the brush gives the colour.
   BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0,
                  const DWORD* styles = nullptr);
-  BOOL CreatePenIndirect(const LOGPEN* lp);
-  int GetLogPen(LOGPEN* lp) const;
   operator HPEN() const { return static_cast<HPEN>(m_hObject); }
   static CPen* FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
 };
@@ -194,8 +191,6 @@ class CBrush : public CGdiObject {
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
   BOOL CreateSolidBrush(COLORREF color);
-  BOOL CreateBrushIndirect(const LOGBRUSH* lb);
-  BOOL CreateSysColorBrush(int index);
   int GetLogBrush(LOGBRUSH* lb) const;
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
   static CBrush* FromHandle(HBRUSH h) { return static_cast<CBrush*>(CGdiObject::FromHandle(h)); }
@@ -246,8 +241,6 @@ HFONT CreateFontIndirect(const LOGFONT* lf);
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR resource);
 
 namespace zorbel {
-// The pixels of a bitmap (null for anything else); tests and screenshots write them to PNG.
-std::shared_ptr<Surface> BitmapSurface(HBITMAP h);
 // The family that actually draws a font's Latin text, e.g. "Liberation Sans" for "Arial".
 CString ResolvedFontFamily(HFONT h);
 }  // namespace zorbel

@@ -156,9 +156,4 @@ int GetSystemMetrics(int index) {
   }
 }
 
-namespace zorbel {
-void SetScreenSize(int width, int height) {
-  if (width > 0) g_screenWidth = width;
-  if (height > 0) g_screenHeight = height;
-}
-}  // namespace zorbel
+namespace zorbel {}  // namespace zorbel

@@ -93,6 +93,4 @@ int GetSystemMetrics(int index);
 
 namespace zorbel {
 constexpr int kLogicalDpi = 96;
-// The screen size reported by GetSystemMetrics; the display back end sets the real one.
-void SetScreenSize(int width, int height);
 }  // namespace zorbel

@@ -263,12 +263,6 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
   return TRUE;
 }
 
-int CDC::GetTextFace(CString& face) const {
-  if (!m_impl || !m_impl->st.font) return 0;
-  face = m_impl->st.font->lf.lfFaceName;
-  return face.GetLength();
-}
-
 BOOL CDC::TextOut(int x, int y, const char* text, int count) {
   return ExtTextOut(x, y, 0, nullptr, text, count, nullptr);
 }

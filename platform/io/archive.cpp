@@ -125,47 +125,17 @@ unsigned long long CArchive::GetLE(int bytes) {
   return v;
 }
 
-CArchive& CArchive::operator<<(BYTE v) { return PutLE(v, 1), *this; }
-CArchive& CArchive::operator<<(char v) { return PutLE(static_cast<BYTE>(v), 1), *this; }
-CArchive& CArchive::operator<<(signed char v) { return PutLE(static_cast<BYTE>(v), 1), *this; }
-CArchive& CArchive::operator<<(WORD v) { return PutLE(v, 2), *this; }
 CArchive& CArchive::operator<<(short v) { return PutLE(static_cast<WORD>(v), 2), *this; }
 CArchive& CArchive::operator<<(int v) { return PutLE(static_cast<std::uint32_t>(v), 4), *this; }
-CArchive& CArchive::operator<<(UINT v) { return PutLE(v, 4), *this; }
-CArchive& CArchive::operator<<(LONG v) { return PutLE(static_cast<std::uint32_t>(v), 4), *this; }
-CArchive& CArchive::operator<<(ULONG v) { return PutLE(static_cast<std::uint32_t>(v), 4), *this; }
-CArchive& CArchive::operator<<(LONGLONG v) { return PutLE(static_cast<unsigned long long>(v), 8), *this; }
-CArchive& CArchive::operator<<(ULONGLONG v) { return PutLE(v, 8), *this; }
-CArchive& CArchive::operator<<(float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  return PutLE(bits, 4), *this;
-}
 CArchive& CArchive::operator<<(double v) {
   unsigned long long bits;
   std::memcpy(&bits, &v, 8);
   return PutLE(bits, 8), *this;
 }
 
-CArchive& CArchive::operator>>(BYTE& v) { return v = static_cast<BYTE>(GetLE(1)), *this; }
-CArchive& CArchive::operator>>(char& v) { return v = static_cast<char>(GetLE(1)), *this; }
-CArchive& CArchive::operator>>(signed char& v) { return v = static_cast<signed char>(GetLE(1)), *this; }
-CArchive& CArchive::operator>>(WORD& v) { return v = static_cast<WORD>(GetLE(2)), *this; }
 CArchive& CArchive::operator>>(short& v) { return v = static_cast<short>(GetLE(2)), *this; }
 CArchive& CArchive::operator>>(int& v) {
   return v = static_cast<int>(static_cast<std::uint32_t>(GetLE(4))), *this;
-}
-CArchive& CArchive::operator>>(UINT& v) { return v = static_cast<UINT>(GetLE(4)), *this; }
-CArchive& CArchive::operator>>(LONG& v) {
-  return v = static_cast<LONG>(static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLE(4)))), *this;
-}
-CArchive& CArchive::operator>>(ULONG& v) { return v = static_cast<ULONG>(GetLE(4)), *this; }
-CArchive& CArchive::operator>>(LONGLONG& v) { return v = static_cast<LONGLONG>(GetLE(8)), *this; }
-CArchive& CArchive::operator>>(ULONGLONG& v) { return v = GetLE(8), *this; }
-CArchive& CArchive::operator>>(float& v) {
-  const auto bits = static_cast<std::uint32_t>(GetLE(4));
-  std::memcpy(&v, &bits, 4);
-  return *this;
 }
 CArchive& CArchive::operator>>(double& v) {
   const unsigned long long bits = GetLE(8);

@@ -35,32 +35,12 @@ class CArchive {
   // Detaches without writing what is buffered.
   void Abort();
 
-  CArchive& operator<<(BYTE v);
-  CArchive& operator<<(char v);
-  CArchive& operator<<(signed char v);
-  CArchive& operator<<(WORD v);
   CArchive& operator<<(short v);
   CArchive& operator<<(int v);
-  CArchive& operator<<(UINT v);
-  CArchive& operator<<(LONG v);
-  CArchive& operator<<(ULONG v);
-  CArchive& operator<<(LONGLONG v);
-  CArchive& operator<<(ULONGLONG v);
-  CArchive& operator<<(float v);
   CArchive& operator<<(double v);
 
-  CArchive& operator>>(BYTE& v);
-  CArchive& operator>>(char& v);
-  CArchive& operator>>(signed char& v);
-  CArchive& operator>>(WORD& v);
   CArchive& operator>>(short& v);
   CArchive& operator>>(int& v);
-  CArchive& operator>>(UINT& v);
-  CArchive& operator>>(LONG& v);
-  CArchive& operator>>(ULONG& v);
-  CArchive& operator>>(LONGLONG& v);
-  CArchive& operator>>(ULONGLONG& v);
-  CArchive& operator>>(float& v);
   CArchive& operator>>(double& v);
 
  private:

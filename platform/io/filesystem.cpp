@@ -104,14 +104,6 @@ BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES) {
   return FALSE;
 }
 
-BOOL RemoveDirectory(const char* path) {
-  const std::string p = zorbel::NativePath(path);
-  if (!p.empty() && ::rmdir(p.c_str()) == 0) return TRUE;
-  if (p.empty()) errno = ENOENT;
-  zorbel::SetLastErrorFromErrno();
-  return FALSE;
-}
-
 BOOL DeleteFile(const char* path) {
   const std::string p = zorbel::NativePath(path);
   if (!p.empty() && ::unlink(p.c_str()) == 0) return TRUE;
@@ -208,72 +200,4 @@ DWORD GetModuleFileName(HMODULE, char* buffer, DWORD size) {
   std::memcpy(buffer, path, len);
   buffer[len] = '\0';
   return len;
-}
-
-CFileFind::~CFileFind() { Close(); }
-
-void CFileFind::Close() {
-  if (m_search) FindClose(m_search);
-  m_search = nullptr;
-  m_haveNext = m_haveCurrent = false;
-}
-
-BOOL CFileFind::FindFile(const char* pattern, DWORD) {
-  Close();
-  const char* p = pattern ? pattern : "*.*";
-  std::string folder, mask;
-  SplitPattern(p, folder, mask);
-  m_root = folder;
-  HANDLE h = FindFirstFile(p, &m_next);
-  if (h == INVALID_HANDLE_VALUE) return FALSE;
-  m_search = h;
-  m_haveNext = true;
-  return TRUE;
-}
-
-BOOL CFileFind::FindNextFile() {
-  if (!m_haveNext) return FALSE;
-  m_current = m_next;
-  m_haveCurrent = true;
-  m_haveNext = ::FindNextFile(m_search, &m_next) != FALSE;
-  return m_haveNext ? TRUE : FALSE;
-}
-
-CString CFileFind::GetFileName() const { return m_haveCurrent ? CString(m_current.cFileName) : CString(); }
-
-CString CFileFind::GetFilePath() const {
-  if (!m_haveCurrent) return CString();
-  return CString(m_root == "/" ? "/" + std::string(m_current.cFileName) : m_root + "/" + m_current.cFileName);
-}
-
-CString CFileFind::GetFileTitle() const {
-  const CString name = GetFileName();
-  const int dot = name.ReverseFind('.');
-  return dot > 0 ? name.Left(dot) : name;
-}
-
-CString CFileFind::GetRoot() const { return CString(m_root); }
-
-unsigned long long CFileFind::GetLength() const {
-  if (!m_haveCurrent) return 0;
-  return (static_cast<unsigned long long>(m_current.nFileSizeHigh) << 32) | m_current.nFileSizeLow;
-}
-
-BOOL CFileFind::IsDirectory() const {
-  return m_haveCurrent && (m_current.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? TRUE : FALSE;
-}
-
-BOOL CFileFind::IsDots() const {
-  return IsDirectory() &&
-                 (std::strcmp(m_current.cFileName, ".") == 0 || std::strcmp(m_current.cFileName, "..") == 0)
-             ? TRUE
-             : FALSE;
-}
-
-BOOL CFileFind::IsReadOnly() const {
-  return m_haveCurrent && (m_current.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? TRUE : FALSE;
-}
-
-BOOL CFileFind::IsHidden() const {
-  return m_haveCurrent && (m_current.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) ? TRUE : FALSE;
 }

@@ -36,7 +36,6 @@ typedef WIN32_FIND_DATA WIN32_FIND_DATAA;
 typedef WIN32_FIND_DATA* LPWIN32_FIND_DATA;
 
 BOOL CreateDirectory(const char* path, LPSECURITY_ATTRIBUTES security);
-BOOL RemoveDirectory(const char* path);
 BOOL DeleteFile(const char* path);
 // Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step, so a
 // reader sees either the old file or the new one, never a part of either.
@@ -56,38 +55,3 @@ BOOL FindClose(HANDLE search);
 // copied; a buffer that is too small gets the cut path, `size` is returned and the last error is
 // ERROR_INSUFFICIENT_BUFFER. The module handle is ignored: there is only the program.
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
-
-// The class-library form of a file search:
-//   CFileFind finder; BOOL more = finder.FindFile("Mode/*.zbdat");
-//   while (more) { more = finder.FindNextFile(); use(finder.GetFileName()); }
-class CFileFind {
- public:
-  CFileFind() = default;
-  ~CFileFind();
-  CFileFind(const CFileFind&) = delete;
-  CFileFind& operator=(const CFileFind&) = delete;
-
-  // Starts a search (all entries when `pattern` is null); TRUE when something matched.
-  BOOL FindFile(const char* pattern = nullptr, DWORD unused = 0);
-  // Moves to the next match; FALSE when that match is the last one (it is still readable).
-  BOOL FindNextFile();
-  void Close();
-
-  CString GetFileName() const;
-  CString GetFilePath() const;
-  CString GetFileTitle() const;  // the name without its extension
-  CString GetRoot() const;
-  unsigned long long GetLength() const;
-  BOOL IsDirectory() const;
-  BOOL IsDots() const;
-  BOOL IsReadOnly() const;
-  BOOL IsHidden() const;
-
- private:
-  HANDLE m_search = nullptr;
-  bool m_haveNext = false;
-  bool m_haveCurrent = false;
-  WIN32_FIND_DATA m_next{};
-  WIN32_FIND_DATA m_current{};
-  std::string m_root;
-};

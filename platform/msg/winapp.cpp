@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/sdl/sdlbackend.h"
 #include "platform/gfx/icon.h"
 #include "platform/msg/msgqueue.h"
 #include "platform/msg/wnd.h"
@@ -61,7 +60,7 @@ int AfxWinMain(int argc, char** argv) {
   if (!app) return -1;
   app->m_argc = argc;
   app->m_argv = argv;
-  zorbel::sdl::SelectBackend();  // real windows when there is a display
+  zorbel::SelectBackend();  // real windows when there is a display
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

@@ -412,15 +412,6 @@ CWnd* CWnd::GetDlgItem(int nID) const {
 
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 
-int CWnd::SetDlgCtrlID(int nID) {
-  std::lock_guard<std::mutex> lk(WindowTableMutex());
-  WindowRecord* rec = FindWindowRecord(m_hWnd);
-  if (!rec) return 0;
-  const int old = static_cast<int>(rec->id);
-  rec->id = static_cast<UINT>(nID);
-  return old;
-}
-
 BOOL CWnd::IsChild(const CWnd* pWnd) const {
   if (!pWnd) return FALSE;
   std::lock_guard<std::mutex> lk(WindowTableMutex());
@@ -451,16 +442,6 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
   if (style == rec->style) return FALSE;
   if ((style ^ rec->style) & (WS_CHILD | WS_POPUP)) RoutesChanged();
   rec->style = style;
-  return TRUE;
-}
-
-BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT) {
-  std::lock_guard<std::mutex> lk(WindowTableMutex());
-  WindowRecord* rec = FindWindowRecord(m_hWnd);
-  if (!rec) return FALSE;
-  const DWORD style = (rec->exStyle & ~dwRemove) | dwAdd;
-  if (style == rec->exStyle) return FALSE;
-  rec->exStyle = style;
   return TRUE;
 }
 

@@ -62,12 +62,10 @@ class CWnd : public CCmdTarget {
   CWnd* GetTopLevelParent() const;
   CWnd* GetDlgItem(int nID) const;
   int GetDlgCtrlID() const;
-  int SetDlgCtrlID(int nID);
   BOOL IsChild(const CWnd* pWnd) const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
-  BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
   // The last call wins (no counting). Returns TRUE when the window was disabled before.
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
@@ -89,8 +87,6 @@ class CWnd : public CCmdTarget {
   void ClientToScreen(LPRECT lpRect) const;
   void ScreenToClient(LPPOINT lpPoint) const;
   void ScreenToClient(LPRECT lpRect) const;
-  void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
-  void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
   // Over the owner (a child: over its parent), or over the work area when there is none.
   void CenterWindow(CWnd* pAlternateOwner = nullptr);
   void BringWindowToTop();
@@ -115,9 +111,7 @@ class CWnd : public CCmdTarget {
   static CWnd* PASCAL GetFocus();
   CWnd* SetCapture();
   static CWnd* PASCAL GetCapture();
-  CWnd* SetActiveWindow();
   static CWnd* PASCAL GetActiveWindow();
-  BOOL SetForegroundWindow();
   static CWnd* PASCAL WindowFromPoint(POINT point);
 
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
@@ -130,9 +124,7 @@ class CWnd : public CCmdTarget {
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
   // The next (previous) visible, enabled control with WS_TABSTOP after pWndCtl, wrapping round.
   CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
-  void SetDlgItemText(int nID, LPCTSTR lpszString);
   int GetDlgItemText(int nID, CString& rString) const;
-  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   static const CWnd wndTop;
   static const CWnd wndBottom;

@@ -484,20 +484,6 @@ int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int nFlags) {
   return SOCKET_ERROR;
 }
 
-BOOL CAsyncSocket::ShutDown(int nHow) {
-  int fd = Fd();
-  if (fd < 0) {
-    SetWsaError(WSAENOTSOCK);
-    return FALSE;
-  }
-  int how = nHow == 0 ? SHUT_RD : nHow == 1 ? SHUT_WR : SHUT_RDWR;
-  if (::shutdown(fd, how) != 0) {
-    SetWsaError(WsaFromErrno(errno));
-    return FALSE;
-  }
-  return TRUE;
-}
-
 void CAsyncSocket::Close() {
   if (m_hSocket == INVALID_SOCKET) return;
   int fd = Fd();

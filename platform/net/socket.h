@@ -82,7 +82,6 @@ class CAsyncSocket : public CObject {
   // once the peer has closed. A Receive or a blocked Send asks for the next notice.
   virtual int Send(const void* lpBuf, int nBufLen, int nFlags = 0);
   virtual int Receive(void* lpBuf, int nBufLen, int nFlags = 0);
-  BOOL ShutDown(int nHow = 1);
   // Harmless when nothing is open. Notices still queued for the socket are dropped.
   virtual void Close();
 

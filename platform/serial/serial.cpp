@@ -304,11 +304,6 @@ LONG CSerial::SetMask(DWORD mask) {
   return ERROR_SUCCESS;
 }
 
-DWORD CSerial::GetMask() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return mask_;
-}
-
 LONG CSerial::Write(const void* data, std::size_t size, DWORD* written, LPOVERLAPPED overlapped,
                     DWORD timeout) {
   if (written) *written = 0;

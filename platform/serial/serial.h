@@ -75,7 +75,6 @@ class CSerial {
   LONG SetupHandshaking(EHandshake handshake);
   // Events to report through OnEvent. The default after Open is receive, break and error.
   LONG SetMask(DWORD mask);
-  DWORD GetMask() const;
 
   // Writes all bytes or gives up after `timeout` ms (INFINITE: no limit) with ERROR_TIMEOUT;
   // `written` receives what went out. `overlapped` must be null.

@@ -54,20 +54,12 @@ BOOL SetEvent(HANDLE event) {
   return TRUE;
 }
 
-BOOL ResetEvent(HANDLE event) {
-  auto e = FindEvent(event);
-  if (!e) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
-  e->Reset();
-  return TRUE;
-}
-
 CEvent::CEvent(BOOL initiallySignalled, BOOL manualReset, const char* name, LPSECURITY_ATTRIBUTES security)
     : m_hObject(CreateEvent(security, manualReset, initiallySignalled, name)) {}
 
 CEvent::~CEvent() { CloseHandle(m_hObject); }
 
 BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
-BOOL CEvent::ResetEvent() { return ::ResetEvent(m_hObject); }
 BOOL CEvent::Lock(DWORD timeoutMs) { return WaitForSingleObject(m_hObject, timeoutMs) == WAIT_OBJECT_0; }
 
 BOOL CCriticalSection::Lock(DWORD timeoutMs) {

@@ -27,7 +27,6 @@ class CEvent : public CSyncObject {
   CEvent& operator=(const CEvent&) = delete;
 
   BOOL SetEvent();
-  BOOL ResetEvent();
   // Waits for the signal: TRUE when it came within the time-out.
   BOOL Lock(DWORD timeoutMs = INFINITE) override;
   BOOL Unlock() override { return TRUE; }
@@ -71,4 +70,3 @@ class CSingleLock {
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initiallySignalled,
                    const char* name);
 BOOL SetEvent(HANDLE event);
-BOOL ResetEvent(HANDLE event);

@@ -159,9 +159,6 @@ class ThreadObject final : public zorbel::KernelObject {
 
 thread_local ThreadObject* ThreadObject::t_self = nullptr;
 
-// The stand-in value of GetCurrentThread; no table entry ever has it.
-const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2));
-
 HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadId,
                    int priority = THREAD_PRIORITY_NORMAL) {
   auto object = std::make_shared<ThreadObject>();
@@ -184,15 +181,6 @@ HANDLE StartThread(std::function<DWORD()> body, DWORD flags, DWORD* threadId,
 
 }  // namespace
 
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, DWORD flags,
-                    DWORD* threadId) {
-  if (!start) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  return StartThread([start, param] { return start(param); }, flags, threadId);
-}
-
 DWORD ResumeThread(HANDLE thread) {
   auto object = zorbel::LookupHandleAs<ThreadObject>(thread);
   if (!object) {
@@ -200,42 +188,6 @@ DWORD ResumeThread(HANDLE thread) {
     return static_cast<DWORD>(-1);
   }
   return object->Resume();
-}
-
-BOOL SetThreadPriority(HANDLE thread, int priority) {
-  int nice = 0;
-  if (!NiceFor(priority, nice)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (thread == kCurrentThread) {
-    if (ThreadObject::t_self) {
-      ThreadObject::t_self->SetPriority(priority);
-    } else {
-      ApplyPriority(SystemThreadId(), priority);
-    }
-    return TRUE;
-  }
-  auto object = zorbel::LookupHandleAs<ThreadObject>(thread);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  object->SetPriority(priority);
-  return TRUE;
-}
-
-int GetThreadPriority(HANDLE thread) {
-  if (thread == kCurrentThread) {
-    if (ThreadObject::t_self) return ThreadObject::t_self->Priority();
-    return THREAD_PRIORITY_NORMAL;
-  }
-  auto object = zorbel::LookupHandleAs<ThreadObject>(thread);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return THREAD_PRIORITY_ERROR_RETURN;
-  }
-  return object->Priority();
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
@@ -247,8 +199,6 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
   *exitCode = object->ExitCode();
   return TRUE;
 }
-
-HANDLE GetCurrentThread() { return kCurrentThread; }
 
 DWORD GetCurrentThreadId() {
   if (t_threadId == 0) t_threadId = NewThreadId();
@@ -263,8 +213,6 @@ void Sleep(DWORD ms) {
   zorbel::Clock().SleepMicros(static_cast<std::uint64_t>(ms) * 1000);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
-
 unsigned long long GetTickCount64() { return zorbel::Clock().NowMicros() / 1000; }
 
 CWinThread::~CWinThread() {
@@ -276,8 +224,6 @@ CWinThread::~CWinThread() {
 }
 
 DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
-BOOL CWinThread::SetThreadPriority(int priority) { return ::SetThreadPriority(m_hThread, priority); }
-int CWinThread::GetThreadPriority() { return ::GetThreadPriority(m_hThread); }
 
 CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT, DWORD flags,
                            LPSECURITY_ATTRIBUTES) {

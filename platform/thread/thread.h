@@ -1,7 +1,7 @@
 // Worker threads, thread priorities, Sleep and the tick count.
 //
 // Waiting on a thread handle (WaitForSingleObject) keeps handling messages sent to the waiting
-// thread, so a UI thread can join a worker that is blocked sending to it. Sleep and GetTickCount
+// thread, so a UI thread can join a worker that is blocked sending to it. Sleep and GetTickCount64
 // follow the clock in force (platform/core/clock.h); Sleep handles no messages at all.
 #pragma once
 
@@ -26,28 +26,16 @@ constexpr DWORD STILL_ACTIVE = 259;
 #define WINAPI
 #endif
 
-typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID param);
 typedef UINT (*AFX_THREADPROC)(LPVOID param);
 
-// Starts `start(param)` on a new thread, held back until ResumeThread when `flags` has
-// CREATE_SUSPENDED. The stack size is a hint this system does not need. nullptr on failure.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID param, DWORD flags, DWORD* threadId);
 // Lowers the suspend count; the thread starts when it reaches 0. Returns the previous count,
 // or 0xFFFFFFFF for a bad handle.
 DWORD ResumeThread(HANDLE thread);
-// Priorities map to the system's nice values; raising one above normal needs privileges the
-// program may not have, in which case the request is remembered but has no effect.
-BOOL SetThreadPriority(HANDLE thread, int priority);
-int GetThreadPriority(HANDLE thread);
 // STILL_ACTIVE until the thread function has returned, then its result.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
-// A stand-in handle that always means the calling thread (for the priority calls).
-HANDLE GetCurrentThread();
 DWORD GetCurrentThreadId();
 
 void Sleep(DWORD ms);
-DWORD GetTickCount();
 unsigned long long GetTickCount64();
 
 struct ZorbelThreadLink;
@@ -61,8 +49,6 @@ class CWinThread : public CObject {
   ~CWinThread() override;
 
   DWORD ResumeThread();
-  BOOL SetThreadPriority(int priority);
-  int GetThreadPriority();
   operator HANDLE() const { return m_hThread; }
 
   HANDLE m_hThread = nullptr;

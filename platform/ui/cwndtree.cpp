@@ -60,14 +60,6 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
-void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const {
-  ::MapWindowPoints(m_hWnd, pwndTo ? pwndTo->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
-}
-
-void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
-  ::MapWindowPoints(m_hWnd, pwndTo ? pwndTo->m_hWnd : nullptr, lpPoint, nCount);
-}
-
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (!m_hWnd) return;
   const bool child = zorbel::IsChildStyle(GetStyle());
@@ -111,9 +103,7 @@ CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* PASCAL CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* PASCAL CWnd::GetCapture() { return FromHandle(::GetCapture()); }
-CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
 CWnd* PASCAL CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
-BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
 CWnd* PASCAL CWnd::WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
@@ -164,17 +154,8 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
   return it == stops.end() ? stops.front() : *it;
 }
 
-void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) {
-  if (CWnd* w = GetDlgItem(nID)) w->SetWindowText(lpszString);
-}
-
 int CWnd::GetDlgItemText(int nID, CString& rString) const {
   rString.Empty();
   if (CWnd* w = GetDlgItem(nID)) w->GetWindowText(rString);
   return rString.GetLength();
-}
-
-LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* w = GetDlgItem(nID);
-  return w ? w->SendMessage(message, wParam, lParam) : 0;
 }

@@ -226,20 +226,7 @@ void CDialog::PrevDlgCtrl() const {
   if (CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE)) prev->SetFocus();
 }
 
-void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
-  if (pWndCtrl) pWndCtrl->SetFocus();
-}
-
-void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID, 0); }
-
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
-
-void CDialog::MapDialogRect(LPRECT lpRect) const {
-  if (!lpRect) return;
-  const CRect r = zorbel::DialogRectToPixels(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-                                             lpRect->bottom - lpRect->top);
-  *lpRect = r;
-}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

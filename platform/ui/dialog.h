@@ -51,11 +51,7 @@ class CDialog : public CWnd {
   BOOL IsDialogMessage(LPMSG lpMsg);
   void NextDlgCtrl() const;
   void PrevDlgCtrl() const;
-  void GotoDlgCtrl(CWnd* pWndCtrl);
-  void SetDefID(UINT nID);
   DWORD GetDefID() const;
-  // Dialog units to pixels.
-  void MapDialogRect(LPRECT lpRect) const;
 
   UINT m_nIDHelp = 0;
 

@@ -19,11 +19,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
   return TRUE;
 }
 
-UINT CMenu::GetMenuItemID(int nPos) const {
-  if (nPos < 0 || nPos >= GetMenuItemCount()) return static_cast<UINT>(-1);
-  return static_cast<UINT>(m_items[static_cast<size_t>(nPos)].id);
-}
-
 namespace zorbel::ui {
 namespace {
 

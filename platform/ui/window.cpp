@@ -865,8 +865,6 @@ void SetCursorPosInternal(POINT p) {
   s.cursorPos = p;
 }
 
-void PaintWindowNow(HWND hwnd) { PaintNow(hwnd); }
-
 int FrameWidth(HWND hwnd) {
   std::lock_guard<std::mutex> lk(WindowTableMutex());
   WindowRecord* r = FindWindowRecord(hwnd);
@@ -1038,39 +1036,6 @@ LONG GetWindowLong(HWND hWnd, int nIndex) {
   }
 }
 
-LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong) {
-  LONG old = 0;
-  bool top = false;
-  {
-    std::lock_guard<std::mutex> lk(WindowTableMutex());
-    WindowRecord* r = FindWindowRecord(hWnd);
-    if (!r) return 0;
-    top = !IsChild(*r);
-    const DWORD v = static_cast<DWORD>(dwNewLong);
-    switch (nIndex) {
-      case GWL_STYLE: {
-        old = static_cast<LONG>(r->style);
-        // Visibility and the window's kind change only through their own calls.
-        constexpr DWORD kFixed = WS_VISIBLE | WS_CHILD | WS_POPUP;
-        r->style = (v & ~kFixed) | (r->style & kFixed);
-        break;
-      }
-      case GWL_EXSTYLE:
-        old = static_cast<LONG>(r->exStyle);
-        r->exStyle = v;
-        break;
-      case GWL_ID:
-        old = static_cast<LONG>(r->id);
-        r->id = v;
-        break;
-      default:
-        return 0;
-    }
-  }
-  if (top) Display().TopLevelChanged(hWnd);
-  return old;
-}
-
 BOOL SetWindowText(HWND hWnd, LPCTSTR lpString) {
   if (!IsWindow(hWnd)) return FALSE;
   ::SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : ""));
@@ -1187,9 +1152,6 @@ HWND SetActiveWindow(HWND hWnd) {
   return old;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
-BOOL SetForegroundWindow(HWND hWnd) { return SetActiveWindow(hWnd) || IsWindow(hWnd); }
-
 HWND SetCapture(HWND hWnd) {
   TreeState& s = State();
   HWND old = nullptr;
@@ -1223,11 +1185,6 @@ BOOL GetCursorPos(LPPOINT lpPoint) {
   TreeState& s = State();
   std::lock_guard<std::mutex> lk(s.m);
   *lpPoint = s.cursorPos;
-  return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y) {
-  SetCursorPosInternal(POINT{x, y});
   return TRUE;
 }
 
@@ -1269,8 +1226,6 @@ HCURSOR GetCursor() {
   std::lock_guard<std::mutex> lk(s.m);
   return s.cursor;
 }
-
-HCURSOR CopyCursor(HCURSOR hCursor) { return CopyIcon(hCursor); }
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT) {
   if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;

@@ -28,7 +28,6 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
 LONG GetWindowLong(HWND hWnd, int nIndex);
-LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 BOOL SetWindowText(HWND hWnd, LPCTSTR lpString);
 
 // The deepest visible window under a screen point that takes mouse input (transparent labels
@@ -49,8 +48,6 @@ HWND SetFocus(HWND hWnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hWnd);
-HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND hWnd);
 
 // While a window has the capture, every mouse message goes to it, also from outside it.
 HWND SetCapture(HWND hWnd);
@@ -60,13 +57,11 @@ HWND GetCapture();
 // GetKeyState / GetAsyncKeyState: see platform/msg/keystate.h.
 
 BOOL GetCursorPos(LPPOINT lpPoint);
-BOOL SetCursorPos(int x, int y);
 // Standard cursors (IDC_*) and the program's own cursors by id (registered shapes, then pictures
 // in resources/cursors); null when unknown. See platform/gfx/icon.h for copying and destroying.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
-HCURSOR CopyCursor(HCURSOR hCursor);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 // SPI_GETWORKAREA only.

@@ -63,12 +63,6 @@ CWnd* NewClassObject(LPCTSTR name) {
   return wnd;
 }
 
-bool IsLayerObject(CWnd* wnd) {
-  Registry& r = Classes();
-  std::lock_guard<std::mutex> lk(r.m);
-  return r.layerObjects.count(wnd) != 0;
-}
-
 void ReleaseLayerObject(CWnd* wnd) {
   {
     // Looked up before it is touched: other objects may have deleted themselves already.

@@ -32,6 +32,5 @@ bool IsClass(const CString& className, LPCTSTR name);
 CWnd* NewClassObject(LPCTSTR name);
 // Deletes `wnd` when the layer made it and it is no longer bound to a window.
 void ReleaseLayerObject(CWnd* wnd);
-bool IsLayerObject(CWnd* wnd);
 
 }  // namespace zorbel::ui

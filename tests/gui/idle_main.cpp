@@ -2,14 +2,16 @@
 // Measure with: /usr/bin/time -v gui_idle 10
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/backend/sdl/sdlbackend.h"
+#include "platform/backend/backend.h"
 #include "platform/msg/msgqueue.h"
 #include "tests/gui/democontrols.h"
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  if (!zorbel::sdl::SelectBackend()) {
+  const char* chosen = zorbel::SelectBackend();
+  if (!chosen || std::strcmp(chosen, "sdl") != 0) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
@@ -27,6 +29,6 @@ int main(int argc, char** argv) {
   }
   std::printf("%ld timer ticks in %d s\n", ticks, seconds);
   dlg.DestroyWindow();
-  zorbel::sdl::CloseBackend();
+  zorbel::CloseBackend();
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/backend/sdl/sdlbackend.h"
+#include "platform/backend/backend.h"
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
@@ -27,10 +27,12 @@ class OnXvfb : public ::testing::Test {
   void SetUp() override {
     if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
     ::setenv("DISPLAY", server.Display().c_str(), 1);
-    ASSERT_TRUE(m_bBackend = zorbel::sdl::SelectBackend()) << "SDL could not open " << server.Display();
+    const char* chosen = zorbel::SelectBackend();
+    m_bBackend = chosen != nullptr;
+    ASSERT_STREQ(chosen, "sdl") << "SDL could not open " << server.Display();
   }
   void TearDown() override {
-    if (m_bBackend) zorbel::sdl::CloseBackend();
+    if (m_bBackend) zorbel::CloseBackend();
   }
   XvfbServer server;
 

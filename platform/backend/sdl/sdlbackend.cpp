@@ -187,10 +187,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (m_wakeFd >= 0) ::close(m_wakeFd);
+    SDL_Quit();
   }
 
   IClock& GetClock() override { return RealClock(); }
   ui::IDisplay* GetDisplay() override { return this; }
+  IMessageBoxImpl* GetMessageBoxes() override {
+    static ui::DrawnMessageBoxes boxes;
+    return &boxes;
+  }
 
   void WaitForEvents(WakeSignal& signal, std::uint64_t deadline) override {
     if (std::this_thread::get_id() != m_uiThread) {
@@ -609,6 +614,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 }  // namespace
 
 std::unique_ptr<IBackend> OpenSdlBackend() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return nullptr;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -623,31 +631,6 @@ std::unique_ptr<IBackend> OpenSdlBackend() {
   KeepGoingOnXErrors();
   SetKeyTranslator(&ControlKeyCharacter);
   return std::make_unique<SdlBackend>();
-}
-
-namespace {
-std::unique_ptr<IBackend> g_selected;
-}
-
-bool SelectBackend() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!wl || !*wl)) return false;
-  if (HasInstalledBackend() && !g_selected) return false;  // a test's back end stays
-  if (!g_selected) g_selected = OpenSdlBackend();
-  if (!g_selected) return false;
-  SetBackend(g_selected.get());
-  static ui::DrawnMessageBoxes boxes;
-  SetMessageBoxImpl(&boxes);
-  return true;
-}
-
-void CloseBackend() {
-  if (!g_selected) return;
-  SetMessageBoxImpl(nullptr);
-  SetBackend(nullptr);
-  g_selected.reset();
-  SDL_Quit();
 }
 
 }  // namespace zorbel::sdl

@@ -11,15 +11,9 @@
 
 namespace zorbel::sdl {
 
-// Opens the display (X11 driver) and returns the back end, not yet installed; null when there
-// is no display.
+// Opens the display (X11 driver) when there is one (DISPLAY or WAYLAND_DISPLAY set and SDL can
+// open it) and returns the back end, not yet installed; else null. Its message boxes are drawn
+// windows; closing it ends SDL.
 std::unique_ptr<IBackend> OpenSdlBackend();
-
-// Chooses the back end at start: SDL when a display is present (DISPLAY or WAYLAND_DISPLAY set
-// and SDL can open it), else the headless one stays; a back end a test installed is kept.
-// Installs it with the drawn message boxes and returns true for SDL.
-bool SelectBackend();
-// Puts the headless back end back and closes the display (before the display server goes).
-void CloseBackend();
 
 }  // namespace zorbel::sdl

@@ -26,8 +26,6 @@ class CButton : public CWnd {
   using CWnd::Create;  // the general form stays reachable
   UINT GetState() const;
   void SetState(BOOL bHighlight);
-  UINT GetButtonStyle() const;
-  void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
   // Owner-drawn buttons draw themselves here when they do not leave it to the parent.
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 

@@ -397,10 +397,6 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 int CComboBox::AddString(LPCTSTR s) {
   return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s)));
 }
-int CComboBox::InsertString(int i, LPCTSTR s) {
-  return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s)));
-}
-int CComboBox::DeleteString(UINT i) { return static_cast<int>(SendMessage(CB_DELETESTRING, i)); }
 void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT); }
 int CComboBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, CB_GETCOUNT, 0, 0)); }
 int CComboBox::SetCurSel(int i) {
@@ -413,9 +409,6 @@ int CComboBox::GetLBText(int i, LPTSTR buf) const {
 }
 void CComboBox::GetLBText(int i, CString& r) const {
   r = zorbel::controls::ItemText(this, i, CB_GETLBTEXTLEN, CB_GETLBTEXT);
-}
-int CComboBox::GetLBTextLen(int i) const {
-  return static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
 }
 DWORD_PTR CComboBox::GetItemData(int i) const {
   return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));

@@ -41,15 +41,12 @@ class CComboBox : public CWnd {
   using CWnd::Create;  // the general form stays reachable
 
   int AddString(LPCTSTR lpszString);
-  int InsertString(int nIndex, LPCTSTR lpszString);
-  int DeleteString(UINT nIndex);
   void ResetContent();
   int GetCount() const;
   int SetCurSel(int nSelect);
   int GetCurSel() const;
   int GetLBText(int nIndex, LPTSTR lpszText) const;
   void GetLBText(int nIndex, CString& rString) const;
-  int GetLBTextLen(int nIndex) const;
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR dwItemData);
   void ShowDropDown(BOOL bShowIt = TRUE);

@@ -444,9 +444,7 @@ void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM
 void CEdit::SetLimitInGbkBytes(BOOL bBytes) {
   zorbel::controls::Control::Of<zorbel::controls::EditControl>(this)->SetGbkLimit(bBytes != FALSE);
 }
-UINT CEdit::GetLimitText() const { return static_cast<UINT>(::SendMessage(m_hWnd, EM_GETLIMITTEXT, 0, 0)); }
 BOOL CEdit::GetModify() const { return static_cast<BOOL>(::SendMessage(m_hWnd, EM_GETMODIFY, 0, 0)); }
-void CEdit::SetModify(BOOL bModified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
   SendMessage(EM_SETSEL, static_cast<WPARAM>(nStartChar), static_cast<LPARAM>(nEndChar));
 }
@@ -459,8 +457,6 @@ DWORD CEdit::GetSel() const { return static_cast<DWORD>(::SendMessage(m_hWnd, EM
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo) {
   SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(lpszNewText));
 }
-BOOL CEdit::SetReadOnly(BOOL bReadOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly)); }
-void CEdit::SetPasswordChar(TCHAR ch) { SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(ch)); }
 TCHAR CEdit::GetPasswordChar() const {
   return static_cast<TCHAR>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0));
 }

@@ -37,16 +37,12 @@ class CEdit : public CWnd {
   // double-byte platform did, so LimitText(20) admits 10 Chinese characters.
   void SetLimitInGbkBytes(BOOL bBytes = TRUE);
   void SetLimitText(UINT nMax) { LimitText(static_cast<int>(nMax)); }
-  UINT GetLimitText() const;
   BOOL GetModify() const;
-  void SetModify(BOOL bModified = TRUE);
   // Character positions; (0, -1) selects everything, a start of -1 removes the selection.
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
   void GetSel(int& nStartChar, int& nEndChar) const;
   DWORD GetSel() const;
   void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
-  BOOL SetReadOnly(BOOL bReadOnly = TRUE);
-  void SetPasswordChar(TCHAR ch);
   TCHAR GetPasswordChar() const;
 
   // The first character shown at the left edge (horizontal scrolling).

@@ -296,7 +296,6 @@ void CIPAddressCtrl::SetAddress(DWORD a) { SendMessage(IPM_SETADDRESS, 0, static
 void CIPAddressCtrl::SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) {
   SetAddress(MAKEIPADDRESS(f0, f1, f2, f3));
 }
-void CIPAddressCtrl::SetFieldFocus(WORD nField) { SendMessage(IPM_SETFOCUS, nField); }
 
 LRESULT CIPAddressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return zorbel::controls::Control::Run<zorbel::controls::IpAddressControl>(this, message, wParam, lParam);

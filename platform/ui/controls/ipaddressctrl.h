@@ -35,7 +35,6 @@ class CIPAddressCtrl : public CWnd {
   int GetAddress(DWORD& dwAddress) const;
   void SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3);
   void SetAddress(DWORD dwAddress);
-  void SetFieldFocus(WORD nField);
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

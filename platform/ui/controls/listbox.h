@@ -44,8 +44,6 @@ class CListBox : public CWnd {
   using CWnd::Create;  // the general form stays reachable
 
   int AddString(LPCTSTR lpszItem);
-  int InsertString(int nIndex, LPCTSTR lpszItem);
-  int DeleteString(UINT nIndex);
   void ResetContent();
   int GetCount() const;
   int GetText(int nIndex, LPTSTR lpszBuffer) const;

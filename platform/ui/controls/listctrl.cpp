@@ -690,10 +690,6 @@ int CListCtrl::GetColumnWidth(int nCol) const {
   return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0));
 }
 
-BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-  return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), cx));
-}
-
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
   const HWND header = reinterpret_cast<HWND>(::SendMessage(m_hWnd, LVM_GETHEADER, 0, 0));
   return dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header));
@@ -760,19 +756,7 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const {
       ::SendMessage(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
 }
 
-BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) {
-  return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(nItem), bPartialOK));
-}
-
 int CListCtrl::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0)); }
-
-int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
-  LVHITTESTINFO info;
-  info.pt = pt;
-  const int i = static_cast<int>(::SendMessage(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
-  if (pFlags) *pFlags = info.flags;
-  return i;
-}
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   LVITEM item;
@@ -780,10 +764,6 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   item.stateMask = nMask;
   return static_cast<BOOL>(
       SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
-}
-
-UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-  return static_cast<UINT>(::SendMessage(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask));
 }
 
 UINT CListCtrl::GetSelectedCount() const {

@@ -143,7 +143,6 @@ class CListCtrl : public CWnd {
                    int nSubItem = -1);
   BOOL DeleteColumn(int nCol);
   int GetColumnWidth(int nCol) const;
-  BOOL SetColumnWidth(int nCol, int cx);
   CHeaderCtrl* GetHeaderCtrl() const;
 
   // Rows.
@@ -156,14 +155,10 @@ class CListCtrl : public CWnd {
   BOOL SetItemData(int nItem, DWORD_PTR dwData);
   DWORD_PTR GetItemData(int nItem) const;
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
-  BOOL EnsureVisible(int nItem, BOOL bPartialOK);
   int GetTopIndex() const;
-  // The row at a client point, -1 for none.
-  int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
 
   // Selection and focus.
   BOOL SetItemState(int nItem, UINT nState, UINT nMask);
-  UINT GetItemState(int nItem, UINT nMask) const;
   UINT GetSelectedCount() const;
   int GetNextItem(int nItem, int nFlags) const;
   POSITION GetFirstSelectedItemPosition() const;

@@ -136,15 +136,8 @@ int CProgressCtrl::SetPos(int nPos) {
   return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos)));
 }
 int CProgressCtrl::GetPos() const { return static_cast<int>(::SendMessage(m_hWnd, PBM_GETPOS, 0, 0)); }
-int CProgressCtrl::OffsetPos(int nPos) {
-  return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos)));
-}
 int CProgressCtrl::SetStep(int nStep) {
   return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep)));
-}
-int CProgressCtrl::StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
-COLORREF CProgressCtrl::SetBarColor(COLORREF clr) {
-  return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, clr));
 }
 COLORREF CProgressCtrl::SetBkColor(COLORREF clr) {
   return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, clr));

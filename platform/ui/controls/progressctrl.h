@@ -28,10 +28,7 @@ class CProgressCtrl : public CWnd {
   // Clamped into the range; returns the previous position.
   int SetPos(int nPos);
   int GetPos() const;
-  int OffsetPos(int nPos);
   int SetStep(int nStep);
-  int StepIt();
-  COLORREF SetBarColor(COLORREF clrBar);
   COLORREF SetBkColor(COLORREF clrBk);
 
  protected:

@@ -19,8 +19,6 @@ class CStatic : public CWnd {
   // For SS_BITMAP the text may name the bitmap resource ("#233" or "233").
   BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
   using CWnd::Create;  // the general form stays reachable
-  // The control shows the bitmap (not owned) and takes its size.
-  HBITMAP SetBitmap(HBITMAP hBitmap);
   HBITMAP GetBitmap() const;
 
  protected:

@@ -13,7 +13,6 @@ namespace zorbel::ui {
 HWND HitTest(POINT screen, bool applyEnable);
 bool TakesInput(HWND hwnd);
 void SetCursorPosInternal(POINT p);
-void PaintWindowNow(HWND hwnd);
 // Width of the frame between a window's rectangle and its client area (WS_BORDER: 1,
 // WS_EX_CLIENTEDGE: 2, top-level windows: 0).
 int FrameWidth(HWND hwnd);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "platform/core/cstring.h"
 
 namespace {
@@ -13,15 +11,6 @@ class CItem : public CObject {
   explicit CItem(int v) : value(v) {}
   int value;
 };
-
-std::vector<INT_PTR> Walk(const CPtrList& list) {
-  std::vector<INT_PTR> out;
-  for (POSITION pos = list.GetHeadPosition(); pos;)
-    out.push_back(reinterpret_cast<INT_PTR>(list.GetNext(pos)));
-  return out;
-}
-
-void* P(INT_PTR v) { return reinterpret_cast<void*>(v); }
 
 }  // namespace
 
@@ -75,79 +64,12 @@ TEST(CArray, CopiesElementsByValue) {
   Port q{7, "/dev/ttyS0"};
   ports.SetAt(1, q);
   EXPECT_EQ(7, ports.GetAt(1).number);
-  ports.SetAtGrow(3, q);
+  ports.InsertAt(3, q);  // past the end: the array grows
   EXPECT_EQ(4, ports.GetSize());
   EXPECT_EQ(0, ports[2].number);  // the gap holds default values
   ports.InsertAt(0, ports[3]);    // an element of the same array as the argument
   EXPECT_EQ("/dev/ttyS0", ports[0].name);
-  CArray<Port, Port&> copy;
-  copy.Copy(ports);
+  EXPECT_EQ(5, ports.GetSize());
   ports.RemoveAll();
-  EXPECT_EQ(5, copy.GetSize());
   EXPECT_EQ(0, ports.GetSize());
-}
-
-TEST(CPtrList, IteratesAddsAndRemovesAtBothEnds) {
-  CPtrList list(10);
-  EXPECT_TRUE(list.IsEmpty());
-  list.AddTail(P(2));
-  list.AddTail(P(3));
-  list.AddHead(P(1));
-  EXPECT_EQ((std::vector<INT_PTR>{1, 2, 3}), Walk(list));
-  EXPECT_EQ(3, list.GetCount());
-  EXPECT_EQ(P(1), list.GetHead());
-  EXPECT_EQ(P(3), list.GetTail());
-
-  EXPECT_EQ(P(1), list.RemoveHead());
-  EXPECT_EQ(P(3), list.RemoveTail());
-  EXPECT_EQ((std::vector<INT_PTR>{2}), Walk(list));
-
-  list.RemoveAll();
-  EXPECT_EQ(0, list.GetCount());
-  EXPECT_EQ(nullptr, list.GetHeadPosition());
-  list.AddTail(P(9));  // usable after clearing
-  EXPECT_EQ(P(9), list.GetHead());
-}
-
-TEST(CPtrList, PositionsFindInsertAndRemoveInTheMiddle) {
-  CPtrList list;
-  for (INT_PTR v = 0; v < 5; ++v) list.AddTail(P(v));
-
-  POSITION two = list.FindIndex(2);
-  ASSERT_NE(nullptr, two);
-  EXPECT_EQ(P(2), list.GetAt(two));
-  EXPECT_EQ(nullptr, list.FindIndex(5));
-  EXPECT_EQ(nullptr, list.FindIndex(-1));
-
-  list.InsertBefore(two, P(20));
-  list.InsertAfter(two, P(21));
-  EXPECT_EQ((std::vector<INT_PTR>{0, 1, 20, 2, 21, 3, 4}), Walk(list));
-  list.RemoveAt(two);
-  EXPECT_EQ((std::vector<INT_PTR>{0, 1, 20, 21, 3, 4}), Walk(list));
-  EXPECT_EQ(list.FindIndex(3), list.Find(P(21)));
-  EXPECT_EQ(nullptr, list.Find(P(2)));
-
-  // Walking backwards from the tail.
-  std::vector<INT_PTR> back;
-  for (POSITION pos = list.GetTailPosition(); pos;)
-    back.push_back(reinterpret_cast<INT_PTR>(list.GetPrev(pos)));
-  EXPECT_EQ((std::vector<INT_PTR>{4, 3, 21, 20, 1, 0}), back);
-
-  list.RemoveAt(list.GetHeadPosition());
-  list.RemoveAt(list.GetTailPosition());
-  EXPECT_EQ((std::vector<INT_PTR>{1, 20, 21, 3}), Walk(list));
-  EXPECT_EQ(P(1), list.GetHead());
-  EXPECT_EQ(P(3), list.GetTail());
-}
-
-TEST(CPtrList, EmptyListHeadIsNull) {
-#ifdef NDEBUG
-  CPtrList list;
-  EXPECT_EQ(nullptr, list.GetHead());
-  EXPECT_EQ(nullptr, list.RemoveHead());
-  EXPECT_EQ(nullptr, list.RemoveTail());
-  EXPECT_EQ(0, list.GetCount());
-#else
-  GTEST_SKIP() << "asserts in debug builds";
-#endif
 }

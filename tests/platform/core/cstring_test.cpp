@@ -39,9 +39,8 @@ TEST(CStringSlicing, ClampsToTheString) {
   const CString s("Mode\\a.zbdat");
   EXPECT_STREQ("Mode", s.Left(4));
   EXPECT_STREQ("zbdat", s.Right(5));
-  EXPECT_STREQ("a.zbdat", s.Mid(5));
-  EXPECT_STREQ("", s.Mid(50));
   EXPECT_STREQ(s, s.Left(99));
+  EXPECT_STREQ(s, s.Right(99));
   EXPECT_EQ(4, s.Find('\\'));
   EXPECT_EQ(6, s.ReverseFind('.'));
   EXPECT_EQ(-1, s.Find("xyz"));

@@ -63,10 +63,3 @@ TEST(Gbk, TextWithoutAGbkFormIsRefusedWhole) {
   EXPECT_FALSE(Utf8ToGbk("\xC3", gbk));  // broken UTF-8
   EXPECT_EQ(-1, GbkLength("\xF0\x9F\x98\x80"));
 }
-
-TEST(Gbk, EveryNonAsciiByteCountsAsALeadByte) {
-  EXPECT_FALSE(IsDBCSLeadByte('A'));
-  EXPECT_FALSE(IsDBCSLeadByte(0x7F));
-  EXPECT_TRUE(IsDBCSLeadByte(0x80));
-  EXPECT_TRUE(IsDBCSLeadByte(static_cast<BYTE>("流"[0])));
-}

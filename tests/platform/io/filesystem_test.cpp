@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -54,7 +55,7 @@ TEST(Folders, CreateDirectoryReportsWhatWentWrong) {
   EXPECT_FALSE(CreateDirectory((dir + "/missing/child").c_str(), nullptr));
   EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
   EXPECT_FALSE(CreateDirectory(nullptr, nullptr));
-  EXPECT_TRUE(RemoveDirectory(dir.c_str()));
+  EXPECT_TRUE(std::filesystem::remove(dir));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes(dir.c_str()));
 }
 
@@ -67,7 +68,7 @@ TEST(Folders, DeleteFileRemovesOnlyWhatExists) {
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError());
   EXPECT_FALSE(DeleteFile(dir.c_str()));  // a folder is not a file
   EXPECT_FALSE(DeleteFile(nullptr));
-  EXPECT_TRUE(RemoveDirectory(dir.c_str()));
+  EXPECT_TRUE(std::filesystem::remove(dir));
 }
 
 TEST(FindFile, ListsMatchesOfAWildcardInAFolder) {
@@ -104,40 +105,6 @@ TEST(FindFile, ListsMatchesOfAWildcardInAFolder) {
   EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFile((dir + "/missing//*.zbdat").c_str(), &data));
   EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
   EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFile(nullptr, &data));
-}
-
-TEST(FindFile, CFileFindWalksEveryEntryWithKinds) {
-  const std::string dir = Folder("finder");
-  ASSERT_TRUE(CreateDirectory(dir.c_str(), nullptr));
-  Touch(dir + "/a.zbdat", 3);
-  ASSERT_TRUE(CreateDirectory((dir + "/child").c_str(), nullptr));
-
-  CFileFind finder;
-  BOOL more = finder.FindFile((dir + "\\*.*").c_str());
-  ASSERT_TRUE(more);
-  std::set<std::string> files, folders, dots;
-  while (more) {
-    more = finder.FindNextFile();
-    const std::string name = finder.GetFileName().str();
-    if (finder.IsDots())
-      dots.insert(name);
-    else if (finder.IsDirectory())
-      folders.insert(name);
-    else
-      files.insert(name);
-    if (name == "a.zbdat") {
-      EXPECT_EQ(dir + "/a.zbdat", finder.GetFilePath().str());
-      EXPECT_EQ("a", finder.GetFileTitle());
-      EXPECT_EQ(3u, finder.GetLength());
-    }
-  }
-  EXPECT_EQ((std::set<std::string>{"a.zbdat"}), files);
-  EXPECT_EQ((std::set<std::string>{"child"}), folders);
-  EXPECT_EQ((std::set<std::string>{".", ".."}), dots);
-  EXPECT_FALSE(finder.FindNextFile());
-
-  EXPECT_FALSE(finder.FindFile((dir + "/nothing/*").c_str()));
-  EXPECT_EQ("", finder.GetFileName());
 }
 
 TEST(ModulePath, IsTheRunningExecutable) {
