@@ -9,7 +9,7 @@
 #include "model/paramimage.h"
 #include "pages/pagepointers.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/winapp.h"
+#include "platform/ui/winapp.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/questionanswers.h"
-#include "platform/msg/msgbox.h"
 #include "platform/net/socket.h"
 #include "platform/thread/namedmutex.h"
+#include "platform/ui/msgbox.h"
 #include "resources/appresources.h"
 
 namespace {

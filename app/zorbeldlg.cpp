@@ -27,8 +27,8 @@
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/msgbox.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/window.h"
 #include "resources/appresources.h"
 

@@ -18,8 +18,8 @@
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/hid/hidtable.h"
-#include "platform/msg/msgbox.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/msgqueue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewtable.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "bench/sidebyside.h"
 #include "controls/drawcurve.h"
 #include "model/viewstate.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "bench/sidebyside.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

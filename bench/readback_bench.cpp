@@ -31,7 +31,7 @@
 #include "model/audiodata.h"
 #include "model/paramimage.h"
 #include "platform/core/clock.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/boxsim/wire.h"

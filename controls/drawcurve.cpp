@@ -13,8 +13,8 @@
 #include "platform/core/trace.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/msgqueue.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
 
 CDrawCurve* g_pDrawCurve = nullptr;

@@ -7,7 +7,7 @@
 #include "controls/statictrans.h"
 #include "model/datadefine.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 namespace {
 // Typed values sit a hair below their step after the division (0.2 dB → 120.99999…); truncation

@@ -3,7 +3,7 @@
 
 #include "platform/core/geometry.h"
 #include "platform/gfx/gdiobj.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 class CDC;
 

@@ -2,7 +2,7 @@
 
 #include "link/command.h"
 #include "platform/core/trace.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 
 namespace {
 // More than one whole second: two steps of the one-second clock.

@@ -10,10 +10,10 @@
 #include "model/paramimage.h"
 #include "model/protocol.h"
 #include "platform/core/trace.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/winapp.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
-#include "platform/msg/winapp.h"
+#include "platform/ui/winapp.h"
 
 class CAudioData;
 class CClientSocket;

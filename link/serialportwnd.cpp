@@ -1,6 +1,6 @@
 #include "link/serialportwnd.h"
 
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel::link {
 

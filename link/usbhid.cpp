@@ -8,9 +8,9 @@
 #include "model/appmessages.h"
 #include "platform/core/trace.h"
 #include "platform/hid/hidtable.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 CWinThread* g_pHidReadThread = nullptr;
 BYTE g_HidReadBuffer[kHidReportBytes] = {};

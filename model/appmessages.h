@@ -9,8 +9,8 @@
 #include <span>
 
 #include "platform/core/types.h"
-#include "platform/msg/msgdefs.h"
-#include "platform/msg/msgmap.h"
+#include "platform/ui/msgdefs.h"
+#include "platform/ui/msgmap.h"
 
 // X(name, number). Comments: sender -> receiver: wParam / lParam.
 #define ZORBEL_APP_MESSAGES(X)                                                                        \

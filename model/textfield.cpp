@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/gbk.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 CString CharsToString(const char* pSrc, int n) {
   if (pSrc == nullptr || n <= 0) return CString();

@@ -8,7 +8,7 @@
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/settings/settingspanel.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 using namespace zorbel::pages;
 using namespace zorbel::resources;

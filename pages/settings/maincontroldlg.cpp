@@ -16,7 +16,7 @@
 #include "pages/pagehost.h"
 #include "pages/pageslider.h"
 #include "pages/settings/modelist.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;

@@ -6,9 +6,9 @@
 #include "model/textfield.h"
 #include "pages/pagehost.h"
 #include "pages/settings/settingspanel.h"
-#include "platform/msg/msgbox.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel::pages {
 

@@ -8,9 +8,9 @@
 #include "controls/xpbutton.h"
 #include "pages/settings/modefilepanel.h"
 #include "pages/settings/modefilestore.h"
-#include "platform/msg/msgmap.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/listctrl.h"
+#include "platform/ui/msgmap.h"
 
 class CAudioData;
 class CWnd;

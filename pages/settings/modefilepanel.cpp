@@ -4,9 +4,9 @@
 #include "model/datadefine.h"
 #include "model/questionanswers.h"
 #include "pages/pagehost.h"
-#include "platform/msg/msgbox.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/listctrl.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel::pages {
 

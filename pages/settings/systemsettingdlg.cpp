@@ -12,7 +12,7 @@
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/pageslider.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;

@@ -13,7 +13,7 @@
 
 #include "platform/core/lasterror.h"
 #include "platform/core/trace.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 
 const GUID GUID_DEVINTERFACE_HID = {
     0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};

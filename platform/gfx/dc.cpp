@@ -10,7 +10,7 @@
 #include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
-#include "platform/msg/msgmap.h"
+#include "platform/ui/msgmap.h"
 
 namespace zorbel {
 namespace {

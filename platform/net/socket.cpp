@@ -19,8 +19,8 @@
 
 #include "platform/core/lasterror.h"
 #include "platform/core/trace.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 IMPLEMENT_DYNAMIC(CAsyncSocket, CObject)
 IMPLEMENT_DYNAMIC(CSocket, CAsyncSocket)

@@ -1,6 +1,6 @@
 #include "platform/serial/serialwnd.h"
 
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 
 const UINT CSerialWnd::mg_nDefaultComMsg = ::RegisterWindowMessage("CSerialWnd_DefaultComMsg");
 

@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "platform/msg/msgdefs.h"
 #include "platform/serial/serial.h"
+#include "platform/ui/msgdefs.h"
 
 class CSerialWnd : public CSerial {
  public:

@@ -1,10 +1,10 @@
 // CWnd's window-tree members: thin calls into the handle-level functions.
 #include <algorithm>
 
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/wnd.h"
 #include "platform/ui/display.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
 
 const CWnd CWnd::wndTop;

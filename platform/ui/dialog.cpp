@@ -1,9 +1,9 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/core/trace.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/winapp.h"
 #include "platform/ui/internal/uiinternal.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 

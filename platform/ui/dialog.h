@@ -11,9 +11,9 @@
 // a control that asks for those keys through WM_GETDLGCODE gets them instead.
 #pragma once
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
 
 class CDataExchange {
  public:

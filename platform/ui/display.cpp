@@ -1,6 +1,6 @@
 #include "platform/ui/display.h"
 
-#include "platform/backend/backend.h"
+#include "platform/ui/backend/backend.h"
 
 namespace zorbel::ui {
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "platform/core/clock.h"
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/keystate.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/internal/uiinternal.h"
+#include "platform/ui/keystate.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
 
 namespace zorbel::ui {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/core/geometry.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 namespace zorbel::ui {
 

@@ -8,10 +8,10 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/syscolor.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
 #include "platform/ui/internal/uiinternal.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel::ui {
 namespace {

@@ -3,7 +3,7 @@
 // Escape and the window's close for Cancel where the type has one.
 #pragma once
 
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel::ui {
 

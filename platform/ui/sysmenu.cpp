@@ -7,12 +7,12 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/syscolor.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
 #include "platform/ui/display.h"
 #include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
   m_items.push_back(Item{nFlags, nIDNewItem, lpszNewItem && !(nFlags & MF_SEPARATOR) ? lpszNewItem : ""});

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/types.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 // Window styles (WS_POPUP, WS_CHILD, WS_VISIBLE and WS_DISABLED come with the message layer).
 #define WS_MINIMIZE 0x20000000L

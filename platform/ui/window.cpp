@@ -6,14 +6,14 @@
 #include <map>
 #include <mutex>
 
-#include "platform/backend/backend.h"
 #include "platform/gfx/icon.h"
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/backend.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/internal/uiinternal.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
 #include "platform/ui/wndtree.h"
 

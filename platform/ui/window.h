@@ -1,5 +1,5 @@
 // The window tree at handle level: geometry, z-order, invalidation, focus, capture, cursors and
-// key state. CWnd's members of the same names (platform/msg/wnd.h) call these.
+// key state. CWnd's members of the same names (platform/ui/wnd.h) call these.
 //
 // Geometry: a child's rectangle is kept in its parent's client coordinates, a top-level window's
 // in screen coordinates. A top-level window's client area is the whole window (the display's
@@ -12,8 +12,8 @@
 
 #include "platform/core/geometry.h"
 #include "platform/gfx/icon.h"
-#include "platform/msg/keystate.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/keystate.h"
+#include "platform/ui/msgdefs.h"
 #include "platform/ui/windefs.h"
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
@@ -54,7 +54,7 @@ HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// GetKeyState / GetAsyncKeyState: see platform/msg/keystate.h.
+// GetKeyState / GetAsyncKeyState: see platform/ui/keystate.h.
 
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Standard cursors (IDC_*) and the program's own cursors by id (registered shapes, then pictures

@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel::ui {
 namespace {

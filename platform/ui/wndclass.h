@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 class CWnd;
 

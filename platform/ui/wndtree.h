@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 class CWnd;
 

@@ -9,7 +9,7 @@
 #include "app/zorbel.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/msgboxwnd.h"
 #include "tests/platform/ui/uitest.h"
 

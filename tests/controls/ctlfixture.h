@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 namespace ctlfixture {
 

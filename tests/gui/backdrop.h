@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gfx/dc.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 namespace guitest {
 

@@ -2,8 +2,8 @@
 // a static draws its text, a button fills its face, draws its text and reports clicks.
 #pragma once
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/wnd.h"
 #include "tests/gui/demodialog.h"
 
 namespace guitest {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 #include "tests/gui/xvfb.h"
 
 using namespace guitest;

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/gfx/surface.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/wndtree.h"
 #include "tests/gui/democontrols.h"
 #include "tests/gui/xvfb.h"

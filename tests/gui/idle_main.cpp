@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend/backend.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/msgqueue.h"
 #include "tests/gui/democontrols.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 
 #include "link/connectinfodlg.h"
 #include "link/updatedatadlg.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 #include "tests/gui/democontrols.h"
 #include "tests/gui/xvfb.h"
 #include "tests/gui/xwindow.h"

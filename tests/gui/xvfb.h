@@ -11,11 +11,11 @@
 #include <mutex>
 #include <string>
 
-#include "platform/backend/backend.h"
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/wndtree.h"
 #include "tests/gui/process.h"
 

@@ -7,7 +7,7 @@
 
 #include "link/command.h"
 #include "model/audiodata.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "tests/boxsim/boxengine.h"
 
 namespace linktest {

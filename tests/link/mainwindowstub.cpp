@@ -4,7 +4,7 @@
 
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 
 namespace linktest {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "link/command.h"
-#include "platform/msg/winapp.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/wnd.h"
 
 namespace linktest {
 

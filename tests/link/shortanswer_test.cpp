@@ -9,7 +9,7 @@
 #include "link/linkstate.h"
 #include "link/usbhid.h"
 #include "model/audiodata.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/link/enginepacer.h"
 #include "tests/link/linkglobals.h"

@@ -3,9 +3,9 @@
 
 #include "controls/limitinputedit.h"
 #include "controls/statictrans.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
 
 namespace {
 

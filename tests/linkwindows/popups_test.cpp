@@ -4,9 +4,9 @@
 #include "link/connectinfodlg.h"
 #include "link/updatedatadlg.h"
 #include "model/datadefine.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
 
 namespace {
 

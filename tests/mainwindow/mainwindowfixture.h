@@ -16,9 +16,9 @@
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
 #include "model/audiodata.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/devices/serialports.h"
 #include "platform/hid/inprocesshid.h"
+#include "platform/ui/backend/headless/headless.h"
 
 namespace apptest {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 
 namespace {
 

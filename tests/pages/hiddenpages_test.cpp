@@ -26,7 +26,7 @@
 #include "pages/pagehost.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listctrl.h"
 #include "resources/otherdlg.h"

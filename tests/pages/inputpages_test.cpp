@@ -25,7 +25,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/valueformat.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/input.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/pagecontrols.h"

@@ -23,7 +23,7 @@
 #include "pages/output/mainoutdlg.h"
 #include "pages/output/subdlg.h"
 #include "pages/pagedocument.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/input.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/pagecontrols.h"

@@ -11,10 +11,10 @@
 #include "controls/numspin.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/input.h"
+#include "platform/ui/wnd.h"
 
 namespace pagetest {
 

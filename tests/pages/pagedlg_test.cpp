@@ -6,13 +6,13 @@
 
 #include "model/viewstate.h"
 #include "pages/pagecolors.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/input.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndtree.h"
 

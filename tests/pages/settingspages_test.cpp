@@ -27,7 +27,7 @@
 #include "pages/pagehost.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "pages/settings/volumedlg.h"
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listctrl.h"

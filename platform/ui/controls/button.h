@@ -4,8 +4,8 @@
 // the release over the button sends BN_CLICKED.
 #pragma once
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/wnd.h"
 
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1

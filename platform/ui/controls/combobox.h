@@ -5,7 +5,7 @@
 // The template's height is the height of the dropped list; the field keeps the font's height.
 #pragma once
 
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #define CBS_SIMPLE 0x0001L
 #define CBS_DROPDOWN 0x0002L

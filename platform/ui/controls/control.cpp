@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel::controls {
 

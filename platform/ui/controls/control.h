@@ -1,5 +1,5 @@
 // A standard control's behaviour and state: one object per window, held by the window itself (its
-// record's extra slot, see platform/msg/internal/windowextra.h), made on the window's first
+// record's extra slot, see platform/ui/internal/windowextra.h), made on the window's first
 // message and destroyed with the window. The C++ object bound to the window (CButton, CEdit, ...)
 // only forwards its DefWindowProc here, so when a dialog template makes a control with a
 // temporary object and a member object later subclasses it, the state (check, text, selection)
@@ -27,9 +27,9 @@
 #include <memory>
 
 #include "platform/core/geometry.h"
-#include "platform/msg/internal/windowextra.h"
-#include "platform/msg/msgdefs.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/internal/windowextra.h"
+#include "platform/ui/msgdefs.h"
+#include "platform/ui/wnd.h"
 
 class CDC;
 

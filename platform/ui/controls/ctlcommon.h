@@ -10,9 +10,9 @@
 #include "platform/core/cstring.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/syscolor.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
 
 // Owner-draw control types and item states.
 #define ODT_LISTBOX 2

@@ -7,8 +7,8 @@
 // Up and Down go to an up-down control that has this edit as its arrow-keys buddy.
 #pragma once
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
 
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1

@@ -4,7 +4,7 @@
 // setting it fills the fields from dotted text, leaving a missing or malformed field blank.
 #pragma once
 
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #define IPM_CLEARADDRESS (WM_USER + 100)
 #define IPM_SETADDRESS (WM_USER + 101)

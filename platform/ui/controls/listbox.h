@@ -4,8 +4,8 @@
 // pick with the mouse and every selection change by keys. Setting the selection sends nothing.
 #pragma once
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/wnd.h"
 
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/core/collections.h"
-#include "platform/msg/wnd.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/wnd.h"
 
 #define LVS_ICON 0x0000
 #define LVS_REPORT 0x0001

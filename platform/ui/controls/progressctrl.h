@@ -1,7 +1,7 @@
 // The progress bar: a range (0..100 until set) and a position drawn as a filled part.
 #pragma once
 
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #define PBM_SETRANGE (WM_USER + 1)
 #define PBM_SETPOS (WM_USER + 2)

@@ -6,7 +6,7 @@
 // (deltas of 5 and 20 after 2 and 5 seconds).
 #pragma once
 
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #define UDS_WRAP 0x0001
 #define UDS_SETBUDDYINT 0x0002

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/gfx/gdiobj.h"
-#include "platform/msg/wnd.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
 
 #define STM_SETIMAGE 0x0172
 #define STM_GETIMAGE 0x0173

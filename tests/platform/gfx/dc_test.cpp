@@ -7,7 +7,7 @@
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
-#include "platform/msg/msgmap.h"
+#include "platform/ui/msgmap.h"
 #include "tests/platform/gfx/canvas.h"
 
 namespace {

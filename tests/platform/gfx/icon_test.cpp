@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/msg/wnd.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 #include "tests/platform/gfx/canvas.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/core/stringtable.h"
-#include "platform/msg/msgbox.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/winapp.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/waithook.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/thread.h"
 #include "platform/thread/waithook.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Window objects: links between windows, enabling, visibility and text as far as messages need them.
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 #include "tests/platform/serial/pty.h"
 
 namespace {

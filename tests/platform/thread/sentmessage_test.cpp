@@ -4,11 +4,11 @@
 
 #include <atomic>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/sync.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 

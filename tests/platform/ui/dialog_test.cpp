@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/msg/winapp.h"
+#include "platform/ui/winapp.h"
 #include "tests/platform/ui/uitest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The message box the layer draws: modal over its owner, answered by keys or a click.
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 #include <gtest/gtest.h>
 

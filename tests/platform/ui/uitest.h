@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/input.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 namespace uitest {
 

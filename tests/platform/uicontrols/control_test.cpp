@@ -2,13 +2,13 @@
 // window goes.
 #include <memory>
 
-#include "platform/msg/internal/windowextra.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/progressctrl.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "platform/ui/controls/static.h"
+#include "platform/ui/internal/windowextra.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
 namespace {

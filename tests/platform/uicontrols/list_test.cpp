@@ -2,10 +2,10 @@
 // view's) hold.
 #include <memory>
 
-#include "platform/msg/internal/windowextra.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listbox.h"
 #include "platform/ui/controls/listctrl.h"
+#include "platform/ui/internal/windowextra.h"
 #include "tests/platform/uicontrols/ctltest.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/msg/wnd.h"
+#include "platform/ui/wnd.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/winapp.h"
+#include "platform/ui/internal/msginternal.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
 #include "platform/ui/wndclass.h"
 #include "platform/ui/wndtree.h"
 

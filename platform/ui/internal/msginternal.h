@@ -1,5 +1,5 @@
 // Shared state of the message layer: thread queues and the window handle table. Not for callers
-// outside platform/msg and the back ends.
+// outside the window system (platform/ui and its back ends).
 #pragma once
 
 #include <atomic>
@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/core/cstring.h"
-#include "platform/msg/internal/windowextra.h"
-#include "platform/msg/keystate.h"
-#include "platform/msg/msgdefs.h"
 #include "platform/thread/waithook.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/internal/windowextra.h"
+#include "platform/ui/keystate.h"
+#include "platform/ui/msgdefs.h"
 
 class CWnd;
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/x11.h"
+#include "platform/ui/backend/sdl/x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/object.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 class CCmdTarget;
 class CWnd;

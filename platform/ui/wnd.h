@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/cstring.h"
-#include "platform/msg/msgdefs.h"
-#include "platform/msg/msgmap.h"
+#include "platform/ui/msgdefs.h"
+#include "platform/ui/msgmap.h"
 
 class CFont;
 class CMenu;

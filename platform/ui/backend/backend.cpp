@@ -1,4 +1,4 @@
-#include "platform/backend/backend.h"
+#include "platform/ui/backend/backend.h"
 
 #include <atomic>
 #include <chrono>
@@ -6,9 +6,9 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/backend/headless/headless.h"
-#include "platform/backend/sdl/sdlbackend.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/backend/sdl/sdlbackend.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel {
 

@@ -1,9 +1,9 @@
-#include "platform/backend/headless/headless.h"
+#include "platform/ui/backend/headless/headless.h"
 
 #include <algorithm>
 
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel::headless {
 

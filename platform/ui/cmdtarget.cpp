@@ -1,7 +1,7 @@
 #include <atomic>
 
-#include "platform/msg/msgmap.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/msgmap.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel {
 namespace {

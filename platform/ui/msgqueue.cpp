@@ -1,4 +1,4 @@
-#include "platform/msg/msgqueue.h"
+#include "platform/ui/msgqueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/core/clock.h"
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/winapp.h"
-#include "platform/msg/wnd.h"
 #include "platform/thread/waithook.h"
+#include "platform/ui/internal/msginternal.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/sdlbackend.h"
+#include "platform/ui/backend/sdl/sdlbackend.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -15,17 +15,17 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/sdl/x11.h"
 #include "platform/core/trace.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/sdl/x11.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/msgboxwnd.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 #include "platform/ui/wndtree.h"
 
 namespace zorbel::sdl {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 namespace zorbel {
 

@@ -1,13 +1,13 @@
-#include "platform/msg/winapp.h"
+#include "platform/ui/winapp.h"
 
 #include <atomic>
 #include <cerrno>
 
-#include "platform/backend/backend.h"
 #include "platform/gfx/icon.h"
-#include "platform/msg/msgqueue.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
 
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};

@@ -1,4 +1,4 @@
-#include "platform/msg/keystate.h"
+#include "platform/ui/keystate.h"
 
 #include <atomic>
 

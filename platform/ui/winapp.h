@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
-#include "platform/msg/msgmap.h"
+#include "platform/ui/msgmap.h"
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 // As of the last input message the calling thread retrieved: high bit set while the key was down,
 // low bit toggles on every press.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Same thread: a direct call. Another thread: blocks until that thread has handled it, handling

@@ -1,11 +1,11 @@
-#include "platform/msg/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 #include <atomic>
 
-#include "platform/msg/internal/msginternal.h"
-#include "platform/msg/winapp.h"
-#include "platform/msg/wnd.h"
+#include "platform/ui/internal/msginternal.h"
+#include "platform/ui/winapp.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
 
 namespace zorbel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/backend/backend.h"
+#include "platform/ui/backend/backend.h"
 
 namespace zorbel::sdl {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/core/cstring.h"
-#include "platform/msg/msgbox.h"
+#include "platform/ui/backend/backend.h"
+#include "platform/ui/msgbox.h"
 
 namespace zorbel::headless {
 

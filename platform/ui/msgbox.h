@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
-#include "platform/msg/msgdefs.h"
+#include "platform/ui/msgdefs.h"
 
 namespace zorbel {
 
