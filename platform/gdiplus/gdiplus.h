@@ -205,7 +205,11 @@ class Font {
 
 class StringFormat {
  public:
-  explicit StringFormat(INT formatFlags = 0, WORD language = 0) : m_flags(formatFlags) { (void)language; }
+  // The format flags and the language change nothing in what the program draws.
+  explicit StringFormat(INT formatFlags = 0, WORD language = 0) {
+    (void)formatFlags;
+    (void)language;
+  }
   Status SetAlignment(StringAlignment a) {
     m_align = a;
     return Ok;
@@ -218,7 +222,6 @@ class StringFormat {
   StringAlignment GetLineAlignment() const { return m_lineAlign; }
 
  private:
-  INT m_flags;
   StringAlignment m_align = StringAlignmentNear;
   StringAlignment m_lineAlign = StringAlignmentNear;
 };
