@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "model/appmessages.h"  // the change notices
@@ -192,6 +193,15 @@ class CDrawCurve : public CStatic {
   bool PrepareBuffers();
   void DrawStaticLayer(CDC& dc);
   bool ComposePlot(CEQ* pEQ);
+  // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
+  std::string CurveLayerKey(CEQ* pEQ, int slot);
+  void DrawPlotBase(CDC& dc);
+  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
+  // A spectrum frame from the curve layer's pictures; false when they were not made yet.
+  bool ComposeFromBackdrops(CEQ* pEQ, int slot);
+  // Calls `bar` with each spectrum bar's rectangle and colour, in drawing order.
+  template <typename F>
+  void ForEachBar(F bar);
   void ShowPlot(CDC& target);
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
@@ -201,6 +211,9 @@ class CDrawCurve : public CStatic {
   void DrawBypassMark(CDC& dc);
   void DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ);
   void DrawTip(CDC& dc, CEQ* pEQ, int slot);
+  // The band whose tip the plot shows, or nullptr.
+  CFilter* TipFilter(CEQ* pEQ) const;
+  COLORREF TipColour(int slot) const;
   void LayoutTip(CFilter* pFilter, CEQ* pEQ) const;
   BOOL IsOwnThread() const;
 
