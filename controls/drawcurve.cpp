@@ -184,6 +184,16 @@ struct CDrawCurve::Buffers {
   };
   std::vector<std::unique_ptr<Backdrop>> backdrops;
   std::string backdropKey;
+  // The bars of the frame the back buffer holds when it was made from the backdrops (`framed`):
+  // the next frame redraws only where its bars differ.
+  struct Bar {
+    CRect rect;
+    COLORREF colour;
+    bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
+  };
+  std::vector<Bar> shownBars, nextBars;
+  bool framed = false;
+  BOOL framedWithBarFrame = FALSE;
 };
 
 // One curve of the plot: the points of a data object's band set and its look.
@@ -310,7 +320,8 @@ void CDrawCurve::OnPaint() {
   // A paint inside the plot (a drag step) needs nothing from the static layer.
   if ((update & m_rcPlot) != update) DrawStaticLayer(dc);
   const int slot = SlotOfKind(m_nRouteType);
-  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc);
+  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc, m_rcPlot);
+  m_bPlotShown = (update & m_rcPlot) == m_rcPlot;
 }
 
 BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -319,6 +330,7 @@ void CDrawCurve::DrawBackground() {
   if (m_hWnd == nullptr || !PrepareBuffers()) return;
   CClientDC dc(this);
   DrawStaticLayer(dc);
+  m_bPlotShown = FALSE;
 }
 
 bool CDrawCurve::PrepareBuffers() {
@@ -335,9 +347,9 @@ bool CDrawCurve::PrepareBuffers() {
   return true;
 }
 
-void CDrawCurve::ShowPlot(CDC& target) {
-  target.BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &m_pBuffers->plotDC,
-                m_rcPlot.left, m_rcPlot.top, SRCCOPY);
+void CDrawCurve::ShowPlot(CDC& target, const CRect& part) {
+  target.BitBlt(part.left, part.top, part.Width(), part.Height(), &m_pBuffers->plotDC, part.left, part.top,
+                SRCCOPY);
 }
 
 void CDrawCurve::InvalidatePlot() { InvalidateRect(&m_rcPlot, FALSE); }
@@ -426,12 +438,18 @@ int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
 }
 
 void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
-  if (m_hWnd == nullptr || !ComposePlot(pEQ)) return;
-  CClientDC dc(this);
-  ShowPlot(dc);
+  CRect changed;
+  if (m_hWnd == nullptr || !ComposePlot(pEQ, &changed)) return;
+  // Only what changed goes to the window (and on to the screen), when the window shows the rest.
+  if (!m_bPlotShown) changed = m_rcPlot;
+  if (!changed.IsRectEmpty()) {
+    CClientDC dc(this);
+    ShowPlot(dc, changed);
+  }
+  m_bPlotShown = TRUE;
 }
 
-bool CDrawCurve::ComposePlot(CEQ* pEQ) {
+bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
   const int slot = SlotOfKind(m_nRouteType);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
@@ -440,13 +458,15 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ) {
     // same curves as the last one is made from the curve layer's pictures. A changed curve (a
     // drag step) is drawn in full, so dragging costs no more than without the spectrum.
     std::string key = CurveLayerKey(pEQ, slot);
-    if (key == m_pBuffers->backdropKey) return ComposeFromBackdrops(pEQ, slot);
+    if (key == m_pBuffers->backdropKey) return ComposeFromBackdrops(pEQ, slot, changed);
     m_pBuffers->backdrops.clear();
     m_pBuffers->backdropKey = std::move(key);
   } else if (!m_pBuffers->backdrops.empty()) {
     m_pBuffers->backdrops.clear();  // their memory, while no spectrum runs
     m_pBuffers->backdropKey.clear();
   }
+  m_pBuffers->framed = false;
+  if (changed) *changed = m_rcPlot;
   CDC& dc = m_pBuffers->plotDC;
   DrawPlotBase(dc);
   if (m_bShowSpectrum) DrawSpectrum(&dc);
@@ -520,7 +540,7 @@ std::string CDrawCurve::CurveLayerKey(CEQ* pEQ, int slot) {
   return key;
 }
 
-bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
+bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed) {
   Buffers& b = *m_pBuffers;
   auto backdrop = [&](std::optional<COLORREF> fill) -> CDC* {
     for (auto& d : b.backdrops)
@@ -540,28 +560,52 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
     b.backdrops.push_back(std::move(d));
     return &b.backdrops.back()->dc;
   };
+  // Where this frame's bars differ from those the back buffer holds: a pixel changes only under
+  // a bar that moved, came or went, since each pixel shows the last bar over it or the plain plot.
+  b.nextBars.clear();
+  ForEachBar([&](const CRect& r, COLORREF colour) { b.nextBars.push_back({r, colour}); });
+  CRect area = m_rcPlot;
+  if (b.framed && b.framedWithBarFrame == m_bBarFrame) {
+    area.SetRectEmpty();
+    const std::size_t n = std::max(b.shownBars.size(), b.nextBars.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool hasOld = i < b.shownBars.size(), hasNew = i < b.nextBars.size();
+      if (hasOld && hasNew && b.shownBars[i] == b.nextBars[i]) continue;
+      if (hasOld) area.UnionRect(&area, &b.shownBars[i].rect);
+      if (hasNew) area.UnionRect(&area, &b.nextBars[i].rect);
+    }
+    area.IntersectRect(&area, &m_rcPlot);
+  }
+  if (changed) *changed = area;
+  std::swap(b.shownBars, b.nextBars);
+  if (area.IsRectEmpty()) return true;
+
   CDC& dc = b.plotDC;
   auto copy = [&](const CRect& r, CDC* from) {
     CRect part;
-    if (from != nullptr && part.IntersectRect(&r, &m_rcPlot))
+    if (from != nullptr && part.IntersectRect(&r, &area))
       dc.BitBlt(part.left, part.top, part.Width(), part.Height(), from, part.left, part.top, SRCCOPY);
     return from != nullptr;
   };
-  bool made = copy(m_rcPlot, backdrop(std::nullopt));
+  bool made = copy(area, backdrop(std::nullopt));
   // The bars as DrawSpectrum paints them: each filled, then framed one pixel wide inside.
-  ForEachBar([&](const CRect& r, COLORREF colour) {
-    made = copy(r, backdrop(colour)) && made;
-    if (!m_bBarFrame || r.IsRectEmpty()) return;
+  for (const Buffers::Bar& bar : b.shownBars) {
+    const CRect& r = bar.rect;
+    made = copy(r, backdrop(bar.colour)) && made;
+    if (!m_bBarFrame || r.IsRectEmpty()) continue;
     CDC* frame = backdrop(RGB(0, 0, 0));
     made = copy(CRect(r.left, r.top, r.right, r.top + 1), frame) && made;
     copy(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
     copy(CRect(r.left, r.top, r.left + 1, r.bottom), frame);
     copy(CRect(r.right - 1, r.top, r.right, r.bottom), frame);
-  });
+  }
+  b.framed = made;
+  b.framedWithBarFrame = m_bBarFrame;
   if (made) return true;
   // No memory for a picture: the full render.
   b.backdrops.clear();
   b.backdropKey.clear();
+  if (changed) *changed = m_rcPlot;
   DrawPlotBase(dc);
   DrawSpectrum(&dc);
   DrawCurveLayer(dc, pEQ, slot);

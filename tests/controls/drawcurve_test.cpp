@@ -876,6 +876,18 @@ TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged)
   show(11);
   last = show(12);
   EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+
+  // Frames where a few bars change: one falls, one rises, the rest stay.
+  last[static_cast<size_t>(SpectrumBarBin(30, 4096))] = 5;
+  last[static_cast<size_t>(SpectrumBarBin(90, 4096))] = 230;
+  graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
+  Run();
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+  // The same frame again after the background was drawn over the window.
+  graph.DrawBackground();
+  graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
+  Run();
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
 }
 
 // ---- Picture
