@@ -25,12 +25,15 @@
 # Each figure is the median of START_ROUNDS rounds (default 5).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
+# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start").
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
 rounds="${3:-3}"
 settle=25  # link-up and read-back at one request per tick take well under this
+sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start} "
+want() { [[ "$sections" == *" $1 "* ]]; }
 
 work="$(mktemp -d)"
 pids=()
@@ -86,13 +89,15 @@ measure() {
 
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
-read -r ps pc pw pm < <(measure "$build/zorbel")
-read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
-printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
-for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
-  set -- $row
-  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
-done
+if want idle; then
+  read -r ps pc pw pm < <(measure "$build/zorbel")
+  read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
+  printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
+  for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
+    set -- $row
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+  done
+fi
 
 # ---- Idle linked and spectrum rows -------------------------------------------------------------
 
@@ -187,7 +192,7 @@ idle_and_spectrum() {
   echo "(idle anchor: gui_idle; spectrum anchor: the same editor idle, in the windows between)"
 }
 
-idle_and_spectrum
+want spectrum && idle_and_spectrum
 
 # ---- Start and memory rows ---------------------------------------------------------------------
 
@@ -257,4 +262,4 @@ start_and_pages() {
   done
 }
 
-start_and_pages
+want start && start_and_pages

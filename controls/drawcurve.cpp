@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/boxsettings.h"
 #include "model/eq.h"
@@ -170,6 +172,28 @@ struct CDrawCurve::Buffers {
   CDC plotDC;
   CPen plotFrame{PS_SOLID, 1, kGridColour};
   CBrush plotFill{kBackColour};
+  // While the spectrum runs: the curve layer composed over the plain plot and over a plot filled
+  // with each colour the bars gave a pixel, for the curves of `backdropKey`. Whatever the curve
+  // layer draws on a pixel depends only on the colour it finds there, so a frame made by copying
+  // each pixel from the picture of the colour the bars left in it is the frame a full render
+  // gives, at the cost of a few copies.
+  struct Backdrop {
+    std::optional<COLORREF> fill;  // none: the plain plot
+    CBitmap bitmap;
+    CDC dc;
+  };
+  std::vector<std::unique_ptr<Backdrop>> backdrops;
+  std::string backdropKey;
+  // The bars of the frame the back buffer holds when it was made from the backdrops (`framed`):
+  // the next frame redraws only where its bars differ.
+  struct Bar {
+    CRect rect;
+    COLORREF colour;
+    bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
+  };
+  std::vector<Bar> shownBars, nextBars;
+  bool framed = false;
+  BOOL framedWithBarFrame = FALSE;
 };
 
 // One curve of the plot: the points of a data object's band set and its look.
@@ -296,7 +320,8 @@ void CDrawCurve::OnPaint() {
   // A paint inside the plot (a drag step) needs nothing from the static layer.
   if ((update & m_rcPlot) != update) DrawStaticLayer(dc);
   const int slot = SlotOfKind(m_nRouteType);
-  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc);
+  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc, m_rcPlot);
+  m_bPlotShown = (update & m_rcPlot) == m_rcPlot;
 }
 
 BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -305,6 +330,7 @@ void CDrawCurve::DrawBackground() {
   if (m_hWnd == nullptr || !PrepareBuffers()) return;
   CClientDC dc(this);
   DrawStaticLayer(dc);
+  m_bPlotShown = FALSE;
 }
 
 bool CDrawCurve::PrepareBuffers() {
@@ -321,9 +347,9 @@ bool CDrawCurve::PrepareBuffers() {
   return true;
 }
 
-void CDrawCurve::ShowPlot(CDC& target) {
-  target.BitBlt(m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height(), &m_pBuffers->plotDC,
-                m_rcPlot.left, m_rcPlot.top, SRCCOPY);
+void CDrawCurve::ShowPlot(CDC& target, const CRect& part) {
+  target.BitBlt(part.left, part.top, part.Width(), part.Height(), &m_pBuffers->plotDC, part.left, part.top,
+                SRCCOPY);
 }
 
 void CDrawCurve::InvalidatePlot() { InvalidateRect(&m_rcPlot, FALSE); }
@@ -412,23 +438,54 @@ int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
 }
 
 void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
-  if (m_hWnd == nullptr || !ComposePlot(pEQ)) return;
-  CClientDC dc(this);
-  ShowPlot(dc);
+  CRect changed;
+  if (m_hWnd == nullptr || !ComposePlot(pEQ, &changed)) return;
+  // Only what changed goes to the window (and on to the screen), when the window shows the rest.
+  if (!m_bPlotShown) changed = m_rcPlot;
+  if (!changed.IsRectEmpty()) {
+    CClientDC dc(this);
+    ShowPlot(dc, changed);
+  }
+  m_bPlotShown = TRUE;
 }
 
-bool CDrawCurve::ComposePlot(CEQ* pEQ) {
+bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
   const int slot = SlotOfKind(m_nRouteType);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
+  if (m_bShowSpectrum && GetSpectrumCount() > 0) {
+    // Spectrum frames come a few times a second while the curves mostly stay: a render of the
+    // same curves as the last one is made from the curve layer's pictures. A changed curve (a
+    // drag step) is drawn in full, so dragging costs no more than without the spectrum.
+    std::string key = CurveLayerKey(pEQ, slot);
+    if (key == m_pBuffers->backdropKey) return ComposeFromBackdrops(pEQ, slot, changed);
+    m_pBuffers->backdrops.clear();
+    m_pBuffers->backdropKey = std::move(key);
+  } else if (!m_pBuffers->backdrops.empty()) {
+    m_pBuffers->backdrops.clear();  // their memory, while no spectrum runs
+    m_pBuffers->backdropKey.clear();
+  }
+  m_pBuffers->framed = false;
+  if (changed) *changed = m_rcPlot;
   CDC& dc = m_pBuffers->plotDC;
+  DrawPlotBase(dc);
+  if (m_bShowSpectrum) DrawSpectrum(&dc);
+  DrawCurveLayer(dc, pEQ, slot);
+  return true;
+}
+
+void CDrawCurve::DrawPlotBase(CDC& dc) {
+  CPen* oldPen = dc.SelectObject(&m_pBuffers->plotFrame);
+  CBrush* oldBrush = dc.SelectObject(&m_pBuffers->plotFill);
+  dc.Rectangle(m_rcPlot);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+}
+
+void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
   CPen* oldPen = dc.SelectObject(&m_pBuffers->plotFrame);
   CBrush* oldBrush = dc.SelectObject(&m_pBuffers->plotFill);
   CFont* oldFont = dc.SelectObject(&m_font);
-  dc.Rectangle(m_rcPlot);
-
-  if (m_bShowSpectrum) DrawSpectrum(&dc);
-
   Layer layers[2];
   const int count = CollectLayers(slot, layers);
   dc.SetROP2(R2_COPYPEN);
@@ -454,6 +511,104 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ) {
   dc.SelectObject(oldFont);
   dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
+}
+
+std::string CDrawCurve::CurveLayerKey(CEQ* pEQ, int slot) {
+  std::string key;
+  auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  add(m_rcPlot);
+  add(m_nRouteType);
+  add(slot);
+  add(g_CurRouteKind);
+  add(g_CurPage);
+  add(IsBypassed(slot));
+  Layer layers[2];
+  const int count = CollectLayers(slot, layers);
+  for (int i = 0; i < count; ++i) {
+    add(layers[i].style);
+    key.append(reinterpret_cast<const char*>(layers[i].points), sizeof(EQCurvePoint) * g_FreqCount);
+  }
+  for (INT_PTR i = 0; pEQ != nullptr && i < pEQ->GetSize(); ++i) {
+    const CFilter* f = pEQ->GetFilter(static_cast<int>(i));
+    add(f->GetFilterType());
+    add(f->m_rcHandle);
+  }
+  if (CFilter* f = TipFilter(pEQ)) {
+    add(TipColour(slot));
+    key += static_cast<const char*>(f->GetTipText());
+  }
+  return key;
+}
+
+bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed) {
+  Buffers& b = *m_pBuffers;
+  auto backdrop = [&](std::optional<COLORREF> fill) -> CDC* {
+    for (auto& d : b.backdrops)
+      if (d->fill == fill) return &d->dc;
+    auto d = std::make_unique<Buffers::Backdrop>();
+    d->fill = fill;
+    if (!d->dc.CreateCompatibleDC(nullptr) ||
+        !d->bitmap.CreateCompatibleBitmap(&d->dc, m_rcPlot.Width(), m_rcPlot.Height()))
+      return nullptr;
+    d->dc.SelectObject(&d->bitmap);
+    d->dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+    if (fill)
+      d->dc.FillSolidRect(&m_rcPlot, *fill);
+    else
+      DrawPlotBase(d->dc);
+    DrawCurveLayer(d->dc, pEQ, slot);
+    b.backdrops.push_back(std::move(d));
+    return &b.backdrops.back()->dc;
+  };
+  // Where this frame's bars differ from those the back buffer holds: a pixel changes only under
+  // a bar that moved, came or went, since each pixel shows the last bar over it or the plain plot.
+  b.nextBars.clear();
+  ForEachBar([&](const CRect& r, COLORREF colour) { b.nextBars.push_back({r, colour}); });
+  CRect area = m_rcPlot;
+  if (b.framed && b.framedWithBarFrame == m_bBarFrame) {
+    area.SetRectEmpty();
+    const std::size_t n = std::max(b.shownBars.size(), b.nextBars.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool hasOld = i < b.shownBars.size(), hasNew = i < b.nextBars.size();
+      if (hasOld && hasNew && b.shownBars[i] == b.nextBars[i]) continue;
+      if (hasOld) area.UnionRect(&area, &b.shownBars[i].rect);
+      if (hasNew) area.UnionRect(&area, &b.nextBars[i].rect);
+    }
+    area.IntersectRect(&area, &m_rcPlot);
+  }
+  if (changed) *changed = area;
+  std::swap(b.shownBars, b.nextBars);
+  if (area.IsRectEmpty()) return true;
+
+  CDC& dc = b.plotDC;
+  auto copy = [&](const CRect& r, CDC* from) {
+    CRect part;
+    if (from != nullptr && part.IntersectRect(&r, &area))
+      dc.BitBlt(part.left, part.top, part.Width(), part.Height(), from, part.left, part.top, SRCCOPY);
+    return from != nullptr;
+  };
+  bool made = copy(area, backdrop(std::nullopt));
+  // The bars as DrawSpectrum paints them: each filled, then framed one pixel wide inside.
+  for (const Buffers::Bar& bar : b.shownBars) {
+    const CRect& r = bar.rect;
+    made = copy(r, backdrop(bar.colour)) && made;
+    if (!m_bBarFrame || r.IsRectEmpty()) continue;
+    CDC* frame = backdrop(RGB(0, 0, 0));
+    made = copy(CRect(r.left, r.top, r.right, r.top + 1), frame) && made;
+    copy(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
+    copy(CRect(r.left, r.top, r.left + 1, r.bottom), frame);
+    copy(CRect(r.right - 1, r.top, r.right, r.bottom), frame);
+  }
+  b.framed = made;
+  b.framedWithBarFrame = m_bBarFrame;
+  if (made) return true;
+  // No memory for a picture: the full render.
+  b.backdrops.clear();
+  b.backdropKey.clear();
+  if (changed) *changed = m_rcPlot;
+  DrawPlotBase(dc);
+  DrawSpectrum(&dc);
+  DrawCurveLayer(dc, pEQ, slot);
   return true;
 }
 
@@ -581,27 +736,30 @@ void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
   pFilter->m_rcTip = best;
 }
 
-void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int slot) {
+CFilter* CDrawCurve::TipFilter(CEQ* pEQ) const {
   // A page without a curve shows no band.
-  if (m_nRouteType == kRouteNone || g_CurRouteKind == kRouteNone) return;
-  CFilter* f = nullptr;
+  if (m_nRouteType == kRouteNone || g_CurRouteKind == kRouteNone) return nullptr;
   const int sel = ValidSelection(pEQ);
-  if (sel >= 0 && g_CurPage != kPageSoundEnhance)
-    f = pEQ->GetFilter(sel);
-  else if (Holds(pEQ, m_pCurFilter))
-    f = m_pCurFilter;
-  if (f == nullptr) return;
+  if (sel >= 0 && g_CurPage != kPageSoundEnhance) return pEQ->GetFilter(sel);
+  if (Holds(pEQ, m_pCurFilter)) return m_pCurFilter;
+  return nullptr;
+}
 
-  COLORREF colour = kTipBlue;
+COLORREF CDrawCurve::TipColour(int slot) const {
   const RouteLayers layers = g_ViewRoutes[slot].layers;
   if (layers == RouteLayers::kOutputPair)
-    colour = g_ManualMode == 0 ? kTipGrey : (g_OutputGroup == 1 ? kTipGreen : kTipBlue);
-  else if (layers == RouteLayers::kUserMic)
-    colour = kTipGreen;
+    return g_ManualMode == 0 ? kTipGrey : (g_OutputGroup == 1 ? kTipGreen : kTipBlue);
+  if (layers == RouteLayers::kUserMic) return kTipGreen;
+  return kTipBlue;
+}
+
+void CDrawCurve::DrawTip(CDC& dc, CEQ* pEQ, int slot) {
+  CFilter* f = TipFilter(pEQ);
+  if (f == nullptr) return;
   LayoutTip(f, pEQ);
   CRect r = f->m_rcTip;
   const int oldMode = dc.SetBkMode(TRANSPARENT);
-  const COLORREF oldColour = dc.SetTextColor(colour);
+  const COLORREF oldColour = dc.SetTextColor(TipColour(slot));
   CFont* old = dc.SelectObject(&m_fontTip);
   dc.DrawText(f->GetTipText(), &r, DT_LEFT);
   dc.SelectObject(old);
@@ -662,12 +820,12 @@ LRESULT CDrawCurve::OnSpectrumReady(WPARAM, LPARAM) {
   return 0;
 }
 
-void CDrawCurve::DrawSpectrum(CDC* pDC) {
+template <typename F>
+void CDrawCurve::ForEachBar(F bar) {
   std::lock_guard<std::mutex> lk(m_spectrumLock);
   const int count = m_nSpectrumCount, bars = m_nBarCount;
-  if (pDC == nullptr || count == 0 || bars == 0) return;
+  if (count == 0 || bars == 0) return;
   const int width = m_rcPlot.Width();
-  CBrush frame(RGB(0, 0, 0));
   // Each bar stands over its own frequency range on the axis, so a tone lights the bar under its
   // frequency. Bars past the table (117 and up) hold the blocks from about 20.1 kHz on: above the
   // axis's last frequency, so they have no place on it and are not drawn.
@@ -680,12 +838,18 @@ void CDrawCurve::DrawSpectrum(CDC* pDC) {
     const int plotLeft = static_cast<int>(m_rcPlot.left);
     const int left = plotLeft + Trunc(FreqToX(std::max(low, 20.0), width));
     const int right = std::max(left + 1, plotLeft + Trunc(FreqToX(high, width)));
-    CRect r(left, m_rcPlot.bottom - std::min(h, 0x7FFF), right, m_rcPlot.bottom);
-    const COLORREF colour =
-        h > m_nBarHighLevel ? m_crBarHigh : (h > m_nBarMidLevel ? m_crBarMid : m_crBarLow);
+    const CRect r(left, m_rcPlot.bottom - std::min(h, 0x7FFF), right, m_rcPlot.bottom);
+    bar(r, h > m_nBarHighLevel ? m_crBarHigh : (h > m_nBarMidLevel ? m_crBarMid : m_crBarLow));
+  }
+}
+
+void CDrawCurve::DrawSpectrum(CDC* pDC) {
+  if (pDC == nullptr) return;
+  CBrush frame(RGB(0, 0, 0));
+  ForEachBar([&](const CRect& r, COLORREF colour) {
     pDC->FillSolidRect(&r, colour);
     if (m_bBarFrame) pDC->FrameRect(&r, &frame);
-  }
+  });
 }
 
 // ---- Mouse editing ------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "model/appmessages.h"  // the change notices
@@ -191,8 +192,18 @@ class CDrawCurve : public CStatic {
   // step only invalidates it, so the plot is rendered once per paint however many steps come.
   bool PrepareBuffers();
   void DrawStaticLayer(CDC& dc);
-  bool ComposePlot(CEQ* pEQ);
-  void ShowPlot(CDC& target);
+  // `changed`, when given, gets the part of the plot that differs from the last composition.
+  bool ComposePlot(CEQ* pEQ, CRect* changed = nullptr);
+  // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
+  std::string CurveLayerKey(CEQ* pEQ, int slot);
+  void DrawPlotBase(CDC& dc);
+  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
+  // A spectrum frame from the curve layer's pictures; false when they were not made yet.
+  bool ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed);
+  // Calls `bar` with each spectrum bar's rectangle and colour, in drawing order.
+  template <typename F>
+  void ForEachBar(F bar);
+  void ShowPlot(CDC& target, const CRect& part);
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
   void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
@@ -201,6 +212,9 @@ class CDrawCurve : public CStatic {
   void DrawBypassMark(CDC& dc);
   void DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ);
   void DrawTip(CDC& dc, CEQ* pEQ, int slot);
+  // The band whose tip the plot shows, or nullptr.
+  CFilter* TipFilter(CEQ* pEQ) const;
+  COLORREF TipColour(int slot) const;
   void LayoutTip(CFilter* pFilter, CEQ* pEQ) const;
   BOOL IsOwnThread() const;
 
@@ -213,6 +227,8 @@ class CDrawCurve : public CStatic {
   std::unique_ptr<Paint> m_pPaint;
   std::unique_ptr<Buffers> m_pBuffers;
   BOOL m_bTrackingLeave = FALSE;
+  // The window's plot shows the back buffer's picture as it was last composed.
+  BOOL m_bPlotShown = FALSE;
   DWORD m_nOwnThread = 0;
 
   // Spectrum, shared with the capture thread.

@@ -809,6 +809,87 @@ TEST_F(DrawCurveTest, ValuesFromTheCaptureThreadArePaintedOnTheWindowsThread) {
   EXPECT_GT(green, 20);
 }
 
+// Spectrum frames keep coming while the curves stay or change: every frame on the screen is the
+// picture a graph rendering that state from scratch shows, bars under the curve's fill, the grid,
+// the handles and the tip included.
+TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged) {
+  SetBand(4, 150, 120);
+  SetBand(2, 60, 160);
+  auto spectrumOn = [](CDrawCurve& g) {
+    g.m_crBarMid = RGB(200, 200, 0);
+    g.m_crBarHigh = RGB(220, 0, 0);
+    g.ShowSpectrum(TRUE);
+    g.SetBarCount(128);
+    g.SetSpectrumRange(0, 256);
+  };
+  spectrumOn(graph);
+  auto frame = [](int n) {
+    std::vector<double> v(4096);
+    for (size_t k = 0; k < v.size(); ++k)
+      v[k] = static_cast<double>((k * 7 + static_cast<size_t>(n) * 13) % 240);
+    return v;
+  };
+  // The same state drawn by a graph that never showed a frame before.
+  auto fullRender = [&](const std::vector<double>& v) {
+    MainWindow other;
+    CDrawCurve fresh;
+    Open(other, fresh, CRect(0, 0, 960, 267));
+    Run();
+    spectrumOn(fresh);
+    fresh.m_pCurFilter = graph.m_pCurFilter;
+    fresh.m_nSelFilterIndex = graph.m_nSelFilterIndex;
+    fresh.SetSpectrumData(static_cast<int>(v.size()), v.data());  // drawn at once, from scratch
+    std::vector<COLORREF> picture = PictureOf(other, graph.m_rcClient);
+    other.DestroyWindow();
+    return picture;
+  };
+  auto show = [&](int n) {
+    const std::vector<double> v = frame(n);
+    graph.SetSpectrumData(static_cast<int>(v.size()), v.data());
+    Run();
+    return v;
+  };
+
+  for (int n = 0; n < 3; ++n) show(n);
+  std::vector<double> last = show(3);
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+
+  // A drag with frames between its steps, then frames after it: the moved curve is shown.
+  const CPoint centre = Band(4)->m_rcHandle.CenterPoint();
+  MoveTo(centre);
+  Button(centre, VK_LBUTTON, true);
+  const std::vector<COLORREF> before = PictureOf(main, graph.m_rcPlot);
+  for (int i = 1; i <= 4; ++i) {
+    MoveTo(centre + CPoint(12 * i, -6 * i));
+    last = show(3 + i);
+  }
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+  Button(centre + CPoint(48, -24), VK_LBUTTON, false);
+  for (int n = 8; n < 11; ++n) last = show(n);
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+  show(3);
+  EXPECT_NE(PictureOf(main, graph.m_rcPlot), before);  // the same bars over the moved curve
+
+  // A band a page changes, then a frame with the same curves again.
+  SetBand(2, 200, 90);
+  graph.DrawCurve(-1);
+  show(11);
+  last = show(12);
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+
+  // Frames where a few bars change: one falls, one rises, the rest stay.
+  last[static_cast<size_t>(SpectrumBarBin(30, 4096))] = 5;
+  last[static_cast<size_t>(SpectrumBarBin(90, 4096))] = 230;
+  graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
+  Run();
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+  // The same frame again after the background was drawn over the window.
+  graph.DrawBackground();
+  graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
+  Run();
+  EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
+}
+
 // ---- Picture
 
 TEST_F(DrawCurveTest, MusicRouteWithEditedBandsPicture) {
