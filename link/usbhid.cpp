@@ -224,6 +224,7 @@ void CUSBHid::HandOver(const BYTE* report) {
       // The UI thread is not taking reports (a long blocking wait): the answer is lost and the
       // pacing's time-out resends its request.
       ++m_dropped;
+      ++m_handled;
       TRACE("USB HID report dropped: %d waiting\n", m_inboxCount);
       return;
     }
@@ -259,13 +260,21 @@ void CUSBHid::DeliverReports() {
   BYTE report[kHidReportBytes];
   while (TakeReport(report)) {
     if (m_pCommand) m_pCommand->ReceiveHid(report, kHidReportBytes);
+    std::lock_guard<std::mutex> lock(m_inboxLock);
+    ++m_handled;
   }
 }
 
 void CUSBHid::ClearInbox() {
   std::lock_guard<std::mutex> lock(m_inboxLock);
+  m_handled += m_inboxCount;
   m_inboxFirst = 0;
   m_inboxCount = 0;
+}
+
+int CUSBHid::ReportsHandled() const {
+  std::lock_guard<std::mutex> lock(m_inboxLock);
+  return m_handled;
 }
 
 int CUSBHid::DroppedReports() const {

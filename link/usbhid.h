@@ -81,6 +81,8 @@ class CUSBHid : public CObject {
   // Observations for diagnostics and tests.
   // Reports dropped because the inbox was full.
   int DroppedReports() const;
+  // Reports the read thread read that have left the inbox: decoded, dropped, or discarded on close.
+  int ReportsHandled() const;
   // The read thread found the device gone (reads fail).
   BOOL HasFailed() const { return m_bDeviceFailed; }
   // Read threads started since construction.
@@ -119,4 +121,5 @@ class CUSBHid : public CObject {
   int m_inboxCount = 0;
   bool m_wakePosted = false;
   int m_dropped = 0;
+  int m_handled = 0;
 };

@@ -135,10 +135,13 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   // the picture is taken again until the title strip, the volume panel and the graph are on the screen.
   Picture screen;
   const std::string picture = std::string(ZORBEL_TEST_OUTPUT) + "/program-window.png";
-  WaitFor(20s, [&] {
-    return SaveScreen(picture, &screen) && screen.width >= 1200 && screen.Rgb(300, 5) == 0x233D4Eu &&
-           screen.Rgb(1100, 300) != 0u && screen.Rgb(500, 420) != screen.Rgb(500, 200);
-  }, 200ms);
+  WaitFor(
+      20s,
+      [&] {
+        return SaveScreen(picture, &screen) && screen.width >= 1200 && screen.Rgb(300, 5) == 0x233D4Eu &&
+               screen.Rgb(1100, 300) != 0u && screen.Rgb(500, 420) != screen.Rgb(500, 200);
+      },
+      200ms);
   const std::string geometry = Shell("xdotool getwindowgeometry " + window);
   EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("Geometry: 1200x607"), std::string::npos) << geometry;
@@ -175,16 +178,28 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
 }
 
 TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
+  // Every wait ends at its event; the bounds are only there so that a program that never gets there
+  // fails the test instead of hanging it, and are far above a start-up on a heavily loaded machine.
   const pid_t first = StartProgram();
-  ASSERT_TRUE(WaitFor(20s, [&] { return !WindowNamed(kTitle, first).empty(); }));
+  ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, first).empty(); }));
   const pid_t second = Spawn({ZORBEL_EXECUTABLE}, (home / "second.log").string());
   ASSERT_GT(second, 0);
+  programs.push_back(second);
   std::string box;
-  ASSERT_TRUE(WaitFor(20s, [&] { return !(box = WindowNamed("提示", second)).empty(); }))
+  ASSERT_TRUE(WaitFor(120s, [&] { return !(box = WindowNamed("提示", second)).empty(); }))
       << ReadFile(home / "second.log");
   SaveScreen(std::string(ZORBEL_TEST_OUTPUT) + "/program-second-copy.png");
-  Shell("xdotool key --window " + box + " Return 2>/dev/null");
-  EXPECT_EQ(WaitExit(second, 20s), 0) << ReadFile(home / "second.log");
+  // The box is on the screen before its key handling runs on a loaded machine, so a key that came
+  // too early is pressed again until the program ends.
+  int code = -1;
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (code == -1 && std::chrono::steady_clock::now() < until) {
+    Shell("xdotool key --window " + box + " Return 2>/dev/null");
+    code = WaitExit(second, 1s, /*killLate=*/false);
+  }
+  if (code == -1) code = WaitExit(second, 1ms);
+  Forget(second);
+  EXPECT_EQ(code, 0) << ReadFile(home / "second.log");
   EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // the first copy runs on
 }
 

@@ -1,6 +1,7 @@
 #include "tests/boxsim/hidbox.h"
 
 #include <chrono>
+#include <optional>
 
 namespace boxsim {
 
@@ -50,7 +51,22 @@ void HidBox::Inject(const Bytes& report) { Push(report); }
 
 bool HidBox::Idle() const {
   std::lock_guard lock(mutex_);
-  return out_.empty();
+  return out_.empty() && pushing_ == 0;
+}
+
+bool HidBox::Delivered(std::uint64_t nowMicros) const {
+  std::lock_guard lock(mutex_);
+  const std::optional<std::uint64_t> next = out_.NextDue();
+  return pushing_ == 0 && (!next || *next > nowMicros);
+}
+
+void HidBox::PushDue(std::unique_lock<std::mutex>& lock) {
+  std::vector<Bytes> due = out_.TakeDue(NowMicros());
+  pushing_ += static_cast<int>(due.size());
+  lock.unlock();
+  for (const Bytes& r : due) Push(r);
+  lock.lock();
+  pushing_ -= static_cast<int>(due.size());
 }
 
 void HidBox::Push(const Bytes& report) {
@@ -64,14 +80,12 @@ void HidBox::OnWrite(const unsigned char* report, std::size_t length) {
   if (!plugged_ || length < 2) return;
   // Byte 0 is the report id; the box sees the 64 bytes after it.
   const std::size_t n = std::min(length - 1, kHidReportBytes);
-  std::vector<Bytes> now;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     out_.Add(session_.Feed(std::span<const std::uint8_t>(report + 1, n), NowMicros()));
     // Answers due now go out before the write returns, so that tests on a virtual clock see them at once.
-    now = out_.TakeDue(NowMicros());
+    PushDue(lock);
   }
-  for (const Bytes& r : now) Push(r);
   wake_.notify_all();
 }
 
@@ -82,14 +96,12 @@ void HidBox::Run() {
       wake_.wait(lock);
       continue;
     }
-    std::vector<Bytes> due = out_.TakeDue(NowMicros());
-    if (due.empty()) {
+    const std::optional<std::uint64_t> next = out_.NextDue();
+    if (next && *next > NowMicros()) {
       wake_.wait_for(lock, std::chrono::milliseconds(1));
       continue;
     }
-    lock.unlock();
-    for (const Bytes& r : due) Push(r);
-    lock.lock();
+    PushDue(lock);
   }
 }
 

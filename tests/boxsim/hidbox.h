@@ -38,10 +38,14 @@ class HidBox {
   void Inject(const Bytes& report);
   // Answers not yet handed to the bus (held back by latency or split gaps).
   bool Idle() const;
+  // Every answer due by `nowMicros` is on the bus (none held back or on its way there).
+  bool Delivered(std::uint64_t nowMicros) const;
 
  private:
   void OnWrite(const unsigned char* report, std::size_t length);
   void Push(const Bytes& report);
+  // Takes the answers due now off the outbox and puts them on the bus; called with `lock` held.
+  void PushDue(std::unique_lock<std::mutex>& lock);
   void Run();
 
   zorbel::InProcessHid& bus_;
@@ -53,6 +57,7 @@ class HidBox {
   std::condition_variable wake_;
   BoxSession session_;
   Outbox out_;
+  int pushing_ = 0;  // answers taken off the outbox and not yet on the bus
   bool stop_ = false;
   std::thread thread_;
 };

@@ -35,6 +35,7 @@
 #include "platform/ui/msgqueue.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/hidbox.h"
+#include "tests/boxsim/outbox.h"
 #include "tests/boxsim/streambox.h"
 
 namespace {
@@ -176,24 +177,42 @@ class ConnectSearch : public ::testing::Test {
     records.push_back({"/dev/" + name, zorbel::SerialPortFriendlyName("Gone", name), "Gone"});
   }
 
+  // True once every answer the USB box owes by now has been taken in by the search: the box has
+  // put it on the bus, and every report on the bus has been read and has left the editor's inbox.
+  bool UsbAnswersTakenIn() {
+    if (hid && !hid->Delivered(boxsim::NowMicros())) return false;
+    return bus.PendingInputReports() == 0 && usb.ReportsHandled() == bus.ReportsRead();
+  }
+  // Waits (real time) for the answers due by now; the bounds only keep a broken search from hanging.
+  void Settle(const std::atomic<bool>& done) {
+    const std::uint64_t now = boxsim::NowMicros();
+    for (const PortRig& rig : ports) rig.pty->WaitDelivered(now, 30s);
+    const auto guard = std::chrono::steady_clock::now() + 30s;
+    while (!done && !UsbAnswersTakenIn() && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(1ms);
+  }
+
   // Runs one search to its end, one step per 500 ms of virtual time.
   void Search(SearchUnderTest& dlg) {
     std::atomic<bool> done{false};
     std::thread driver([&] {
-      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      const auto deadline = std::chrono::steady_clock::now() + 120s;
       while (!dlg.started && !done && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
       while (!done && std::chrono::steady_clock::now() < deadline) {
         const int before = dlg.steps;
         // Answers due within the step arrive before it, as they do on a real line.
         env.clock.Advance(kStepMicros - kSettleMicros);
+        Settle(done);
         std::this_thread::sleep_for(20ms);
         env.clock.Advance(kSettleMicros);
         const auto wait = std::chrono::steady_clock::now() + 2s;
         while (!done && dlg.steps == before && std::chrono::steady_clock::now() < wait)
           std::this_thread::sleep_for(1ms);
-        // The answers to this step's requests come in before the next step; a pseudo-terminal or
-        // loopback round trip takes a few milliseconds, this leaves room for a loaded machine.
+        // The answers to this step's requests come in before the next step. Over USB the wait
+        // follows each report to the decoder; a pseudo-terminal or loopback round trip past the box
+        // takes a few milliseconds, and the pause leaves room for a loaded machine.
+        Settle(done);
         std::this_thread::sleep_for(50ms);
       }
     });
