@@ -25,6 +25,8 @@
 # Each figure is the median of START_ROUNDS rounds (default 5).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
+# WHOLE_PROGRAM_ONLY=start runs only the start and memory rows; START_BEFORE=<an older zorbel>
+# adds that binary to each start round, so a change is measured side by side.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -86,13 +88,16 @@ measure() {
 
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
-read -r ps pc pw pm < <(measure "$build/zorbel")
-read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
-printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
-for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
-  set -- $row
-  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
-done
+only="${WHOLE_PROGRAM_ONLY:-}"
+if [ "$only" != start ]; then
+  read -r ps pc pw pm < <(measure "$build/zorbel")
+  read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
+  printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
+  for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
+    set -- $row
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-20s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+  done
+fi
 
 # ---- Idle linked and spectrum rows -------------------------------------------------------------
 
@@ -187,7 +192,7 @@ idle_and_spectrum() {
   echo "(idle anchor: gui_idle; spectrum anchor: the same editor idle, in the windows between)"
 }
 
-idle_and_spectrum
+[ "$only" = start ] || idle_and_spectrum
 
 # ---- Start and memory rows ---------------------------------------------------------------------
 
@@ -239,22 +244,33 @@ start_once() {
   wait "$pid" 2>/dev/null || true
 }
 
+start_row() {
+  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+}
+
 start_and_pages() {
   local r
-  local -a ef em af am
+  local -a ef em af am bf bm
   for ((r = 0; r < ${START_ROUNDS:-5}; ++r)); do
     read -r f m < <(start_once visit "$build/zorbel")
     ef+=("$f")
     em+=("$m")
+    if [ -n "${START_BEFORE:-}" ]; then
+      read -r f m < <(start_once visit "$START_BEFORE")
+      bf+=("$f")
+      bm+=("$m")
+    fi
     read -r f m < <(start_once none "$build/bench/sdl_window")
     af+=("$f")
     am+=("$m")
   done
-  for row in "start_to_first_frame_s $(median "${ef[@]}") $(median "${af[@]}")" \
-    "peak_mb_every_page $(median "${em[@]}") $(median "${am[@]}")"; do
-    set -- $row
-    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
-  done
+  start_row start_to_first_frame_s "$(median "${ef[@]}")" "$(median "${af[@]}")"
+  start_row peak_mb_every_page "$(median "${em[@]}")" "$(median "${am[@]}")"
+  if [ -n "${START_BEFORE:-}" ]; then
+    echo "before ($START_BEFORE), same rounds, same anchor:"
+    start_row start_to_first_frame_s "$(median "${bf[@]}")" "$(median "${af[@]}")"
+    start_row peak_mb_every_page "$(median "${bm[@]}")" "$(median "${am[@]}")"
+  fi
 }
 
 start_and_pages
