@@ -25,7 +25,9 @@
 # Each figure is the median of START_ROUNDS rounds (default 5).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
-# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start").
+# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start");
+# START_BEFORE=<an older zorbel> adds that binary to each start round, so a change is measured side
+# by side.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -244,22 +246,33 @@ start_once() {
   wait "$pid" 2>/dev/null || true
 }
 
+start_row() {
+  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
+}
+
 start_and_pages() {
   local r
-  local -a ef em af am
+  local -a ef em af am bf bm
   for ((r = 0; r < ${START_ROUNDS:-5}; ++r)); do
     read -r f m < <(start_once visit "$build/zorbel")
     ef+=("$f")
     em+=("$m")
+    if [ -n "${START_BEFORE:-}" ]; then
+      read -r f m < <(start_once visit "$START_BEFORE")
+      bf+=("$f")
+      bm+=("$m")
+    fi
     read -r f m < <(start_once none "$build/bench/sdl_window")
     af+=("$f")
     am+=("$m")
   done
-  for row in "start_to_first_frame_s $(median "${ef[@]}") $(median "${af[@]}")" \
-    "peak_mb_every_page $(median "${em[@]}") $(median "${am[@]}")"; do
-    set -- $row
-    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
-  done
+  start_row start_to_first_frame_s "$(median "${ef[@]}")" "$(median "${af[@]}")"
+  start_row peak_mb_every_page "$(median "${em[@]}")" "$(median "${am[@]}")"
+  if [ -n "${START_BEFORE:-}" ]; then
+    echo "before ($START_BEFORE), same rounds, same anchor:"
+    start_row start_to_first_frame_s "$(median "${bf[@]}")" "$(median "${af[@]}")"
+    start_row peak_mb_every_page "$(median "${bm[@]}")" "$(median "${am[@]}")"
+  fi
 }
 
 want start && start_and_pages
