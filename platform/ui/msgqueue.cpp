@@ -48,14 +48,10 @@ thread_local QueueHolder t_queue;
 
 std::atomic<PaintProvider> g_paintProvider{nullptr};
 
-UINT DefaultKeyTranslator(const MSG& msg) {
-  const UINT vk = static_cast<UINT>(msg.wParam);
-  if (vk >= '0' && vk <= '9') return vk;
-  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
-  switch (vk) {
-    case VK_SPACE:
-      return ' ';
+}  // namespace
+
+UINT ControlKeyCharacter(const MSG& msg) {
+  switch (msg.wParam) {
     case VK_RETURN:
       return '\r';
     case VK_ESCAPE:
@@ -64,6 +60,22 @@ UINT DefaultKeyTranslator(const MSG& msg) {
       return '\t';
     case VK_BACK:
       return 0x08;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+UINT DefaultKeyTranslator(const MSG& msg) {
+  const UINT vk = static_cast<UINT>(msg.wParam);
+  if (vk >= '0' && vk <= '9') return vk;
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
+  if (const UINT control = ControlKeyCharacter(msg)) return control;
+  switch (vk) {
+    case VK_SPACE:
+      return ' ';
     case VK_DECIMAL:
     case VK_OEM_PERIOD:
       return '.';

@@ -67,5 +67,8 @@ void WakeWindowThread(HWND hWnd);
 // letters (lower case), space, Enter, Escape, Tab, Backspace and the numeric pad.
 using KeyTranslator = UINT (*)(const MSG& keyDown);
 void SetKeyTranslator(KeyTranslator translator);
+// The control characters a key-down makes on every back end: Return, Escape, Tab and Backspace;
+// 0 for any other key.
+UINT ControlKeyCharacter(const MSG& keyDown);
 
 }  // namespace zorbel

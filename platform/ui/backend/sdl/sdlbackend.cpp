@@ -33,22 +33,6 @@ namespace {
 
 using ui::CursorShape;
 
-// Printable characters come from SDL's text input; key-downs make only the control characters.
-UINT ControlKeyCharacter(const MSG& msg) {
-  switch (msg.wParam) {
-    case VK_RETURN:
-      return '\r';
-    case VK_ESCAPE:
-      return 0x1B;
-    case VK_TAB:
-      return '\t';
-    case VK_BACK:
-      return 0x08;
-    default:
-      return 0;
-  }
-}
-
 UINT VirtualKey(const SDL_Keysym& k) {
   const SDL_Keycode c = k.sym;
   if (c >= SDLK_a && c <= SDLK_z) return 'A' + static_cast<UINT>(c - SDLK_a);
@@ -629,7 +613,7 @@ std::unique_ptr<IBackend> OpenSdlBackend() {
     return nullptr;
   }
   KeepGoingOnXErrors();
-  SetKeyTranslator(&ControlKeyCharacter);
+  SetKeyTranslator(&ControlKeyCharacter);  // printable characters come from SDL's text input
   return std::make_unique<SdlBackend>();
 }
 
