@@ -249,6 +249,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void QueueModuleWrite(int module, BOOL pieces);
   // Drops whatever the link left: queue, reply state, wait flags.
   void ClearLinkState();
+  // Every page that lists the box's mode names or hidden mode names shows them as they now stand.
+  void ShowModeNames();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
   // Writes the head once over the link; FALSE when the link failed to take it.

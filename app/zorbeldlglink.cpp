@@ -109,7 +109,7 @@ void CZorbelDlg::ConnectVia(int code) {
   // Nothing queued for an earlier link may go out on this one, and no name of a box linked before
   // is shown for this one.
   ClearLinkState();
-  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  ShowModeNames();
   m_bTimeOutShown = FALSE;
 
   UINT_PTR timer = kTimerSerialPacing;
@@ -308,6 +308,12 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
   return TRUE;
 }
 
+void CZorbelDlg::ShowModeNames() {
+  m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  m_hidePages.m_HideSystemSettingDlg.RefreshFromData();
+  m_soundEnhancePage.RefreshFromData();
+}
+
 // ---- Pacing -------------------------------------------------------------------------------------
 
 void CZorbelDlg::PacingTick(const PacingLink& link) {
@@ -317,7 +323,7 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   WakePacing();
   int& idle = *link.idleTicks;
   ++idle;
-  if (m_pCommand->TakeNamesReplaced()) m_volumePanel.m_systemSettingDlg.RefreshFromData();
+  if (m_pCommand->TakeNamesReplaced()) ShowModeNames();
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
     (this->*link.pump)();

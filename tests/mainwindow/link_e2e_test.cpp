@@ -392,6 +392,44 @@ TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkSh
   dlg->DisconnectTcp();
 }
 
+// The sound enhance page lists the hidden modes: a hidden name read again after a lost answer
+// reaches it while it is shown, and linking another box clears it at once.
+TEST_F(LinkedWindowTest, AHiddenNameReadAgainReachesTheShownPageAndARelinkClearsIt) {
+  for (int i = 0; i < 16; ++i) box.SetName(1, i, "Hidden " + std::to_string(i));
+  box.AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().For(RequestKind::kReadHiddenName).After(4).Times(1));
+  LinkAndReadBack(Via::kTcp);
+  ASSERT_NE(g_HideModeNamesKnown, 0xFFFFu);
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
+  Ticks(1);
+  CComboBox* selector =
+      static_cast<CComboBox*>(dlg->m_soundEnhancePage.GetDlgItem(zorbel::resources::IDC_SE_MODE_SELECT));
+  ASSERT_TRUE(dlg->m_soundEnhancePage.IsWindowVisible());
+  auto entry = [&](int i) {
+    CString text;
+    selector->GetLBText(i, text);
+    return std::string(text.GetString());
+  };
+  for (int t = 0; t < 2000 && g_HideModeNamesKnown != 0xFFFFu; ++t) Tick();
+  ASSERT_EQ(g_HideModeNamesKnown, 0xFFFFu);
+  Ticks(2);
+  ASSERT_EQ(selector->GetCount(), 16);
+  for (int i = 0; i < 16; ++i) {
+    const std::string shown = std::to_string(i + 1) + "-Hidden " + std::to_string(i);
+    EXPECT_EQ(entry(i).rfind(shown, 0), 0u) << entry(i);
+  }
+
+  dlg->DisconnectTcp();
+  boxsim::BoxEngine second;
+  auto secondTcp = std::make_unique<boxsim::TcpBox>(second);
+  ASSERT_TRUE(secondTcp->ok()) << secondTcp->error();
+  ASSERT_TRUE(app.m_pClientSocket->Create());
+  ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", secondTcp->Port()));
+  g_LinkAnswered = TRUE;
+  dlg->ConnectVia(kConnectViaTcp);
+  for (int i = 0; i < selector->GetCount(); ++i) EXPECT_EQ(entry(i).find("Hidden"), std::string::npos) << i;
+  dlg->DisconnectTcp();
+}
+
 // Removal notices of HID devices other than the box leave a serial link alone, and so does the
 // box's own removal while the link in use is serial.
 TEST_F(LinkedWindowTest, HidRemovalsLeaveASerialLinkUp) {
