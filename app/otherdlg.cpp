@@ -212,12 +212,7 @@ const StripPage kStripPages[kViewPages] = {
     {nullptr, false, nullptr, nullptr},
     {nullptr, false, nullptr, nullptr},
     {ShowHidden, true,
-     [] {
-       if (!g_pHideDlg) return;
-       if (g_CurHidePage == 0) g_pHideDlg->m_HideMusicDlg.RefreshFromData();
-       if (g_CurHidePage == 1) g_pHideDlg->m_HideMicADlg.RefreshFromData();
-       if (g_CurHidePage == 2) g_pHideDlg->m_HideMicBDlg.RefreshFromData();
-     }, nullptr},
+     [] { if (g_pHideDlg) g_pHideDlg->RefreshCurrentEQ(); }, nullptr},
 };
 // clang-format on
 

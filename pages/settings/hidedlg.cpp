@@ -66,6 +66,11 @@ CHideEQDlg* CHideDlg::EQPage(int child) {
   return pages[child];
 }
 
+void CHideDlg::RefreshCurrentEQ() {
+  if (g_CurHidePage < 0 || g_CurHidePage >= kChildren) return;
+  if (CHideEQDlg* page = EQPage(g_CurHidePage)) page->RefreshFromData();
+}
+
 void CHideDlg::InitControls() {
   m_pDrawCurve = g_pDrawCurve;
   for (int i = 0; i < kChildren; ++i) {

@@ -27,6 +27,9 @@ class CHideDlg : public CPageDlg {
   // Buttons and child as the access level and g_CurHidePage call for, the graph on that child,
   // the child refreshed. Below level 2 the container is not offered: it hides itself.
   void ShowCurrentPage();
+  // The hidden EQ page shown (g_CurHidePage) refreshed from the model, as after an EQ reset or
+  // bypass; nothing while the system settings child is shown.
+  void RefreshCurrentEQ();
   void SetLanguageTexts();
   void InitControls();
 
