@@ -198,3 +198,25 @@ TEST(Text, TwoThreadsDrawTextWithOneFont) {
   EXPECT_GT(a.first, 20);
   EXPECT_EQ(a, b);  // both threads measure and draw alike
 }
+
+// The program starts fontconfig's set-up on a worker and lays out its first text at once, on more
+// than one thread: each layout waits for the set-up and measures as it would after it.
+TEST(Fonts, TextLaidOutWhileTheFontSetUpRunsMeasuresInFull) {
+  zorbel::StartFontSetUp();
+  zorbel::StartFontSetUp();  // a second start does nothing
+  CFont f;
+  MakeArial(f, -12);
+  const char* text = "1000Hz 未连接";
+  auto measure = [&](CSize* size) {
+    Canvas c(10, 10);
+    c.dc.SelectObject(&f);
+    *size = c.dc.GetTextExtent(text);
+  };
+  CSize a, b;
+  std::thread other(measure, &a);
+  measure(&b);
+  other.join();
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a.cx, 60);
+  EXPECT_GE(a.cy, 13);
+}
