@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -37,42 +38,34 @@ std::string FamilyFor(const LOGFONT& lf) {
   return face + "," + kCjkFallback;
 }
 
-struct FontSetUp {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool started = false;
-  bool running = false;
-};
-
-// Never destroyed: a set-up still running when the program ends must find it.
-FontSetUp& TheFontSetUp() {
-  static FontSetUp* setUp = new FontSetUp;
-  return *setUp;
+// How every layout of ours reads text: at 96 DPI, grey anti-aliasing, slight hinting, hinted
+// metrics.
+void SetUpContext(PangoContext* ctx) {
+  pango_cairo_context_set_resolution(ctx, kLogicalDpi);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(ctx, fo);
+  cairo_font_options_destroy(fo);
 }
 
-// Pango would read fontconfig's set-up itself; a second reading beside ours would only double the
-// work.
-void WaitForFontSetUp() {
-  FontSetUp& s = TheFontSetUp();
-  std::unique_lock<std::mutex> lock(s.mutex);
-  s.done.wait(lock, [&s] { return !s.running; });
-}
-
-// Cell height (ascent + descent) per pixel of em, per family list.
-double CellPerEm(const std::string& family) {
+// Cell height (ascent + descent) per pixel of em, per family list, measured once.
+std::mutex& CellCacheMutex() {
   static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, double>& CellCache() {
   static std::map<std::string, double> cache;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(family);
-    if (it != cache.end()) return it->second;
-  }
+  return cache;
+}
+
+double MeasureCellPerEm(PangoFontMap* map, const std::string& family) {
   double ratio = 1.15;
-  WaitForFontSetUp();
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, family.c_str());
   pango_font_description_set_absolute_size(d, 1000.0 * PANGO_SCALE);
-  PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  PangoContext* ctx = pango_font_map_create_context(map);
   if (PangoFont* font = pango_context_load_font(ctx, d)) {
     PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
     const double cell = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) /
@@ -83,9 +76,76 @@ double CellPerEm(const std::string& family) {
   }
   g_object_unref(ctx);
   pango_font_description_free(d);
-  std::lock_guard<std::mutex> lock(mutex);
-  cache[family] = ratio;
+  std::lock_guard<std::mutex> lock(CellCacheMutex());
+  CellCache()[family] = ratio;
   return ratio;
+}
+
+// Fontconfig's set-up, and a font map that has already opened the faces of the dialog font (the
+// Latin face, regular and bold, and the Chinese fallback): opening them is most of what the first
+// text of a window costs. The first thread to lay out text takes that map as its own.
+struct FontSetUp {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool started = false;
+  bool running = false;
+  PangoFontMap* readyMap = nullptr;
+};
+
+// Never destroyed: a set-up still running when the program ends must find it.
+FontSetUp& TheFontSetUp() {
+  static FontSetUp* setUp = new FontSetUp;
+  return *setUp;
+}
+
+PangoFontMap* MakeReadyFontMap() {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  LOGFONT lf{};
+  std::strcpy(lf.lfFaceName, "Arial");  // the dialog templates' font, 9 points
+  const std::string family = FamilyFor(lf);
+  MeasureCellPerEm(map, family);
+  PangoContext* ctx = pango_font_map_create_context(map);
+  SetUpContext(ctx);
+  PangoLayout* layout = pango_layout_new(ctx);
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_absolute_size(d, 12.0 * PANGO_SCALE);
+  for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
+    pango_font_description_set_weight(d, weight);
+    pango_layout_set_font_description(layout, d);
+    pango_layout_set_text(layout, "Ag0 \xE4\xB8\xAD", -1);  // and one Chinese character
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+  }
+  pango_font_description_free(d);
+  g_object_unref(layout);
+  g_object_unref(ctx);
+  return map;
+}
+
+// Pango would read fontconfig's set-up itself; a second reading beside ours would only double the
+// work. Every thread calls this before its first use of Pango.
+void WaitForFontSetUp() {
+  thread_local bool waited = false;
+  if (waited) return;
+  waited = true;
+  FontSetUp& s = TheFontSetUp();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.done.wait(lock, [&s] { return !s.running; });
+  if (PangoFontMap* map = std::exchange(s.readyMap, nullptr)) {
+    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
+    g_object_unref(map);
+  }
+}
+
+double CellPerEm(const std::string& family) {
+  {
+    std::lock_guard<std::mutex> lock(CellCacheMutex());
+    auto it = CellCache().find(family);
+    if (it != CellCache().end()) return it->second;
+  }
+  WaitForFontSetUp();
+  return MeasureCellPerEm(pango_cairo_font_map_get_default(), family);
 }
 
 }  // namespace
@@ -99,7 +159,9 @@ void StartFontSetUp() {
   }
   std::thread([&s] {
     FcInit();
+    PangoFontMap* map = MakeReadyFontMap();
     std::lock_guard<std::mutex> lock(s.mutex);
+    s.readyMap = map;
     s.running = false;
     s.done.notify_all();
   }).detach();
@@ -117,14 +179,7 @@ TextTools::TextTools() {
   m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   m_cr = cairo_create(m_surface);
   m_layout = pango_cairo_create_layout(m_cr);
-  PangoContext* ctx = pango_layout_get_context(m_layout);
-  pango_cairo_context_set_resolution(ctx, kLogicalDpi);
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(ctx, fo);
-  cairo_font_options_destroy(fo);
+  SetUpContext(pango_layout_get_context(m_layout));
   pango_layout_context_changed(m_layout);
 }
 
