@@ -102,6 +102,7 @@ PangoFontMap* MakeReadyFontMap() {
   PangoFontMap* map = pango_cairo_font_map_new();
   LOGFONT lf{};
   std::strcpy(lf.lfFaceName, "Arial");  // the dialog templates' font, 9 points
+  constexpr double kDialogFontPx = 9.0 * kLogicalDpi / 72;
   const std::string family = FamilyFor(lf);
   MeasureCellPerEm(map, family);
   PangoContext* ctx = pango_font_map_create_context(map);
@@ -109,7 +110,7 @@ PangoFontMap* MakeReadyFontMap() {
   PangoLayout* layout = pango_layout_new(ctx);
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, family.c_str());
-  pango_font_description_set_absolute_size(d, 12.0 * PANGO_SCALE);
+  pango_font_description_set_absolute_size(d, kDialogFontPx * PANGO_SCALE);
   for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
     pango_font_description_set_weight(d, weight);
     pango_layout_set_font_description(layout, d);
