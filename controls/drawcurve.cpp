@@ -438,6 +438,12 @@ int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
 }
 
 void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
+  // A graph off the screen (the main window still being set up, before its first frame) draws
+  // its plot when it is painted, once.
+  if (m_hWnd != nullptr && !IsWindowVisible()) {
+    m_bPlotShown = FALSE;
+    return;
+  }
   CRect changed;
   if (m_hWnd == nullptr || !ComposePlot(pEQ, &changed)) return;
   // Only what changed goes to the window (and on to the screen), when the window shows the rest.

@@ -243,4 +243,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR resource);
 namespace zorbel {
 // The family that actually draws a font's Latin text, e.g. "Liberation Sans" for "Arial".
 CString ResolvedFontFamily(HFONT h);
+// Fontconfig's first set-up (reading its configuration and font caches) takes tens of
+// milliseconds. The program starts it on a worker at its very start, so it runs alongside the
+// display's and the main window's set-up; the first text layout waits for it to be through.
+// Further calls do nothing.
+void StartFontSetUp();
 }  // namespace zorbel

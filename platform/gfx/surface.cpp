@@ -1,6 +1,7 @@
 #include "platform/gfx/surface.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 
@@ -9,6 +10,41 @@ namespace zorbel {
 namespace {
 constexpr int kMaxSide = 32768;               // Cairo's own limit for image surfaces
 constexpr long long kMaxPixels = 64LL << 20;  // 256 MB: more is a bad request, not a picture
+// From this size on (a window's picture, the graph's plot) a surface gets pages of its own, all
+// mapped in one call: filled page by page, their first touches cost more than the fill.
+constexpr size_t kOwnPagesBytes = 256 << 10;
+
+struct OwnPages {
+  void* start;
+  size_t bytes;
+};
+
+void ReleasePages(void* data) {
+  auto* pages = static_cast<OwnPages*>(data);
+  munmap(pages->start, pages->bytes);
+  delete pages;
+}
+
+// A colour image surface on pages mapped in advance, or null (the caller then lets Cairo allocate).
+cairo_surface_t* CreateOnOwnPages(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  if (stride <= 0 || bytes < kOwnPagesBytes) return nullptr;
+  void* start =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (start == MAP_FAILED) return nullptr;
+  cairo_surface_t* cs = cairo_image_surface_create_for_data(static_cast<unsigned char*>(start),
+                                                            CAIRO_FORMAT_ARGB32, width, height, stride);
+  static const cairo_user_data_key_t kPagesKey{};
+  auto* pages = new OwnPages{start, bytes};
+  if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(cs, &kPagesKey, pages, &ReleasePages) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(cs);
+    ReleasePages(pages);
+    return nullptr;
+  }
+  return cs;
+}
 }  // namespace
 
 std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome) {
@@ -16,7 +52,8 @@ std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome)
   height = std::max(height, 1);
   if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)
     return nullptr;
-  cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* cs = CreateOnOwnPages(width, height);
+  if (!cs) cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(cs);
     return nullptr;

@@ -1,12 +1,16 @@
 // Fonts and text output (Pango on Cairo).
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -34,20 +38,34 @@ std::string FamilyFor(const LOGFONT& lf) {
   return face + "," + kCjkFallback;
 }
 
-// Cell height (ascent + descent) per pixel of em, per family list.
-double CellPerEm(const std::string& family) {
+// How every layout of ours reads text: at 96 DPI, grey anti-aliasing, slight hinting, hinted
+// metrics.
+void SetUpContext(PangoContext* ctx) {
+  pango_cairo_context_set_resolution(ctx, kLogicalDpi);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(ctx, fo);
+  cairo_font_options_destroy(fo);
+}
+
+// Cell height (ascent + descent) per pixel of em, per family list, measured once.
+std::mutex& CellCacheMutex() {
   static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, double>& CellCache() {
   static std::map<std::string, double> cache;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(family);
-    if (it != cache.end()) return it->second;
-  }
+  return cache;
+}
+
+double MeasureCellPerEm(PangoFontMap* map, const std::string& family) {
   double ratio = 1.15;
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, family.c_str());
   pango_font_description_set_absolute_size(d, 1000.0 * PANGO_SCALE);
-  PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  PangoContext* ctx = pango_font_map_create_context(map);
   if (PangoFont* font = pango_context_load_font(ctx, d)) {
     PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
     const double cell = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) /
@@ -58,12 +76,97 @@ double CellPerEm(const std::string& family) {
   }
   g_object_unref(ctx);
   pango_font_description_free(d);
-  std::lock_guard<std::mutex> lock(mutex);
-  cache[family] = ratio;
+  std::lock_guard<std::mutex> lock(CellCacheMutex());
+  CellCache()[family] = ratio;
   return ratio;
 }
 
+// Fontconfig's set-up, and a font map that has already opened the faces of the dialog font (the
+// Latin face, regular and bold, and the Chinese fallback): opening them is most of what the first
+// text of a window costs. The first thread to lay out text takes that map as its own.
+struct FontSetUp {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool started = false;
+  bool running = false;
+  PangoFontMap* readyMap = nullptr;
+};
+
+// Never destroyed: a set-up still running when the program ends must find it.
+FontSetUp& TheFontSetUp() {
+  static FontSetUp* setUp = new FontSetUp;
+  return *setUp;
+}
+
+PangoFontMap* MakeReadyFontMap() {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  LOGFONT lf{};
+  std::strcpy(lf.lfFaceName, "Arial");  // the dialog templates' font, 9 points
+  constexpr double kDialogFontPx = 9.0 * kLogicalDpi / 72;
+  const std::string family = FamilyFor(lf);
+  MeasureCellPerEm(map, family);
+  PangoContext* ctx = pango_font_map_create_context(map);
+  SetUpContext(ctx);
+  PangoLayout* layout = pango_layout_new(ctx);
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_absolute_size(d, kDialogFontPx * PANGO_SCALE);
+  for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
+    pango_font_description_set_weight(d, weight);
+    pango_layout_set_font_description(layout, d);
+    pango_layout_set_text(layout, "Ag0 \xE4\xB8\xAD", -1);  // and one Chinese character
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+  }
+  pango_font_description_free(d);
+  g_object_unref(layout);
+  g_object_unref(ctx);
+  return map;
+}
+
+// Pango would read fontconfig's set-up itself; a second reading beside ours would only double the
+// work. Every thread calls this before its first use of Pango.
+void WaitForFontSetUp() {
+  thread_local bool waited = false;
+  if (waited) return;
+  waited = true;
+  FontSetUp& s = TheFontSetUp();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.done.wait(lock, [&s] { return !s.running; });
+  if (PangoFontMap* map = std::exchange(s.readyMap, nullptr)) {
+    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
+    g_object_unref(map);
+  }
+}
+
+double CellPerEm(const std::string& family) {
+  {
+    std::lock_guard<std::mutex> lock(CellCacheMutex());
+    auto it = CellCache().find(family);
+    if (it != CellCache().end()) return it->second;
+  }
+  WaitForFontSetUp();
+  return MeasureCellPerEm(pango_cairo_font_map_get_default(), family);
+}
+
 }  // namespace
+
+void StartFontSetUp() {
+  FontSetUp& s = TheFontSetUp();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.started) return;
+    s.started = s.running = true;
+  }
+  std::thread([&s] {
+    FcInit();
+    PangoFontMap* map = MakeReadyFontMap();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.readyMap = map;
+    s.running = false;
+    s.done.notify_all();
+  }).detach();
+}
 
 // ---- per-thread layout tools ----
 
@@ -73,17 +176,11 @@ TextTools& TextTools::ForThread() {
 }
 
 TextTools::TextTools() {
+  WaitForFontSetUp();
   m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   m_cr = cairo_create(m_surface);
   m_layout = pango_cairo_create_layout(m_cr);
-  PangoContext* ctx = pango_layout_get_context(m_layout);
-  pango_cairo_context_set_resolution(ctx, kLogicalDpi);
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(ctx, fo);
-  cairo_font_options_destroy(fo);
+  SetUpContext(pango_layout_get_context(m_layout));
   pango_layout_context_changed(m_layout);
 }
 
@@ -141,13 +238,11 @@ Font::~Font() {
 void RealizeFont(Font& f) {
   const LOGFONT& lf = f.lf;
   const std::string family = FamilyFor(lf);
-  const double ratio = CellPerEm(family);
   if (lf.lfHeight > 0) {
     f.cellHeight = std::min<LONG>(lf.lfHeight, 2000);
-    f.emPx = f.cellHeight / ratio;
+    f.emPx = f.cellHeight / CellPerEm(family);
   } else {
     f.emPx = lf.lfHeight < 0 ? std::min<double>(-static_cast<double>(lf.lfHeight), 2000) : 12.0;
-    f.cellHeight = static_cast<int>(std::lround(f.emPx * ratio));
   }
   if (f.desc) pango_font_description_free(f.desc);
   f.desc = pango_font_description_new();
@@ -156,24 +251,32 @@ void RealizeFont(Font& f) {
   pango_font_description_set_weight(f.desc, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(f.desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_font_description_set_absolute_size(f.desc, f.emPx * PANGO_SCALE);
+}
 
-  PangoContext* ctx = pango_layout_get_context(TextTools::ForThread().Layout());
-  f.ascent = static_cast<int>(std::lround(f.emPx * 0.9));
-  if (PangoFont* font = pango_context_load_font(ctx, f.desc)) {
-    PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-    const double asc = pango_font_metrics_get_ascent(m) / static_cast<double>(PANGO_SCALE);
-    const double desc = pango_font_metrics_get_descent(m) / static_cast<double>(PANGO_SCALE);
-    // Split the cell in the font's own proportion of ascent to descent.
-    f.ascent = static_cast<int>(std::lround(f.cellHeight * asc / std::max(1.0, asc + desc)));
-    f.aveCharWidth =
-        std::max(1, static_cast<int>(std::lround(pango_font_metrics_get_approximate_char_width(m) /
-                                                 static_cast<double>(PANGO_SCALE))));
-    f.maxCharWidth = std::max(f.aveCharWidth, static_cast<int>(std::lround(f.emPx)));
-    pango_font_metrics_unref(m);
-    g_object_unref(font);
-  }
-  f.ascent = std::clamp(f.ascent, 0, f.cellHeight);
-  f.descent = f.cellHeight - f.ascent;
+Font& MeasuredFont(Font& f) {
+  std::call_once(f.measured, [&f] {
+    if (f.lf.lfHeight <= 0)
+      f.cellHeight =
+          static_cast<int>(std::lround(f.emPx * CellPerEm(pango_font_description_get_family(f.desc))));
+    PangoContext* ctx = pango_layout_get_context(TextTools::ForThread().Layout());
+    f.ascent = static_cast<int>(std::lround(f.emPx * 0.9));
+    if (PangoFont* font = pango_context_load_font(ctx, f.desc)) {
+      PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+      const double asc = pango_font_metrics_get_ascent(m) / static_cast<double>(PANGO_SCALE);
+      const double desc = pango_font_metrics_get_descent(m) / static_cast<double>(PANGO_SCALE);
+      // Split the cell in the font's own proportion of ascent to descent.
+      f.ascent = static_cast<int>(std::lround(f.cellHeight * asc / std::max(1.0, asc + desc)));
+      f.aveCharWidth =
+          std::max(1, static_cast<int>(std::lround(pango_font_metrics_get_approximate_char_width(m) /
+                                                   static_cast<double>(PANGO_SCALE))));
+      f.maxCharWidth = std::max(f.aveCharWidth, static_cast<int>(std::lround(f.emPx)));
+      pango_font_metrics_unref(m);
+      g_object_unref(font);
+    }
+    f.ascent = std::clamp(f.ascent, 0, f.cellHeight);
+    f.descent = f.cellHeight - f.ascent;
+  });
+  return f;
 }
 
 }  // namespace gdi
@@ -231,7 +334,7 @@ std::string StripPrefixes(const std::string& in, int* underlineAt) {
 
 CSize CDC::GetTextExtent(const char* text, int count) const {
   if (!m_impl || !m_impl->st.font) return CSize(0, 0);
-  const gdi::Font& f = *m_impl->st.font;
+  const gdi::Font& f = gdi::MeasuredFont(*m_impl->st.font);
   const std::string s = TextOf(text, count);
   if (s.empty()) return CSize(0, f.cellHeight);
   TextTools& tt = TextTools::ForThread();
@@ -241,7 +344,7 @@ CSize CDC::GetTextExtent(const char* text, int count) const {
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
   if (!m_impl || !tm || !m_impl->st.font) return FALSE;
-  const gdi::Font& f = *m_impl->st.font;
+  const gdi::Font& f = gdi::MeasuredFont(*m_impl->st.font);
   *tm = TEXTMETRIC{};
   tm->tmHeight = f.cellHeight;
   tm->tmAscent = f.ascent;
@@ -271,7 +374,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text,
   if (!m_impl) return FALSE;
   DCState& st = m_impl->st;
   if (!st.font) return FALSE;
-  const gdi::Font& f = *st.font;
+  const gdi::Font& f = gdi::MeasuredFont(*st.font);
   const int ox = m_impl->OffX(), oy = m_impl->OffY();
   DrawScope ds(m_impl);
   if (!ds) return TRUE;
@@ -318,7 +421,7 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
   if (!m_impl || !rect) return 0;
   DCState& st = m_impl->st;
   if (!st.font) return 0;
-  const gdi::Font& f = *st.font;
+  const gdi::Font& f = gdi::MeasuredFont(*st.font);
   std::string s = TextOf(text, count);
   int underlineAt = -1;
   if (!(format & DT_NOPREFIX)) s = StripPrefixes(s, &underlineAt);

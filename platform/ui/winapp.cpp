@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/gfx/gdiobj.h"
 #include "platform/gfx/icon.h"
 #include "platform/ui/backend/backend.h"
 #include "platform/ui/msgqueue.h"
@@ -60,7 +61,8 @@ int AfxWinMain(int argc, char** argv) {
   if (!app) return -1;
   app->m_argc = argc;
   app->m_argv = argv;
-  zorbel::SelectBackend();  // real windows when there is a display
+  zorbel::StartFontSetUp();  // alongside the display's and the main window's set-up
+  zorbel::SelectBackend();   // real windows when there is a display
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

@@ -282,6 +282,25 @@ TEST_F(DrawCurveTest, APeakOfSixDecibelsAtOneKilohertzPutsItsHandleAtTheComputed
   EXPECT_GT(dark, 3);
 }
 
+// The main window sets its graph up before it is first shown: the curve is drawn once, by the
+// paint that shows the window, not also before.
+TEST_F(DrawCurveTest, ACurveSetWhileTheWindowIsHiddenIsDrawnWhenItIsShown) {
+  main.ShowWindow(SW_HIDE);
+  Run();
+  const COLORREF before = PixelAt(300, 89);
+  const int idx = FreqToIndex(1000.0);
+  SetBand(0, idx, 150);  // +6 dB
+  graph.DrawCurve(0);
+  const CPoint c = Band(0)->m_rcHandle.CenterPoint();
+  EXPECT_NE(PixelAt(c.x + 5, c.y), kHandle);  // nothing drawn off the screen
+  EXPECT_EQ(PixelAt(300, 89), before);
+  main.ShowWindow(SW_SHOW);
+  Run();
+  for (CSize d : {CSize(5, 0), CSize(-5, 0), CSize(0, 5), CSize(0, -6)})
+    EXPECT_EQ(PixelAt(c.x + d.cx, c.y + d.cy), kHandle) << d.cx << "," << d.cy;
+  EXPECT_EQ(PixelAt(125, 89), kLine);
+}
+
 TEST_F(DrawCurveTest, RouteWithoutCurveDrawsABlackPlotAndPaintingLeavesTheWindowAlone) {
   SetBand(0, FreqToIndex(1000.0), 150);
   g_CurRouteKind = kRouteNone;

@@ -50,8 +50,11 @@ struct Font : Object {
   LOGFONT lf{};
   PangoFontDescription* desc = nullptr;  // immutable once made, shared by every thread
   double emPx = 12;
+  // Taken from the loaded font on first use (MeasuredFont): loading it costs a font match, and
+  // most fonts are made with their windows long before they measure or draw anything.
   int cellHeight = 15, ascent = 12, descent = 3;
   int aveCharWidth = 6, maxCharWidth = 12;
+  std::once_flag measured;
 };
 
 struct Bitmap : Object {
@@ -78,5 +81,7 @@ Bitmap* DefaultBitmap();
 
 // Fills in the measurements and the Pango description of a font from its LOGFONT.
 void RealizeFont(Font& f);
+// `f` with its cell and character sizes taken; safe from any thread.
+Font& MeasuredFont(Font& f);
 
 }  // namespace zorbel::gdi

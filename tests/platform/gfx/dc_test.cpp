@@ -294,6 +294,26 @@ TEST(DCThreads, TwoThreadsDrawOnOneSurface) {
   EXPECT_EQ(dc.GetPixel(10, 50), kBlue);
 }
 
+// Small surfaces take Cairo's memory, large ones (window pictures) pages of their own: every size
+// starts black and draws up to its last pixel.
+TEST(DCSurface, EverySizeStartsBlackAndDrawsToItsLastPixel) {
+  const struct { int w, h; } sizes[] = {{8, 4}, {256, 255}, {256, 256}, {1201, 607}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    auto surface = zorbel::Surface::Create(size.w, size.h);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(surface->Pixel(size.w - 1, size.h - 1), 0xFF000000u);
+    CDC dc;
+    dc.AttachSurface(surface, POINT{0, 0}, CRect());
+    dc.FillSolidRect(size.w - 2, size.h - 2, 2, 2, kRed);
+    surface->Flush();
+    EXPECT_EQ(surface->Pixel(size.w - 1, size.h - 1), 0xFFFF0000u);
+    EXPECT_EQ(surface->Pixel(size.w - 3, size.h - 1), 0xFF000000u);
+    EXPECT_EQ(dc.GetPixel(size.w - 2, size.h - 2), kRed);
+  }
+}
+
 TEST(DCSurface, WritesAPng) {
   Canvas c(8, 4);
   c.dc.FillSolidRect(0, 0, 4, 4, kRed);

@@ -198,3 +198,30 @@ TEST(Text, TwoThreadsDrawTextWithOneFont) {
   EXPECT_GT(a.first, 20);
   EXPECT_EQ(a, b);  // both threads measure and draw alike
 }
+
+// The program starts fontconfig's set-up on a worker, which also opens the dialog font's faces,
+// and lays out its first text at once, on more than one thread: one thread takes the worker's
+// fonts, the other opens its own, and both measure alike.
+TEST(Fonts, TextLaidOutWhileTheFontSetUpRunsMeasuresInFull) {
+  zorbel::StartFontSetUp();
+  zorbel::StartFontSetUp();  // a second start does nothing
+  CFont regular, bold;
+  MakeArial(regular, -12);
+  MakeArial(bold, -12, FW_BOLD);
+  const char* text = "Gain mm 未连接";  // bold Latin letters are wider, digits would not be
+  auto measure = [&](std::pair<CSize, CSize>* sizes) {
+    Canvas c(10, 10);
+    c.dc.SelectObject(&regular);
+    sizes->first = c.dc.GetTextExtent(text);
+    c.dc.SelectObject(&bold);
+    sizes->second = c.dc.GetTextExtent(text);
+  };
+  std::pair<CSize, CSize> a, b;
+  std::thread other(measure, &a);
+  measure(&b);
+  other.join();
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a.first.cx, 60);
+  EXPECT_GT(a.second.cx, a.first.cx);
+  EXPECT_GE(a.first.cy, 13);
+}
