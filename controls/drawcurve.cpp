@@ -12,6 +12,7 @@
 #include "model/filter.h"
 #include "model/viewstate.h"
 #include "platform/core/ctime.h"
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
@@ -452,6 +453,7 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
 bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
   const int slot = SlotOfKind(m_nRouteType);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
+  ZorbelFrameLog("graph rendered");
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
   if (m_bShowSpectrum && GetSpectrumCount() > 0) {
     // Spectrum frames come a few times a second while the curves mostly stay: a render of the
