@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,9 +159,26 @@ struct CDrawCurve::Paint {
   Gdiplus::SolidBrush handleFace{Gdiplus::Color(kHandleColour)};
   Gdiplus::Pen handleOutline{Gdiplus::Color(kHandleColour), 1.0f};
   Gdiplus::SolidBrush handleLabel{Gdiplus::Color(kHandleLabelColour)};
+  // The picture of each handle by its label, drawn once: a disc with its outline and the label,
+  // one pixel in from the picture's edge (the outline reaches half a pixel past the disc's box).
+  static constexpr int kHandleMargin = 1;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> handles;
   Paint() {
     centred.SetAlignment(Gdiplus::StringAlignmentCenter);
     centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  }
+  Gdiplus::Bitmap* Handle(const std::string& label) {
+    using namespace Gdiplus;
+    std::unique_ptr<Bitmap>& picture = handles[label];
+    if (picture) return picture.get();
+    picture = std::make_unique<Bitmap>(kHandleSize + 2 * kHandleMargin, kHandleSize + 2 * kHandleMargin);
+    Graphics g(picture.get());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.FillEllipse(&handleFace, kHandleMargin, kHandleMargin, kHandleSize, kHandleSize);
+    g.DrawEllipse(&handleOutline, kHandleMargin, kHandleMargin, kHandleSize, kHandleSize);
+    g.DrawString(label.c_str(), -1, &handleFont,
+                 RectF(kHandleMargin, kHandleMargin, kHandleSize, kHandleSize), &centred, &handleLabel);
+    return picture.get();
   }
 };
 
@@ -688,11 +707,7 @@ void CDrawCurve::DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ) {
     else
       std::snprintf(label, sizeof label, "%d", static_cast<int>(i) + 1);
     const CRect& rc = f->m_rcHandle;
-    g.FillEllipse(&p.handleFace, rc.left, rc.top, kHandleSize, kHandleSize);
-    g.DrawEllipse(&p.handleOutline, rc.left, rc.top, kHandleSize, kHandleSize);
-    g.DrawString(label, -1, &p.handleFont,
-                 RectF(static_cast<REAL>(rc.left), static_cast<REAL>(rc.top), kHandleSize, kHandleSize),
-                 &p.centred, &p.handleLabel);
+    g.DrawImage(p.Handle(label), rc.left - Paint::kHandleMargin, rc.top - Paint::kHandleMargin);
   }
 }
 
