@@ -298,7 +298,7 @@ drag_moves="${DRAG_MOVES:-400}"
 drag_rate=92
 
 # Processor time of all threads of a process so far, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d\n", n}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
 
 frame_lines() { grep -c "frame: $2" "$1" 2>/dev/null || true; }
 
