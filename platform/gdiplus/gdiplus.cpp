@@ -349,56 +349,15 @@ struct TextBox {
   double width, height;
 };
 
-// Text laid out once per string and font and kept: the graph draws the same handle labels at every
-// frame, and shaping them again cost most of drawing them. Kept per thread, as Pango's layouts are.
-class LayoutCache {
- public:
-  LayoutCache() = default;
-  LayoutCache(const LayoutCache&) = delete;
-  LayoutCache& operator=(const LayoutCache&) = delete;
-  ~LayoutCache() { Clear(); }
-
-  TextBox Get(const std::string& text, const Font* font) {
-    const PangoFontDescription* desc = font->DescriptionInternal();
-    const INT lines = font->GetStyle() & (FontStyleUnderline | FontStyleStrikeout);
-    for (const Entry& e : m_entries)
-      if (e.lines == lines && e.text == text && pango_font_description_equal(e.desc, desc)) return e.box;
-    // A program drawing ever new strings would fill it: past a bound it starts again.
-    if (m_entries.size() >= kMaxEntries) Clear();
-    zorbel::TextTools& tt = zorbel::TextTools::ForThread();
-    PangoLayout* l =
-        pango_layout_copy(tt.Prepare(font->DescriptionInternal(), text, font->GetStyle() & FontStyleUnderline,
-                                     font->GetStyle() & FontStyleStrikeout));
-    pango_layout_set_single_paragraph_mode(l, FALSE);
-    PangoRectangle logical;
-    pango_layout_get_extents(l, nullptr, &logical);
-    const TextBox box{l, logical.width / static_cast<double>(PANGO_SCALE),
-                      logical.height / static_cast<double>(PANGO_SCALE)};
-    m_entries.push_back({text, pango_font_description_copy(desc), lines, box});
-    return box;
-  }
-
- private:
-  static constexpr size_t kMaxEntries = 64;
-  struct Entry {
-    std::string text;
-    PangoFontDescription* desc;
-    INT lines;
-    TextBox box;
-  };
-  void Clear() {
-    for (Entry& e : m_entries) {
-      g_object_unref(e.box.layout);
-      pango_font_description_free(e.desc);
-    }
-    m_entries.clear();
-  }
-  std::vector<Entry> m_entries;
-};
-
 TextBox LayoutText(const std::string& text, const Font* font) {
-  thread_local LayoutCache cache;
-  return cache.Get(text, font);
+  zorbel::TextTools& tt = zorbel::TextTools::ForThread();
+  PangoLayout* l = tt.Prepare(font->DescriptionInternal(), text, font->GetStyle() & FontStyleUnderline,
+                              font->GetStyle() & FontStyleStrikeout);
+  pango_layout_set_single_paragraph_mode(l, FALSE);
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  return {l, logical.width / static_cast<double>(PANGO_SCALE),
+          logical.height / static_cast<double>(PANGO_SCALE)};
 }
 
 double Align(StringAlignment a, double start, double extent, double size) {

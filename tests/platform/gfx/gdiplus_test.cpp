@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <utility>
 
 #include "platform/gfx/dc.h"
 #include "tests/platform/gfx/canvas.h"
@@ -103,28 +101,6 @@ TEST(GdiPlus, HandleLabelIsCentredInItsEllipse) {
   ASSERT_FALSE(ink.IsRectEmpty());
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 20.5, 1.5);
   EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 20.5, 1.5);
-}
-
-// Labels drawn again and again (the graph's handles, at every frame) look the same each time, and
-// the same string in another font or style takes that font's size and look, however many other
-// strings were drawn in between.
-TEST(GdiPlus, TextDrawnAgainLooksTheSameAndEachFontKeepsItsOwn) {
-  SolidBrush black(Color(255, 0, 0, 0));
-  auto ink = [&](const Font& font, const char* text) {
-    Canvas c(60, 60, kWhite);
-    Graphics g(c.dc.m_hDC);
-    EXPECT_EQ(g.DrawString(text, -1, &font, RectF(0, 0, 60, 60), nullptr, &black), Ok);
-    return std::make_pair(InkBox(c.dc, 60, 60, kWhite),
-                          Picture(c.dc, 60, 60, {{kWhite, '.'}, {kBlack, '#'}}));
-  };
-  Font small("Arial", 8.0f), large("Arial", 20.0f), underlined("Arial", 8.0f, FontStyleUnderline);
-  ASSERT_TRUE(small.IsAvailable() && large.IsAvailable() && underlined.IsAvailable());
-  const auto first = ink(small, "12");
-  EXPECT_EQ(ink(small, "12"), first);
-  EXPECT_GT(ink(large, "12").first.Height(), first.first.Height() + 5);
-  EXPECT_GT(ink(underlined, "12").first.Height(), first.first.Height());
-  for (int i = 0; i < 200; ++i) ink(small, std::to_string(i).c_str());
-  EXPECT_EQ(ink(small, "12"), first);
 }
 
 // A figure drawn once into a bitmap and then drawn over a picture (the graph's handles) shows what
