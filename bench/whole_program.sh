@@ -24,7 +24,6 @@
 #                           its button, as a user visits them (the anchor: after its first frame)
 # Each figure is the median of START_ROUNDS rounds (default 5).
 #
-#   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 # Then the drag rows (drag_row below), the linked editor against sdl_window --follow (a bare SDL
 # window that redraws and shows the graph's plot area at each mouse move), the same drag of a band
 # handle on the same display, one after the other in each round:
@@ -32,6 +31,7 @@
 #   renders_per_presented_frame  the graph's renders over the frames that reached the screen
 # Each figure is the median of DRAG_ROUNDS rounds (default 5) of DRAG_MOVES moves (default 400).
 #
+#   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 # WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
 # START_BEFORE=<an older zorbel> adds that binary to each start round, so a change is measured side
 # by side.
@@ -337,6 +337,7 @@ start_shown() {
   echo "$pid"
 }
 
+# Runs last: it puts its own box in place of the shared one.
 drag_row() {
   local log="$work/log.drag" editor anchor x y r c rate rn pn
   local -a ec ac er rates rn_all pn_all
