@@ -33,8 +33,8 @@
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 # WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
-# START_BEFORE=<an older zorbel> adds that binary to each start round, so a change is measured side
-# by side.
+# START_BEFORE=<an older zorbel> adds that binary to each start round, DRAG_BEFORE=<an older zorbel>
+# to each drag round, so a change is measured side by side.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -324,11 +324,14 @@ drag_once() {
     'BEGIN {printf "%.4f %s %d %d\n", c / 1e6 / n, rate, r, p}'
 }
 
-# Starts a program and waits until its window shows; prints its pid.
+# Starts a program with a home of its own (two editors are then no second copy of one another) and
+# waits until its window shows; prints its pid.
 start_shown() {
-  local log="$1" pid
-  shift
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$@" >"$log" 2>&1 &
+  local log="$1" home="$2" pid
+  shift 2
+  mkdir -p "$home/home" "$home/run"
+  chmod 700 "$home/run"
+  HOME="$home/home" XDG_RUNTIME_DIR="$home/run" "$@" >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 600); do
     xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
@@ -337,49 +340,77 @@ start_shown() {
   echo "$pid"
 }
 
-# Runs last: it puts its own box in place of the shared one.
+# One drag of the editor PID (its window raised over the others) from the handle dragprobe finds:
+# prints "cpu-ms-per-move moves-per-s renders presented x y" (x y: where the drag started).
+editor_drag() {
+  local pid="$1" log="$2" x y
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do xdotool windowraise "$w"; done
+  sleep 1  # the raised window shows
+  read -r x y < <("$build/bench/dragprobe" find) || return 1
+  echo "$(drag_once "$pid" "$x" "$y" "$log") $x $y"
+}
+
+renders_per_frame() { awk -v r="$1" -v p="$2" 'BEGIN {printf "%.3f", (p > 0 ? r / p : 0)}'; }
+
+drag_rows() {
+  awk -v a="$1" -v b="$2" -v r="$3" 'BEGIN {
+    printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move", a, b, (b > 0 ? a / b : 0)
+    printf "%-30s %10s %10s %8s\n", "renders_per_presented_frame", r, "-", "-"
+  }'
+}
+
+# Runs last: it puts its own box in place of the shared one. With DRAG_BEFORE=<an older zorbel> that
+# binary runs beside the editor, linked to the same box, and drags in the same rounds.
 drag_row() {
-  local log="$work/log.drag" editor anchor x y r c rate rn pn
-  local -a ec ac er rates rn_all pn_all
+  local editor before="" anchor r c rate rn pn x y
+  local -a ec ac er rates rn_all pn_all bc br
   kill "$box" 2>/dev/null
   wait "$box" 2>/dev/null
   for _ in $(seq 100); do ss -ltn 2>/dev/null | grep -q ':8899 ' || break; sleep 0.1; done
   "$build/tests/boxsim/boxsim" --tcp 8899 --quiet --demo >/dev/null &
   box=$!
   pids+=("$box")
-  editor=$(ZORBEL_FRAME_LOG=1 start_shown "$log" "$build/zorbel")
+  if [ -n "${DRAG_BEFORE:-}" ]; then
+    before=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag.before" "$work/before" "$DRAG_BEFORE")
+    pids+=("$before")
+  fi
+  editor=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag" "$work" "$build/zorbel")
   pids+=("$editor")
   sleep "$settle"
-  ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$editor," ||
-    echo "the editor holds no link to the box: the drag rows are not the linked editor's" >&2
+  for p in "$editor" $before; do
+    ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$p," ||
+      echo "editor $p holds no link to the box: the drag rows are not the linked editor's" >&2
+  done
   for ((r = 1; r <= ${DRAG_ROUNDS:-5}; ++r)); do
-    if ! read -r x y < <("$build/bench/dragprobe" find); then
+    if ! read -r c rate rn pn x y < <(editor_drag "$editor" "$work/log.drag"); then
       echo "drag round $r: no band handle on the screen" >&2
       break
     fi
-    read -r c rate rn pn < <(drag_once "$editor" "$x" "$y" "$log")
     ((rn > 0 && pn > 0)) || echo "drag round $r: the graph rendered $rn times, $pn frames presented" >&2
-    ec+=("$c") rates+=("$rate") er+=("$(awk -v r="$rn" -v p="$pn" 'BEGIN {printf "%.3f", (p > 0 ? r / p : 0)}')")
-    rn_all+=("$rn") pn_all+=("$pn")
-    anchor=$(start_shown /dev/null "$build/bench/sdl_window" --follow)
+    ec+=("$c") rates+=("$rate") er+=("$(renders_per_frame "$rn" "$pn")") rn_all+=("$rn") pn_all+=("$pn")
+    if [ -n "$before" ] && read -r c _ rn pn _ _ < <(editor_drag "$before" "$work/log.drag.before"); then
+      bc+=("$c") br+=("$(renders_per_frame "$rn" "$pn")")
+    fi
+    anchor=$(start_shown /dev/null "$work" "$build/bench/sdl_window" --follow)
     pids+=("$anchor")
     sleep 0.5
     read -r c rate _ _ < <(drag_once "$anchor" "$x" "$y" /dev/null)
     ac+=("$c") rates+=("$rate")
     kill "$anchor"
     wait "$anchor" 2>/dev/null
-    sleep 1  # the editor's window shows again
   done
-  kill "$editor"
-  wait "$editor" 2>/dev/null || true
+  kill "$editor" $before
+  wait "$editor" $before 2>/dev/null || true
   ((${#ec[@]} > 0)) || return
   echo
   printf '%-30s %10s %10s %8s\n' "measure (${#ec[@]} x $drag_moves moves)" editor anchor ratio
-  awk -v a="$(median "${ec[@]}")" -v b="$(median "${ac[@]}")" \
-    'BEGIN {printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move", a, b, (b > 0 ? a / b : 0)}'
-  printf '%-30s %10s %10s %8s\n' renders_per_presented_frame "$(median "${er[@]}")" - -
+  drag_rows "$(median "${ec[@]}")" "$(median "${ac[@]}")" "$(median "${er[@]}")"
   echo "(per drag: $(median "${rn_all[@]}") renders, $(median "${pn_all[@]}") frames presented;" \
     "moves per second reached: $(median "${rates[@]}"); anchor: sdl_window --follow)"
+  if ((${#bc[@]} > 0)); then
+    echo "before ($DRAG_BEFORE), same rounds, same anchor:"
+    drag_rows "$(median "${bc[@]}")" "$(median "${ac[@]}")" "$(median "${br[@]}")"
+  fi
 }
 
 want drag && drag_row
