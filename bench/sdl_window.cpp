@@ -1,12 +1,21 @@
-// The anchor of the whole-program start and memory figures: the least a program does that shows
-// a window of the main window's size through SDL on X11 the way the editor does (no frame, a
-// software surface, no OpenGL). It fills the window once, presents it, and then only waits for
-// events until it is closed or terminated.
+// The anchor of the whole-program figures: the least a program does that shows a window of the
+// main window's size through SDL on X11 the way the editor does (no frame, a software surface, no
+// OpenGL). It fills the window once, presents it, and then only waits for events until it is
+// closed or terminated.
 //
-//   sdl_window
+//   sdl_window [--follow]
+// With --follow it is the least a window does that follows the pointer over a picture: on each
+// mouse move it draws anew the part of the window where the editor's response graph has its plot
+// (the plot's background and a handle-sized mark under the pointer) and shows that part, as the
+// editor redraws and shows its plot for each step of a band drag. The drag row of
+// whole_program.sh measures it receiving the same moves as the editor.
 #include <SDL.h>
 
-int main(int, char**) {
+#include <algorithm>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  const bool follow = argc > 1 && std::strcmp(argv[1], "--follow") == 0;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
@@ -18,11 +27,24 @@ int main(int, char**) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x23, 0x3D, 0x4E));
     SDL_UpdateWindowSurface(window);
   };
+  // The main window's graph plot, and the size of a band's handle.
+  const SDL_Rect plot{35, 350, 915, 237};
+  constexpr int kMark = 16;
+  auto follow_pointer = [window, &plot](int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    SDL_FillRect(surface, &plot, SDL_MapRGB(surface->format, 0x23, 0x3D, 0x4E));
+    SDL_Rect mark{std::clamp(x - kMark / 2, plot.x, plot.x + plot.w - kMark),
+                  std::clamp(y - kMark / 2, plot.y, plot.y + plot.h - kMark), kMark, kMark};
+    SDL_FillRect(surface, &mark, SDL_MapRGB(surface->format, 0xB2, 0xDA, 0xEC));
+    SDL_UpdateWindowSurfaceRects(window, &plot, 1);
+  };
   present();
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
     if (event.type == SDL_QUIT) break;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+    if (follow && event.type == SDL_MOUSEMOTION) follow_pointer(event.motion.x, event.motion.y);
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -24,17 +24,24 @@
 #                           its button, as a user visits them (the anchor: after its first frame)
 # Each figure is the median of START_ROUNDS rounds (default 5).
 #
+# Then the drag rows (drag_row below), the linked editor against sdl_window --follow (a bare SDL
+# window that redraws and shows the graph's plot area at each mouse move), the same drag of a band
+# handle on the same display, one after the other in each round:
+#   cpu_ms_per_move              processor time of all threads over a drag, per mouse move
+#   renders_per_presented_frame  the graph's renders over the frames that reached the screen
+# Each figure is the median of DRAG_ROUNDS rounds (default 5) of DRAG_MOVES moves (default 400).
+#
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
-# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start");
-# START_BEFORE=<an older zorbel> adds that binary to each start round, so a change is measured side
-# by side.
+# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
+# START_BEFORE=<an older zorbel> adds that binary to each start round, DRAG_BEFORE=<an older zorbel>
+# to each drag round, so a change is measured side by side.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
 rounds="${3:-3}"
 settle=25  # link-up and read-back at one request per tick take well under this
-sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start} "
+sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start drag} "
 want() { [[ "$sections" == *" $1 "* ]]; }
 
 work="$(mktemp -d)"
@@ -55,7 +62,8 @@ export DISPLAY="$display"
 # The box's port is fixed; another run holding it is waited for.
 for _ in $(seq 600); do ss -ltn 2>/dev/null | grep -q ':8899 ' || break; sleep 1; done
 "$build/tests/boxsim/boxsim" --tcp 8899 --quiet >/dev/null &
-pids+=($!)
+box=$!
+pids+=("$box")
 
 ticks_per_s="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -276,3 +284,133 @@ start_and_pages() {
 }
 
 want start && start_and_pages
+
+# ---- Drag rows -----------------------------------------------------------------------------------
+
+# A user's drag: the pointer rests on a band's handle, presses, moves DRAG_MOVES times at 92 moves
+# per second (dragprobe's path, through the plot), releases. The editor is linked to a box that
+# holds a new box's settings (boxsim --demo): peak bands spread along the 0 dB line, so the drag
+# reshapes the curve and each 150 ms sends the band's values to the box, as it does for a user.
+# The zero memory of the other sections' box holds only bypassed bands, stacked in one corner.
+# The editor runs with the frame log (ZORBEL_FRAME_LOG), whose lines count its renders and
+# presented frames; writing them costs the editor a little of the processor time measured.
+drag_moves="${DRAG_MOVES:-400}"
+drag_rate=92
+
+# Processor time of all threads of a process so far, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
+
+frame_lines() { grep -c "frame: $2" "$1" 2>/dev/null || true; }
+
+# One drag by a process's window from X,Y: prints "cpu-ms-per-move moves-per-s renders presented"
+# (the counts from the frame log LOG, which may be /dev/null).
+drag_once() {
+  local pid="$1" x="$2" y="$3" log="$4" c0 c1 r0 r1 p0 p1 rate
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  xdotool mousemove "$((x + 1))" "$y"  # the graph takes the band it hovers
+  sleep 0.5
+  r0=$(frame_lines "$log" "graph rendered")
+  p0=$(frame_lines "$log" presented)
+  c0=$(cpu_ns "$pid")
+  xdotool mousedown 1
+  rate=$("$build/bench/dragprobe" move "$((x + 1))" "$y" "$drag_moves" "$drag_rate")
+  xdotool mouseup 1
+  sleep 0.3  # the last move's paint and the last notice to the box
+  c1=$(cpu_ns "$pid")
+  r1=$(frame_lines "$log" "graph rendered")
+  p1=$(frame_lines "$log" presented)
+  awk -v c="$((c1 - c0))" -v n="$drag_moves" -v rate="$rate" -v r="$((r1 - r0))" -v p="$((p1 - p0))" \
+    'BEGIN {printf "%.4f %s %d %d\n", c / 1e6 / n, rate, r, p}'
+}
+
+# Starts a program with a home of its own (two editors are then no second copy of one another) and
+# waits until its window shows; prints its pid.
+start_shown() {
+  local log="$1" home="$2" pid
+  shift 2
+  mkdir -p "$home/home" "$home/run"
+  chmod 700 "$home/run"
+  HOME="$home/home" XDG_RUNTIME_DIR="$home/run" "$@" >"$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  echo "$pid"
+}
+
+# One drag of the editor PID (its window raised over the others) from the handle dragprobe finds:
+# prints "cpu-ms-per-move moves-per-s renders presented x y" (x y: where the drag started).
+editor_drag() {
+  local pid="$1" log="$2" x y
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do xdotool windowraise "$w"; done
+  sleep 1  # the raised window shows
+  read -r x y < <("$build/bench/dragprobe" find) || return 1
+  echo "$(drag_once "$pid" "$x" "$y" "$log") $x $y"
+}
+
+renders_per_frame() { awk -v r="$1" -v p="$2" 'BEGIN {printf "%.3f", (p > 0 ? r / p : 0)}'; }
+
+drag_rows() {
+  awk -v a="$1" -v b="$2" -v r="$3" 'BEGIN {
+    printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move", a, b, (b > 0 ? a / b : 0)
+    printf "%-30s %10s %10s %8s\n", "renders_per_presented_frame", r, "-", "-"
+  }'
+}
+
+# Runs last: it puts its own box in place of the shared one. With DRAG_BEFORE=<an older zorbel> that
+# binary runs beside the editor, linked to the same box, and drags in the same rounds.
+drag_row() {
+  local editor before="" anchor r c rate rn pn x y
+  local -a ec ac er rates rn_all pn_all bc br
+  kill "$box" 2>/dev/null
+  wait "$box" 2>/dev/null
+  for _ in $(seq 100); do ss -ltn 2>/dev/null | grep -q ':8899 ' || break; sleep 0.1; done
+  "$build/tests/boxsim/boxsim" --tcp 8899 --quiet --demo >/dev/null &
+  box=$!
+  pids+=("$box")
+  if [ -n "${DRAG_BEFORE:-}" ]; then
+    before=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag.before" "$work/before" "$DRAG_BEFORE")
+    pids+=("$before")
+  fi
+  editor=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag" "$work" "$build/zorbel")
+  pids+=("$editor")
+  sleep "$settle"
+  for p in "$editor" $before; do
+    ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$p," ||
+      echo "editor $p holds no link to the box: the drag rows are not the linked editor's" >&2
+  done
+  for ((r = 1; r <= ${DRAG_ROUNDS:-5}; ++r)); do
+    if ! read -r c rate rn pn x y < <(editor_drag "$editor" "$work/log.drag"); then
+      echo "drag round $r: no band handle on the screen" >&2
+      break
+    fi
+    ((rn > 0 && pn > 0)) || echo "drag round $r: the graph rendered $rn times, $pn frames presented" >&2
+    ec+=("$c") rates+=("$rate") er+=("$(renders_per_frame "$rn" "$pn")") rn_all+=("$rn") pn_all+=("$pn")
+    if [ -n "$before" ] && read -r c _ rn pn _ _ < <(editor_drag "$before" "$work/log.drag.before"); then
+      bc+=("$c") br+=("$(renders_per_frame "$rn" "$pn")")
+    fi
+    anchor=$(start_shown /dev/null "$work" "$build/bench/sdl_window" --follow)
+    pids+=("$anchor")
+    sleep 0.5
+    read -r c rate _ _ < <(drag_once "$anchor" "$x" "$y" /dev/null)
+    ac+=("$c") rates+=("$rate")
+    kill "$anchor"
+    wait "$anchor" 2>/dev/null
+  done
+  kill "$editor" $before
+  wait "$editor" $before 2>/dev/null || true
+  ((${#ec[@]} > 0)) || return
+  echo
+  printf '%-30s %10s %10s %8s\n' "measure (${#ec[@]} x $drag_moves moves)" editor anchor ratio
+  drag_rows "$(median "${ec[@]}")" "$(median "${ac[@]}")" "$(median "${er[@]}")"
+  echo "(per drag: $(median "${rn_all[@]}") renders, $(median "${pn_all[@]}") frames presented;" \
+    "moves per second reached: $(median "${rates[@]}"); anchor: sdl_window --follow)"
+  if ((${#bc[@]} > 0)); then
+    echo "before ($DRAG_BEFORE), same rounds, same anchor:"
+    drag_rows "$(median "${bc[@]}")" "$(median "${ac[@]}")" "$(median "${br[@]}")"
+  fi
+}
+
+want drag && drag_row

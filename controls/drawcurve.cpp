@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "model/filter.h"
 #include "model/viewstate.h"
 #include "platform/core/ctime.h"
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
@@ -156,9 +159,26 @@ struct CDrawCurve::Paint {
   Gdiplus::SolidBrush handleFace{Gdiplus::Color(kHandleColour)};
   Gdiplus::Pen handleOutline{Gdiplus::Color(kHandleColour), 1.0f};
   Gdiplus::SolidBrush handleLabel{Gdiplus::Color(kHandleLabelColour)};
+  // The picture of each handle by its label, drawn once: a disc with its outline and the label,
+  // one pixel in from the picture's edge (the outline reaches half a pixel past the disc's box).
+  static constexpr int kHandleMargin = 1;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> handles;
   Paint() {
     centred.SetAlignment(Gdiplus::StringAlignmentCenter);
     centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  }
+  Gdiplus::Bitmap* Handle(const std::string& label) {
+    using namespace Gdiplus;
+    std::unique_ptr<Bitmap>& picture = handles[label];
+    if (picture) return picture.get();
+    picture = std::make_unique<Bitmap>(kHandleSize + 2 * kHandleMargin, kHandleSize + 2 * kHandleMargin);
+    Graphics g(picture.get());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.FillEllipse(&handleFace, kHandleMargin, kHandleMargin, kHandleSize, kHandleSize);
+    g.DrawEllipse(&handleOutline, kHandleMargin, kHandleMargin, kHandleSize, kHandleSize);
+    g.DrawString(label.c_str(), -1, &handleFont,
+                 RectF(kHandleMargin, kHandleMargin, kHandleSize, kHandleSize), &centred, &handleLabel);
+    return picture.get();
   }
 };
 
@@ -458,6 +478,7 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
 bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
   const int slot = SlotOfKind(m_nRouteType);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
+  ZorbelFrameLog("graph rendered");
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
   if (m_bShowSpectrum && GetSpectrumCount() > 0) {
     // Spectrum frames come a few times a second while the curves mostly stay: a render of the
@@ -692,11 +713,7 @@ void CDrawCurve::DrawHandles(Gdiplus::Graphics& g, CEQ* pEQ) {
     else
       std::snprintf(label, sizeof label, "%d", static_cast<int>(i) + 1);
     const CRect& rc = f->m_rcHandle;
-    g.FillEllipse(&p.handleFace, rc.left, rc.top, kHandleSize, kHandleSize);
-    g.DrawEllipse(&p.handleOutline, rc.left, rc.top, kHandleSize, kHandleSize);
-    g.DrawString(label, -1, &p.handleFont,
-                 RectF(static_cast<REAL>(rc.left), static_cast<REAL>(rc.top), kHandleSize, kHandleSize),
-                 &p.centred, &p.handleLabel);
+    g.DrawImage(p.Handle(label), rc.left - Paint::kHandleMargin, rc.top - Paint::kHandleMargin);
   }
 }
 

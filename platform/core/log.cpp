@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/cstring.h"
 
@@ -11,4 +12,9 @@ void ZorbelLog(const char* fmt, ...) {
   const std::string line = "zorbel: " + FormatCLocale(fmt, args);
   va_end(args);
   std::fputs(line.c_str(), stderr);
+}
+
+void ZorbelFrameLog(const char* what) {
+  static const bool on = std::getenv("ZORBEL_FRAME_LOG") != nullptr;
+  if (on) ZorbelLog("frame: %s\n", what);
 }

@@ -142,7 +142,28 @@ Graphics::Graphics(HDC hdc) : m(new Impl) {
   m->cr = cairo_create(m->surface->CairoSurface());
 }
 
+Graphics::Graphics(Bitmap* image) : m(new Impl) {
+  if (!image || !image->SurfaceInternal()) {
+    m_status = InvalidParameter;
+    return;
+  }
+  m->surface = image->SurfaceInternal();
+  m->dcClip = CRect(0, 0, m->surface->Width(), m->surface->Height());
+  m->cr = cairo_create(m->surface->CairoSurface());
+}
+
 Graphics::~Graphics() = default;
+
+Bitmap::Bitmap(INT width, INT height) : m_surface(zorbel::Surface::Create(width, height)) {
+  if (!m_surface) return;
+  std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
+  m_surface->Flush();
+  std::fill_n(m_surface->Pixels(), static_cast<size_t>(m_surface->StrideWords()) * m_surface->Height(), 0u);
+  m_surface->MarkDirty();
+}
+Bitmap::~Bitmap() = default;
+UINT Bitmap::GetWidth() const { return m_surface ? static_cast<UINT>(m_surface->Width()) : 0; }
+UINT Bitmap::GetHeight() const { return m_surface ? static_cast<UINT>(m_surface->Height()) : 0; }
 
 namespace {
 
@@ -304,6 +325,22 @@ Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) {
 Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT w, INT h) {
   return DrawEllipse(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
                      static_cast<REAL>(h));
+}
+
+Status Graphics::DrawImage(Bitmap* image, INT x, INT y) {
+  if (!image || !image->SurfaceInternal() || image->SurfaceInternal() == m->surface) return InvalidParameter;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  zorbel::Surface& picture = *image->SurfaceInternal();
+  std::lock_guard<std::recursive_mutex> lock(picture.Mutex());
+  picture.Flush();
+  cairo_t* cr = op.cr();
+  // Whole pixels onto whole pixels: the half-pixel shift of shapes does not apply.
+  const double left = x - 0.5, top = y - 0.5;
+  cairo_set_source_surface(cr, picture.CairoSurface(), left, top);
+  cairo_rectangle(cr, left, top, picture.Width(), picture.Height());
+  cairo_fill(cr);
+  return Ok;
 }
 
 namespace {

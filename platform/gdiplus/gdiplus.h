@@ -1,5 +1,6 @@
-// The anti-aliased drawing subset: a graphics object over a device context, pens and brushes with
-// alpha, linear gradients, polylines, closed cardinal curves, ellipses and text.
+// The anti-aliased drawing subset: a graphics object over a device context or a bitmap with alpha,
+// pens and brushes with alpha, linear gradients, polylines, closed cardinal curves, ellipses, text
+// and bitmaps drawn over what is there.
 //
 // Coordinates are the DC's logical coordinates at the time the Graphics object is made; pixel
 // centres lie on whole numbers, so a one-pixel horizontal line at y = 10 fills row 10 exactly.
@@ -226,9 +227,26 @@ class StringFormat {
   StringAlignment m_lineAlign = StringAlignmentNear;
 };
 
+// A picture with alpha, transparent when made: drawn on through a Graphics object made on it, and
+// drawn over other pictures with DrawImage, so a figure drawn again and again is drawn only once.
+class Bitmap {
+ public:
+  Bitmap(INT width, INT height);
+  ~Bitmap();
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  UINT GetWidth() const;
+  UINT GetHeight() const;
+  const std::shared_ptr<zorbel::Surface>& SurfaceInternal() const { return m_surface; }
+
+ private:
+  std::shared_ptr<zorbel::Surface> m_surface;
+};
+
 class Graphics {
  public:
   explicit Graphics(HDC hdc);
+  explicit Graphics(Bitmap* image);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -247,6 +265,8 @@ class Graphics {
   Status FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h);
   Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h);
   Status DrawEllipse(const Pen* pen, INT x, INT y, INT w, INT h);
+  // The bitmap with its top-left pixel at (x, y), over what is there.
+  Status DrawImage(Bitmap* image, INT x, INT y);
   // UTF-8 text; length -1 means up to the terminating NUL.
   Status DrawString(const char* text, INT length, const Font* font, const RectF& layout,
                     const StringFormat* format, const Brush* brush);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/dc.h"
@@ -102,6 +103,68 @@ TEST(GdiPlus, HandleLabelIsCentredInItsEllipse) {
   EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 20.5, 1.5);
 }
 
+// A figure drawn once into a bitmap and then drawn over a picture (the graph's handles) shows what
+// drawing the figure there shows, to within one level of rounding at its anti-aliased edge; the
+// bitmap's transparent pixels and the clip leave the picture as it was.
+TEST(GdiPlus, ABitmapDrawnOverAPictureShowsWhatDrawingTheFigureThereShows) {
+  constexpr int kW = 60, kH = 40;
+  SolidBrush face(Color(255, 178, 218, 236)), black(Color(255, 0, 0, 0));
+  Pen outline(Color(255, 178, 218, 236), 1.0f);
+  Font font("Arial", 8.0f);
+  StringFormat centred;
+  centred.SetAlignment(StringAlignmentCenter);
+  centred.SetLineAlignment(StringAlignmentCenter);
+  auto figure = [&](Graphics& g, int x, int y) {
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.FillEllipse(&face, x, y, 16, 16);
+    g.DrawEllipse(&outline, x, y, 16, 16);
+    g.DrawString("7", -1, &font, RectF(static_cast<REAL>(x), static_cast<REAL>(y), 16, 16), &centred, &black);
+  };
+  auto ground = [&](Canvas& c) {
+    Graphics g(c.dc.m_hDC);
+    LinearGradientBrush fill(PointF(0, 0), PointF(0, kH), Color(255, 100, 238, 255), Color(255, 14, 91, 106));
+    g.FillEllipse(&fill, -20.0f, -20.0f, 100.0f, 80.0f);
+  };
+  Canvas direct(kW, kH, kBlack), drawn(kW, kH, kBlack), clipped(kW, kH, kBlack);
+  ground(direct), ground(drawn), ground(clipped);
+  Canvas plain(kW, kH, kBlack);
+  ground(plain);
+  {
+    Graphics g(direct.dc.m_hDC);
+    figure(g, 20, 10);
+  }
+  Bitmap picture(18, 18);
+  ASSERT_EQ(picture.GetWidth(), 18u);
+  {
+    Graphics g(&picture);
+    figure(g, 1, 1);
+  }
+  {
+    Graphics g(drawn.dc.m_hDC);
+    ASSERT_EQ(g.DrawImage(&picture, 19, 9), Ok);
+    EXPECT_EQ(g.DrawImage(nullptr, 0, 0), InvalidParameter);
+  }
+  {
+    Graphics g(clipped.dc.m_hDC);
+    g.SetClip(Rect(0, 0, 28, kH));
+    g.DrawImage(&picture, 19, 9);
+  }
+  int worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF a = direct.dc.GetPixel(x, y), b = drawn.dc.GetPixel(x, y);
+      worst = std::max({worst, std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                        std::abs(GetBValue(a) - GetBValue(b))});
+      if (x < 19 || x >= 37 || y < 9 || y >= 27) {
+        EXPECT_EQ(a, b) << x << "," << y;
+      }
+      EXPECT_EQ(clipped.dc.GetPixel(x, y), x < 28 ? b : plain.dc.GetPixel(x, y)) << x << "," << y;
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_EQ(drawn.dc.GetPixel(24, 18), RGB(178, 218, 236));
+  EXPECT_NE(drawn.dc.GetPixel(28, 18), plain.dc.GetPixel(28, 18));  // the label
+}
+
 TEST(GdiPlus, DrawLinesIsAntiAliasedAndCoversItsWidth) {
   Canvas c(50, 20, kBlack);
   Graphics g(c.dc.m_hDC);
@@ -118,7 +181,7 @@ TEST(GdiPlus, StartupAndBadDC) {
   GdiplusStartupInput in;
   EXPECT_EQ(GdiplusStartup(&token, &in, nullptr), Ok);
   EXPECT_NE(token, 0u);
-  Graphics g(nullptr);
+  Graphics g(static_cast<HDC>(nullptr));
   SolidBrush b(Color(255, 1, 2, 3));
   EXPECT_NE(g.FillEllipse(&b, 0, 0, 10, 10), Ok);  // nothing to draw on, nothing happens
   GdiplusShutdown(token);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
@@ -424,6 +425,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
     const int dw = static_cast<int>(dirty.right - dirty.left),
               dh = static_cast<int>(dirty.bottom - dirty.top);
+    ZorbelFrameLog("presented");
     {
       std::lock_guard<std::recursive_mutex> lk(surface->Mutex());
       surface->Flush();
