@@ -444,7 +444,9 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
   // Only what changed goes to the window (and on to the screen), when the window shows the rest.
   if (!m_bPlotShown) m_pBuffers->changedAreas.assign(1, m_rcPlot);
   if (!m_pBuffers->changedAreas.empty()) {
-    CClientDC dc(this);
+    CRect reach;
+    for (const CRect& area : m_pBuffers->changedAreas) reach.UnionRect(&reach, &area);
+    CClientDC dc(this, reach);
     for (const CRect& area : m_pBuffers->changedAreas) ShowPlot(dc, area);
   }
   m_bPlotShown = TRUE;
