@@ -154,16 +154,46 @@ median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ?
 
 click_spectrum() { xdotool mousemove --window "$1" "${spectrum_button[0]}" "${spectrum_button[1]}" click 1; }
 
+# Nanoseconds of processor time each thread of the editor has used: "tid ns".
+thread_ns() { for t in "$@"; do echo "$t $(awk '{print $1}' "/proc/$editor_pid/task/$t/schedstat" 2>/dev/null || echo 0)"; done; }
+
+# The threads of a window: the UI thread, the audio capture thread (SDL's, fed by its disk driver
+# here), the recorder's worker (the transform) and the rest (link, timers), as ms of CPU per s.
+# Prints "ui capture transform rest".
+thread_window() {
+  local before after t0 t1
+  local -a tids
+  mapfile -t tids < <(ls "/proc/$editor_pid/task")
+  t0=$(date +%s.%N)
+  before=$(thread_ns "${tids[@]}")
+  sleep "$idle"
+  after=$(thread_ns "${tids[@]}")
+  t1=$(date +%s.%N)
+  paste -d' ' <(echo "$before") <(echo "$after") | while read -r tid a _ b; do
+    name=$(cat "/proc/$editor_pid/task/$tid/comm" 2>/dev/null)
+    role=rest
+    if [ "$tid" = "$editor_pid" ]; then role=ui
+    elif [[ "$name" == SDLAudio* ]]; then role=capture
+    elif ! grep -qx "$tid" <<<"$idle_tids"; then role=transform
+    fi
+    echo "$role $((b - a))"
+  done | awk -v d="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" \
+    '{ns[$1] += $2} END {printf "%.3f %.3f %.3f %.3f\n", ns["ui"] / 1e6 / d, ns["capture"] / 1e6 / d, ns["transform"] / 1e6 / d, ns["rest"] / 1e6 / d}'
+}
+
+# One run of the rows for the editor binary $1, labelled $2.
 idle_and_spectrum() {
-  local tone="$work/tone.raw" editor anchor win threads0 threads1 r
-  local -a ie_c ie_w ia_c ia_w se_c se_w
-  make_tone "$tone" $(((idle + 3) * rounds + settle + 30))
+  local program="$1" label="$2"
+  local tone="$work/tone.raw" editor anchor win threads0 threads1 r idle_tids editor_pid
+  local -a ie_c ie_w ia_c ia_w se_c se_w it_u it_r st_u st_c st_t st_r
+  make_tone "$tone" $(((2 * idle + 4) * rounds + settle + 30))
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$tone" SDL_DISKAUDIOFILE=/dev/null \
-    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/zorbel" >"$work/log.spectrum" 2>&1 &
+    HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$program" >"$work/log.spectrum" 2>&1 &
   editor=$!
+  editor_pid=$editor
   pids+=("$editor")
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/tests/gui/gui_idle" \
-    $((settle + (2 * idle + 6) * rounds + 30)) >/dev/null 2>&1 &
+    $((settle + (3 * idle + 6) * rounds + 30)) >/dev/null 2>&1 &
   anchor=$!
   pids+=("$anchor")
   for _ in $(seq 600); do
@@ -178,14 +208,20 @@ idle_and_spectrum() {
     read -r ec ew ac aw < <(window "$editor" "$anchor" | paste -d' ' - -)
     ie_c+=("$ec") ie_w+=("$ew") ia_c+=("$ac") ia_w+=("$aw")
     threads0=$(ls "/proc/$editor/task" | wc -l)
+    idle_tids=$(ls "/proc/$editor/task")
     click_spectrum "$win"
     sleep 2
     threads1=$(ls "/proc/$editor/task" | wc -l)
     ((threads1 > threads0)) || echo "spectrum round $r: no capture thread started" >&2
     read -r ec ew < <(window "$editor")
     se_c+=("$ec") se_w+=("$ew")
+    # Per thread, in a window of its own right after (the totals above stay as they were measured).
+    read -r u c t o < <(thread_window)
+    st_u+=("$u") st_c+=("$c") st_t+=("$t") st_r+=("$o")
     click_spectrum "$win"
     sleep 1
+    read -r u c t o < <(thread_window)
+    it_u+=("$u") it_r+=("$(awk -v a="$c" -v b="$t" -v c="$o" 'BEGIN {print a + b + c}')")
   done
   kill "$editor" "$anchor" 2>/dev/null
   wait "$editor" "$anchor" 2>/dev/null || true
@@ -193,6 +229,7 @@ idle_and_spectrum() {
   i_c=$(median "${ie_c[@]}")
   i_w=$(median "${ie_w[@]}")
   echo
+  [ -n "$label" ] && echo "$label"
   printf '%-24s %10s %10s %8s\n' "measure ($rounds x ${idle}s)" editor anchor ratio
   for row in "idle_cpu_percent $i_c $(median "${ia_c[@]}")" "idle_wakeups_per_s $i_w $(median "${ia_w[@]}")" \
     "spectrum_cpu_percent $(median "${se_c[@]}") $i_c" "spectrum_wakeups_per_s $(median "${se_w[@]}") $i_w"; do
@@ -200,9 +237,19 @@ idle_and_spectrum() {
     awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-24s %10s %10s %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
   done
   echo "(idle anchor: gui_idle; spectrum anchor: the same editor idle, in the windows between)"
+  echo "per thread, ms of CPU per s (medians):  ui  capture  transform  rest"
+  echo "  spectrum on                  $(median "${st_u[@]}")  $(median "${st_c[@]}")  $(median "${st_t[@]}")  $(median "${st_r[@]}")"
+  echo "  idle                         $(median "${it_u[@]}")  -  -  $(median "${it_r[@]}")"
 }
 
-want spectrum && idle_and_spectrum
+# SPECTRUM_BEFORE=<an older zorbel>: its run alternates with this build's, so the change is
+# measured side by side (each against its own idle windows).
+if want spectrum; then
+  for pass in $(seq "${SPECTRUM_PASSES:-1}"); do
+    idle_and_spectrum "$build/zorbel" "${SPECTRUM_BEFORE:+this build (pass $pass):}"
+    [ -n "${SPECTRUM_BEFORE:-}" ] && idle_and_spectrum "$SPECTRUM_BEFORE" "before ($SPECTRUM_BEFORE, pass $pass):"
+  done
+fi
 
 # ---- Start and memory rows ---------------------------------------------------------------------
 

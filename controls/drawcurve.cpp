@@ -212,6 +212,8 @@ struct CDrawCurve::Buffers {
     bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
   };
   std::vector<Bar> shownBars, nextBars;
+  // The parts of the plot the last composition changed.
+  std::vector<CRect> changedAreas;
   bool framed = false;
   BOOL framedWithBarFrame = FALSE;
 };
@@ -464,18 +466,19 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
     m_bPlotShown = FALSE;
     return;
   }
-  CRect changed;
-  if (m_hWnd == nullptr || !ComposePlot(pEQ, &changed)) return;
+  if (m_hWnd == nullptr || !ComposePlot(pEQ)) return;
   // Only what changed goes to the window (and on to the screen), when the window shows the rest.
-  if (!m_bPlotShown) changed = m_rcPlot;
-  if (!changed.IsRectEmpty()) {
-    CClientDC dc(this);
-    ShowPlot(dc, changed);
+  if (!m_bPlotShown) m_pBuffers->changedAreas.assign(1, m_rcPlot);
+  if (!m_pBuffers->changedAreas.empty()) {
+    CRect reach;
+    for (const CRect& area : m_pBuffers->changedAreas) reach.UnionRect(&reach, &area);
+    CClientDC dc(this, reach);
+    for (const CRect& area : m_pBuffers->changedAreas) ShowPlot(dc, area);
   }
   m_bPlotShown = TRUE;
 }
 
-bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
+bool CDrawCurve::ComposePlot(CEQ* pEQ) {
   const int slot = SlotOfKind(m_nRouteType);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
   ZorbelFrameLog("graph rendered");
@@ -485,7 +488,7 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
     // same curves as the last one is made from the curve layer's pictures. A changed curve (a
     // drag step) is drawn in full, so dragging costs no more than without the spectrum.
     std::string key = CurveLayerKey(pEQ, slot);
-    if (key == m_pBuffers->backdropKey) return ComposeFromBackdrops(pEQ, slot, changed);
+    if (key == m_pBuffers->backdropKey) return ComposeFromBackdrops(pEQ, slot);
     m_pBuffers->backdrops.clear();
     m_pBuffers->backdropKey = std::move(key);
   } else if (!m_pBuffers->backdrops.empty()) {
@@ -493,7 +496,7 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ, CRect* changed) {
     m_pBuffers->backdropKey.clear();
   }
   m_pBuffers->framed = false;
-  if (changed) *changed = m_rcPlot;
+  m_pBuffers->changedAreas.assign(1, m_rcPlot);
   CDC& dc = m_pBuffers->plotDC;
   DrawPlotBase(dc);
   if (m_bShowSpectrum) DrawSpectrum(&dc);
@@ -567,7 +570,7 @@ std::string CDrawCurve::CurveLayerKey(CEQ* pEQ, int slot) {
   return key;
 }
 
-bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed) {
+bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
   Buffers& b = *m_pBuffers;
   auto backdrop = [&](std::optional<COLORREF> fill) -> CDC* {
     for (auto& d : b.backdrops)
@@ -591,40 +594,69 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed) {
   // a bar that moved, came or went, since each pixel shows the last bar over it or the plain plot.
   b.nextBars.clear();
   ForEachBar([&](const CRect& r, COLORREF colour) { b.nextBars.push_back({r, colour}); });
-  CRect area = m_rcPlot;
+  // Where one bar's picture differs between two frames.
+  auto changedPart = [](const Buffers::Bar* old, const Buffers::Bar* now) {
+    CRect area;
+    if (old && now && old->colour == now->colour && old->rect.left == now->rect.left &&
+        old->rect.right == now->rect.right && old->rect.bottom == now->rect.bottom &&
+        !old->rect.IsRectEmpty() && !now->rect.IsRectEmpty()) {
+      // Only the top moved: below the lower of the two tops both frames show the bar's fill and
+      // sides, so the rows between the tops and the frame's top row are all that change.
+      area.SetRect(old->rect.left, std::min(old->rect.top, now->rect.top), old->rect.right,
+                   std::max(old->rect.top, now->rect.top) + 1);
+      return area;
+    }
+    if (old) area.UnionRect(&area, &old->rect);
+    if (now) area.UnionRect(&area, &now->rect);
+    return area;
+  };
+  std::vector<CRect>& areas = b.changedAreas;
+  areas.clear();
   if (b.framed && b.framedWithBarFrame == m_bBarFrame) {
-    area.SetRectEmpty();
     const std::size_t n = std::max(b.shownBars.size(), b.nextBars.size());
     for (std::size_t i = 0; i < n; ++i) {
-      const bool hasOld = i < b.shownBars.size(), hasNew = i < b.nextBars.size();
-      if (hasOld && hasNew && b.shownBars[i] == b.nextBars[i]) continue;
-      if (hasOld) area.UnionRect(&area, &b.shownBars[i].rect);
-      if (hasNew) area.UnionRect(&area, &b.nextBars[i].rect);
+      const Buffers::Bar* old = i < b.shownBars.size() ? &b.shownBars[i] : nullptr;
+      const Buffers::Bar* now = i < b.nextBars.size() ? &b.nextBars[i] : nullptr;
+      if (old && now && *old == *now) continue;
+      CRect area = changedPart(old, now);
+      if (area.IntersectRect(&area, &m_rcPlot)) areas.push_back(area);
     }
-    area.IntersectRect(&area, &m_rcPlot);
+  } else {
+    areas.push_back(m_rcPlot);
   }
-  if (changed) *changed = area;
   std::swap(b.shownBars, b.nextBars);
-  if (area.IsRectEmpty()) return true;
+  if (areas.empty()) return true;
 
+  // Bars stand left to right, so the bars over an area are a run of neighbours; where they do not
+  // (never with the axis as it is), every bar is looked at.
+  const bool ordered = std::is_sorted(
+      b.shownBars.begin(), b.shownBars.end(),
+      [](const auto& x, const auto& y) { return x.rect.left < y.rect.left || x.rect.right < y.rect.right; });
   CDC& dc = b.plotDC;
-  auto copy = [&](const CRect& r, CDC* from) {
-    CRect part;
-    if (from != nullptr && part.IntersectRect(&r, &area))
-      dc.BitBlt(part.left, part.top, part.Width(), part.Height(), from, part.left, part.top, SRCCOPY);
-    return from != nullptr;
-  };
-  bool made = copy(area, backdrop(std::nullopt));
-  // The bars as DrawSpectrum paints them: each filled, then framed one pixel wide inside.
-  for (const Buffers::Bar& bar : b.shownBars) {
-    const CRect& r = bar.rect;
-    made = copy(r, backdrop(bar.colour)) && made;
-    if (!m_bBarFrame || r.IsRectEmpty()) continue;
-    CDC* frame = backdrop(RGB(0, 0, 0));
-    made = copy(CRect(r.left, r.top, r.right, r.top + 1), frame) && made;
-    copy(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
-    copy(CRect(r.left, r.top, r.left + 1, r.bottom), frame);
-    copy(CRect(r.right - 1, r.top, r.right, r.bottom), frame);
+  bool made = true;
+  for (const CRect& area : areas) {
+    auto copy = [&](const CRect& r, CDC* from) {
+      CRect part;
+      if (from != nullptr && part.IntersectRect(&r, &area))
+        dc.BitBlt(part.left, part.top, part.Width(), part.Height(), from, part.left, part.top, SRCCOPY);
+      return from != nullptr;
+    };
+    made = copy(area, backdrop(std::nullopt)) && made;
+    auto first = b.shownBars.begin();
+    if (ordered)
+      first = std::partition_point(b.shownBars.begin(), b.shownBars.end(),
+                                   [&](const Buffers::Bar& bar) { return bar.rect.right <= area.left; });
+    // The bars as DrawSpectrum paints them: each filled, then framed one pixel wide inside.
+    for (auto it = first; it != b.shownBars.end() && !(ordered && it->rect.left >= area.right); ++it) {
+      const CRect& r = it->rect;
+      made = copy(r, backdrop(it->colour)) && made;
+      if (!m_bBarFrame || r.IsRectEmpty()) continue;
+      CDC* frame = backdrop(RGB(0, 0, 0));
+      made = copy(CRect(r.left, r.top, r.right, r.top + 1), frame) && made;
+      copy(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
+      copy(CRect(r.left, r.top, r.left + 1, r.bottom), frame);
+      copy(CRect(r.right - 1, r.top, r.right, r.bottom), frame);
+    }
   }
   b.framed = made;
   b.framedWithBarFrame = m_bBarFrame;
@@ -632,7 +664,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed) {
   // No memory for a picture: the full render.
   b.backdrops.clear();
   b.backdropKey.clear();
-  if (changed) *changed = m_rcPlot;
+  areas.assign(1, m_rcPlot);
   DrawPlotBase(dc);
   DrawSpectrum(&dc);
   DrawCurveLayer(dc, pEQ, slot);

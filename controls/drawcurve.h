@@ -192,14 +192,14 @@ class CDrawCurve : public CStatic {
   // step only invalidates it, so the plot is rendered once per paint however many steps come.
   bool PrepareBuffers();
   void DrawStaticLayer(CDC& dc);
-  // `changed`, when given, gets the part of the plot that differs from the last composition.
-  bool ComposePlot(CEQ* pEQ, CRect* changed = nullptr);
+  // The parts of the plot that differ from the last composition are left in the buffers.
+  bool ComposePlot(CEQ* pEQ);
   // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
   std::string CurveLayerKey(CEQ* pEQ, int slot);
   void DrawPlotBase(CDC& dc);
   void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
   // A spectrum frame from the curve layer's pictures; false when they were not made yet.
-  bool ComposeFromBackdrops(CEQ* pEQ, int slot, CRect* changed);
+  bool ComposeFromBackdrops(CEQ* pEQ, int slot);
   // Calls `bar` with each spectrum bar's rectangle and colour, in drawing order.
   template <typename F>
   void ForEachBar(F bar);

@@ -764,6 +764,9 @@ CPaintDC::~CPaintDC() {
 CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {
   if (WindowDCProvider* p = GetWindowDCProvider()) p->GetDC(pWnd, this, false);
 }
+CClientDC::CClientDC(CWnd* pWnd, const RECT& part) : m_pWnd(pWnd) {
+  if (WindowDCProvider* p = GetWindowDCProvider()) p->GetDC(pWnd, this, false, &part);
+}
 CClientDC::~CClientDC() {
   if (WindowDCProvider* p = GetWindowDCProvider()) p->ReleaseDC(m_pWnd, this);
 }

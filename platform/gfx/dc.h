@@ -315,8 +315,9 @@ class WindowDCProvider {
   virtual ~WindowDCProvider() = default;
   virtual BOOL BeginPaint(CWnd* wnd, CDC* dc, PAINTSTRUCT* ps) = 0;
   virtual void EndPaint(CWnd* wnd, CDC* dc, const PAINTSTRUCT* ps) = 0;
-  // wholeWindow: the window DC (non-client area included) instead of the client DC.
-  virtual BOOL GetDC(CWnd* wnd, CDC* dc, bool wholeWindow) = 0;
+  // wholeWindow: the window DC (non-client area included) instead of the client DC. `part`, when
+  // given, limits a client DC to that rectangle (client coordinates).
+  virtual BOOL GetDC(CWnd* wnd, CDC* dc, bool wholeWindow, const RECT* part = nullptr) = 0;
   virtual void ReleaseDC(CWnd* wnd, CDC* dc) = 0;
 };
 void SetWindowDCProvider(WindowDCProvider* provider);
@@ -336,6 +337,9 @@ class CPaintDC : public CDC {
 class CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* pWnd);
+  // A client DC that reaches only `part` (client coordinates): what it draws elsewhere is clipped,
+  // and only that part of the window goes to the screen again.
+  CClientDC(CWnd* pWnd, const RECT& part);
   ~CClientDC() override;
 
  protected:

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
+#include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/internal/msginternal.h"
@@ -74,6 +75,22 @@ void MarkWindowDirty(HWND hwnd) {
   if (ClientPlacement(hwnd, true, nullptr, &visible, &top)) MarkDirty(top, visible);
 }
 
+// A window DC cannot reach past the surface rectangle it was attached with, so only that part of
+// the window has changed; a frame is drawn by a DC of its own at each paint, so a framed window's
+// paint changed the whole window.
+void MarkDrawn(HWND hwnd, const CDC* dc, bool painted) {
+  const DCImpl* d = dc ? dc->Impl() : nullptr;
+  if (!d || d->memory || d->surfaceClip.IsRectEmpty() || (painted && FrameWidth(hwnd) != 0)) {
+    MarkWindowDirty(hwnd);
+    return;
+  }
+  RECT visible{};
+  HWND top = nullptr;
+  if (!ClientPlacement(hwnd, true, nullptr, &visible, &top)) return;
+  const RECT drawn = Clip(visible, d->surfaceClip);
+  if (drawn.right > drawn.left) MarkDirty(top, drawn);
+}
+
 class Provider final : public WindowDCProvider {
  public:
   BOOL BeginPaint(CWnd* wnd, CDC* dc, PAINTSTRUCT* ps) override {
@@ -92,16 +109,16 @@ class Provider final : public WindowDCProvider {
           ::SendMessage(wnd->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC), 0) ? FALSE : TRUE;
     return TRUE;
   }
-  void EndPaint(CWnd* wnd, CDC*, const PAINTSTRUCT*) override {
-    if (wnd && wnd->m_hWnd) MarkWindowDirty(wnd->m_hWnd);
+  void EndPaint(CWnd* wnd, CDC* dc, const PAINTSTRUCT*) override {
+    if (wnd && wnd->m_hWnd) MarkDrawn(wnd->m_hWnd, dc, true);
   }
-  BOOL GetDC(CWnd* wnd, CDC* dc, bool wholeWindow) override {
+  BOOL GetDC(CWnd* wnd, CDC* dc, bool wholeWindow, const RECT* part) override {
     if (!wnd || !wnd->m_hWnd || !dc) return FALSE;
-    AttachToWindow(wnd->m_hWnd, dc, wholeWindow, nullptr);
+    AttachToWindow(wnd->m_hWnd, dc, wholeWindow, wholeWindow ? nullptr : part);
     return TRUE;
   }
-  void ReleaseDC(CWnd* wnd, CDC*) override {
-    if (wnd && wnd->m_hWnd) MarkWindowDirty(wnd->m_hWnd);
+  void ReleaseDC(CWnd* wnd, CDC* dc) override {
+    if (wnd && wnd->m_hWnd) MarkDrawn(wnd->m_hWnd, dc, false);
   }
 };
 

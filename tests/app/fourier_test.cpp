@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -135,6 +137,36 @@ TEST(SpectrumTest, FullScaleSineOnABinPeaksThereAt8191) {
       ASSERT_LT(values[i], 2.0) << "bin " << i << " beside " << bin;
     }
   }
+}
+
+// Every bin of a busy left channel (tones, a step and noise) as the full transform of the 8192
+// samples gives it, the right channel left out.
+TEST(SpectrumTest, EveryBinIsTheFullTransformsMagnitudeOfTheLeftChannel) {
+  WAVEHDR h;
+  auto data = StereoBuffer(
+      [](int f) {
+        const double v = 9000 * std::sin(2 * std::numbers::pi * 440 * f / 44100.0) +
+                         4000 * std::sin(2 * std::numbers::pi * 3000 * f / 44100.0) +
+                         (f % 1500 < 40 ? 6000 : 0) + ((f * 2654435761u) >> 20) % 1600 - 800.0;
+        return static_cast<std::int16_t>(std::lround(v));
+      },
+      &h);
+  const auto* frames = reinterpret_cast<const std::int16_t*>(data.data());
+  std::vector<double> left(kSpectrumPoints), zero(kSpectrumPoints), re(kSpectrumPoints), im(kSpectrumPoints);
+  for (int i = 0; i < kSpectrumPoints; ++i) left[i] = frames[2 * i];
+  FftTransform(kSpectrumPoints, FALSE, left.data(), zero.data(), re.data(), im.data());
+  std::vector<double> values(kSpectrumPoints, -1.0);
+  ASSERT_TRUE(SpectrumValues(&h, values.data()));
+  EXPECT_EQ(values[0], 0.0);
+  int differ = 0;
+  for (int k = 1; k < kSpectrumPoints; ++k) {
+    const int full =
+        std::min(static_cast<int>(std::hypot(re[k], im[k]) / kSpectrumPoints), kSpectrumBinLimit);
+    // The same value; one a rounding apart only where a magnitude lies on a whole number.
+    ASSERT_NEAR(values[k], full / 2, 1.0) << "bin " << k;
+    differ += values[k] != full / 2;
+  }
+  EXPECT_LE(differ, 2);
 }
 
 TEST(SpectrumTest, ALoudBinIsClampedNotWrapped) {

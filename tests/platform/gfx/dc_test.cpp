@@ -365,7 +365,7 @@ class FakeWindows : public zorbel::WindowDCProvider {
     return dc->AttachSurface(surface, POINT{2, 2}, CRect(2, 2, 6, 6));
   }
   void EndPaint(CWnd*, CDC*, const PAINTSTRUCT*) override { ++ends; }
-  BOOL GetDC(CWnd*, CDC* dc, bool) override {
+  BOOL GetDC(CWnd*, CDC* dc, bool, const RECT*) override {
     return dc->AttachSurface(surface, POINT{2, 2}, CRect(2, 2, 6, 6));
   }
   void ReleaseDC(CWnd*, CDC*) override { ++releases; }
