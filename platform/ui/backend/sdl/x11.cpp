@@ -72,9 +72,7 @@ int NoteAttachError(::Display*, XErrorEvent*) {
 }  // namespace
 
 // A segment the server has attached, holding a picture of the window's size. The server reads it
-// when it gets to the put, so a put waits until the one before it has been carried out. Each put
-// asks for a completion event: the event loop reads it (SDL passes over it) long before the next
-// frame, so the wait costs no round trip.
+// when it gets to the put, so a put waits until the one before it has been carried out.
 class SharedPicture {
  public:
   // Null where the server has no shared memory for us.
@@ -100,8 +98,7 @@ class SharedPicture {
   }
   void Put(::Window xwindow, GC gc, const std::uint32_t* pixels, int strideWords, int x, int y, int width,
            int height) {
-    // The server's word that it carried out the last put (the completion event, read with the
-    // other events since) is not in yet: ask, or the copy could overtake it.
+    // Nothing read the server's answer since the last put: ask, or the copy could overtake it.
     if (m_pending && LastKnownRequestProcessed(m_display) < m_lastPut) XSync(m_display, False);
     const int words = m_image->bytes_per_line / 4;
     auto* to = reinterpret_cast<std::uint32_t*>(m_image->data);
@@ -110,7 +107,7 @@ class SharedPicture {
     m_lastPut = NextRequest(m_display);
     m_pending = true;
     XShmPutImage(m_display, xwindow, gc, m_image, x, y, x, y, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), True);
+                 static_cast<unsigned>(height), False);
   }
 
  private:
