@@ -10,10 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/gfx/surface.h"
 #include "platform/ui/msgqueue.h"
@@ -80,41 +78,13 @@ class Quarters : public CWnd {
   }
 };
 
-// How a window's pixels reach the server: through memory shared with it where the server offers
-// that (MIT-SHM), in the requests themselves where it does not.
-struct PicturePath {
-  const char* name;
-  std::vector<std::string> serverOptions;
-  bool shared;
-};
-
-class PictureOnXvfb : public OnXvfb, public ::testing::WithParamInterface<PicturePath> {
- protected:
-  std::vector<std::string> ServerOptions() const override { return GetParam().serverOptions; }
-};
-
-// Shared segments this process made that the X server has attached too, of `bytes` bytes.
-int SegmentsSharedWithTheServer(std::size_t bytes) {
-  std::ifstream in("/proc/sysvipc/shm");
-  std::string line;
-  std::getline(in, line);  // the heading
-  int n = 0;
-  for (long long key, id, perms, size, creator, last, attached;
-       in >> key >> id >> perms >> size >> creator >> last >> attached;) {
-    std::getline(in, line);
-    n += creator == ::getpid() && static_cast<std::size_t>(size) == bytes && attached >= 2 ? 1 : 0;
-  }
-  return n;
-}
-
 // What a window paints is what the screen shows, seen by another X client: the whole picture when
 // the window appears, and a part painted again in its place with the rest as it was.
-TEST_P(PictureOnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
+TEST_F(OnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
   Quarters wnd;
-  const CPoint at(37, 23);     // odd offsets: a picture put at the wrong place shows
-  const CSize size(241, 163);  // an odd width: rows of the picture put at the wrong stride show
-  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, at.x, at.y, size.cx, size.cy,
-                           nullptr, nullptr));
+  const CPoint at(37, 23);  // odd offsets: a picture put at the wrong place shows
+  ASSERT_TRUE(
+      wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, at.x, at.y, 241, 163, nullptr, nullptr));
   // Screen colour of each quarter's corners, one pixel inside.
   auto shows = [&](int q, COLORREF c) {
     const CRect r = wnd.Quarter(q);
@@ -131,27 +101,14 @@ TEST_P(PictureOnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
   };
   for (int i = 0; i < 60 && !showsAll(); ++i) Pump(50, [] { return false; });
   EXPECT_TRUE(showsAll());
-  const std::size_t pictureBytes = static_cast<std::size_t>(size.cx) * size.cy * 4;
-  EXPECT_EQ(SegmentsSharedWithTheServer(pictureBytes), GetParam().shared ? 1 : 0);
 
-  for (const COLORREF c : {RGB(90, 10, 120), RGB(10, 120, 90)}) {
-    wnd.colours[3] = c;
-    const CRect last = wnd.Quarter(3);
-    wnd.InvalidateRect(&last, FALSE);
-    for (int i = 0; i < 60 && !shows(3, wnd.colours[3]); ++i) Pump(50, [] { return false; });
-    EXPECT_TRUE(showsAll());
-  }
+  wnd.colours[3] = RGB(90, 10, 120);
+  const CRect last = wnd.Quarter(3);
+  wnd.InvalidateRect(&last, FALSE);
+  for (int i = 0; i < 60 && !shows(3, wnd.colours[3]); ++i) Pump(50, [] { return false; });
+  EXPECT_TRUE(showsAll());
   wnd.DestroyWindow();
-  Pump(100, [] { return false; });
-  EXPECT_EQ(SegmentsSharedWithTheServer(pictureBytes), 0) << "the segment outlives its window";
 }
-
-INSTANTIATE_TEST_SUITE_P(Paths, PictureOnXvfb,
-                         ::testing::Values(PicturePath{"SharedMemory", {}, true},
-                                           PicturePath{"InTheRequests", {"-extension", "MIT-SHM"}, false}),
-                         [](const ::testing::TestParamInfo<PicturePath>& i) {
-                           return std::string(i.param.name);
-                         });
 
 // A program with a painted window stays small: it presents Cairo image surfaces and needs no
 // accelerated renderer, whose probe alone would take some 90 MB and a dozen threads.

@@ -167,10 +167,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     SDL_StartTextInput();
   }
   ~SdlBackend() override {
-    for (auto& [hwnd, w] : m_windows) {
-      w.direct = {};  // its shared segment is let go of while the X connection is open
-      SDL_DestroyWindow(w.window);
-    }
+    for (auto& [hwnd, w] : m_windows) SDL_DestroyWindow(w.window);
     for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
     for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

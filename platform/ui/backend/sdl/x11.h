@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 struct SDL_Window;
@@ -29,25 +28,16 @@ bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows);
 // How PutPixels reaches a window that shows 32-bit words 0x00RRGGBB as they stand (a true- or
 // direct-colour visual of depth 24 or 32 with 8-bit red, green and blue in that order, in the
 // host's byte order: what SDL's frame buffer would hand it too); no visual for anything else.
-// Where the server shares memory with us (MIT-SHM on a local display), the pixels go through a
-// segment of the picture's size, made at the first put; elsewhere (a remote display, a server
-// without the extension, no shared memory) they go in the request itself.
-class SharedPicture;
 struct PixelTarget {
   void* visual = nullptr;
   int depth = 0;
-  std::shared_ptr<SharedPicture> shared;
-  bool sharedRefused = false;  // the server could not attach a segment: requests from now on
 };
 PixelTarget RgbWordsTarget(SDL_Window* window);
 
 // Copies the rectangle (x, y, width, height) of a picture of `strideWords`-word rows to the same
-// place in `window`: one request, whose pixels the server reads from the shared segment or, without
-// one, straight from the picture. The request is on its way to the server when this returns.
-void PutPixels(SDL_Window* window, PixelTarget& target, const std::uint32_t* pixels, int strideWords,
+// place in `window`, straight from the picture: no copy of it is kept on our side. The request is
+// on its way to the server when this returns.
+void PutPixels(SDL_Window* window, const PixelTarget& target, const std::uint32_t* pixels, int strideWords,
                int pictureHeight, int x, int y, int width, int height);
-
-// Whether the last PutPixels to `target` went through shared memory.
-bool PutsThroughSharedMemory(const PixelTarget& target);
 
 }  // namespace zorbel::sdl
