@@ -48,7 +48,7 @@ std::unique_ptr<Object> MakeStock(int index) {
     f->lf.lfHeight = height;
     f->lf.lfWeight = weight;
     f->lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    std::strcpy(f->lf.lfFaceName, "Arial");
+    std::strcpy(f->lf.lfFaceName, zorbel::kDialogFace);
     RealizeFont(*f);
     return f;
   };

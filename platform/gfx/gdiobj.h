@@ -241,6 +241,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf);
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR resource);
 
 namespace zorbel {
+// The dialog font's face (9 points in the dialog templates), also the face of a proportional font
+// that names none.
+inline constexpr char kDialogFace[] = "Arial";
 // The family that actually draws a font's Latin text, e.g. "Liberation Sans" for "Arial".
 CString ResolvedFontFamily(HFONT h);
 // Fontconfig's first set-up (reading its configuration and font caches) takes tens of

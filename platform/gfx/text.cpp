@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/gfx/gdiobj.h"
 #include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/gfx/textlayout.h"
@@ -33,7 +34,7 @@ std::string FamilyFor(const LOGFONT& lf) {
     else if (family == FF_ROMAN)
       face = "Liberation Serif";
     else
-      face = "Arial";
+      face = kDialogFace;
   }
   return face + "," + kCjkFallback;
 }
@@ -101,7 +102,7 @@ FontSetUp& TheFontSetUp() {
 PangoFontMap* MakeReadyFontMap() {
   PangoFontMap* map = pango_cairo_font_map_new();
   LOGFONT lf{};
-  std::strcpy(lf.lfFaceName, "Arial");  // the dialog templates' font, 9 points
+  std::strcpy(lf.lfFaceName, kDialogFace);  // the dialog templates' font, 9 points
   constexpr double kDialogFontPx = 9.0 * kLogicalDpi / 72;
   const std::string family = FamilyFor(lf);
   MeasureCellPerEm(map, family);

@@ -197,7 +197,7 @@ HFONT DialogFont() {
     LOGFONT lf{};
     lf.lfHeight = -12;  // 9 pt at 96 DPI
     lf.lfWeight = 400;
-    std::strncpy(lf.lfFaceName, "Arial", sizeof lf.lfFaceName - 1);
+    std::strncpy(lf.lfFaceName, zorbel::kDialogFace, sizeof lf.lfFaceName - 1);
     return ::CreateFontIndirect(&lf);
   }();
   return font;

@@ -129,7 +129,7 @@ CFont* ControlFont(CWnd* ctl) {
     if (CFont* f = CFont::FromHandle(h)) return f;
   static CFont* dialogFont = [] {
     auto* f = new CFont;
-    f->CreatePointFont(90, "Arial");
+    f->CreatePointFont(90, zorbel::kDialogFace);
     return f;
   }();
   return dialogFont;
