@@ -37,9 +37,14 @@ class HostWnd : public CWnd, public CLinkHost {
 class WatchedSearch : public CConnectDlg {
  public:
   std::atomic<int> progress{0};
+  std::atomic<int> steps{0};
   std::string status;
   std::mutex mutex;
 
+  std::string Status() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return status;
+  }
   CRect StatusRect() const {
     CRect r;
     m_staticStatus.GetWindowRect(&r);
@@ -52,6 +57,7 @@ class WatchedSearch : public CConnectDlg {
     std::lock_guard<std::mutex> lock(mutex);
     status = GetStatusText().GetString();
     progress = m_progress.GetSafeHwnd() ? m_progress.GetPos() : -1;
+    if (id == kStepTimer) ++steps;
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -118,10 +124,16 @@ TEST_F(SearchOnXvfb, TheSearchWindowIsSavedMidSearch) {
   COLORREF corner = 0;
   std::thread photographer([&] {
     // Steps come every 500 ms from the window's start: the three missing ports take the first
-    // three, the fourth port is tried from 2 s to 4 s.
-    for (int i = 0; i < 2000 && dlg.GetSafeHwnd() == nullptr; ++i)
+    // three, the fourth port is tried from 2 s to 4 s. The shot waits for the step that names the
+    // fourth port and then for one more step, so the window has painted what that step showed
+    // (paints come before timers); the bound only keeps a broken search from hanging the test.
+    const std::string expected = "Com搜索" + ptyName;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dlg.Status() != expected && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2900));
+    const int named = dlg.steps;
+    while (dlg.steps == named && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     {
       std::lock_guard<std::mutex> lock(dlg.mutex);
       statusAtShot = dlg.status;
