@@ -64,19 +64,31 @@ void ReleasePixelTarget(SDL_Window* window, PixelTarget& target) {
 class SharedMemory {
  public:
   explicit SharedMemory(::Display* d) : display(d) {}
-  std::mutex mutex;      // guards the fields below and every segment's put state
-  ::Display* display;    // null once the connection is closing
-  bool refused = false;  // the server would not attach a segment: no more tries
+  std::mutex mutex;    // guards `display` and every segment's put state
+  ::Display* display;  // null once the connection is closing
 };
 
 namespace {
 
-// Set while a segment is attached: whether the server refused it. Only the connection's thread
-// attaches.
+// Set while the trial segment is attached: whether the server refused it.
 bool g_attachRefused = false;
 int NoteAttachError(::Display*, XErrorEvent*) {
   g_attachRefused = true;
   return 0;
+}
+
+// Makes a segment of `bytes` and asks the server to attach it; false when no segment can be made.
+// The segment is marked for removal as soon as we hold it: it goes when both sides let go of it,
+// also when the program ends abruptly (the server attaches it by id all the same).
+bool AttachSegment(::Display* d, std::size_t bytes, XShmSegmentInfo* info) {
+  info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (info->shmid < 0) return false;
+  void* memory = shmat(info->shmid, nullptr, 0);
+  shmctl(info->shmid, IPC_RMID, nullptr);
+  if (memory == reinterpret_cast<void*>(-1)) return false;
+  info->shmaddr = static_cast<char*>(memory);
+  info->readOnly = True;
+  return XShmAttach(d, info) != 0;
 }
 
 // The pixels of one window surface, in a segment the server has attached. A put hands the server
@@ -115,30 +127,9 @@ class Segment final : public PixelStore {
 
   // With the shared memory's mutex held.
   bool Attach() {
-    ::Display* d = m_shared->display;
-    const std::size_t bytes =
-        static_cast<std::size_t>(m_strideWords) * 4 * static_cast<std::size_t>(m_height);
-    m_info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (m_info.shmid < 0) return false;
-    void* memory = shmat(m_info.shmid, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-      shmctl(m_info.shmid, IPC_RMID, nullptr);
-      return false;
-    }
-    m_info.shmaddr = static_cast<char*>(memory);
-    m_info.readOnly = True;
-    // A refusal comes as an error some time later: wait for the server's word, with the errors
-    // of earlier requests reported as usual.
-    XSync(d, False);
-    g_attachRefused = false;
-    XErrorHandler previous = XSetErrorHandler(&NoteAttachError);
-    const Status sent = XShmAttach(d, &m_info);
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    // Gone once both sides let go of it, also when the program ends abruptly.
-    shmctl(m_info.shmid, IPC_RMID, nullptr);
-    m_attached = sent && !g_attachRefused;
-    if (!m_attached) m_shared->refused = true;
+    m_attached = AttachSegment(
+        m_shared->display, static_cast<std::size_t>(m_strideWords) * 4 * static_cast<std::size_t>(m_height),
+        &m_info);
     return m_attached;
   }
 
@@ -187,7 +178,20 @@ class Segment final : public PixelStore {
 std::shared_ptr<SharedMemory> OpenSharedMemory(SDL_Window* window) {
   ::Display* display = DisplayOf(window, nullptr);
   if (!display || !XShmQueryExtension(display)) return nullptr;
-  return std::make_shared<SharedMemory>(display);
+  // Whether the server can reach our segments (not from another machine), asked once with a small
+  // one made the way every window's is. A refusal comes as an error some time later: wait for the
+  // server's word, with the errors of earlier requests reported as usual.
+  XSync(display, False);
+  g_attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(&NoteAttachError);
+  XShmSegmentInfo trial{};
+  const bool sent = AttachSegment(display, 4096, &trial);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  const bool attached = sent && !g_attachRefused;
+  if (attached) XShmDetach(display, &trial);
+  if (trial.shmaddr) shmdt(trial.shmaddr);
+  return attached ? std::make_shared<SharedMemory>(display) : nullptr;
 }
 
 void CloseSharedMemory(SharedMemory& shared) {
@@ -202,7 +206,7 @@ std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& 
   auto segment = std::make_unique<Segment>(shared, width, height);
   {
     std::lock_guard<std::mutex> lk(shared->mutex);
-    if (!shared->display || shared->refused || !segment->Attach()) return nullptr;
+    if (!shared->display || !segment->Attach()) return nullptr;
   }
   return Surface::CreateOver(std::move(segment), width, height);
 }

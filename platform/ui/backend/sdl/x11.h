@@ -45,16 +45,17 @@ void ReleasePixelTarget(SDL_Window* window, PixelTarget& target);
 
 // Memory shared with the X server of `window` (MIT-SHM), in which window surfaces keep their
 // pixels so the picture exists once and a put carries no pixels. Null where the server has no
-// shared memory for us (no extension, or it cannot reach our memory: a display on another
+// shared memory for us (no extension, or it refused a trial segment: a display on another
 // machine). Its surfaces are made and put on the thread that runs the X connection.
 class SharedMemory;
 std::shared_ptr<SharedMemory> OpenSharedMemory(SDL_Window* window);
 // The connection is about to close: surfaces still alive stop talking to the server (which lets
 // go of their segments with the connection) and keep their pixels.
 void CloseSharedMemory(SharedMemory& shared);
-// A colour surface whose pixels are a segment the server has attached, filled with black; null
-// when no segment can be made or attached (the caller then makes a plain surface). The segment is
-// already marked for removal: it goes with the surface and the connection, also on a crash.
+// A colour surface whose pixels are a segment the server attaches (no round trip: the trial
+// segment showed it can), filled with black; null when no segment can be made (the caller then
+// makes a plain surface). The segment is already marked for removal: it goes with the surface and
+// the connection, also on a crash.
 std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width,
                                            int height);
 
