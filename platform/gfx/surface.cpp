@@ -54,18 +54,34 @@ std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome)
     return nullptr;
   cairo_surface_t* cs = CreateOnOwnPages(width, height);
   if (!cs) cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  return Adopt(cs, monochrome);
+}
+
+std::shared_ptr<Surface> Surface::CreateOver(std::unique_ptr<PixelStore> store, int width, int height) {
+  if (!store || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+      store->StrideWords() < width)
+    return nullptr;
+  cairo_surface_t* cs =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(store->Words()),
+                                          CAIRO_FORMAT_ARGB32, width, height, store->StrideWords() * 4);
+  std::shared_ptr<Surface> s = Adopt(cs, false);
+  if (s) s->m_store = std::move(store);
+  return s;
+}
+
+std::shared_ptr<Surface> Surface::Adopt(cairo_surface_t* cs, bool monochrome) {
   if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(cs);
     return nullptr;
   }
   std::shared_ptr<Surface> s(new Surface());
   s->m_cairo = cs;
-  s->m_width = width;
-  s->m_height = height;
+  s->m_width = cairo_image_surface_get_width(cs);
+  s->m_height = cairo_image_surface_get_height(cs);
   s->m_stride = cairo_image_surface_get_stride(cs) / 4;
   s->m_pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(cs));
   s->m_mono = monochrome;
-  std::fill_n(s->m_pixels, static_cast<size_t>(s->m_stride) * height, 0xFF000000u);
+  std::fill_n(s->m_pixels, static_cast<size_t>(s->m_stride) * s->m_height, 0xFF000000u);
   s->MarkDirty();
   return s;
 }
@@ -98,7 +114,10 @@ Surface::~Surface() {
   if (m_cairo) cairo_surface_destroy(m_cairo);
 }
 
-void Surface::Flush() { cairo_surface_flush(m_cairo); }
+void Surface::Flush() {
+  if (m_store) m_store->AwaitReader();
+  cairo_surface_flush(m_cairo);
+}
 void Surface::MarkDirty() { cairo_surface_mark_dirty(m_cairo); }
 
 bool Surface::WritePng(const char* path) {

@@ -4,6 +4,9 @@
 // 0xFF so every surface is opaque like a screen. A monochrome surface stores 1 as white and 0 as
 // black. Each surface carries a recursive lock: device contexts hold it while they draw, and a
 // presenter that reads the pixels of a window surface from another thread must hold it too.
+//
+// A window's surface may keep its pixels in memory it shares with the display server (see
+// PixelStore), so the picture exists once: we draw into it and the server reads from it.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +17,26 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace zorbel {
 
+// Memory outside our heap that holds a surface's pixels and that someone else reads too (a
+// display server reading a segment it shares with us), possibly after we handed them over. The
+// surface made over it keeps it for its lifetime.
+class PixelStore {
+ public:
+  virtual ~PixelStore() = default;
+  virtual std::uint32_t* Words() = 0;
+  virtual int StrideWords() const = 0;
+  // Returns once the other reader is done with the pixels it was last given: they may change.
+  virtual void AwaitReader() = 0;
+};
+
 class Surface {
  public:
   // A new surface of at least 1 x 1 pixels, filled with black (colour) or 0 (monochrome);
   // null when the size is beyond what a picture can sensibly be (256 MB).
   static std::shared_ptr<Surface> Create(int width, int height, bool monochrome = false);
+  // A colour surface over `store` (rows of at least `width` words, `height` rows), filled with
+  // black; null when Cairo cannot use the memory.
+  static std::shared_ptr<Surface> CreateOver(std::unique_ptr<PixelStore> store, int width, int height);
   // Reads a PNG file; null when the file is missing or not a readable PNG.
   static std::shared_ptr<Surface> LoadPng(const char* path);
   ~Surface();
@@ -30,7 +48,8 @@ class Surface {
   bool IsMonochrome() const { return m_mono; }
 
   // Row-major pixels; StrideWords() words per row. Call Flush() before and MarkDirty() after
-  // touching pixels directly while Cairo may be drawing on the surface too.
+  // touching pixels directly while Cairo may be drawing on the surface too. Flush also waits for
+  // the other reader of a PixelStore to finish with the last pixels it was given.
   std::uint32_t* Pixels() { return m_pixels; }
   const std::uint32_t* Pixels() const { return m_pixels; }
   int StrideWords() const { return m_stride; }
@@ -40,13 +59,18 @@ class Surface {
 
   std::recursive_mutex& Mutex() { return m_mutex; }
   cairo_surface_t* CairoSurface() { return m_cairo; }
+  // The memory the pixels live in when it is not our own; null for a plain surface.
+  PixelStore* Store() const { return m_store.get(); }
 
   // Writes the surface as a PNG file; false on failure.
   bool WritePng(const char* path);
 
  private:
   Surface() = default;
+  // Takes `cs` (a created image surface) and fills it with opaque black.
+  static std::shared_ptr<Surface> Adopt(cairo_surface_t* cs, bool monochrome);
   cairo_surface_t* m_cairo = nullptr;
+  std::unique_ptr<PixelStore> m_store;  // outlives m_cairo, which draws into it
   std::uint32_t* m_pixels = nullptr;
   int m_width = 0, m_height = 0, m_stride = 0;
   bool m_mono = false;

@@ -3,12 +3,15 @@
 // surfaces in memory and uses a fixed 1920 x 1080 desktop.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
 
 namespace zorbel {
 struct IconImage;
-}
+class Surface;
+}  // namespace zorbel
 
 namespace zorbel::ui {
 
@@ -21,6 +24,9 @@ class IDisplay {
   // restored; the display reads its state back through the window layer.
   virtual void TopLevelChanged(HWND) {}
   virtual void TopLevelDestroyed(HWND) {}
+  // A new surface for a top-level window's picture (from any thread); null when out of memory.
+  // Plain memory unless the display can read the pixels where they are.
+  virtual std::shared_ptr<Surface> MakeWindowSurface(int width, int height);
   // The window's surface has changed pixels (see TakeDirtyRect); may be called from any thread.
   virtual void SurfaceChanged(HWND) {}
   // Puts the changed pixels on the screen now rather than at the next wait for events: the

@@ -8,6 +8,7 @@
 #include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
 #include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/msgqueue.h"
@@ -141,7 +142,8 @@ std::shared_ptr<Surface> WindowSurface(HWND topLevel) {
     if (r->surface && r->surface->Width() == w && r->surface->Height() == h) return r->surface;
     old = r->surface;
   }
-  std::shared_ptr<Surface> fresh = Surface::Create(w, h);
+  std::shared_ptr<Surface> fresh = Display().MakeWindowSurface(w, h);
+  if (!fresh) return nullptr;
   if (old) {
     // Keep what was shown while the window repaints at its new size.
     std::lock_guard<std::recursive_mutex> ol(old->Mutex());

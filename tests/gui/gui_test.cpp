@@ -10,10 +10,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx/surface.h"
+#include "platform/ui/display.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/wndtree.h"
 #include "tests/gui/democontrols.h"
@@ -78,37 +81,128 @@ class Quarters : public CWnd {
   }
 };
 
+// How a window's pixels reach the server: from memory shared with it where the server offers that
+// (MIT-SHM), in the requests themselves where it does not.
+struct PicturePath {
+  const char* name;
+  std::vector<std::string> serverOptions;
+  bool shared;
+};
+
+void PrintTo(const PicturePath& p, std::ostream* os) { *os << p.name; }
+
+class PictureOnXvfb : public OnXvfb, public ::testing::WithParamInterface<PicturePath> {
+ protected:
+  std::vector<std::string> ServerOptions() const override { return GetParam().serverOptions; }
+
+  // The window's surface as the screen would show it (0x00RRGGBB, row by row).
+  static std::vector<std::uint32_t> Picture(HWND hwnd, CSize size) {
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        const COLORREF c = SurfacePixel(hwnd, x, y);
+        words.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+      }
+    return words;
+  }
+  // Pumps until the screen shows `want` at `at` (at most 3 s); whether it does.
+  bool ScreenShows(CPoint at, CSize size, const std::vector<std::uint32_t>& want) {
+    for (int i = 0; i < 60; ++i) {
+      if (ScreenArea(server.Display(), at.x, at.y, size.cx, size.cy) == want) return true;
+      Pump(50, [] { return false; });
+    }
+    return false;
+  }
+};
+
+// Shared segments this process made that the X server has attached too, of `bytes` bytes.
+int SegmentsSharedWithTheServer(std::size_t bytes) {
+  std::ifstream in("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(in, line);  // the heading
+  int n = 0;
+  for (long long key, id, perms, size, creator, last, attached;
+       in >> key >> id >> perms >> size >> creator >> last >> attached;) {
+    std::getline(in, line);
+    n += creator == ::getpid() && static_cast<std::size_t>(size) == bytes && attached >= 2 ? 1 : 0;
+  }
+  return n;
+}
+
+const CPoint kAt(37, 23);     // odd offsets: a picture put at the wrong place shows
+const CSize kSize(241, 163);  // an odd width: rows put at the wrong stride show
+
 // What a window paints is what the screen shows, seen by another X client: the whole picture when
 // the window appears, and a part painted again in its place with the rest as it was.
-TEST_F(OnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
+TEST_P(PictureOnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
   Quarters wnd;
-  const CPoint at(37, 23);  // odd offsets: a picture put at the wrong place shows
-  ASSERT_TRUE(
-      wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, at.x, at.y, 241, 163, nullptr, nullptr));
-  // Screen colour of each quarter's corners, one pixel inside.
-  auto shows = [&](int q, COLORREF c) {
-    const CRect r = wnd.Quarter(q);
-    const long want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    for (const CPoint p : {r.TopLeft(), CPoint(r.right - 1, r.top), CPoint(r.left, r.bottom - 1),
-                           CPoint(r.right - 1, r.bottom - 1)})
-      if (ScreenPixel(server.Display(), at.x + p.x, at.y + p.y) != want) return false;
-    return true;
-  };
-  auto showsAll = [&] {
-    for (int q = 0; q < 4; ++q)
-      if (!shows(q, wnd.colours[q])) return false;
-    return true;
-  };
-  for (int i = 0; i < 60 && !showsAll(); ++i) Pump(50, [] { return false; });
-  EXPECT_TRUE(showsAll());
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, kAt.x, kAt.y, kSize.cx, kSize.cy,
+                           nullptr, nullptr));
+  Pump(5000, [&] { return SurfacePixel(wnd.m_hWnd, 1, 1) == wnd.colours[0]; });
+  EXPECT_TRUE(ScreenShows(kAt, kSize, Picture(wnd.m_hWnd, kSize)));
+  const std::size_t pictureBytes = static_cast<std::size_t>(kSize.cx) * kSize.cy * 4;
+  EXPECT_EQ(SegmentsSharedWithTheServer(pictureBytes), GetParam().shared ? 1 : 0);
 
-  wnd.colours[3] = RGB(90, 10, 120);
-  const CRect last = wnd.Quarter(3);
-  wnd.InvalidateRect(&last, FALSE);
-  for (int i = 0; i < 60 && !shows(3, wnd.colours[3]); ++i) Pump(50, [] { return false; });
-  EXPECT_TRUE(showsAll());
+  for (const COLORREF c : {RGB(90, 10, 120), RGB(10, 120, 90)}) {
+    wnd.colours[3] = c;
+    const CRect last = wnd.Quarter(3);
+    wnd.InvalidateRect(&last, FALSE);
+    Pump(5000, [&] { return SurfacePixel(wnd.m_hWnd, last.left, last.top) == c; });
+    std::vector<std::uint32_t> want = Picture(wnd.m_hWnd, kSize);
+    EXPECT_TRUE(ScreenShows(kAt, kSize, want));
+  }
+  wnd.DestroyWindow();
+  Pump(100, [] { return false; });
+  EXPECT_EQ(SegmentsSharedWithTheServer(pictureBytes), 0) << "the segment outlives its window";
+}
+
+// The server reads a shared picture when it gets to the put, which may be long after the put was
+// sent: a draw right after a put must not reach the screen through that put. Another client holds
+// the server while the window puts one frame and draws the next; once let go, the server shows
+// the frame that was put, and the drawing only with a later put.
+TEST_P(PictureOnXvfb, ADrawRightAfterAPutStaysOutOfThatPut) {
+  Quarters wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "quarters", WS_POPUP | WS_VISIBLE, kAt.x, kAt.y, kSize.cx, kSize.cy,
+                           nullptr, nullptr));
+  Pump(5000, [&] { return SurfacePixel(wnd.m_hWnd, 1, 1) == wnd.colours[0]; });
+  const std::vector<std::uint32_t> first = Picture(wnd.m_hWnd, kSize);
+  ASSERT_TRUE(ScreenShows(kAt, kSize, first));
+
+  ServerGrab grab(server.Display());
+  ASSERT_TRUE(grab.Holds());
+  std::vector<std::uint32_t> seen;
+  // Lets go of the server a while after the frame was put, and looks at the screen as soon as
+  // the server has moved on from the first picture.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    grab.Release();
+    for (int i = 0; i < 200; ++i) {
+      seen = ScreenArea(server.Display(), kAt.x, kAt.y, kSize.cx, kSize.cy);
+      if (seen != first) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  for (COLORREF& c : wnd.colours) c = RGB(250, 140, 20);
+  wnd.Invalidate(FALSE);
+  wnd.UpdateWindow();
+  const std::vector<std::uint32_t> put = Picture(wnd.m_hWnd, kSize);
+  zorbel::ui::Display().PresentNow();
+  {
+    CClientDC dc(&wnd);
+    dc.FillSolidRect(0, 0, kSize.cx, kSize.cy, RGB(20, 40, 230));
+  }
+  other.join();
+  EXPECT_TRUE(seen == put) << "the screen showed something else than the frame that was put";
+  EXPECT_TRUE(ScreenShows(kAt, kSize, Picture(wnd.m_hWnd, kSize)));
   wnd.DestroyWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PictureOnXvfb,
+                         ::testing::Values(PicturePath{"SharedMemory", {}, true},
+                                           PicturePath{"InTheRequests", {"-extension", "MIT-SHM"}, false}),
+                         [](const ::testing::TestParamInfo<PicturePath>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // A program with a painted window stays small: it presents Cairo image surfaces and needs no
 // accelerated renderer, whose probe alone would take some 90 MB and a dozen threads.

@@ -86,12 +86,16 @@ bool WaitFor(std::chrono::milliseconds timeout, Pred done,
 // same time never end up on one another's server.
 class XvfbServer {
  public:
-  bool Start(const std::string& screen = "1280x800x24") {
+  // `options`: more of the server's own, such as "-extension" "MIT-SHM" to leave one out.
+  bool Start(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {}) {
     const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
-    m_pid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+    std::vector<std::string> args{xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                  "-nolisten", "tcp"};
+    args.insert(args.end(), options.begin(), options.end());
+    m_pid = Spawn(args);
     ::close(fds[1]);
     std::string number;
     char c = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/gfx/dc.h"
@@ -25,7 +26,8 @@ namespace guitest {
 class OnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server.Start()) GTEST_SKIP() << "Xvfb is not installed or could not start";
+    if (!server.Start("1280x800x24", ServerOptions()))
+      GTEST_SKIP() << "Xvfb is not installed or could not start";
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     const char* chosen = zorbel::SelectBackend();
     m_bBackend = chosen != nullptr;
@@ -34,6 +36,8 @@ class OnXvfb : public ::testing::Test {
   void TearDown() override {
     if (m_bBackend) zorbel::CloseBackend();
   }
+  // Options of the server for a fixture that needs it otherwise.
+  virtual std::vector<std::string> ServerOptions() const { return {}; }
   XvfbServer server;
 
  private:

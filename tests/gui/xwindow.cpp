@@ -46,6 +46,38 @@ long ScreenPixel(const std::string& display, int x, int y) {
   return pixel;
 }
 
+std::vector<std::uint32_t> ScreenArea(const std::string& display, int x, int y, int width, int height) {
+  std::vector<std::uint32_t> area;
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return area;
+  if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+    area.reserve(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col)
+        area.push_back(static_cast<std::uint32_t>(XGetPixel(image, col, row) & 0xFFFFFF));
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return area;
+}
+
+ServerGrab::ServerGrab(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  XGrabServer(d);
+  XSync(d, False);
+  m_display = d;
+}
+
+void ServerGrab::Release() {
+  if (!m_display) return;
+  auto* d = static_cast<Display*>(m_display);
+  XUngrabServer(d);
+  XCloseDisplay(d);
+  m_display = nullptr;
+}
+
 void GiveFocus(const XTarget& target) {
   auto* display = static_cast<Display*>(target.display);
   XSetInputFocus(display, target.window, RevertToNone, CurrentTime);

@@ -2,7 +2,9 @@
 // Xlib's macros clash with our names).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace guitest {
 
@@ -22,6 +24,25 @@ void GiveFocus(const XTarget& target);
 // The colour (0x00RRGGBB) the screen of `display` shows at (x, y), read over a connection of its
 // own as another program would see it; -1 when it cannot be read.
 long ScreenPixel(const std::string& display, int x, int y);
+
+// The colours (0x00RRGGBB, row by row) the screen of `display` shows in the rectangle, read in one
+// request over a connection of its own; empty when they cannot be read.
+std::vector<std::uint32_t> ScreenArea(const std::string& display, int x, int y, int width, int height);
+
+// Another client that holds the server to itself (XGrabServer): requests of every other client
+// wait in the server until Release or the end of this object.
+class ServerGrab {
+ public:
+  explicit ServerGrab(const std::string& display);
+  ~ServerGrab() { Release(); }
+  ServerGrab(const ServerGrab&) = delete;
+  ServerGrab& operator=(const ServerGrab&) = delete;
+  bool Holds() const { return m_display != nullptr; }
+  void Release();
+
+ private:
+  void* m_display = nullptr;
+};
 
 // A plain window of another X client on `display`, mapped; TakeFocus gives it the input focus.
 class ForeignWindow {

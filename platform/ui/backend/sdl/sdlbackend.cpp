@@ -162,12 +162,17 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     // The X connection's descriptor, learnt from a window that is never shown.
     if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
       m_xFd = X11ConnectionFd(probe);
+      m_shared = OpenSharedMemory(probe);
       SDL_DestroyWindow(probe);
     }
     SDL_StartTextInput();
   }
   ~SdlBackend() override {
-    for (auto& [hwnd, w] : m_windows) SDL_DestroyWindow(w.window);
+    for (auto& [hwnd, w] : m_windows) {
+      ReleasePixelTarget(w.window, w.direct);
+      SDL_DestroyWindow(w.window);
+    }
+    if (m_shared) CloseSharedMemory(*m_shared);
     for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
     for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -230,8 +235,18 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) return;
     m_byId.erase(SDL_GetWindowID(it->second.window));
+    ReleasePixelTarget(it->second.window, it->second.direct);
     SDL_DestroyWindow(it->second.window);
     m_windows.erase(it);
+  }
+
+  // Surfaces made on the UI thread keep their pixels in memory shared with the X server, where
+  // it has some for us.
+  std::shared_ptr<Surface> MakeWindowSurface(int width, int height) override {
+    if (m_shared && std::this_thread::get_id() == m_uiThread) {
+      if (std::shared_ptr<Surface> s = MakeSharedSurface(m_shared, width, height)) return s;
+    }
+    return Surface::Create(width, height);
   }
 
   void SurfaceChanged(HWND) override {
@@ -304,7 +319,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     std::string title;
     HICON icon = nullptr;
     // Where the visual takes our surfaces' words as they are, they go to the X server straight
-    // from the window's surface; SDL's frame buffer (a second whole picture) is never made.
+    // from the window's surface (see PutPixels); SDL's frame buffer (a second whole picture) is
+    // never made.
     PixelTarget direct;
   };
 
@@ -430,8 +446,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       std::lock_guard<std::recursive_mutex> lk(surface->Mutex());
       surface->Flush();
       if (w.direct.visual) {
-        PutPixels(w.window, w.direct, surface->Pixels(), surface->StrideWords(), surface->Height(),
-                  static_cast<int>(dirty.left), static_cast<int>(dirty.top), dw, dh);
+        PutPixels(w.window, w.direct, *surface, static_cast<int>(dirty.left), static_cast<int>(dirty.top), dw,
+                  dh);
         return;
       }
       SDL_LockSurface(target);
@@ -588,6 +604,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   int m_xFd = -1;
   std::atomic<bool> m_wakePosted{false};
   std::atomic<bool> m_presentPending{false};
+  std::shared_ptr<SharedMemory> m_shared;
   std::map<HWND, Win> m_windows;
   std::map<Uint32, HWND> m_byId;
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;

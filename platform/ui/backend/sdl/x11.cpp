@@ -4,10 +4,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/core/trace.h"
+#include "platform/gfx/surface.h"
 
 namespace zorbel::sdl {
 namespace {
@@ -50,20 +55,184 @@ PixelTarget RgbWordsTarget(SDL_Window* window) {
   return words ? PixelTarget{a.visual, a.depth} : PixelTarget{};
 }
 
-void PutPixels(SDL_Window* window, const PixelTarget& target, const std::uint32_t* pixels, int strideWords,
-               int pictureHeight, int x, int y, int width, int height) {
+void ReleasePixelTarget(SDL_Window* window, PixelTarget& target) {
+  ::Display* display = DisplayOf(window, nullptr);
+  if (display && target.gc) XFreeGC(display, static_cast<GC>(target.gc));
+  target.gc = nullptr;
+}
+
+class SharedMemory {
+ public:
+  explicit SharedMemory(::Display* d) : display(d) {}
+  std::mutex mutex;    // guards `display` and every segment's put state
+  ::Display* display;  // null once the connection is closing
+};
+
+namespace {
+
+// Set while the trial segment is attached: whether the server refused it.
+bool g_attachRefused = false;
+int NoteAttachError(::Display*, XErrorEvent*) {
+  g_attachRefused = true;
+  return 0;
+}
+
+// Makes a segment of `bytes` and asks the server to attach it; false when no segment can be made.
+// The segment is marked for removal as soon as we hold it: it goes when both sides let go of it,
+// also when the program ends abruptly (the server attaches it by id all the same).
+bool AttachSegment(::Display* d, std::size_t bytes, XShmSegmentInfo* info) {
+  info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (info->shmid < 0) return false;
+  void* memory = shmat(info->shmid, nullptr, 0);
+  shmctl(info->shmid, IPC_RMID, nullptr);
+  if (memory == reinterpret_cast<void*>(-1)) return false;
+  info->shmaddr = static_cast<char*>(memory);
+  info->readOnly = True;
+  return XShmAttach(d, info) != 0;
+}
+
+// The pixels of one window surface, in a segment the server has attached. A put hands the server
+// the segment's address; the server reads the pixels when it carries the request out and then
+// sends a completion event, which the event loop reads with the others.
+class Segment final : public PixelStore {
+ public:
+  Segment(std::shared_ptr<SharedMemory> shared, int strideWords, int height)
+      : m_shared(std::move(shared)), m_strideWords(strideWords), m_height(height) {}
+  ~Segment() override {
+    {
+      std::lock_guard<std::mutex> lk(m_shared->mutex);
+      // The server carries out a put still on its way before it lets go.
+      if (m_attached && m_shared->display) XShmDetach(m_shared->display, &m_info);
+      if (m_image) {
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+      }
+    }
+    if (m_info.shmaddr) shmdt(m_info.shmaddr);
+  }
+  Segment(const Segment&) = delete;
+  Segment& operator=(const Segment&) = delete;
+
+  std::uint32_t* Words() override { return reinterpret_cast<std::uint32_t*>(m_info.shmaddr); }
+  int StrideWords() const override { return m_strideWords; }
+  void AwaitReader() override {
+    std::lock_guard<std::mutex> lk(m_shared->mutex);
+    ::Display* d = m_shared->display;
+    if (!m_putPending || !d) return;
+    // Usually the completion event was read long ago; else what has come, and only then a wait.
+    if (LastKnownRequestProcessed(d) < m_lastPut) XEventsQueued(d, QueuedAfterReading);
+    if (LastKnownRequestProcessed(d) < m_lastPut) XSync(d, False);
+    m_putPending = false;
+  }
+
+  // With the shared memory's mutex held.
+  bool Attach() {
+    m_attached = AttachSegment(
+        m_shared->display, static_cast<std::size_t>(m_strideWords) * 4 * static_cast<std::size_t>(m_height),
+        &m_info);
+    return m_attached;
+  }
+
+  // With the shared memory's mutex held; false when this segment cannot go to `d`.
+  bool Put(::Display* d, ::Window xwindow, GC gc, Visual* visual, int depth, int x, int y, int width,
+           int height) {
+    if (d != m_shared->display || !m_attached) return false;
+    if (m_image && (m_image->depth != depth || m_visual != visual)) {
+      m_image->data = nullptr;
+      XDestroyImage(m_image);
+      m_image = nullptr;
+    }
+    if (!m_image) {
+      m_image = XShmCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, m_info.shmaddr, &m_info,
+                                static_cast<unsigned>(m_strideWords), static_cast<unsigned>(m_height));
+      m_visual = visual;
+      if (m_image && m_image->bytes_per_line != m_strideWords * 4) {
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+        m_image = nullptr;
+      }
+      if (!m_image) return false;
+    }
+    m_lastPut = NextRequest(d);
+    m_putPending = true;
+    XShmPutImage(d, xwindow, gc, m_image, x, y, x, y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), True);
+    return true;
+  }
+
+  SharedMemory& Shared() { return *m_shared; }
+
+ private:
+  std::shared_ptr<SharedMemory> m_shared;
+  int m_strideWords, m_height;
+  XShmSegmentInfo m_info{};  // the image keeps its address: the segment stays where it is
+  XImage* m_image = nullptr;
+  Visual* m_visual = nullptr;
+  bool m_attached = false;
+  bool m_putPending = false;
+  unsigned long m_lastPut = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<SharedMemory> OpenSharedMemory(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  if (!display || !XShmQueryExtension(display)) return nullptr;
+  // Whether the server can reach our segments (not from another machine), asked once with a small
+  // one made the way every window's is. A refusal comes as an error some time later: wait for the
+  // server's word, with the errors of earlier requests reported as usual.
+  XSync(display, False);
+  g_attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(&NoteAttachError);
+  XShmSegmentInfo trial{};
+  const bool sent = AttachSegment(display, 4096, &trial);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  const bool attached = sent && !g_attachRefused;
+  if (attached) XShmDetach(display, &trial);
+  if (trial.shmaddr) shmdt(trial.shmaddr);
+  return attached ? std::make_shared<SharedMemory>(display) : nullptr;
+}
+
+void CloseSharedMemory(SharedMemory& shared) {
+  std::lock_guard<std::mutex> lk(shared.mutex);
+  shared.display = nullptr;
+}
+
+std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width,
+                                           int height) {
+  if (!shared || width < 1 || height < 1) return nullptr;
+  // Let go of (after the lock) when it cannot be attached.
+  auto segment = std::make_unique<Segment>(shared, width, height);
+  {
+    std::lock_guard<std::mutex> lk(shared->mutex);
+    if (!shared->display || !segment->Attach()) return nullptr;
+  }
+  return Surface::CreateOver(std::move(segment), width, height);
+}
+
+void PutPixels(SDL_Window* window, PixelTarget& target, Surface& surface, int x, int y, int width,
+               int height) {
   ::Window xwindow = 0;
   ::Display* display = DisplayOf(window, &xwindow);
   if (!display || !target.visual) return;
-  XImage* image = XCreateImage(
-      display, static_cast<Visual*>(target.visual), static_cast<unsigned>(target.depth), ZPixmap, 0,
-      reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)), static_cast<unsigned>(strideWords),
-      static_cast<unsigned>(pictureHeight), 32, strideWords * 4);
+  if (!target.gc) target.gc = XCreateGC(display, xwindow, 0, nullptr);
+  const auto gc = static_cast<GC>(target.gc);
+  auto* visual = static_cast<Visual*>(target.visual);
+  if (auto* segment = dynamic_cast<Segment*>(surface.Store())) {
+    std::lock_guard<std::mutex> lk(segment->Shared().mutex);
+    if (segment->Put(display, xwindow, gc, visual, target.depth, x, y, width, height)) {
+      XFlush(display);
+      return;
+    }
+  }
+  XImage* image =
+      XCreateImage(display, visual, static_cast<unsigned>(target.depth), ZPixmap, 0,
+                   reinterpret_cast<char*>(surface.Pixels()), static_cast<unsigned>(surface.StrideWords()),
+                   static_cast<unsigned>(surface.Height()), 32, surface.StrideWords() * 4);
   if (!image) return;
-  GC gc = XCreateGC(display, xwindow, 0, nullptr);
   XPutImage(display, xwindow, gc, image, x, y, x, y, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
-  XFreeGC(display, gc);
   image->data = nullptr;  // the picture stays ours
   XDestroyImage(image);
   XFlush(display);

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Window;
+
+namespace zorbel {
+class Surface;
+}
 
 namespace zorbel::sdl {
 
@@ -28,16 +33,38 @@ bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows);
 // How PutPixels reaches a window that shows 32-bit words 0x00RRGGBB as they stand (a true- or
 // direct-colour visual of depth 24 or 32 with 8-bit red, green and blue in that order, in the
 // host's byte order: what SDL's frame buffer would hand it too); no visual for anything else.
+// The window's graphics context is made at the first put and kept until ReleasePixelTarget.
 struct PixelTarget {
   void* visual = nullptr;
   int depth = 0;
+  void* gc = nullptr;
 };
 PixelTarget RgbWordsTarget(SDL_Window* window);
+// Frees what the target holds on the server; call before the window goes.
+void ReleasePixelTarget(SDL_Window* window, PixelTarget& target);
 
-// Copies the rectangle (x, y, width, height) of a picture of `strideWords`-word rows to the same
-// place in `window`, straight from the picture: no copy of it is kept on our side. The request is
-// on its way to the server when this returns.
-void PutPixels(SDL_Window* window, const PixelTarget& target, const std::uint32_t* pixels, int strideWords,
-               int pictureHeight, int x, int y, int width, int height);
+// Memory shared with the X server of `window` (MIT-SHM), in which window surfaces keep their
+// pixels so the picture exists once and a put carries no pixels. Null where the server has no
+// shared memory for us (no extension, or it refused a trial segment: a display on another
+// machine). Its surfaces are made and put on the thread that runs the X connection.
+class SharedMemory;
+std::shared_ptr<SharedMemory> OpenSharedMemory(SDL_Window* window);
+// The connection is about to close: surfaces still alive stop talking to the server (which lets
+// go of their segments with the connection) and keep their pixels.
+void CloseSharedMemory(SharedMemory& shared);
+// A colour surface whose pixels are a segment the server attaches (no round trip: the trial
+// segment showed it can), filled with black; null when no segment can be made (the caller then
+// makes a plain surface). The segment is already marked for removal: it goes with the surface and
+// the connection, also on a crash.
+std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width,
+                                           int height);
+
+// Copies the rectangle (x, y, width, height) of `surface` to the same place in `window`. A
+// surface over a segment of the window's server goes as one request without pixels, which the
+// server reads from the segment when it gets to it; the surface's next Flush waits for that
+// (usually the server's word is in by then). Other surfaces go with their pixels in the request.
+// Call with the surface locked and flushed; the request is on its way when this returns.
+void PutPixels(SDL_Window* window, PixelTarget& target, Surface& surface, int x, int y, int width,
+               int height);
 
 }  // namespace zorbel::sdl
