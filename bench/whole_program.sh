@@ -410,7 +410,7 @@ drag_rows() {
 # binary runs beside the editor, linked to the same box, and drags in the same rounds.
 drag_row() {
   local editor before="" anchor r c rate rn pn x y
-  local -a ec ac er rates rn_all pn_all bc br
+  local -a ec=() ac=() er=() rates=() rn_all=() pn_all=() bc=() br=()
   kill "$box" 2>/dev/null
   wait "$box" 2>/dev/null
   for _ in $(seq 100); do ss -ltn 2>/dev/null | grep -q ':8899 ' || break; sleep 0.1; done
