@@ -33,10 +33,7 @@ bool Fits(CDC* pDC, CFont* font, const CString& text, const CRect& room) {
 LOGFONT ArialLogFont(int height, LONG weight) {
   LOGFONT lf{};
   lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfWeight = weight;  // default precisions and quality
   lf.lfPitchAndFamily = FF_SWISS;
   std::strcpy(lf.lfFaceName, "Arial");
   return lf;
