@@ -3,6 +3,9 @@
 #include "app/okcanceldlg.h"
 #include "app/uitexts.h"
 #include "app/zorbeldlg.h"
+#include "controls/drawcurve.h"
+#include "controls/skin.h"
+#include "controls/xpbutton.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/serialportwnd.h"
@@ -21,6 +24,12 @@ constexpr const char* kSocketInitFailed = "Windows 通信端口初始化失败�
 }  // namespace
 
 CZorbelApp::CZorbelApp() : CLinkApp(nullptr) {}
+
+std::vector<LOGFONT> CZorbelApp::FirstFrameFonts() const {
+  using zorbel::controls::ArialLogFont;
+  return {ArialLogFont(CXPButton::kCaptionHeight), ArialLogFont(CXPButton::kSmallCaptionHeight),
+          CDrawCurve::LabelLogFont(), CDrawCurve::TipLogFont()};
+}
 
 void CZorbelApp::LoadTexts(BOOL english) { FillTextTables(english); }
 

@@ -15,6 +15,8 @@ class CZorbelApp : public CLinkApp {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // The main window's: the buttons' captions, the response graph's labels and its tip.
+  std::vector<LOGFONT> FirstFrameFonts() const override;
 
   // Fills both text tables and selects one (English when non-zero) as the one in force.
   static void LoadTexts(BOOL english);

@@ -22,7 +22,8 @@
 #   start_to_first_frame_s  from start until the first painted frame is on the screen (frameprobe)
 #   peak_mb_every_page      peak resident memory (VmHWM) after every page was shown by a click on
 #                           its button, as a user visits them (the anchor: after its first frame)
-# Each figure is the median of START_ROUNDS rounds (default 5).
+# Each figure is the median of START_ROUNDS rounds (default 5), after a warm-up round; the start
+# row also gives the median of the rounds' own ratios.
 #
 # Then the drag rows (drag_row below), the linked editor against sdl_window --follow (a bare SDL
 # window that redraws and shows the graph's plot area at each mouse move), the same drag of a band
@@ -305,27 +306,47 @@ start_row() {
   awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "%-22s %10.3f %10.3f %8.2f\n", n, a, b, (b > 0 ? a / b : 0)}'
 }
 
+# The median of the rounds' own ratios, each start against the anchor's start of its round: a load
+# that comes and goes over the run moves both sides of a round alike.
+round_ratio() {
+  local -a a=($1) b=($2) q=()
+  local i
+  for ((i = 0; i < ${#a[@]} && i < ${#b[@]}; ++i)); do
+    q+=("$(awk -v x="${a[i]}" -v y="${b[i]}" 'BEGIN {print (y > 0 ? x / y : 0)}')")
+  done
+  printf '%-22s %30.2f
+' "  round ratios, median" "$(median "${q[@]}")"
+}
+
+# A first round only warms what every start reads (the programs' files, the display's first
+# clients) and is not counted. Each round starts the programs in another order, so none of them
+# always runs first or right after the editor's page visits.
 start_and_pages() {
-  local r
-  local -a ef em af am bf bm
-  for ((r = 0; r < ${START_ROUNDS:-5}; ++r)); do
-    read -r f m < <(start_once visit "$build/zorbel")
-    ef+=("$f")
-    em+=("$m")
-    if [ -n "${START_BEFORE:-}" ]; then
-      read -r f m < <(start_once visit "$START_BEFORE")
-      bf+=("$f")
-      bm+=("$m")
-    fi
-    read -r f m < <(start_once none "$build/bench/sdl_window")
-    af+=("$f")
-    am+=("$m")
+  local r k f m
+  local -a ef em af am bf bm kinds=(editor anchor)
+  [ -n "${START_BEFORE:-}" ] && kinds=(editor before anchor)
+  for ((r = -1; r < ${START_ROUNDS:-5}; ++r)); do
+    for ((k = 0; k < ${#kinds[@]}; ++k)); do
+      case "${kinds[(k + r + 1) % ${#kinds[@]}]}" in
+        editor)
+          read -r f m < <(start_once visit "$build/zorbel")
+          ((r >= 0)) && ef+=("$f") && em+=("$m") ;;
+        before)
+          read -r f m < <(start_once visit "$START_BEFORE")
+          ((r >= 0)) && bf+=("$f") && bm+=("$m") ;;
+        anchor)
+          read -r f m < <(start_once none "$build/bench/sdl_window")
+          ((r >= 0)) && af+=("$f") && am+=("$m") ;;
+      esac
+    done
   done
   start_row start_to_first_frame_s "$(median "${ef[@]}")" "$(median "${af[@]}")"
+  round_ratio "${ef[*]}" "${af[*]}"
   start_row peak_mb_every_page "$(median "${em[@]}")" "$(median "${am[@]}")"
   if [ -n "${START_BEFORE:-}" ]; then
     echo "before ($START_BEFORE), same rounds, same anchor:"
     start_row start_to_first_frame_s "$(median "${bf[@]}")" "$(median "${af[@]}")"
+    round_ratio "${bf[*]}" "${af[*]}"
     start_row peak_mb_every_page "$(median "${bm[@]}")" "$(median "${am[@]}")"
   fi
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/skin.h"
 #include "model/boxsettings.h"
 #include "model/eq.h"
 #include "model/filter.h"
@@ -224,10 +225,20 @@ struct CDrawCurve::Layer {
   CurveStyle style;
 };
 
+LOGFONT CDrawCurve::LabelLogFont() {
+  LOGFONT lf = zorbel::controls::ArialLogFont(14, FW_THIN);
+  lf.lfCharSet = ANSI_CHARSET;
+  return lf;
+}
+
+LOGFONT CDrawCurve::TipLogFont() { return zorbel::controls::ArialLogFont(16, FW_BOLD); }
+
 CDrawCurve::CDrawCurve() {
-  m_font.CreateFont(14, 0, 0, 0, FW_THIN, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
-  m_fontBypass.CreateFont(60, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Arial");
-  m_fontTip.CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Arial");
+  const LOGFONT label = LabelLogFont(), bypass = zorbel::controls::ArialLogFont(60, FW_BOLD),
+                tip = TipLogFont();
+  m_font.CreateFontIndirect(&label);
+  m_fontBypass.CreateFontIndirect(&bypass);
+  m_fontTip.CreateFontIndirect(&tip);
   LoadHandCursor();
 }
 

@@ -55,6 +55,9 @@ class CDrawCurve : public CStatic {
   ~CDrawCurve() override;
   CDrawCurve(const CDrawCurve&) = delete;
   CDrawCurve& operator=(const CDrawCurve&) = delete;
+  // The fonts of the handles' labels and of the tip, which the main window's first frame shows.
+  static LOGFONT LabelLogFont();
+  static LOGFONT TipLogFont();
 
   // ---- Set-up, in this order once the window exists.
   void SetAudioData(CAudioData* pData);

@@ -1,6 +1,7 @@
 #include "controls/skin.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -29,14 +30,24 @@ bool Fits(CDC* pDC, CFont* font, const CString& text, const CRect& room) {
 
 }  // namespace
 
+LOGFONT ArialLogFont(int height, LONG weight) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;  // default precisions and quality
+  lf.lfPitchAndFamily = FF_SWISS;
+  std::strcpy(lf.lfFaceName, "Arial");
+  return lf;
+}
+
 CFont* ArialOfHeight(int height) {
   static std::mutex lock;
   static auto* fonts = new std::map<int, CFont>;  // lives as long as the program's windows
   std::lock_guard<std::mutex> hold(lock);
   CFont& font = (*fonts)[height];
-  if (font.GetSafeHandle() == nullptr)
-    font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, FF_SWISS, "Arial");
+  if (font.GetSafeHandle() == nullptr) {
+    const LOGFONT lf = ArialLogFont(height);
+    font.CreateFontIndirect(&lf);
+  }
   return &font;
 }
 

@@ -27,6 +27,8 @@ CSize BitmapSize(const CBitmap& bmp);
 void ResizeToBitmap(CWnd* wnd, const CBitmap& bmp);
 // The whole bitmap stretched (colour on colour) onto dest in pDC.
 void DrawStretched(CDC* pDC, CBitmap& bmp, const CRect& dest);
+// Arial (swiss) with a cell of `height` pixels.
+LOGFONT ArialLogFont(int height, LONG weight = FW_NORMAL);
 // Arial of `height` pixels, weight 400, swiss: the skin's caption font. Made on first use and
 // shared by every control that draws in it; nobody may change or delete it.
 CFont* ArialOfHeight(int height);

@@ -6,7 +6,6 @@
 using namespace zorbel::controls;
 
 namespace {
-constexpr int kNormalHeight = 14, kSmallHeight = 12;
 constexpr int kCaptionInset = 2;
 }  // namespace
 
@@ -74,7 +73,7 @@ CRect CXPButton::CaptionRect() const {
 CFont* CXPButton::CaptionFont(CDC* pDC) {
   CString text;
   GetWindowText(text);
-  const int height = m_bSmallFont ? kSmallHeight : kNormalHeight;
+  const int height = m_bSmallFont ? kSmallCaptionHeight : kCaptionHeight;
   return FittingCaptionFont(pDC, text, CaptionRect(), ArialOfHeight(height), height);
 }
 

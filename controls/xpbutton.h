@@ -8,6 +8,9 @@
 
 class CXPButton : public CButton {
  public:
+  // The caption's Arial (cell height in pixels), normal and small, before it shrinks to fit.
+  static constexpr int kCaptionHeight = 14, kSmallCaptionHeight = 12;
+
   CXPButton();
 
   void SetBitmaps(UINT nNormal, UINT nHover, UINT nDown, UINT nNormalChecked, UINT nHoverChecked,

@@ -51,12 +51,17 @@ bool IsInstalledProgramFolder(const std::string& programFolder) {
 }
 
 std::string ExecutableFolder() {
-  std::vector<char> buf(4096);
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return ".";
-  std::string path(buf.data(), static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  // Read once: the program's file stays where it is while it runs, and every bitmap, icon and
+  // text the program loads asks for it.
+  static const std::string folder = [] {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string(".");
+    std::string path(buf.data(), static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  }();
+  return folder;
 }
 
 void SetResourceFolder(const std::string& folder) {

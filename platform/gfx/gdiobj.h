@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
@@ -247,8 +248,9 @@ inline constexpr char kDialogFace[] = "Arial";
 // The family that actually draws a font's Latin text, e.g. "Liberation Sans" for "Arial".
 CString ResolvedFontFamily(HFONT h);
 // Fontconfig's first set-up (reading its configuration and font caches) takes tens of
-// milliseconds. The program starts it on a worker at its very start, so it runs alongside the
-// display's and the main window's set-up; the first text layout waits for it to be through.
-// Further calls do nothing.
-void StartFontSetUp();
+// milliseconds, and so does opening the fonts a first frame draws with. The program starts both
+// on a worker at its very start, so they run alongside the display's and the main window's
+// set-up: the worker opens the dialog font and the fonts `ahead`, and the first text layout
+// waits for it to be through. Further calls do nothing.
+void StartFontSetUp(std::vector<LOGFONT> ahead = {});
 }  // namespace zorbel

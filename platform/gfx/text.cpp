@@ -82,9 +82,17 @@ double MeasureCellPerEm(PangoFontMap* map, const std::string& family) {
   return ratio;
 }
 
+// A family's cell height per pixel of em, measured through `map`, or through the default map
+// once the font set-up is through where null.
+double CellPerEm(const std::string& family, PangoFontMap* map = nullptr);
+// The em size in pixels of a font (a positive height is the cell's, in the family's own
+// proportion through `map` as above) and its Pango description.
+PangoFontDescription* DescribeFont(const LOGFONT& lf, PangoFontMap* map, double* emPx, int* cellHeight);
+
 // Fontconfig's set-up, and a font map that has already opened the faces of the dialog font (the
-// Latin face, regular and bold, and the Chinese fallback): opening them is most of what the first
-// text of a window costs. The first thread to lay out text takes that map as its own.
+// Latin face, regular and bold, and the Chinese fallback) and of the fonts the program named
+// ahead: opening them is most of what the first text of a window costs. The first thread to lay
+// out text takes that map as its own.
 struct FontSetUp {
   std::mutex mutex;
   std::condition_variable done;
@@ -99,29 +107,35 @@ FontSetUp& TheFontSetUp() {
   return *setUp;
 }
 
-PangoFontMap* MakeReadyFontMap() {
+// Opens in `map` the dialog font (the dialog templates' 9 points, regular and bold) and each font
+// of `ahead` as a first measure and layout would: the font set with its Chinese fallback, and
+// the font's metrics.
+PangoFontMap* MakeReadyFontMap(const std::vector<LOGFONT>& ahead) {
   PangoFontMap* map = pango_cairo_font_map_new();
-  LOGFONT lf{};
-  std::strcpy(lf.lfFaceName, kDialogFace);  // the dialog templates' font, 9 points
-  constexpr double kDialogFontPx = 9.0 * kLogicalDpi / 72;
-  const std::string family = FamilyFor(lf);
-  MeasureCellPerEm(map, family);
-  PangoContext* ctx = pango_font_map_create_context(map);
-  SetUpContext(ctx);
-  PangoLayout* layout = pango_layout_new(ctx);
-  PangoFontDescription* d = pango_font_description_new();
-  pango_font_description_set_family(d, family.c_str());
-  pango_font_description_set_absolute_size(d, kDialogFontPx * PANGO_SCALE);
-  for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
-    pango_font_description_set_weight(d, weight);
-    pango_layout_set_font_description(layout, d);
-    pango_layout_set_text(layout, "Ag0 \xE4\xB8\xAD", -1);  // and one Chinese character
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
+  std::vector<LOGFONT> fonts;
+  LOGFONT dialog{};
+  std::strcpy(dialog.lfFaceName, kDialogFace);
+  dialog.lfHeight = -static_cast<LONG>(std::lround(9.0 * kLogicalDpi / 72));
+  for (LONG weight : {FW_NORMAL, FW_BOLD}) {
+    dialog.lfWeight = weight;
+    fonts.push_back(dialog);
   }
-  pango_font_description_free(d);
-  g_object_unref(layout);
-  g_object_unref(ctx);
+  fonts.insert(fonts.end(), ahead.begin(), ahead.end());
+  {
+    TextTools tools(map);  // as every thread's own lays text out
+    for (const LOGFONT& lf : fonts) {
+      CellPerEm(FamilyFor(lf), map);  // which a font without a cell height measures first
+      double emPx = 0;
+      int cellHeight = 0;
+      PangoFontDescription* d = DescribeFont(lf, map, &emPx, &cellHeight);
+      if (PangoFont* font = pango_context_load_font(pango_layout_get_context(tools.Layout()), d)) {
+        pango_font_metrics_unref(pango_font_get_metrics(font, nullptr));
+        g_object_unref(font);
+      }
+      TextTools::Width(tools.Prepare(d, "Ag0 \xE4\xB8\xAD", false, false));  // and one Chinese character
+      pango_font_description_free(d);
+    }
+  }
   return map;
 }
 
@@ -140,28 +154,48 @@ void WaitForFontSetUp() {
   }
 }
 
-double CellPerEm(const std::string& family) {
+double CellPerEm(const std::string& family, PangoFontMap* map) {
   {
     std::lock_guard<std::mutex> lock(CellCacheMutex());
     auto it = CellCache().find(family);
     if (it != CellCache().end()) return it->second;
   }
-  WaitForFontSetUp();
-  return MeasureCellPerEm(pango_cairo_font_map_get_default(), family);
+  if (!map) {
+    WaitForFontSetUp();
+    map = pango_cairo_font_map_get_default();
+  }
+  return MeasureCellPerEm(map, family);
+}
+
+PangoFontDescription* DescribeFont(const LOGFONT& lf, PangoFontMap* map, double* emPx, int* cellHeight) {
+  const std::string family = FamilyFor(lf);
+  if (lf.lfHeight > 0) {
+    *cellHeight = std::min<LONG>(lf.lfHeight, 2000);
+    *emPx = *cellHeight / CellPerEm(family, map);
+  } else {
+    *emPx = lf.lfHeight < 0 ? std::min<double>(-static_cast<double>(lf.lfHeight), 2000) : 12.0;
+  }
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, family.c_str());
+  const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 1000);
+  pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(d, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_absolute_size(d, *emPx * PANGO_SCALE);
+  return d;
 }
 
 }  // namespace
 
-void StartFontSetUp() {
+void StartFontSetUp(std::vector<LOGFONT> ahead) {
   FontSetUp& s = TheFontSetUp();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.started) return;
     s.started = s.running = true;
   }
-  std::thread([&s] {
+  std::thread([&s, ahead = std::move(ahead)] {
     FcInit();
-    PangoFontMap* map = MakeReadyFontMap();
+    PangoFontMap* map = MakeReadyFontMap(ahead);
     std::lock_guard<std::mutex> lock(s.mutex);
     s.readyMap = map;
     s.running = false;
@@ -176,13 +210,18 @@ TextTools& TextTools::ForThread() {
   return tools;
 }
 
-TextTools::TextTools() {
-  WaitForFontSetUp();
+TextTools::TextTools(PangoFontMap* map) {
+  if (!map) {
+    WaitForFontSetUp();
+    map = pango_cairo_font_map_get_default();
+  }
   m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   m_cr = cairo_create(m_surface);
-  m_layout = pango_cairo_create_layout(m_cr);
-  SetUpContext(pango_layout_get_context(m_layout));
-  pango_layout_context_changed(m_layout);
+  PangoContext* ctx = pango_font_map_create_context(map);
+  pango_cairo_update_context(m_cr, ctx);
+  SetUpContext(ctx);
+  m_layout = pango_layout_new(ctx);
+  g_object_unref(ctx);
 }
 
 TextTools::~TextTools() {
@@ -237,21 +276,8 @@ Font::~Font() {
 }
 
 void RealizeFont(Font& f) {
-  const LOGFONT& lf = f.lf;
-  const std::string family = FamilyFor(lf);
-  if (lf.lfHeight > 0) {
-    f.cellHeight = std::min<LONG>(lf.lfHeight, 2000);
-    f.emPx = f.cellHeight / CellPerEm(family);
-  } else {
-    f.emPx = lf.lfHeight < 0 ? std::min<double>(-static_cast<double>(lf.lfHeight), 2000) : 12.0;
-  }
   if (f.desc) pango_font_description_free(f.desc);
-  f.desc = pango_font_description_new();
-  pango_font_description_set_family(f.desc, family.c_str());
-  const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 1000);
-  pango_font_description_set_weight(f.desc, static_cast<PangoWeight>(weight));
-  pango_font_description_set_style(f.desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_absolute_size(f.desc, f.emPx * PANGO_SCALE);
+  f.desc = DescribeFont(f.lf, nullptr, &f.emPx, &f.cellHeight);
 }
 
 Font& MeasuredFont(Font& f) {

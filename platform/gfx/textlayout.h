@@ -7,13 +7,16 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoFontMap PangoFontMap;
 
 namespace zorbel {
 
 class TextTools {
  public:
   static TextTools& ForThread();
-  TextTools();
+  // Lays text out with the fonts of `map`; null means the thread's own default map, once the
+  // font set-up is through.
+  explicit TextTools(PangoFontMap* map = nullptr);
   ~TextTools();
   TextTools(const TextTools&) = delete;
   TextTools& operator=(const TextTools&) = delete;

@@ -29,6 +29,8 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+std::vector<LOGFONT> CWinApp::FirstFrameFonts() const { return {}; }
+
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
 
 int CWinApp::ExitInstance() { return 0; }
@@ -61,8 +63,8 @@ int AfxWinMain(int argc, char** argv) {
   if (!app) return -1;
   app->m_argc = argc;
   app->m_argv = argv;
-  zorbel::StartFontSetUp();  // alongside the display's and the main window's set-up
-  zorbel::SelectBackend();   // real windows when there is a display
+  zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
+  zorbel::SelectBackend();                         // real windows when there is a display
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

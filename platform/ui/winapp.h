@@ -3,7 +3,10 @@
 // otherwise Run pumps messages until WM_QUIT and then calls ExitInstance.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/cstring.h"
+#include "platform/gfx/gdiobj.h"
 #include "platform/ui/msgmap.h"
 
 class CWinApp : public CCmdTarget {
@@ -25,6 +28,9 @@ class CWinApp : public CCmdTarget {
   virtual int Run();
   // Offers a message to its window and that window's parents, up to the main window.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // The fonts the first frame draws with besides the dialog font: AfxWinMain has them opened on
+  // a worker from the program's start, alongside the display's set-up.
+  virtual std::vector<LOGFONT> FirstFrameFonts() const;
 
   // The program's own icon by id.
   HICON LoadIcon(UINT nIDResource) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "platform/gfx/dc.h"
@@ -199,29 +200,35 @@ TEST(Text, TwoThreadsDrawTextWithOneFont) {
   EXPECT_EQ(a, b);  // both threads measure and draw alike
 }
 
-// The program starts fontconfig's set-up on a worker, which also opens the dialog font's faces,
-// and lays out its first text at once, on more than one thread: one thread takes the worker's
-// fonts, the other opens its own, and both measure alike.
+// The program starts fontconfig's set-up on a worker, which also opens the dialog font's faces
+// and the fonts the program names ahead (one given by its cell height, which the worker measures
+// in its own fonts), and lays out its first text at once, on more than one thread: one thread
+// takes the worker's fonts, the other opens its own, and both measure alike.
 TEST(Fonts, TextLaidOutWhileTheFontSetUpRunsMeasuresInFull) {
-  zorbel::StartFontSetUp();
-  zorbel::StartFontSetUp();  // a second start does nothing
-  CFont regular, bold;
+  CFont regular, bold, cell;
   MakeArial(regular, -12);
   MakeArial(bold, -12, FW_BOLD);
+  MakeArial(cell, 16, FW_BOLD);
+  LOGFONT ahead{};
+  ASSERT_TRUE(cell.GetLogFont(&ahead));
+  zorbel::StartFontSetUp({ahead});
+  zorbel::StartFontSetUp();             // a second start does nothing
   const char* text = "Gain mm 未连接";  // bold Latin letters are wider, digits would not be
-  auto measure = [&](std::pair<CSize, CSize>* sizes) {
+  auto measure = [&](std::array<CSize, 3>* sizes) {
     Canvas c(10, 10);
-    c.dc.SelectObject(&regular);
-    sizes->first = c.dc.GetTextExtent(text);
-    c.dc.SelectObject(&bold);
-    sizes->second = c.dc.GetTextExtent(text);
+    CFont* fonts[] = {&regular, &bold, &cell};
+    for (size_t i = 0; i < sizes->size(); ++i) {
+      c.dc.SelectObject(fonts[i]);
+      (*sizes)[i] = c.dc.GetTextExtent(text);
+    }
   };
-  std::pair<CSize, CSize> a, b;
+  std::array<CSize, 3> a, b;
   std::thread other(measure, &a);
   measure(&b);
   other.join();
   EXPECT_EQ(a, b);
-  EXPECT_GT(a.first.cx, 60);
-  EXPECT_GT(a.second.cx, a.first.cx);
-  EXPECT_GE(a.first.cy, 13);
+  EXPECT_GT(a[0].cx, 60);
+  EXPECT_GT(a[1].cx, a[0].cx);
+  EXPECT_GE(a[0].cy, 13);
+  EXPECT_EQ(a[2].cy, 16);  // a positive height is the cell height
 }
