@@ -52,8 +52,8 @@ void CComboxBtn::PreSubclassWindow() {
 void CComboxBtn::SetBitmaps(UINT nNormal, UINT nHover) {
   m_nNormalId = nNormal;
   m_nHoverId = nHover;
-  CBitmap face;
-  if (face.LoadBitmap(nNormal)) ResizeToBitmap(this, face);
+  CBitmap& face = m_face.For(nNormal);
+  if (face.GetSafeHandle() != nullptr) ResizeToBitmap(this, face);
 }
 
 void CComboxBtn::SetTextColors(COLORREF crNormal, COLORREF crHover) {
@@ -130,16 +130,18 @@ void CComboxBtn::DrawFace(CDC* pDC, UINT nState) {
   pDC->SetBkMode(TRANSPARENT);
 
   const BOOL disabled = (nState & ODS_DISABLED) != 0;
-  CBitmap face;
-  if (m_nNormalId != 0 && face.LoadBitmap(m_bHover && !disabled ? m_nHoverId : m_nNormalId))
-    ResizeToBitmap(this, face);
+  CBitmap* face = nullptr;
+  if (m_nNormalId != 0) {
+    face = m_bHover && !disabled ? &m_hoverFace.For(m_nHoverId) : &m_face.For(m_nNormalId);
+    if (face->GetSafeHandle() != nullptr) ResizeToBitmap(this, *face);
+  }
   CRect client;
   GetClientRect(&client);
-  CBitmap disabledFace;
-  if (disabled && disabledFace.LoadBitmap(kDisabledFaceId))
-    DrawStretched(pDC, disabledFace, client);
-  else if (face.GetSafeHandle() != nullptr)
-    DrawStretched(pDC, face, client);
+  CBitmap* disabledFace = disabled ? &m_disabledFace.For(kDisabledFaceId) : nullptr;
+  if (disabledFace && disabledFace->GetSafeHandle() != nullptr)
+    DrawStretched(pDC, *disabledFace, client);
+  else if (face && face->GetSafeHandle() != nullptr)
+    DrawStretched(pDC, *face, client);
   else
     pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/dropbtn.h"
+#include "controls/skin.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/button.h"
 
@@ -70,6 +71,9 @@ class CComboxBtn : public CButton {
 
   UINT m_nNormalId = 0;
   UINT m_nHoverId = 0;
+  zorbel::controls::KeptFace m_face;
+  zorbel::controls::KeptFace m_hoverFace;
+  zorbel::controls::KeptFace m_disabledFace;
   COLORREF m_crNormal = 0xFFFFFF;
   COLORREF m_crHover = 0xFFFFFF;
   CFont m_fontNormal;

@@ -61,6 +61,15 @@ CFont* FittingCaptionFont(CDC* pDC, const CString& text, const CRect& room, CFon
   return font;
 }
 
+CBitmap& KeptFace::For(UINT id) {
+  if (id != m_id || m_bitmap.GetSafeHandle() == nullptr) {
+    m_bitmap.DeleteObject();
+    m_id = id;
+    m_bitmap.LoadSharedBitmap(id);
+  }
+  return m_bitmap;
+}
+
 CSize BitmapSize(const CBitmap& bmp) {
   BITMAP bm{};
   if (bmp.GetSafeHandle() == nullptr || bmp.GetBitmap(&bm) == 0) return CSize(0, 0);

@@ -21,6 +21,18 @@ HCURSOR LoadHandCursor();
 // Shows the hand when there is one and its use is on, else the arrow (WM_SETCURSOR answers).
 void ShowHandOrArrow(HCURSOR hand, BOOL useHand);
 
+// The face of one bitmap id, decoded when the id changes and kept while it is shown: a paint
+// draws from it instead of decoding the picture again. Faces of one id are shared between
+// controls, so nobody may draw into one.
+class KeptFace {
+ public:
+  CBitmap& For(UINT id);
+
+ private:
+  CBitmap m_bitmap;
+  UINT m_id = 0;
+};
+
 // Width and height of a bitmap; 0 × 0 when it holds nothing.
 CSize BitmapSize(const CBitmap& bmp);
 // Gives the window the bitmap's size, without moving it or changing its z-order.

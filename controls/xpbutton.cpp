@@ -49,13 +49,7 @@ UINT CXPButton::CurrentFace() const {
 }
 
 CBitmap& CXPButton::Face() const {
-  const UINT id = CurrentFace();
-  if (id != m_nFaceId || m_face.GetSafeHandle() == nullptr) {
-    m_face.DeleteObject();
-    m_nFaceId = id;
-    m_face.LoadSharedBitmap(id);  // only ever copied from
-  }
-  return m_face;
+  return m_face.For(CurrentFace());  // only ever copied from
 }
 
 void CXPButton::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { PaintFace(); }

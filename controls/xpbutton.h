@@ -3,6 +3,7 @@
 // set of faces; owners keep what it means.
 #pragma once
 
+#include "controls/skin.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/ui/controls/button.h"
 
@@ -51,8 +52,7 @@ class CXPButton : public CButton {
   UINT m_faces[6] = {};
   BOOL m_bSmallFont = FALSE;  // the caption in Arial 12 rather than 14, fonts every button shares
   BOOL m_bChecked = TRUE;
-  mutable CBitmap m_face;
-  mutable UINT m_nFaceId = 0;
+  mutable zorbel::controls::KeptFace m_face;
   HCURSOR m_hHand = nullptr;
   BOOL m_bUseHand = TRUE;
   BOOL m_bHover = FALSE;

@@ -1,10 +1,15 @@
 #include "controls/comboxbtn.h"
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "controls/skin.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/wndtree.h"
 #include "tests/controls/ctlfixture.h"
 
 namespace {
@@ -89,6 +94,60 @@ TEST_F(ComboTest, TakesItsFaceSizeAndOwnsAHiddenTopLevelPopUp) {
   EXPECT_FALSE(Drop().IsWindowVisible());
   EXPECT_EQ(Drop().GetStyle() & (WS_CHILD | WS_POPUP), static_cast<DWORD>(WS_POPUP));
   EXPECT_EQ(List().GetItemHeight(0), 14);
+}
+
+// A paint shows the face of the button's state, also when the state comes back after another:
+// the hover face while the pointer is over it, the disabled face while it is disabled.
+TEST_F(ComboTest, ShowsTheFaceOfItsStateEachTime) {
+  Make(CPoint(20, 20));
+  combo.SetWindowText("");  // the face alone
+  Run();
+  const auto shown = [&] {
+    CRect top;
+    parent.GetWindowRect(&top);
+    const CPoint at = Screen(combo, CPoint(0, 0)) - top.TopLeft();
+    auto s = zorbel::ui::WindowSurface(parent.m_hWnd);
+    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+    s->Flush();
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 70; ++x) out.push_back(s->Pixel(at.x + x, at.y + y) & 0xFFFFFFu);
+    return out;
+  };
+  // Each face as the button draws it: stretched to the button's size.
+  const auto face = [&](UINT id) {
+    CBitmap bmp, picture;
+    bmp.LoadBitmap(id);
+    CDC screen, dc;
+    screen.CreateCompatibleDC(nullptr);
+    dc.CreateCompatibleDC(&screen);
+    picture.CreateCompatibleBitmap(&screen, 70, 19);
+    CBitmap* old = dc.SelectObject(&picture);
+    zorbel::controls::DrawStretched(&dc, bmp, CRect(0, 0, 70, 19));
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 70; ++x) {
+        const COLORREF c = dc.GetPixel(x, y);
+        out.push_back(static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c));
+      }
+    dc.SelectObject(old);
+    return out;
+  };
+  const auto normal = face(195), hover = face(196), disabled = face(zorbel::controls::kDisabledFaceId);
+  ASSERT_NE(normal, disabled);  // the skin's hover face is its normal face
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(shown(), normal);
+    Move(combo, CPoint(10, 8));
+    EXPECT_EQ(shown(), hover);
+    Move(field, CPoint(5, 5));
+    EXPECT_EQ(shown(), normal);
+    combo.EnableWindow(FALSE);
+    Run();
+    EXPECT_EQ(shown(), disabled);
+    combo.EnableWindow(TRUE);
+    Run();
+  }
 }
 
 TEST_F(ComboTest, OpensUnderItselfAsHighAsItsItemsUpToTheLimit) {
