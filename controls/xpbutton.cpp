@@ -84,9 +84,9 @@ void CXPButton::PaintFace() {
   CRect rc;
   GetClientRect(&rc);
   const BOOL enabled = IsWindowEnabled();
-  CBitmap disabled;
-  if (!enabled && disabled.LoadBitmap(kDisabledFaceId))
-    DrawStretched(&dc, disabled, rc);
+  CBitmap* disabled = enabled ? nullptr : &m_disabledFace.For(kDisabledFaceId);
+  if (disabled && disabled->GetSafeHandle() != nullptr)
+    DrawStretched(&dc, *disabled, rc);
   else if (face.GetSafeHandle() != nullptr)
     DrawStretched(&dc, face, rc);
   else

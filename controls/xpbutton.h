@@ -53,6 +53,7 @@ class CXPButton : public CButton {
   BOOL m_bSmallFont = FALSE;  // the caption in Arial 12 rather than 14, fonts every button shares
   BOOL m_bChecked = TRUE;
   mutable zorbel::controls::KeptFace m_face;
+  zorbel::controls::KeptFace m_disabledFace;
   HCURSOR m_hHand = nullptr;
   BOOL m_bUseHand = TRUE;
   BOOL m_bHover = FALSE;
