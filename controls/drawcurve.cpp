@@ -212,6 +212,14 @@ struct CDrawCurve::Buffers {
     bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
   };
   std::vector<Bar> shownBars, nextBars;
+  // The gradient under each curve look, over the whole plot: made once per size, then copied
+  // under the curve on every render instead of being worked out pixel by pixel again.
+  struct Gradient {
+    Gdiplus::ARGB top, bottom;
+    std::unique_ptr<Gdiplus::Bitmap> picture;
+    std::unique_ptr<Gdiplus::TextureBrush> brush;
+  };
+  std::vector<Gradient> gradients;
   // The parts of the plot the last composition changed.
   std::vector<CRect> changedAreas;
   bool framed = false;
@@ -684,10 +692,28 @@ void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int c
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < g_FreqCount; ++k)
       points[k + 2] = PointF(layers[i].points[k].x, layers[i].points[k].y);
-    LinearGradientBrush fill(PointF(l, t), PointF(l, b), Color(layers[i].style.fillTop),
-                             Color(layers[i].style.fillBottom));
-    g.FillClosedCurve(&fill, points, g_FreqCount + 4, FillModeAlternate);
+    g.FillClosedCurve(&FillBrush(layers[i].style.fillTop, layers[i].style.fillBottom), points,
+                      g_FreqCount + 4, FillModeAlternate);
   }
+}
+
+const Gdiplus::Brush& CDrawCurve::FillBrush(DWORD top, DWORD bottom) {
+  using namespace Gdiplus;
+  std::vector<Buffers::Gradient>& made = m_pBuffers->gradients;
+  for (const Buffers::Gradient& d : made)
+    if (d.top == top && d.bottom == bottom) return *d.brush;
+  // From the plot's top to its bottom, as the gradient brush would fill it there.
+  const INT w = m_rcPlot.Width(), h = m_rcPlot.Height();
+  Buffers::Gradient d{top, bottom, std::make_unique<Bitmap>(w, h), nullptr};
+  {
+    Graphics g(d.picture.get());
+    LinearGradientBrush fill(PointF(0, 0), PointF(0, static_cast<REAL>(h)), Color(top), Color(bottom));
+    g.FillRectangle(&fill, 0.0f, 0.0f, static_cast<REAL>(w), static_cast<REAL>(h));
+  }
+  d.brush = std::make_unique<TextureBrush>(d.picture.get(), WrapModeClamp);
+  d.brush->TranslateTransform(static_cast<REAL>(m_rcPlot.left), static_cast<REAL>(m_rcPlot.top));
+  made.push_back(std::move(d));
+  return *made.back().brush;
 }
 
 void CDrawCurve::DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count) {

@@ -30,7 +30,8 @@
 class CDC;
 namespace Gdiplus {
 class Graphics;
-}
+class Brush;
+}  // namespace Gdiplus
 class CFilter;
 class CEQ;
 
@@ -207,6 +208,8 @@ class CDrawCurve : public CStatic {
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
   void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
+  // The brush that fills under a curve with the gradient from `top` (plot's top) to `bottom`.
+  const Gdiplus::Brush& FillBrush(DWORD top, DWORD bottom);
   void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
   void DrawGrid(CDC& dc);
   void DrawBypassMark(CDC& dc);

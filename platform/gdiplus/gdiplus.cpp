@@ -88,6 +88,31 @@ cairo_pattern_t* LinearGradientBrush::MakePattern() const {
   return p;
 }
 
+TextureBrush::TextureBrush(Bitmap* image, WrapMode wrap)
+    : m_surface(image ? image->SurfaceInternal() : nullptr), m_wrap(wrap) {}
+
+Status TextureBrush::TranslateTransform(REAL dx, REAL dy) {
+  if (!Usable({m_dx + dx, m_dy + dy})) return InvalidParameter;
+  m_dx += dx;
+  m_dy += dy;
+  return Ok;
+}
+
+cairo_pattern_t* TextureBrush::MakePattern() const {
+  if (!m_surface) return cairo_pattern_create_rgba(0, 0, 0, 0);
+  std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
+  m_surface->Flush();
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(m_surface->CairoSurface());
+  // Drawing coordinates put pixel centres on whole numbers: the picture's pixels lie half a pixel
+  // up and left of its origin, so each covers one pixel of the target and none is resampled.
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, 0.5 - m_dx, 0.5 - m_dy);
+  cairo_pattern_set_matrix(p, &m);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(p, m_wrap == WrapModeClamp ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_REPEAT);
+  return p;
+}
+
 Pen::Pen(const Color& color, REAL width) : m_brush(new SolidBrush(color)), m_width(width) {}
 Pen::~Pen() = default;
 
@@ -296,6 +321,17 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
   if (!op) return m_status;
   ClosedCurvePath(op.cr(), points, count, tension);
   Fill(op.cr(), brush, mode);
+  return Ok;
+}
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
+  if (w <= 0 || h <= 0) return Ok;
+  Op op(m.get(), m_smoothing);
+  if (!op) return m_status;
+  // Whole pixels x .. x + w - 1, as a filled ellipse's box.
+  cairo_rectangle(op.cr(), x - 0.5, y - 0.5, w, h);
+  Fill(op.cr(), brush, FillModeAlternate);
   return Ok;
 }
 
