@@ -164,6 +164,23 @@ inline void PutPixel(const DrawScope& ds, int x, int y, std::uint32_t px, int ro
 
 // A one-pixel line in surface coordinates; the end point is drawn only when asked.
 void ThinLine(const DrawScope& ds, int x0, int y0, int x1, int y1, std::uint32_t px, int rop2, bool withEnd) {
+  if (x0 == x1 || y0 == y1) {
+    // Along a row or a column (grids, frames): the same pixels, filled as one rectangle.
+    auto span = [withEnd](int from, int to, LONG* lo, LONG* hi) {
+      *lo = from <= to ? from : to + (withEnd ? 0 : 1);
+      *hi = from <= to ? to + (withEnd ? 1 : 0) : from + 1;
+    };
+    CRect r;
+    if (y0 == y1) {
+      span(x0, x1, &r.left, &r.right);
+      r.top = y0, r.bottom = y0 + 1;
+    } else {
+      span(y0, y1, &r.top, &r.bottom);
+      r.left = x0, r.right = x0 + 1;
+    }
+    FillSurfaceRect(ds, r, px, rop2);
+    return;
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
