@@ -806,6 +806,7 @@ void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
       for (int top = plotTop; top <= std::max(plotTop, maxTop); top += kStepY) {
         const CRect tip(left, top, left + kTipWidth, top + kTipHeight);
         const long distance = std::abs(left - preferredLeft) + std::abs(top - preferredTop);
+        if (distance >= bestScore) continue;  // no better whatever it covers
         const long score = covered(tip) * 100000L + distance;
         if (score < bestScore) {
           bestScore = score;
