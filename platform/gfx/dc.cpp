@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <unordered_set>
 
 #include "platform/gfx/internal/dcinternal.h"
@@ -149,7 +150,11 @@ void FillSurfaceRect(const DrawScope& ds, CRect r, std::uint32_t px, int rop2 = 
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t* row = base + y * stride;
     if (rop2 == R2_COPYPEN) {
-      std::fill(row + r.left, row + r.right, px);
+      // The C library's wide fill stores whole vectors at a time, several times faster than a
+      // loop of 32-bit stores over a plot-sized area.
+      static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+      std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(px),
+                   static_cast<size_t>(r.right - r.left));
     } else {
       for (int x = r.left; x < r.right; ++x) row[x] = Mix(rop2, px, row[x]);
     }
