@@ -212,18 +212,24 @@ struct CDrawCurve::Buffers {
     bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
   };
   std::vector<Bar> shownBars, nextBars;
-  // The gradient under each curve look, over the whole plot: made once per size, then copied
-  // under the curve on every render instead of being worked out pixel by pixel again.
-  struct Gradient {
-    Gdiplus::ARGB top, bottom;
-    std::unique_ptr<Gdiplus::Bitmap> picture;
-    std::unique_ptr<Gdiplus::TextureBrush> brush;
-  };
-  std::vector<Gradient> gradients;
+  std::vector<std::unique_ptr<Gradient>> gradients;
   // The parts of the plot the last composition changed.
   std::vector<CRect> changedAreas;
   bool framed = false;
   BOOL framedWithBarFrame = FALSE;
+};
+
+// The gradient under each curve look, over the whole plot: made once per size, then copied
+// under the curve on every render instead of being worked out pixel by pixel again.
+struct CDrawCurve::Gradient {
+  Gdiplus::ARGB top, bottom;
+  std::unique_ptr<Gdiplus::Bitmap> picture;
+  std::unique_ptr<Gdiplus::TextureBrush> brush;
+  // The plain plot with the gradient over all of it, made when first wanted: the rows a lone
+  // curve fills from edge to edge are copied from it.
+  CBitmap overPlotBitmap;
+  CDC overPlot;
+  bool overPlotMade = false;
 };
 
 // One curve of the plot: the points of a data object's band set and its look.
@@ -368,12 +374,17 @@ bool CDrawCurve::PrepareBuffers() {
   if (m_pBuffers && m_pBuffers->size == m_rcClient.Size()) return true;
   auto b = std::make_unique<Buffers>();
   b->size = m_rcClient.Size();
-  if (!b->plotDC.CreateCompatibleDC(nullptr) ||
-      !b->plotBitmap.CreateCompatibleBitmap(&b->plotDC, m_rcPlot.Width(), m_rcPlot.Height()))
-    return false;
-  b->plotDC.SelectObject(&b->plotBitmap);
-  b->plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+  if (!MakePlotDC(b->plotDC, b->plotBitmap)) return false;
   m_pBuffers = std::move(b);
+  return true;
+}
+
+bool CDrawCurve::MakePlotDC(CDC& dc, CBitmap& bitmap) const {
+  if (!dc.CreateCompatibleDC(nullptr) ||
+      !bitmap.CreateCompatibleBitmap(&dc, m_rcPlot.Width(), m_rcPlot.Height()))
+    return false;
+  dc.SelectObject(&bitmap);
+  dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
   return true;
 }
 
@@ -507,8 +518,8 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ) {
   m_pBuffers->changedAreas.assign(1, m_rcPlot);
   CDC& dc = m_pBuffers->plotDC;
   DrawPlotBase(dc);
-  if (m_bShowSpectrum) DrawSpectrum(&dc);
-  DrawCurveLayer(dc, pEQ, slot);
+  const bool bars = m_bShowSpectrum && DrawSpectrum(&dc) > 0;
+  DrawCurveLayer(dc, pEQ, slot, !bars);
   return true;
 }
 
@@ -520,7 +531,7 @@ void CDrawCurve::DrawPlotBase(CDC& dc) {
   dc.SelectObject(oldPen);
 }
 
-void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
+void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot, bool overPlainBase) {
   CPen* oldPen = dc.SelectObject(&m_pBuffers->plotFrame);
   CBrush* oldBrush = dc.SelectObject(&m_pBuffers->plotFill);
   CFont* oldFont = dc.SelectObject(&m_font);
@@ -532,7 +543,8 @@ void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
     ClippedGraphics g(dc, m_rcClient);
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
   } else {
-    ClippedGraphics g(dc, m_rcPlot);
+    const int below = overPlainBase && count == 1 ? CopyRowsUnderCurve(dc, layers[0]) : m_rcPlot.bottom;
+    ClippedGraphics g(dc, CRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, below));
     DrawLayerFills(g, layers, count);
   }
   DrawGrid(dc);
@@ -585,16 +597,12 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
       if (d->fill == fill) return &d->dc;
     auto d = std::make_unique<Buffers::Backdrop>();
     d->fill = fill;
-    if (!d->dc.CreateCompatibleDC(nullptr) ||
-        !d->bitmap.CreateCompatibleBitmap(&d->dc, m_rcPlot.Width(), m_rcPlot.Height()))
-      return nullptr;
-    d->dc.SelectObject(&d->bitmap);
-    d->dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+    if (!MakePlotDC(d->dc, d->bitmap)) return nullptr;
     if (fill)
       d->dc.FillSolidRect(&m_rcPlot, *fill);
     else
       DrawPlotBase(d->dc);
-    DrawCurveLayer(d->dc, pEQ, slot);
+    DrawCurveLayer(d->dc, pEQ, slot, false);
     b.backdrops.push_back(std::move(d));
     return &b.backdrops.back()->dc;
   };
@@ -675,7 +683,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
   areas.assign(1, m_rcPlot);
   DrawPlotBase(dc);
   DrawSpectrum(&dc);
-  DrawCurveLayer(dc, pEQ, slot);
+  DrawCurveLayer(dc, pEQ, slot, false);
   return true;
 }
 
@@ -697,23 +705,67 @@ void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int c
   }
 }
 
+int CDrawCurve::CopyRowsUnderCurve(CDC& dc, const Layer& layer) {
+  // The lowest point the fill's edge reaches between the plot's top corners: each piece of the
+  // closed curve stays within its four control points. The plot's sides and bottom are the other
+  // pieces, and those bulge out of the plot, so every row below that point is filled from edge
+  // to edge, each pixel as the gradient over the plain plot shows it.
+  constexpr double k = 0.5 / 3;  // FillClosedCurve's tension
+  // The ring DrawLayerFills fills: the bottom-left and top-left corners, the points, the top-right
+  // and bottom-right corners; its pieces from the top-left corner to the top-right one.
+  auto y = [&](int i) {
+    if (i == 0 || i == g_FreqCount + 3) return static_cast<double>(m_rcPlot.bottom);
+    if (i == 1 || i == g_FreqCount + 2) return static_cast<double>(m_rcPlot.top);
+    return static_cast<double>(layer.points[i - 2].y);
+  };
+  double lowest = -std::numeric_limits<double>::infinity();
+  for (int i = 1; i <= g_FreqCount + 1; ++i) {
+    const double p0 = y(i - 1), p1 = y(i), p2 = y(i + 1), p3 = y(i + 2);
+    lowest = std::max({lowest, p1, p2, p1 + k * (p2 - p0), p2 - k * (p3 - p1)});
+  }
+  if (!std::isfinite(lowest)) return m_rcPlot.bottom;
+  // A row covers half a pixel above and below its coordinate.
+  const double first = std::max(std::floor(lowest) + 2, static_cast<double>(m_rcPlot.top));
+  if (first >= m_rcPlot.bottom) return m_rcPlot.bottom;
+  const int from = static_cast<int>(first);
+  Gradient& d = GradientOf(layer.style.fillTop, layer.style.fillBottom);
+  if (!d.overPlotMade && MakePlotDC(d.overPlot, d.overPlotBitmap)) {
+    DrawPlotBase(d.overPlot);
+    ClippedGraphics g(d.overPlot, m_rcPlot);
+    g.FillRectangle(d.brush.get(), static_cast<Gdiplus::REAL>(m_rcPlot.left),
+                    static_cast<Gdiplus::REAL>(m_rcPlot.top), static_cast<Gdiplus::REAL>(m_rcPlot.Width()),
+                    static_cast<Gdiplus::REAL>(m_rcPlot.Height()));
+    d.overPlotMade = true;
+  }
+  if (!d.overPlotMade) return m_rcPlot.bottom;
+  dc.BitBlt(m_rcPlot.left, from, m_rcPlot.Width(), m_rcPlot.bottom - from, &d.overPlot, m_rcPlot.left, from,
+            SRCCOPY);
+  return from;
+}
+
 const Gdiplus::Brush& CDrawCurve::FillBrush(DWORD top, DWORD bottom) {
+  return *GradientOf(top, bottom).brush;
+}
+
+CDrawCurve::Gradient& CDrawCurve::GradientOf(DWORD top, DWORD bottom) {
   using namespace Gdiplus;
-  std::vector<Buffers::Gradient>& made = m_pBuffers->gradients;
-  for (const Buffers::Gradient& d : made)
-    if (d.top == top && d.bottom == bottom) return *d.brush;
+  for (const std::unique_ptr<Gradient>& d : m_pBuffers->gradients)
+    if (d->top == top && d->bottom == bottom) return *d;
   // From the plot's top to its bottom, as the gradient brush would fill it there.
   const INT w = m_rcPlot.Width(), h = m_rcPlot.Height();
-  Buffers::Gradient d{top, bottom, std::make_unique<Bitmap>(w, h), nullptr};
+  auto d = std::make_unique<Gradient>();
+  d->top = top;
+  d->bottom = bottom;
+  d->picture = std::make_unique<Bitmap>(w, h);
   {
-    Graphics g(d.picture.get());
+    Graphics g(d->picture.get());
     LinearGradientBrush fill(PointF(0, 0), PointF(0, static_cast<REAL>(h)), Color(top), Color(bottom));
     g.FillRectangle(&fill, 0.0f, 0.0f, static_cast<REAL>(w), static_cast<REAL>(h));
   }
-  d.brush = std::make_unique<TextureBrush>(d.picture.get(), WrapModeClamp);
-  d.brush->TranslateTransform(static_cast<REAL>(m_rcPlot.left), static_cast<REAL>(m_rcPlot.top));
-  made.push_back(std::move(d));
-  return *made.back().brush;
+  d->brush = std::make_unique<TextureBrush>(d->picture.get(), WrapModeClamp);
+  d->brush->TranslateTransform(static_cast<REAL>(m_rcPlot.left), static_cast<REAL>(m_rcPlot.top));
+  m_pBuffers->gradients.push_back(std::move(d));
+  return *m_pBuffers->gradients.back();
 }
 
 void CDrawCurve::DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count) {
@@ -925,13 +977,16 @@ void CDrawCurve::ForEachBar(F bar) {
   }
 }
 
-void CDrawCurve::DrawSpectrum(CDC* pDC) {
-  if (pDC == nullptr) return;
+int CDrawCurve::DrawSpectrum(CDC* pDC) {
+  if (pDC == nullptr) return 0;
   CBrush frame(RGB(0, 0, 0));
+  int drawn = 0;
   ForEachBar([&](const CRect& r, COLORREF colour) {
     pDC->FillSolidRect(&r, colour);
     if (m_bBarFrame) pDC->FrameRect(&r, &frame);
+    ++drawn;
   });
+  return drawn;
 }
 
 // ---- Mouse editing ------------------------------------------------------------------------------

@@ -100,7 +100,8 @@ class CDrawCurve : public CStatic {
   void SetSpectrumRange(int nMin, int nMax);
   // Any thread: copies the values; the plot is repainted on the window's thread.
   void SetSpectrumData(int nCount, const double* pValues);
-  void DrawSpectrum(CDC* pDC);
+  // Returns the number of bars drawn.
+  int DrawSpectrum(CDC* pDC);
 
   // ---- State that pages, the tool strip and the main window read or write.
   CWnd* m_pMainDlg = nullptr;
@@ -159,6 +160,7 @@ class CDrawCurve : public CStatic {
   struct Layer;
   struct Paint;
   struct Buffers;
+  struct Gradient;
 
   // The route row of a kind (the music row for kRouteNone, which keeps music's bands); -1: none.
   static int SlotOfKind(int nKind);
@@ -198,7 +200,10 @@ class CDrawCurve : public CStatic {
   // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
   std::string CurveLayerKey(CEQ* pEQ, int slot);
   void DrawPlotBase(CDC& dc);
-  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
+  // A memory DC with a bitmap of the plot's size, its logical origin the plot's top-left corner.
+  bool MakePlotDC(CDC& dc, CBitmap& bitmap) const;
+  // overPlainBase: the buffer holds the plain plot and nothing over it.
+  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot, bool overPlainBase);
   // A spectrum frame from the curve layer's pictures; false when they were not made yet.
   bool ComposeFromBackdrops(CEQ* pEQ, int slot);
   // Calls `bar` with each spectrum bar's rectangle and colour, in drawing order.
@@ -210,6 +215,10 @@ class CDrawCurve : public CStatic {
   void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
   // The brush that fills under a curve with the gradient from `top` (plot's top) to `bottom`.
   const Gdiplus::Brush& FillBrush(DWORD top, DWORD bottom);
+  Gradient& GradientOf(DWORD top, DWORD bottom);
+  // Over the plain plot: copies in the rows the layer's fill covers from edge to edge, as its fill
+  // leaves them; returns the first of them (the plot's bottom: none).
+  int CopyRowsUnderCurve(CDC& dc, const Layer& layer);
   void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
   void DrawGrid(CDC& dc);
   void DrawBypassMark(CDC& dc);

@@ -262,6 +262,34 @@ TEST_F(DrawCurveTest, AFlatBandSetDrawsTheZeroLine) {
   }
 }
 
+// A lone curve over the plain plot takes the rows below it from a picture of the gradient over
+// the plot; the same curve over (empty) spectrum bars is filled in full: both show the same
+// pixels, however low or high the curve runs.
+TEST_F(DrawCurveTest, ALoneCurveShowsTheSamePixelsOverThePlainPlotAsOverEmptyBars) {
+  struct Case {
+    const char* name;
+    int band, freqIndex, gainIndex, qIndex;
+  };
+  const Case cases[] = {
+      {"flat", 0, 100, 120, 16},
+      {"deep wide cut", 3, 150, 0, 0},
+      {"narrow cut to the bottom", 5, 200, 0, 30},
+      {"boost above the top", 8, 180, 180, 0},
+  };
+  const std::vector<double> silence(4096, 0.0);
+  for (const Case& k : cases) {
+    SetBand(k.band, k.freqIndex, k.gainIndex, kFilterPeak, k.qIndex);
+    graph.ShowSpectrum(FALSE);
+    Paint();
+    const std::vector<COLORREF> plain = PictureOf(main, graph.m_rcPlot);
+    graph.ShowSpectrum(TRUE);
+    graph.SetSpectrumData(4096, silence.data());
+    Paint();
+    EXPECT_EQ(PictureOf(main, graph.m_rcPlot), plain) << k.name;
+    graph.ClearSpectrum();
+  }
+}
+
 TEST_F(DrawCurveTest, APeakOfSixDecibelsAtOneKilohertzPutsItsHandleAtTheComputedPoint) {
   const int idx = FreqToIndex(1000.0);
   SetBand(0, idx, 150);  // +6 dB
