@@ -324,25 +324,28 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
   return Ok;
 }
 
-Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+namespace {
+void RectanglePath(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
+
+// Fills the shape `path` makes in the box of whole pixels x .. x + w - 1, y .. y + h - 1.
+Status FillInBox(Graphics::Impl* g, SmoothingMode mode, Status status, const Brush* brush, REAL x, REAL y,
+                 REAL w, REAL h, void (*path)(cairo_t*, double, double, double, double)) {
   if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
   if (w <= 0 || h <= 0) return Ok;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  // Whole pixels x .. x + w - 1, as a filled ellipse's box.
-  cairo_rectangle(op.cr(), x - 0.5, y - 0.5, w, h);
+  Op op(g, mode);
+  if (!op) return status;
+  path(op.cr(), x - 0.5, y - 0.5, w, h);
   Fill(op.cr(), brush, FillModeAlternate);
   return Ok;
 }
+}  // namespace
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  return FillInBox(m.get(), m_smoothing, m_status, brush, x, y, w, h, &RectanglePath);
+}
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
-  if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
-  if (w <= 0 || h <= 0) return Ok;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  EllipsePath(op.cr(), x - 0.5, y - 0.5, w, h);
-  Fill(op.cr(), brush, FillModeAlternate);
-  return Ok;
+  return FillInBox(m.get(), m_smoothing, m_status, brush, x, y, w, h, &EllipsePath);
 }
 Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h) {
   return FillEllipse(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),
