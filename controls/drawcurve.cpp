@@ -114,6 +114,23 @@ double SpectrumBarValue(const double* values, int count, int bars, int bar) {
   return *std::max_element(values + first, values + last + 1);
 }
 
+LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& plot) {
+  // The lowest point the edge reaches between the top corners (ring[1] and ring[count - 3]): each
+  // piece of the closed curve stays within its four control points. The pieces along the plot's
+  // sides and bottom bulge out of the plot, so every row below that point lies inside.
+  constexpr double k = 0.5 / 3;  // FillClosedCurve's tension
+  double lowest = -std::numeric_limits<double>::infinity();
+  for (int i = 1; i + 2 < count; ++i) {
+    const double p0 = ring[i - 1].Y, p1 = ring[i].Y, p2 = ring[i + 1].Y, p3 = ring[i + 2].Y;
+    lowest = std::max({lowest, p1, p2, p1 + k * (p2 - p0), p2 - k * (p3 - p1)});
+  }
+  if (count < 5 || !std::isfinite(lowest)) return plot.bottom;
+  // A row reaches half a pixel above its coordinate.
+  const double first = std::floor(lowest) + 2;
+  if (first >= plot.bottom) return plot.bottom;
+  return first <= plot.top ? plot.top : static_cast<LONG>(first);
+}
+
 BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz) {
   if (bar < 0 || bar >= kSpectrumBarCount || lowHz == nullptr || highHz == nullptr) return FALSE;
   const double f = g_SpectrumFreqTable[bar];
@@ -219,17 +236,13 @@ struct CDrawCurve::Buffers {
   BOOL framedWithBarFrame = FALSE;
 };
 
-// The gradient under each curve look, over the whole plot: made once per size, then copied
-// under the curve on every render instead of being worked out pixel by pixel again.
+// The gradient under each curve look, one pixel wide from the plot's top to its bottom: made
+// once per size, then copied across under the curve on every render instead of being worked out
+// pixel by pixel again.
 struct CDrawCurve::Gradient {
   Gdiplus::ARGB top, bottom;
   std::unique_ptr<Gdiplus::Bitmap> picture;
   std::unique_ptr<Gdiplus::TextureBrush> brush;
-  // The plain plot with the gradient over all of it, made when first wanted: the rows a lone
-  // curve fills from edge to edge are copied from it.
-  CBitmap overPlotBitmap;
-  CDC overPlot;
-  bool overPlotMade = false;
 };
 
 // One curve of the plot: the points of a data object's band set and its look.
@@ -518,8 +531,8 @@ bool CDrawCurve::ComposePlot(CEQ* pEQ) {
   m_pBuffers->changedAreas.assign(1, m_rcPlot);
   CDC& dc = m_pBuffers->plotDC;
   DrawPlotBase(dc);
-  const bool bars = m_bShowSpectrum && DrawSpectrum(&dc) > 0;
-  DrawCurveLayer(dc, pEQ, slot, !bars);
+  if (m_bShowSpectrum) DrawSpectrum(&dc);
+  DrawCurveLayer(dc, pEQ, slot);
   return true;
 }
 
@@ -531,7 +544,7 @@ void CDrawCurve::DrawPlotBase(CDC& dc) {
   dc.SelectObject(oldPen);
 }
 
-void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot, bool overPlainBase) {
+void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
   CPen* oldPen = dc.SelectObject(&m_pBuffers->plotFrame);
   CBrush* oldBrush = dc.SelectObject(&m_pBuffers->plotFill);
   CFont* oldFont = dc.SelectObject(&m_font);
@@ -543,9 +556,7 @@ void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot, bool overPlainBase)
     ClippedGraphics g(dc, m_rcClient);
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
   } else {
-    const int below = overPlainBase && count == 1 ? CopyRowsUnderCurve(dc, layers[0]) : m_rcPlot.bottom;
-    ClippedGraphics g(dc, CRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, below));
-    DrawLayerFills(g, layers, count);
+    DrawLayerFills(dc, layers, count);
   }
   DrawGrid(dc);
   {
@@ -602,7 +613,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
       d->dc.FillSolidRect(&m_rcPlot, *fill);
     else
       DrawPlotBase(d->dc);
-    DrawCurveLayer(d->dc, pEQ, slot, false);
+    DrawCurveLayer(d->dc, pEQ, slot);
     b.backdrops.push_back(std::move(d));
     return &b.backdrops.back()->dc;
   };
@@ -683,11 +694,11 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
   areas.assign(1, m_rcPlot);
   DrawPlotBase(dc);
   DrawSpectrum(&dc);
-  DrawCurveLayer(dc, pEQ, slot, false);
+  DrawCurveLayer(dc, pEQ, slot);
   return true;
 }
 
-void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count) {
+void CDrawCurve::DrawLayerFills(CDC& dc, const Layer* layers, int count) {
   using namespace Gdiplus;
   const REAL l = static_cast<REAL>(m_rcPlot.left), t = static_cast<REAL>(m_rcPlot.top);
   const REAL r = static_cast<REAL>(m_rcPlot.right), b = static_cast<REAL>(m_rcPlot.bottom);
@@ -700,72 +711,40 @@ void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int c
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < g_FreqCount; ++k)
       points[k + 2] = PointF(layers[i].points[k].x, layers[i].points[k].y);
-    g.FillClosedCurve(&FillBrush(layers[i].style.fillTop, layers[i].style.fillBottom), points,
-                      g_FreqCount + 4, FillModeAlternate);
+    const Brush& fill = FillBrush(layers[i].style.fillTop, layers[i].style.fillBottom);
+    // The rows the fill covers from edge to edge are a rectangle; only those above them need the
+    // curve's edge worked out.
+    const LONG below = RowsUnderClosedCurve(points, g_FreqCount + 4, m_rcPlot);
+    if (below < m_rcPlot.bottom) {
+      ClippedGraphics g(dc, CRect(m_rcPlot.left, below, m_rcPlot.right, m_rcPlot.bottom));
+      g.FillRectangle(&fill, l, static_cast<REAL>(below), r - l, b - static_cast<REAL>(below));
+    }
+    if (below > m_rcPlot.top) {
+      ClippedGraphics g(dc, CRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, below));
+      g.FillClosedCurve(&fill, points, g_FreqCount + 4, FillModeAlternate);
+    }
   }
-}
-
-int CDrawCurve::CopyRowsUnderCurve(CDC& dc, const Layer& layer) {
-  // The lowest point the fill's edge reaches between the plot's top corners: each piece of the
-  // closed curve stays within its four control points. The plot's sides and bottom are the other
-  // pieces, and those bulge out of the plot, so every row below that point is filled from edge
-  // to edge, each pixel as the gradient over the plain plot shows it.
-  constexpr double k = 0.5 / 3;  // FillClosedCurve's tension
-  // The ring DrawLayerFills fills: the bottom-left and top-left corners, the points, the top-right
-  // and bottom-right corners; its pieces from the top-left corner to the top-right one.
-  auto y = [&](int i) {
-    if (i == 0 || i == g_FreqCount + 3) return static_cast<double>(m_rcPlot.bottom);
-    if (i == 1 || i == g_FreqCount + 2) return static_cast<double>(m_rcPlot.top);
-    return static_cast<double>(layer.points[i - 2].y);
-  };
-  double lowest = -std::numeric_limits<double>::infinity();
-  for (int i = 1; i <= g_FreqCount + 1; ++i) {
-    const double p0 = y(i - 1), p1 = y(i), p2 = y(i + 1), p3 = y(i + 2);
-    lowest = std::max({lowest, p1, p2, p1 + k * (p2 - p0), p2 - k * (p3 - p1)});
-  }
-  if (!std::isfinite(lowest)) return m_rcPlot.bottom;
-  // A row covers half a pixel above and below its coordinate.
-  const double first = std::max(std::floor(lowest) + 2, static_cast<double>(m_rcPlot.top));
-  if (first >= m_rcPlot.bottom) return m_rcPlot.bottom;
-  const int from = static_cast<int>(first);
-  Gradient& d = GradientOf(layer.style.fillTop, layer.style.fillBottom);
-  if (!d.overPlotMade && MakePlotDC(d.overPlot, d.overPlotBitmap)) {
-    DrawPlotBase(d.overPlot);
-    ClippedGraphics g(d.overPlot, m_rcPlot);
-    g.FillRectangle(d.brush.get(), static_cast<Gdiplus::REAL>(m_rcPlot.left),
-                    static_cast<Gdiplus::REAL>(m_rcPlot.top), static_cast<Gdiplus::REAL>(m_rcPlot.Width()),
-                    static_cast<Gdiplus::REAL>(m_rcPlot.Height()));
-    d.overPlotMade = true;
-  }
-  if (!d.overPlotMade) return m_rcPlot.bottom;
-  dc.BitBlt(m_rcPlot.left, from, m_rcPlot.Width(), m_rcPlot.bottom - from, &d.overPlot, m_rcPlot.left, from,
-            SRCCOPY);
-  return from;
 }
 
 const Gdiplus::Brush& CDrawCurve::FillBrush(DWORD top, DWORD bottom) {
-  return *GradientOf(top, bottom).brush;
-}
-
-CDrawCurve::Gradient& CDrawCurve::GradientOf(DWORD top, DWORD bottom) {
   using namespace Gdiplus;
   for (const std::unique_ptr<Gradient>& d : m_pBuffers->gradients)
-    if (d->top == top && d->bottom == bottom) return *d;
-  // From the plot's top to its bottom, as the gradient brush would fill it there.
-  const INT w = m_rcPlot.Width(), h = m_rcPlot.Height();
+    if (d->top == top && d->bottom == bottom) return *d->brush;
+  // From the plot's top to its bottom, as the gradient brush would fill it there, repeated across.
+  const INT h = m_rcPlot.Height();
   auto d = std::make_unique<Gradient>();
   d->top = top;
   d->bottom = bottom;
-  d->picture = std::make_unique<Bitmap>(w, h);
+  d->picture = std::make_unique<Bitmap>(1, h);
   {
     Graphics g(d->picture.get());
     LinearGradientBrush fill(PointF(0, 0), PointF(0, static_cast<REAL>(h)), Color(top), Color(bottom));
-    g.FillRectangle(&fill, 0.0f, 0.0f, static_cast<REAL>(w), static_cast<REAL>(h));
+    g.FillRectangle(&fill, 0.0f, 0.0f, 1.0f, static_cast<REAL>(h));
   }
-  d->brush = std::make_unique<TextureBrush>(d->picture.get(), WrapModeClamp);
+  d->brush = std::make_unique<TextureBrush>(d->picture.get(), WrapModeTile);
   d->brush->TranslateTransform(static_cast<REAL>(m_rcPlot.left), static_cast<REAL>(m_rcPlot.top));
   m_pBuffers->gradients.push_back(std::move(d));
-  return *m_pBuffers->gradients.back();
+  return *m_pBuffers->gradients.back()->brush;
 }
 
 void CDrawCurve::DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count) {
@@ -977,16 +956,13 @@ void CDrawCurve::ForEachBar(F bar) {
   }
 }
 
-int CDrawCurve::DrawSpectrum(CDC* pDC) {
-  if (pDC == nullptr) return 0;
+void CDrawCurve::DrawSpectrum(CDC* pDC) {
+  if (pDC == nullptr) return;
   CBrush frame(RGB(0, 0, 0));
-  int drawn = 0;
   ForEachBar([&](const CRect& r, COLORREF colour) {
     pDC->FillSolidRect(&r, colour);
     if (m_bBarFrame) pDC->FrameRect(&r, &frame);
-    ++drawn;
   });
-  return drawn;
 }
 
 // ---- Mouse editing ------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ class CDC;
 namespace Gdiplus {
 class Graphics;
 class Brush;
+struct PointF;
 }  // namespace Gdiplus
 class CFilter;
 class CEQ;
@@ -45,6 +46,12 @@ double SpectrumBarValue(const double* values, int count, int bars, int bar);
 // its table frequency and the one below to that between it and the one above (the outer bars
 // reach as far past their frequency as the inner ones). FALSE for a bar without a table frequency.
 BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz);
+
+// The first row of `plot` from which down the area under a curve is filled from edge to edge,
+// drawn as the graph draws it: a closed cardinal spline (tension 0.5) through the ring of
+// `count` points bottom-left corner, top-left corner, the curve's points left to right, top-right
+// corner, bottom-right corner. The plot's bottom where there is no such row.
+LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& plot);
 
 class CDrawCurve : public CStatic {
  public:
@@ -100,8 +107,7 @@ class CDrawCurve : public CStatic {
   void SetSpectrumRange(int nMin, int nMax);
   // Any thread: copies the values; the plot is repainted on the window's thread.
   void SetSpectrumData(int nCount, const double* pValues);
-  // Returns the number of bars drawn.
-  int DrawSpectrum(CDC* pDC);
+  void DrawSpectrum(CDC* pDC);
 
   // ---- State that pages, the tool strip and the main window read or write.
   CWnd* m_pMainDlg = nullptr;
@@ -202,8 +208,7 @@ class CDrawCurve : public CStatic {
   void DrawPlotBase(CDC& dc);
   // A memory DC with a bitmap of the plot's size, its logical origin the plot's top-left corner.
   bool MakePlotDC(CDC& dc, CBitmap& bitmap) const;
-  // overPlainBase: the buffer holds the plain plot and nothing over it.
-  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot, bool overPlainBase);
+  void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
   // A spectrum frame from the curve layer's pictures; false when they were not made yet.
   bool ComposeFromBackdrops(CEQ* pEQ, int slot);
   // Calls `bar` with each spectrum bar's rectangle and colour, in drawing order.
@@ -212,13 +217,9 @@ class CDrawCurve : public CStatic {
   void ShowPlot(CDC& target, const CRect& part);
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
-  void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
+  void DrawLayerFills(CDC& dc, const Layer* layers, int count);
   // The brush that fills under a curve with the gradient from `top` (plot's top) to `bottom`.
   const Gdiplus::Brush& FillBrush(DWORD top, DWORD bottom);
-  Gradient& GradientOf(DWORD top, DWORD bottom);
-  // Over the plain plot: copies in the rows the layer's fill covers from edge to edge, as its fill
-  // leaves them; returns the first of them (the plot's bottom: none).
-  int CopyRowsUnderCurve(CDC& dc, const Layer& layer);
   void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
   void DrawGrid(CDC& dc);
   void DrawBypassMark(CDC& dc);
