@@ -314,6 +314,12 @@ TEST_F(DrawCurveTest, RowsBelowACurveFilledAsARectangleShowWhatTheWholeFillShows
     SetBand(k.band, k.freqIndex, 120, kFilterPeak, k.qIndex);  // flat again for the next case
   }
   EXPECT_GE(split, 3);  // the rows below were a rectangle where the curve stays off the bottom
+  // A curve the fill refuses (not finite, or absurdly far out) gets no rectangle either.
+  for (REAL bad : {std::nanf(""), -1e9f}) {
+    const PointF ring[] = {PointF(l, b),     PointF(l, t), PointF(100, 80),
+                           PointF(500, bad), PointF(r, t), PointF(r, b)};
+    EXPECT_EQ(RowsUnderClosedCurve(ring, 6, plot), plot.bottom) << bad;
+  }
 }
 
 TEST_F(DrawCurveTest, APeakOfSixDecibelsAtOneKilohertzPutsItsHandleAtTheComputedPoint) {
