@@ -2,7 +2,7 @@
 // (bench/sidebyside.h: each iteration runs both, the counters give the medians and the ratio).
 //
 // Graph: a 960 x 267 CDrawCurve on the headless back end, music route (17 filters) with edited
-// bands and the spectrum on.
+// bands and the spectrum on (BM_GraphDragStep also with it off, as a drag usually runs).
 // Reference: the same picture drawn straight with Cairo and Pango on an image surface: the
 // background and axis labels drawn once and copied in, an off-screen plot copied in one blit, bars,
 // gradient fill under a closed spline through the same 361 points, grid, curve line, 17 labelled
@@ -10,8 +10,8 @@
 //
 // BM_GraphFrame: a full repaint (background with its labels, then the plot), against the
 //   reference's frame.
-// BM_GraphDragStep: one mouse move of a dragged band handled and painted, against the reference
-//   recomputing the band and drawing its plot.
+// BM_GraphDragStep/spectrum:N: one mouse move of a dragged band handled and painted, against the
+//   reference recomputing the band and drawing its plot, with the spectrum bars (1) or without (0).
 // BM_GraphDragBurst: eight mouse moves of a dragged band that arrive before the loop gets to them
 //   (the pointer moves faster than frames are shown), handled and painted, against the reference
 //   drawing one plot per move, as a program that renders on every move does.
@@ -42,8 +42,9 @@ struct Scene {
   CWnd main;
   CDrawCurve graph;
   std::vector<double> spectrum = std::vector<double>(4096);
+  bool bars;
 
-  Scene() {
+  explicit Scene(bool withSpectrum = true) : bars(withSpectrum) {
     g_CurRouteKind = kRouteMusic;
     g_CurPage = 0;
     main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, 300, nullptr, nullptr);
@@ -63,8 +64,8 @@ struct Scene {
     hp->UpdateHighPassFreq();
     for (int k = 0; k < 4096; ++k)
       spectrum[static_cast<size_t>(k)] = 120.0 * std::exp(-k / 900.0) + 15 * ((k * 7) % 5);
-    graph.ShowSpectrum(TRUE);
-    graph.SetSpectrumData(4096, spectrum.data());
+    graph.ShowSpectrum(bars ? TRUE : FALSE);
+    if (bars) graph.SetSpectrumData(4096, spectrum.data());
     graph.m_nSelFilterIndex = 6;
     zorbel::headless::RunUntilIdle();
   }
@@ -171,7 +172,7 @@ class CairoGraph {
     // Bars.
     const int w = (kPlotR - kPlotL + 127) / 128;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (int i = 0; i < 117; ++i) {
+    for (int i = 0; m_scene.bars && i < 117; ++i) {
       const int k = SpectrumBarBin(i, 4096);
       const double v = SpectrumBarValue(m_scene.spectrum.data(), 4096, 128, i);
       if (k < 0 || v < 0) continue;
@@ -351,7 +352,7 @@ void BM_GraphFrame(benchmark::State& state) {
 BENCHMARK(BM_GraphFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GraphDragStep(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0) != 0);
   CairoGraph ref(scene);
   Drag drag(scene);
   bench::SideBySide(
@@ -369,7 +370,12 @@ void BM_GraphDragStep(benchmark::State& state) {
         benchmark::DoNotOptimize(drag.band->GetFreqIndex());
       });
 }
-BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GraphDragStep)
+    ->ArgName("spectrum")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_GraphDragBurst(benchmark::State& state) {
   constexpr int kMoves = 8;

@@ -115,6 +115,26 @@ double SpectrumBarValue(const double* values, int count, int bars, int bar) {
   return *std::max_element(values + first, values + last + 1);
 }
 
+LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& plot) {
+  // The lowest point the edge reaches between the top corners (ring[1] and ring[count - 3]): each
+  // piece of the closed curve stays within its four control points. The pieces along the plot's
+  // sides and bottom bulge out of the plot, so every row below that point lies inside.
+  constexpr double k = 0.5 / 3;  // FillClosedCurve's tension
+  // A curve FillClosedCurve refuses (not finite or absurdly far out) is left to it whole.
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(ring[i].Y) || std::fabs(ring[i].Y) > 1e7) return plot.bottom;
+  double lowest = -std::numeric_limits<double>::infinity();
+  for (int i = 1; i + 2 < count; ++i) {
+    const double p0 = ring[i - 1].Y, p1 = ring[i].Y, p2 = ring[i + 1].Y, p3 = ring[i + 2].Y;
+    lowest = std::max({lowest, p1, p2, p1 + k * (p2 - p0), p2 - k * (p3 - p1)});
+  }
+  if (count < 5) return plot.bottom;
+  // A row reaches half a pixel above its coordinate.
+  const double first = std::floor(lowest) + 2;
+  if (first >= plot.bottom) return plot.bottom;
+  return first <= plot.top ? plot.top : static_cast<LONG>(first);
+}
+
 BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz) {
   if (bar < 0 || bar >= kSpectrumBarCount || lowHz == nullptr || highHz == nullptr) return FALSE;
   const double f = g_SpectrumFreqTable[bar];
@@ -213,10 +233,20 @@ struct CDrawCurve::Buffers {
     bool operator==(const Bar& o) const { return rect == o.rect && colour == o.colour; }
   };
   std::vector<Bar> shownBars, nextBars;
+  std::vector<std::unique_ptr<Gradient>> gradients;
   // The parts of the plot the last composition changed.
   std::vector<CRect> changedAreas;
   bool framed = false;
   BOOL framedWithBarFrame = FALSE;
+};
+
+// The gradient under each curve look, one pixel wide from the plot's top to its bottom: made
+// once per size, then copied across under the curve on every render instead of being worked out
+// pixel by pixel again.
+struct CDrawCurve::Gradient {
+  Gdiplus::ARGB top, bottom;
+  std::unique_ptr<Gdiplus::Bitmap> picture;
+  std::unique_ptr<Gdiplus::TextureBrush> brush;
 };
 
 // One curve of the plot: the points of a data object's band set and its look.
@@ -371,12 +401,17 @@ bool CDrawCurve::PrepareBuffers() {
   if (m_pBuffers && m_pBuffers->size == m_rcClient.Size()) return true;
   auto b = std::make_unique<Buffers>();
   b->size = m_rcClient.Size();
-  if (!b->plotDC.CreateCompatibleDC(nullptr) ||
-      !b->plotBitmap.CreateCompatibleBitmap(&b->plotDC, m_rcPlot.Width(), m_rcPlot.Height()))
-    return false;
-  b->plotDC.SelectObject(&b->plotBitmap);
-  b->plotDC.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+  if (!MakePlotDC(b->plotDC, b->plotBitmap)) return false;
   m_pBuffers = std::move(b);
+  return true;
+}
+
+bool CDrawCurve::MakePlotDC(CDC& dc, CBitmap& bitmap) const {
+  if (!dc.CreateCompatibleDC(nullptr) ||
+      !bitmap.CreateCompatibleBitmap(&dc, m_rcPlot.Width(), m_rcPlot.Height()))
+    return false;
+  dc.SelectObject(&bitmap);
+  dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
   return true;
 }
 
@@ -535,8 +570,7 @@ void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
     ClippedGraphics g(dc, m_rcClient);
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
   } else {
-    ClippedGraphics g(dc, m_rcPlot);
-    DrawLayerFills(g, layers, count);
+    DrawLayerFills(dc, layers, count);
   }
   DrawGrid(dc);
   {
@@ -588,11 +622,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
       if (d->fill == fill) return &d->dc;
     auto d = std::make_unique<Buffers::Backdrop>();
     d->fill = fill;
-    if (!d->dc.CreateCompatibleDC(nullptr) ||
-        !d->bitmap.CreateCompatibleBitmap(&d->dc, m_rcPlot.Width(), m_rcPlot.Height()))
-      return nullptr;
-    d->dc.SelectObject(&d->bitmap);
-    d->dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+    if (!MakePlotDC(d->dc, d->bitmap)) return nullptr;
     if (fill)
       d->dc.FillSolidRect(&m_rcPlot, *fill);
     else
@@ -682,7 +712,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
   return true;
 }
 
-void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count) {
+void CDrawCurve::DrawLayerFills(CDC& dc, const Layer* layers, int count) {
   using namespace Gdiplus;
   const REAL l = static_cast<REAL>(m_rcPlot.left), t = static_cast<REAL>(m_rcPlot.top);
   const REAL r = static_cast<REAL>(m_rcPlot.right), b = static_cast<REAL>(m_rcPlot.bottom);
@@ -695,10 +725,40 @@ void CDrawCurve::DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int c
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < g_FreqCount; ++k)
       points[k + 2] = PointF(layers[i].points[k].x, layers[i].points[k].y);
-    LinearGradientBrush fill(PointF(l, t), PointF(l, b), Color(layers[i].style.fillTop),
-                             Color(layers[i].style.fillBottom));
-    g.FillClosedCurve(&fill, points, g_FreqCount + 4, FillModeAlternate);
+    const Brush& fill = FillBrush(layers[i].style.fillTop, layers[i].style.fillBottom);
+    // The rows the fill covers from edge to edge are a rectangle; only those above them need the
+    // curve's edge worked out.
+    const LONG below = RowsUnderClosedCurve(points, g_FreqCount + 4, m_rcPlot);
+    if (below < m_rcPlot.bottom) {
+      ClippedGraphics g(dc, CRect(m_rcPlot.left, below, m_rcPlot.right, m_rcPlot.bottom));
+      g.FillRectangle(&fill, l, static_cast<REAL>(below), r - l, b - static_cast<REAL>(below));
+    }
+    if (below > m_rcPlot.top) {
+      ClippedGraphics g(dc, CRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, below));
+      g.FillClosedCurve(&fill, points, g_FreqCount + 4, FillModeAlternate);
+    }
   }
+}
+
+const Gdiplus::Brush& CDrawCurve::FillBrush(DWORD top, DWORD bottom) {
+  using namespace Gdiplus;
+  for (const std::unique_ptr<Gradient>& d : m_pBuffers->gradients)
+    if (d->top == top && d->bottom == bottom) return *d->brush;
+  // From the plot's top to its bottom, as the gradient brush would fill it there, repeated across.
+  const INT h = m_rcPlot.Height();
+  auto d = std::make_unique<Gradient>();
+  d->top = top;
+  d->bottom = bottom;
+  d->picture = std::make_unique<Bitmap>(1, h);
+  {
+    Graphics g(d->picture.get());
+    LinearGradientBrush fill(PointF(0, 0), PointF(0, static_cast<REAL>(h)), Color(top), Color(bottom));
+    g.FillRectangle(&fill, 0.0f, 0.0f, 1.0f, static_cast<REAL>(h));
+  }
+  d->brush = std::make_unique<TextureBrush>(d->picture.get(), WrapModeTile);
+  d->brush->TranslateTransform(static_cast<REAL>(m_rcPlot.left), static_cast<REAL>(m_rcPlot.top));
+  m_pBuffers->gradients.push_back(std::move(d));
+  return *m_pBuffers->gradients.back()->brush;
 }
 
 void CDrawCurve::DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count) {
@@ -791,6 +851,7 @@ void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
       for (int top = plotTop; top <= std::max(plotTop, maxTop); top += kStepY) {
         const CRect tip(left, top, left + kTipWidth, top + kTipHeight);
         const long distance = std::abs(left - preferredLeft) + std::abs(top - preferredTop);
+        if (distance >= bestScore) continue;  // no better whatever it covers
         const long score = covered(tip) * 100000L + distance;
         if (score < bestScore) {
           bestScore = score;

@@ -30,7 +30,9 @@
 class CDC;
 namespace Gdiplus {
 class Graphics;
-}
+class Brush;
+struct PointF;
+}  // namespace Gdiplus
 class CFilter;
 class CEQ;
 
@@ -44,6 +46,12 @@ double SpectrumBarValue(const double* values, int count, int bars, int bar);
 // its table frequency and the one below to that between it and the one above (the outer bars
 // reach as far past their frequency as the inner ones). FALSE for a bar without a table frequency.
 BOOL SpectrumBarRange(int bar, double* lowHz, double* highHz);
+
+// The first row of `plot` from which down the area under a curve is filled from edge to edge,
+// drawn as the graph draws it: a closed cardinal spline (tension 0.5) through the ring of
+// `count` points bottom-left corner, top-left corner, the curve's points left to right, top-right
+// corner, bottom-right corner. The plot's bottom where there is no such row.
+LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& plot);
 
 class CDrawCurve : public CStatic {
  public:
@@ -161,6 +169,7 @@ class CDrawCurve : public CStatic {
   struct Layer;
   struct Paint;
   struct Buffers;
+  struct Gradient;
 
   // The route row of a kind (the music row for kRouteNone, which keeps music's bands); -1: none.
   static int SlotOfKind(int nKind);
@@ -200,6 +209,8 @@ class CDrawCurve : public CStatic {
   // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
   std::string CurveLayerKey(CEQ* pEQ, int slot);
   void DrawPlotBase(CDC& dc);
+  // A memory DC with a bitmap of the plot's size, its logical origin the plot's top-left corner.
+  bool MakePlotDC(CDC& dc, CBitmap& bitmap) const;
   void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
   // A spectrum frame from the curve layer's pictures; false when they were not made yet.
   bool ComposeFromBackdrops(CEQ* pEQ, int slot);
@@ -209,7 +220,9 @@ class CDrawCurve : public CStatic {
   void ShowPlot(CDC& target, const CRect& part);
   void InvalidatePlot();
   int CollectLayers(int slot, Layer* layers) const;
-  void DrawLayerFills(Gdiplus::Graphics& g, const Layer* layers, int count);
+  void DrawLayerFills(CDC& dc, const Layer* layers, int count);
+  // The brush that fills under a curve with the gradient from `top` (plot's top) to `bottom`.
+  const Gdiplus::Brush& FillBrush(DWORD top, DWORD bottom);
   void DrawLayerLines(Gdiplus::Graphics& g, const Layer* layers, int count);
   void DrawGrid(CDC& dc);
   void DrawBypassMark(CDC& dc);

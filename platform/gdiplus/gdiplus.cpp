@@ -88,6 +88,31 @@ cairo_pattern_t* LinearGradientBrush::MakePattern() const {
   return p;
 }
 
+TextureBrush::TextureBrush(Bitmap* image, WrapMode wrap)
+    : m_surface(image ? image->SurfaceInternal() : nullptr), m_wrap(wrap) {}
+
+Status TextureBrush::TranslateTransform(REAL dx, REAL dy) {
+  if (!Usable({m_dx + dx, m_dy + dy})) return InvalidParameter;
+  m_dx += dx;
+  m_dy += dy;
+  return Ok;
+}
+
+cairo_pattern_t* TextureBrush::MakePattern() const {
+  if (!m_surface) return cairo_pattern_create_rgba(0, 0, 0, 0);
+  std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
+  m_surface->Flush();
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(m_surface->CairoSurface());
+  // Drawing coordinates put pixel centres on whole numbers: the picture's pixels lie half a pixel
+  // up and left of its origin, so each covers one pixel of the target and none is resampled.
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, 0.5 - m_dx, 0.5 - m_dy);
+  cairo_pattern_set_matrix(p, &m);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(p, m_wrap == WrapModeClamp ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_REPEAT);
+  return p;
+}
+
 Pen::Pen(const Color& color, REAL width) : m_brush(new SolidBrush(color)), m_width(width) {}
 Pen::~Pen() = default;
 
@@ -299,14 +324,28 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
   return Ok;
 }
 
-Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+namespace {
+void RectanglePath(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
+
+// Fills the shape `path` makes in the box of whole pixels x .. x + w - 1, y .. y + h - 1.
+Status FillInBox(Graphics::Impl* g, SmoothingMode mode, Status status, const Brush* brush, REAL x, REAL y,
+                 REAL w, REAL h, void (*path)(cairo_t*, double, double, double, double)) {
   if (!brush || !Usable({x, y, w, h})) return InvalidParameter;
   if (w <= 0 || h <= 0) return Ok;
-  Op op(m.get(), m_smoothing);
-  if (!op) return m_status;
-  EllipsePath(op.cr(), x - 0.5, y - 0.5, w, h);
+  Op op(g, mode);
+  if (!op) return status;
+  path(op.cr(), x - 0.5, y - 0.5, w, h);
   Fill(op.cr(), brush, FillModeAlternate);
   return Ok;
+}
+}  // namespace
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  return FillInBox(m.get(), m_smoothing, m_status, brush, x, y, w, h, &RectanglePath);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) {
+  return FillInBox(m.get(), m_smoothing, m_status, brush, x, y, w, h, &EllipsePath);
 }
 Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h) {
   return FillEllipse(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(w),

@@ -171,6 +171,24 @@ class LinearGradientBrush : public Brush {
   Color m_c1, m_c2;
 };
 
+class Bitmap;
+
+// Fills with a picture, its top-left pixel at the brush's origin (0, 0 unless translated) and
+// repeated beyond its edges (WrapModeTile) or not (WrapModeClamp: nothing outside it). A fill that
+// looks the same every time (a gradient over a fixed area) is drawn once into the picture and then
+// only copied, pixel for pixel, under the shapes filled with the brush.
+class TextureBrush : public Brush {
+ public:
+  explicit TextureBrush(Bitmap* image, WrapMode wrap = WrapModeTile);
+  cairo_pattern_t* MakePattern() const override;
+  Status TranslateTransform(REAL dx, REAL dy);
+
+ private:
+  std::shared_ptr<zorbel::Surface> m_surface;
+  WrapMode m_wrap;
+  REAL m_dx = 0, m_dy = 0;
+};
+
 class Pen {
  public:
   explicit Pen(const Color& color, REAL width = 1.0f);
@@ -261,6 +279,7 @@ class Graphics {
   // A closed cardinal spline through the points (tension 0.5 by default).
   Status FillClosedCurve(const Brush* brush, const PointF* points, INT count,
                          FillMode mode = FillModeAlternate, REAL tension = 0.5f);
+  Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h);
   Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h);
   Status FillEllipse(const Brush* brush, INT x, INT y, INT w, INT h);
   Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <unordered_set>
 
 #include "platform/gfx/internal/dcinternal.h"
@@ -149,7 +150,11 @@ void FillSurfaceRect(const DrawScope& ds, CRect r, std::uint32_t px, int rop2 = 
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t* row = base + y * stride;
     if (rop2 == R2_COPYPEN) {
-      std::fill(row + r.left, row + r.right, px);
+      // The C library's wide fill stores whole vectors at a time, several times faster than a
+      // loop of 32-bit stores over a plot-sized area.
+      static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+      std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(px),
+                   static_cast<size_t>(r.right - r.left));
     } else {
       for (int x = r.left; x < r.right; ++x) row[x] = Mix(rop2, px, row[x]);
     }
@@ -164,6 +169,23 @@ inline void PutPixel(const DrawScope& ds, int x, int y, std::uint32_t px, int ro
 
 // A one-pixel line in surface coordinates; the end point is drawn only when asked.
 void ThinLine(const DrawScope& ds, int x0, int y0, int x1, int y1, std::uint32_t px, int rop2, bool withEnd) {
+  if (x0 == x1 || y0 == y1) {
+    // Along a row or a column (grids, frames): the same pixels, filled as one rectangle.
+    auto span = [withEnd](int from, int to, LONG* lo, LONG* hi) {
+      *lo = from <= to ? from : to + (withEnd ? 0 : 1);
+      *hi = from <= to ? to + (withEnd ? 1 : 0) : from + 1;
+    };
+    CRect r;
+    if (y0 == y1) {
+      span(x0, x1, &r.left, &r.right);
+      r.top = y0, r.bottom = y0 + 1;
+    } else {
+      span(y0, y1, &r.top, &r.bottom);
+      r.left = x0, r.right = x0 + 1;
+    }
+    FillSurfaceRect(ds, r, px, rop2);
+    return;
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;

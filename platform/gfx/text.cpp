@@ -225,6 +225,10 @@ TextTools::TextTools(PangoFontMap* map) {
 }
 
 TextTools::~TextTools() {
+  for (Kept& k : m_kept) {
+    g_object_unref(k.layout);
+    if (k.font) pango_font_description_free(k.font);
+  }
   g_object_unref(m_layout);
   cairo_destroy(m_cr);
   cairo_surface_destroy(m_surface);
@@ -232,12 +236,38 @@ TextTools::~TextTools() {
 
 PangoLayout* TextTools::Prepare(PangoFontDescription* font, const std::string& text, bool underline,
                                 bool strike, int underlineAt) {
-  PangoLayout* l = m_layout;
+  if (underlineAt < 0 || underlineAt >= static_cast<int>(text.size())) underlineAt = -1;
+  ++m_uses;
+  auto reset = [](PangoLayout* l) {
+    // What callers may have changed since: each call is a no-op where nothing was.
+    pango_layout_set_width(l, -1);
+    pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_single_paragraph_mode(l, TRUE);
+    return l;
+  };
+  for (Kept& k : m_kept)
+    if (k.text == text && k.underline == underline && k.strike == strike && k.underlineAt == underlineAt &&
+        (k.font == font || (k.font && font && pango_font_description_equal(k.font, font)))) {
+      k.lastUse = m_uses;
+      return reset(k.layout);
+    }
+  // A new text takes a new layout while there are few, else the one unused longest.
+  if (m_kept.size() < kKeptLayouts) {
+    m_kept.push_back(Kept{});
+    m_kept.back().layout = pango_layout_new(pango_layout_get_context(m_layout));
+  }
+  Kept& k = *std::min_element(m_kept.begin(), m_kept.end(),
+                              [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
+  if (k.font) pango_font_description_free(k.font);
+  k.font = font ? pango_font_description_copy(font) : nullptr;
+  k.text = text;
+  k.underline = underline;
+  k.strike = strike;
+  k.underlineAt = underlineAt;
+  k.lastUse = m_uses;
+  PangoLayout* l = reset(k.layout);
   pango_layout_set_font_description(l, font);
-  pango_layout_set_width(l, -1);
-  pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_NONE);
-  pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_single_paragraph_mode(l, TRUE);
   // Text from outside may hold broken UTF-8; show replacement marks rather than fail.
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
     pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
@@ -249,7 +279,7 @@ PangoLayout* TextTools::Prepare(PangoFontDescription* font, const std::string& t
   PangoAttrList* attrs = pango_attr_list_new();
   if (underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-  if (underlineAt >= 0 && underlineAt < static_cast<int>(text.size())) {
+  if (underlineAt >= 0) {
     PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
     a->start_index = static_cast<guint>(underlineAt);
     const char* next = g_utf8_next_char(text.data() + underlineAt);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
@@ -22,15 +23,29 @@ class TextTools {
   TextTools& operator=(const TextTools&) = delete;
 
   PangoLayout* Layout() { return m_layout; }
-  // Resets the layout to one unwrapped line of `text` in `font`.
+  // A layout of one unwrapped line of `text` in `font`, valid until the next call. The layouts of
+  // the last few texts are kept, so a text drawn again (a label on every repaint, a line of a tip
+  // that did not change) is neither broken nor shaped again.
   PangoLayout* Prepare(PangoFontDescription* font, const std::string& text, bool underline, bool strike,
                        int underlineAt = -1);
   static int Width(PangoLayout* l);
 
  private:
+  struct Kept {
+    PangoFontDescription* font = nullptr;  // a copy of the caller's
+    std::string text;
+    bool underline = false, strike = false;
+    int underlineAt = -1;
+    PangoLayout* layout = nullptr;
+    unsigned lastUse = 0;
+  };
+  static constexpr std::size_t kKeptLayouts = 32;
+
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
   PangoLayout* m_layout;
+  std::vector<Kept> m_kept;
+  unsigned m_uses = 0;
 };
 
 }  // namespace zorbel

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/headless/headless.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/wndtree.h"
 #include "tests/model/modelstate.h"
+#include "tests/platform/gfx/canvas.h"
 
 namespace {
 
@@ -259,6 +262,63 @@ TEST_F(DrawCurveTest, AFlatBandSetDrawsTheZeroLine) {
     EXPECT_EQ(PixelAt(x, 89), kLine) << x;
     EXPECT_NE(PixelAt(x, 80), kLine) << x;
     EXPECT_NE(PixelAt(x, 95), kLine) << x;
+  }
+}
+
+// The graph fills the rows below a curve as one rectangle and works out the curve's edge only
+// above them: the same pixels as the whole closed curve filled at once, however low or high the
+// curve runs.
+TEST_F(DrawCurveTest, RowsBelowACurveFilledAsARectangleShowWhatTheWholeFillShows) {
+  using namespace Gdiplus;
+  struct Case {
+    const char* name;
+    int band, freqIndex, gainIndex, qIndex;
+  };
+  const Case cases[] = {
+      {"flat", 0, 100, 120, 16},
+      {"cut of 12 dB", 2, 120, 60, 16},
+      {"deep wide cut", 3, 150, 0, 0},
+      {"narrow cut to the bottom", 5, 200, 0, 30},
+      {"boost above the top", 8, 180, 180, 0},
+  };
+  const CRect plot = graph.m_rcPlot;
+  const REAL l = plot.left, t = plot.top, r = plot.right, b = plot.bottom;
+  LinearGradientBrush fill(PointF(l, t), PointF(l, b), Color(130, 100, 238, 255), Color(55, 14, 91, 106));
+  int split = 0;
+  for (const Case& k : cases) {
+    SetBand(k.band, k.freqIndex, k.gainIndex, kFilterPeak, k.qIndex);
+    CModuleCurve& curve = doc.GetMusicData(0)->GetBandSet(0);
+    curve.UpdateCurve();
+    std::vector<PointF> ring{PointF(l, b), PointF(l, t)};
+    for (int i = 0; i < g_FreqCount; ++i) ring.emplace_back(curve.m_ptCurve[i].x, curve.m_ptCurve[i].y);
+    ring.emplace_back(r, t);
+    ring.emplace_back(r, b);
+    const INT n = static_cast<INT>(ring.size());
+    auto clipped = [&](Canvas& c, const CRect& clip) {
+      auto g = std::make_unique<Graphics>(c.dc.m_hDC);
+      g->SetSmoothingMode(SmoothingModeAntiAlias);
+      g->SetClip(Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+      return g;
+    };
+    Canvas whole(960, 267, kBack), parts(960, 267, kBack);
+    clipped(whole, plot)->FillClosedCurve(&fill, ring.data(), n);
+    const LONG below = RowsUnderClosedCurve(ring.data(), n, plot);
+    split += below < plot.bottom;
+    clipped(parts, CRect(plot.left, below, plot.right, plot.bottom))
+        ->FillRectangle(&fill, l, below, r - l, b - below);
+    clipped(parts, CRect(plot.left, plot.top, plot.right, below))->FillClosedCurve(&fill, ring.data(), n);
+    int differing = 0;
+    for (int y = 0; y < 267; ++y)
+      for (int x = 0; x < 960; ++x) differing += whole.dc.GetPixel(x, y) != parts.dc.GetPixel(x, y);
+    EXPECT_EQ(differing, 0) << k.name << ", rows from " << below;
+    SetBand(k.band, k.freqIndex, 120, kFilterPeak, k.qIndex);  // flat again for the next case
+  }
+  EXPECT_GE(split, 3);  // the rows below were a rectangle where the curve stays off the bottom
+  // A curve the fill refuses (not finite, or absurdly far out) gets no rectangle either.
+  for (REAL bad : {std::nanf(""), -1e9f}) {
+    const PointF ring[] = {PointF(l, b),     PointF(l, t), PointF(100, 80),
+                           PointF(500, bad), PointF(r, t), PointF(r, b)};
+    EXPECT_EQ(RowsUnderClosedCurve(ring, 6, plot), plot.bottom) << bad;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/gfx/dc.h"
 #include "tests/platform/gfx/canvas.h"
@@ -163,6 +165,71 @@ TEST(GdiPlus, ABitmapDrawnOverAPictureShowsWhatDrawingTheFigureThereShows) {
   EXPECT_LE(worst, 1);
   EXPECT_EQ(drawn.dc.GetPixel(24, 18), RGB(178, 218, 236));
   EXPECT_NE(drawn.dc.GetPixel(28, 18), plain.dc.GetPixel(28, 18));  // the label
+}
+
+// A gradient drawn once into a picture and then filled from it through a texture brush (the
+// graph's fill under its curves) gives the pixels the gradient brush gives, on a DC whose logical
+// origin is not its surface's; a clamped picture fills nothing beyond its edges, a tiled one
+// repeats.
+TEST(GdiPlus, AGradientPictureFillsAShapeAsTheGradientDoes) {
+  constexpr int kW = 90, kH = 60, kLeft = 30, kTop = 20;
+  const Color top(130, 100, 238, 255), bottom(55, 14, 91, 106);
+  // A wave across the area, closed along its bottom corners, as the graph's curve is.
+  std::vector<PointF> shape{PointF(kLeft, kTop + kH), PointF(kLeft, kTop)};
+  for (int x = 0; x <= kW; x += 3)
+    shape.emplace_back(static_cast<REAL>(kLeft + x), static_cast<REAL>(kTop + 30 + 22 * std::sin(x / 9.0)));
+  shape.emplace_back(kLeft + kW, kTop);
+  shape.emplace_back(kLeft + kW, kTop + kH);
+  auto canvas = [&] {
+    auto c = std::make_unique<Canvas>(kW, kH, RGB(35, 61, 78));
+    c->dc.SetWindowOrg(kLeft, kTop);
+    return c;
+  };
+  auto direct = canvas(), textured = canvas();
+  {
+    Graphics g(direct->dc.m_hDC);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    LinearGradientBrush fill(PointF(kLeft, kTop), PointF(kLeft, kTop + kH), top, bottom);
+    ASSERT_EQ(g.FillClosedCurve(&fill, shape.data(), static_cast<INT>(shape.size())), Ok);
+  }
+  Bitmap picture(kW, kH);
+  {
+    Graphics g(&picture);
+    LinearGradientBrush fill(PointF(0, 0), PointF(0, kH), top, bottom);
+    ASSERT_EQ(g.FillRectangle(&fill, 0.0f, 0.0f, kW, kH), Ok);
+  }
+  TextureBrush texture(&picture, WrapModeClamp);
+  ASSERT_EQ(texture.TranslateTransform(kLeft, kTop), Ok);
+  {
+    Graphics g(textured->dc.m_hDC);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    ASSERT_EQ(g.FillClosedCurve(&texture, shape.data(), static_cast<INT>(shape.size())), Ok);
+  }
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      differing += direct->dc.GetPixel(x + kLeft, y + kTop) != textured->dc.GetPixel(x + kLeft, y + kTop);
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(direct->dc.GetPixel(kLeft + 45, kTop + kH - 2), RGB(35, 61, 78));  // the fill shows
+
+  // Beyond the picture: nothing when clamped, its first rows again when tiled.
+  Canvas beyond(20, 10, kBlack);
+  Bitmap strip(20, 2);
+  {
+    Graphics g(&strip);
+    SolidBrush red(Color(255, 255, 0, 0)), blue(Color(255, 0, 0, 255));
+    g.FillRectangle(&red, 0.0f, 0.0f, 20.0f, 1.0f);
+    g.FillRectangle(&blue, 0.0f, 1.0f, 20.0f, 1.0f);
+  }
+  Graphics g(beyond.dc.m_hDC);
+  TextureBrush clamped(&strip, WrapModeClamp), tiled(&strip);
+  g.FillRectangle(&clamped, 0.0f, 0.0f, 10.0f, 10.0f);
+  g.FillRectangle(&tiled, 10.0f, 0.0f, 10.0f, 10.0f);
+  EXPECT_EQ(beyond.dc.GetPixel(3, 0), kRed);
+  EXPECT_EQ(beyond.dc.GetPixel(3, 1), kBlue);
+  EXPECT_EQ(beyond.dc.GetPixel(3, 2), kBlack);
+  EXPECT_EQ(beyond.dc.GetPixel(13, 2), kRed);
+  EXPECT_EQ(beyond.dc.GetPixel(13, 5), kBlue);
 }
 
 TEST(GdiPlus, DrawLinesIsAntiAliasedAndCoversItsWidth) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <thread>
 
 #include "platform/gfx/dc.h"
@@ -178,6 +179,37 @@ TEST(DrawText, AmpersandUnderlinesUnlessNoPrefix) {
   c.dc.DrawText("&About", &b, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   EXPECT_EQ(a.Width(), c.dc.GetTextExtent("About").cx);
   EXPECT_GT(b.Width(), a.Width());
+}
+
+// Texts are laid out once and kept: a text drawn again looks as it did the first time, whatever
+// was drawn in between (the same text ellipsized, wrapped, underlined or in another font, and more
+// texts than are kept).
+TEST(DrawText, ATextDrawnAgainLooksAsTheFirstTimeWhateverCameBetween) {
+  CFont f, bold;
+  MakeArial(f, 14);
+  MakeArial(bold, 20, FW_BOLD);
+  const char* text = "A caption much wider than its button";
+  auto draw = [&](CFont& font, const char* s, CRect r, UINT format) {
+    Canvas c(300, 60);
+    c.dc.SelectObject(&font);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.DrawText(s, &r, format);
+    return std::make_pair(Ink(c.dc, 300, 60, kWhite), c.dc.GetTextExtent(s).cx);
+  };
+  const CRect wide(0, 0, 300, 60), narrow(0, 0, 80, 60);
+  const auto first = draw(f, text, wide, DT_SINGLELINE);
+  ASSERT_GT(first.first.first, 50);
+  const auto ellipsized = draw(f, text, narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
+  const auto wrapped = draw(f, text, narrow, DT_WORDBREAK);
+  const auto underlined = draw(f, "A caption much &wider than its button", wide, DT_SINGLELINE);
+  const auto larger = draw(bold, text, wide, DT_SINGLELINE);
+  EXPECT_EQ(draw(f, text, wide, DT_SINGLELINE), first);
+  for (const auto& other : {ellipsized, wrapped, underlined, larger}) EXPECT_NE(other.first, first.first);
+  EXPECT_GT(larger.second, first.second);
+  for (int i = 0; i < 100; ++i) draw(f, std::to_string(i).c_str(), wide, DT_SINGLELINE);
+  EXPECT_EQ(draw(f, text, wide, DT_SINGLELINE), first);
+  EXPECT_EQ(draw(f, text, narrow, DT_WORDBREAK), wrapped);
+  EXPECT_EQ(draw(bold, text, wide, DT_SINGLELINE), larger);
 }
 
 TEST(Text, TwoThreadsDrawTextWithOneFont) {
