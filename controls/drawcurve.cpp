@@ -120,6 +120,7 @@ LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& p
   // piece of the closed curve stays within its four control points. The pieces along the plot's
   // sides and bottom bulge out of the plot, so every row below that point lies inside.
   constexpr double k = 0.5 / 3;  // FillClosedCurve's tension
+  if (count < 5) return plot.bottom;
   // A curve FillClosedCurve refuses (not finite or absurdly far out) is left to it whole.
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(ring[i].Y) || std::fabs(ring[i].Y) > 1e7) return plot.bottom;
@@ -128,7 +129,6 @@ LONG RowsUnderClosedCurve(const Gdiplus::PointF* ring, int count, const CRect& p
     const double p0 = ring[i - 1].Y, p1 = ring[i].Y, p2 = ring[i + 1].Y, p3 = ring[i + 2].Y;
     lowest = std::max({lowest, p1, p2, p1 + k * (p2 - p0), p2 - k * (p3 - p1)});
   }
-  if (count < 5) return plot.bottom;
   // A row reaches half a pixel above its coordinate.
   const double first = std::floor(lowest) + 2;
   if (first >= plot.bottom) return plot.bottom;

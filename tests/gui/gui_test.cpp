@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -168,15 +169,25 @@ TEST_P(PictureOnXvfb, ADrawRightAfterAPutStaysOutOfThatPut) {
   const std::vector<std::uint32_t> first = Picture(wnd.m_hWnd, kSize);
   ASSERT_TRUE(ScreenShows(kAt, kSize, first));
 
+  {
+    // Nothing of the first picture left on its way, so drawing while the server is held starts
+    // at once (a drawing waits for the put before it).
+    std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(wnd.m_hWnd);
+    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+    s->Flush();
+  }
   ServerGrab grab(server.Display());
   ASSERT_TRUE(grab.Holds());
   std::vector<std::uint32_t> seen;
-  // Lets go of the server a while after the frame was put, and looks at the screen as soon as
-  // the server has moved on from the first picture.
+  std::atomic<bool> putSent{false}, drawn{false};
+  // Lets go of the server once the frame was put and the next drawn, or, where the drawing waits
+  // for the server as it must, a while after the put; then looks at the screen as soon as the
+  // server has moved on from the first picture (the bounds only keep a fault from hanging the test).
   std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5000 && !putSent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 300 && !drawn; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     grab.Release();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       seen = ScreenArea(server.Display(), kAt.x, kAt.y, kSize.cx, kSize.cy);
       if (seen != first) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -187,10 +198,12 @@ TEST_P(PictureOnXvfb, ADrawRightAfterAPutStaysOutOfThatPut) {
   wnd.UpdateWindow();
   const std::vector<std::uint32_t> put = Picture(wnd.m_hWnd, kSize);
   zorbel::ui::Display().PresentNow();
+  putSent = true;
   {
     CClientDC dc(&wnd);
     dc.FillSolidRect(0, 0, kSize.cx, kSize.cy, RGB(20, 40, 230));
   }
+  drawn = true;
   other.join();
   EXPECT_TRUE(seen == put) << "the screen showed something else than the frame that was put";
   EXPECT_TRUE(ScreenShows(kAt, kSize, Picture(wnd.m_hWnd, kSize)));
