@@ -395,6 +395,11 @@ LONG CSerial::Purge() {
   return ERROR_SUCCESS;
 }
 
+std::size_t CSerial::InQueue() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rx_.size();
+}
+
 void CSerial::OnEvent(EEvent, WORD) {}
 
 void CSerial::Deliver(EEvent event, WORD error) {

@@ -88,6 +88,8 @@ class CSerial {
             DWORD timeout = INFINITE);
   // Discards every byte received and not yet read and every byte not yet sent.
   LONG Purge();
+  // Bytes received and not yet read.
+  std::size_t InQueue() const;
 
   // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
   // succeeded.
