@@ -403,6 +403,23 @@ class EndToEnd : public ::testing::Test {
            p.Count(at::kStatusLabel, [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; }) > 20;
   }
 
+  // Waits until the program has nothing more to send: two status reads in a row reach the box after
+  // the first `from` requests of its log (the status is read only when nothing else waits).
+  bool WaitIdle(size_t from, std::chrono::milliseconds timeout = 60s) {
+    return box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          bool status = false;
+          for (size_t i = from; i < log.size(); ++i) {
+            if (log[i].kind == RequestKind::kInvalid) continue;
+            if (log[i].kind == RequestKind::kReadStatus && status) return true;
+            status = log[i].kind == RequestKind::kReadStatus;
+          }
+          return false;
+        },
+        timeout);
+  }
+  size_t Logged() const { return box->Log().size(); }
+
   std::vector<LoggedRequest> Requests() {
     std::vector<LoggedRequest> out;
     for (LoggedRequest& e : box->Log())
@@ -653,7 +670,7 @@ TEST_F(EndToEnd, Drag) {
                                box->Word(module, gainParam) > kFlatGainIndex;
                       }))
       << "frequency " << box->Word(module, freqParam) << " gain " << box->Word(module, gainParam);
-  std::this_thread::sleep_for(1s);  // let the last write of the drag arrive before comparing
+  ASSERT_TRUE(WaitIdle(Logged())) << "the last write of the drag never came";
   const int newFreq = box->Word(module, freqParam), newGain = box->Word(module, gainParam);
   int lastFreq = -1, lastGain = -1;
   for (const LoggedRequest& e : Requests()) {
@@ -710,7 +727,7 @@ TEST_F(EndToEnd, Field) {
   X("mousemove " + std::to_string(at::kGainSliderX) + " 180 sleep 0.3 click 4");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) != kTyped; }))
       << "gain word " << box->Word(module, gainParam);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   const int wheeled = box->Word(module, gainParam);
   EXPECT_GT(wheeled, kTyped);
   EXPECT_LE(wheeled - kTyped, 10);
@@ -726,7 +743,7 @@ TEST_F(EndToEnd, Field) {
     " sleep 0.2 click 1");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(kRecordModule, kRecordQ) != q; }))
       << "Q word " << box->Word(kRecordModule, kRecordQ);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   EXPECT_EQ(box->Word(kRecordModule, kRecordQ), q + 1);
   EXPECT_EQ(lastWrite(kRecordModule, kRecordQ), q + 1);
   EXPECT_TRUE(Running());
@@ -855,7 +872,7 @@ TEST_F(EndToEnd, Answers) {
       X(std::string("key ") + key);
       ASSERT_TRUE(QuestionGone(asked)) << "the question stayed";
     }
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   EXPECT_EQ(edits(), "") << "sent after a key in a question";
   Shot("answers-questions");
 
@@ -880,11 +897,11 @@ TEST_F(EndToEnd, Answers) {
         at::kHighPassList,
         [&](const Picture& p) { return p.Region(at::kHighPassList) != open.Region(at::kHighPassList); }, 30s);
     EXPECT_TRUE(left.Region(at::kHighPassList) != open.Region(at::kHighPassList)) << "the list stayed open";
+    const size_t clicked = Logged();
     Click(at::kHighPassItemX, at::kHighPassItemY);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(WaitIdle(clicked));
   }
   Shot("answers-lists");
-  std::this_thread::sleep_for(1s);
   EXPECT_EQ(edits(), "") << "sent after a list was left";
   EXPECT_TRUE(Running());
 }

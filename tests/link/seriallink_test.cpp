@@ -146,7 +146,9 @@ TEST_F(SerialLinkTest, OnlyTheUiThreadPurgesThePortWhenTheReplyStateIsReset) {
   ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
   const auto waiting = [&](const char* bytes) {
     pty.Inject(boxsim::Bytes(bytes, bytes + 2));
-    std::this_thread::sleep_for(50ms);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (port.InQueue() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(port.InQueue(), 2u);
   };
   BYTE buffer[8];
   DWORD read = 0;
