@@ -89,8 +89,9 @@ class CSerial {
   // Discards every byte received and not yet read and every byte not yet sent.
   LONG Purge();
 
-  // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
-  // succeeded.
+  // Why the last Open failed, in the system's words ("Permission denied"); a refusal by a node
+  // its group may use goes on to name the group and the remedy (join it, log in again). Empty
+  // after an Open that succeeded.
   std::string GetOpenError() const;
   // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
   std::string DevicePath() const;
