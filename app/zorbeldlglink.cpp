@@ -126,8 +126,8 @@ void CZorbelDlg::ConnectVia(int code) {
     UseLinkPort(kTransportSerial);
     g_LinkStage = kTransportSerial;
     if (!OpenSerial(portName)) {
-      // A port that answered the search but does not open again carries no link.
-      TRACE("serial port %s did not open again\n", portName.GetString());
+      // A port that answered the search but does not open again carries no link; the log says why.
+      if (m_pCommand) m_pCommand->LogSerialOpenFailure(portName);
       g_LinkAnswered = FALSE;
       ShowLinkStatus(FALSE);
       return;

@@ -15,6 +15,8 @@
 // BM_GraphDragBurst: eight mouse moves of a dragged band that arrive before the loop gets to them
 //   (the pointer moves faster than frames are shown), handled and painted, against the reference
 //   drawing one plot per move, as a program that renders on every move does.
+// The drags walk a ring of distinct points, so every step and every burst ends at a new picture;
+// the counter "unchanged" counts the steps or bursts that did not (it must stay 0).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -302,13 +304,19 @@ class CairoGraph {
   PangoLayout* m_layout;
 };
 
-// Alternates a dragged band between two points whose frequency and gain indexes differ.
+// Walks a dragged band round a ring of points whose frequency and gain indexes all differ. The
+// ring's length is prime, so a run of steps brings the band back to where it was only when the
+// run is a multiple of it: every step, and every burst of eight (which draws only where it ends),
+// each side's steps between the other's included, changes the picture.
 struct DragPath {
-  CPoint a, b;
-  bool toB = true;
+  static constexpr int kPoints = 13;
+  CPoint centre;
+  int step = 0;
   CPoint Next() {
-    toB = !toB;
-    return toB ? b : a;
+    step = (step + 1) % kPoints;
+    const double angle = 2 * M_PI * step / kPoints;
+    return centre + CPoint(static_cast<int>(std::lround(24 * std::cos(angle))),
+                           static_cast<int>(std::lround(18 * std::sin(angle))));
   }
 };
 
@@ -318,11 +326,13 @@ struct Drag {
   CFilter* band;
   CPoint start;
   DragPath path;
+  int unchanged = 0;  // steps (or bursts) that left the band where it was: nothing to redraw
+  int last = -1;
   explicit Drag(Scene& s)
       : scene(s),
         band(s.EQ().GetFilter(6)),
         start(band->m_rcHandle.CenterPoint()),
-        path{start + CPoint(12, 9), start + CPoint(20, -9)} {
+        path{start + CPoint(16, 0)} {
     zorbel::ui::MouseMove(start);
     zorbel::ui::MouseButton(start, VK_LBUTTON, true);
     zorbel::headless::RunUntilIdle();
@@ -330,6 +340,13 @@ struct Drag {
   ~Drag() {
     zorbel::ui::MouseButton(start, VK_LBUTTON, false);
     zorbel::headless::RunUntilIdle();
+  }
+  // Notes whether the band moved since the last call.
+  void Moved() {
+    const int now = band->GetFreqIndex() * 100000 + band->GetGainIndex();
+    if (now == last) ++unchanged;
+    last = now;
+    benchmark::DoNotOptimize(now);
   }
 };
 
@@ -360,7 +377,7 @@ void BM_GraphDragStep(benchmark::State& state) {
       [&] {
         zorbel::ui::MouseMove(drag.path.Next());
         zorbel::headless::RunUntilIdle();
-        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+        drag.Moved();
       },
       [&] {
         // The same band along the same path: every step of either side changes it.
@@ -369,6 +386,7 @@ void BM_GraphDragStep(benchmark::State& state) {
         ref.Flush();
         benchmark::DoNotOptimize(drag.band->GetFreqIndex());
       });
+  state.counters["unchanged"] = drag.unchanged;
 }
 BENCHMARK(BM_GraphDragStep)
     ->ArgName("spectrum")
@@ -387,7 +405,7 @@ void BM_GraphDragBurst(benchmark::State& state) {
       [&] {
         for (int i = 0; i < kMoves; ++i) zorbel::ui::MouseMove(drag.path.Next());
         zorbel::headless::RunUntilIdle();
-        benchmark::DoNotOptimize(drag.band->GetFreqIndex());
+        drag.Moved();
       },
       [&] {
         for (int i = 0; i < kMoves; ++i) {
@@ -398,6 +416,7 @@ void BM_GraphDragBurst(benchmark::State& state) {
         benchmark::DoNotOptimize(drag.band->GetFreqIndex());
       });
   state.counters["moves"] = kMoves;
+  state.counters["unchanged"] = drag.unchanged;
 }
 BENCHMARK(BM_GraphDragBurst)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -98,11 +98,15 @@ measure() {
     'BEGIN {printf "%.3f %.2f %.1f %.1f\n", e - s, 100 * c / hz / (t1 - t0), w / (t1 - t0), p}'
 }
 
+# The anchor gui_idle is stopped by this script when its windows are over; the time it is given
+# only keeps a stray copy from living on, and is far more than any run of these sections takes.
+anchor_lifetime=86400
+
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 if want idle; then
   read -r ps pc pw pm < <(measure "$build/zorbel")
-  read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" $((settle + idle + 5)))
+  read -r as ac aw am < <(measure "$build/tests/gui/gui_idle" "$anchor_lifetime")
   printf '%-20s %10s %10s %8s\n' measure editor anchor ratio
   for row in "start_to_window_s $ps $as" "cpu_percent $pc $ac" "wakeups_per_s $pw $aw" "peak_mb $pm $am"; do
     set -- $row
@@ -193,8 +197,7 @@ idle_and_spectrum() {
   editor=$!
   editor_pid=$editor
   pids+=("$editor")
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/tests/gui/gui_idle" \
-    $((settle + (3 * idle + 6) * rounds + 30)) >/dev/null 2>&1 &
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$build/tests/gui/gui_idle" "$anchor_lifetime" >/dev/null 2>&1 &
   anchor=$!
   pids+=("$anchor")
   for _ in $(seq 600); do
@@ -207,6 +210,7 @@ idle_and_spectrum() {
     echo "the editor holds no link to the box: the idle rows are not the linked editor's" >&2
   for r in $(seq "$rounds"); do
     read -r ec ew ac aw < <(window "$editor" "$anchor" | paste -d' ' - -)
+    kill -0 "$anchor" 2>/dev/null || echo "spectrum round $r: the anchor gui_idle ended within the window" >&2
     ie_c+=("$ec") ie_w+=("$ew") ia_c+=("$ac") ia_w+=("$aw")
     threads0=$(ls "/proc/$editor/task" | wc -l)
     idle_tids=$(ls "/proc/$editor/task")

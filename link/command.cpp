@@ -9,6 +9,7 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/protocol.h"
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/msgqueue.h"
@@ -252,6 +253,13 @@ BOOL CCommand::OpenSerialPort(const CString& portName, CWnd* pWnd) {
   if (m_pSerialPort->SetupHandshaking(CSerial::EHandshakeOff) != 0) return FALSE;
   if (m_pSerialPort->SetMask(CSerial::EEventAll) != 0) return FALSE;
   return TRUE;
+}
+
+void CCommand::LogSerialOpenFailure(const CString& portName) const {
+  const std::string why = m_pSerialPort ? m_pSerialPort->GetOpenError() : std::string();
+  const std::string path = CSerial::DevicePathFor(portName.GetString());
+  ZorbelLog("serial port %s could not be opened: %s\n", path.empty() ? portName.GetString() : path.c_str(),
+            why.empty() ? "it did not take its settings" : why.c_str());
 }
 
 BOOL CCommand::CloseSerialPort() {

@@ -128,6 +128,9 @@ class CCommand : public CObject {
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
   // 0 on any failure (a half-configured port stays open until the next open or close).
   BOOL OpenSerialPort(const CString& portName, CWnd* pWnd);
+  // Writes to the log that the port could not be opened, with the port's own reason (a refusal
+  // names the group that may use it).
+  void LogSerialOpenFailure(const CString& portName) const;
   // 1 when a port was open and is now closed.
   BOOL CloseSerialPort();
   // Writes the head to the port in one write (WriteHead). Always 1: a lost write is covered by the

@@ -10,7 +10,6 @@
 #include "link/usbhid.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/gfx/dc.h"
 #include "platform/thread/thread.h"
@@ -343,11 +342,7 @@ BOOL CConnectDlg::TrySerialPort(const CString& portName) {
     m_nOpenPort = -1;
     // A port is passed over once a search, so this says once a search why (a user outside the
     // group that owns the port's node, say) instead of leaving only "no box found".
-    const CSerialPortWnd* port = m_pCommand->m_pSerialPort;
-    const std::string why = port ? port->GetOpenError() : std::string();
-    const std::string path = CSerial::DevicePathFor(portName.GetString());
-    ZorbelLog("serial port %s could not be opened: %s\n", path.empty() ? portName.GetString() : path.c_str(),
-              why.empty() ? "it did not take its settings" : why.c_str());
+    m_pCommand->LogSerialOpenFailure(portName);
     return FALSE;
   }
   m_nOpenPort = m_nPortIndex;

@@ -22,13 +22,14 @@ BOOL MakeFolders(const CString& path) {
   return IsFolder(path);
 }
 
-// A folder is writable when a file can be made in it.
+// A folder is writable when a file can be made in it: a new one, so that the probe neither
+// empties a file nor writes through a link left at its name.
 BOOL IsWritableFolder(const CString& path) {
   if (!IsFolder(path)) return FALSE;
-  const CString probe = path + "/.zorbel-write-test";
   CFile file;
-  if (!file.Open(probe.GetString(), CFile::modeCreate | CFile::modeWrite)) return FALSE;
-  file.Close();
+  if (!file.OpenNewTemporary(path.GetString(), ".zorbel-write-test.")) return FALSE;
+  const CString probe = file.GetFilePath();
+  file.Abort();
   DeleteFile(probe.GetString());
   return TRUE;
 }

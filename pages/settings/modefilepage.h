@@ -23,6 +23,7 @@ class CModeFilePage {
   void ListModeFiles() { m_filePanel.Refill(); }
 
   afx_msg void OnSaveModeFile();
+  afx_msg void OnFileNameFull() { m_filePanel.OnNameFull(); }
   afx_msg void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDeleteModeFile(NMHDR* pNMHDR, LRESULT* pResult);
 

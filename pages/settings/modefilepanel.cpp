@@ -89,9 +89,10 @@ void CModeFilePanel::OnDelete() {
   m_strChosen = fileName;
   AskQuestion("删除模式", "确定删除" + m_store.GetTitle(row) + "?");
   if (g_ConfirmDelete != 1) return;
-  const BOOL deleted = m_store.Delete(fileName);
+  CString why;
+  const BOOL deleted = m_store.Delete(fileName, &why);
   Refill();
-  if (!deleted) AfxMessageBox(kFileDeleteErrorText, MB_OK);
+  if (!deleted) AfxMessageBox(CString(kFileDeleteErrorText) + ": " + why, MB_OK);
 }
 
 BOOL CModeFilePanel::Load(CAudioData& doc) {
@@ -113,9 +114,15 @@ void CModeFilePanel::Save(CAudioData& doc) {
   CString title;
   m_nameBox.GetWindowText(title);
   if (title.IsEmpty()) return;
-  if (CheckModeFileName(title) != ModeFileName::kOk) {
-    AfxMessageBox(kFileNameErrorText, MB_OK);
-    return;
+  switch (CheckModeFileName(title)) {
+    case ModeFileName::kOk:
+      break;
+    case ModeFileName::kNoGbkForm:
+      AfxMessageBox(kFileNameCharErrorText + FirstCharWithoutGbkForm(title), MB_OK);
+      return;
+    default:
+      AfxMessageBox(kFileNameErrorText, MB_OK);
+      return;
   }
   // Asked of the folder itself, letter case aside: a listing may be old, and a name that differs
   // only in case is the same file where these files are also used.
@@ -125,13 +132,22 @@ void CModeFilePanel::Save(CAudioData& doc) {
     if (m_page.MessageBox(g_UIText[13][15] + existing + "?", g_UIText[13][16], MB_YESNO) != IDYES) return;
     fileName = existing;
   }
-  if (m_store.Save(doc, fileName) != CModeFileStore::Result::kOk) {
-    AfxMessageBox(kFileWriteErrorText, MB_OK);
+  CString why;
+  if (m_store.Save(doc, fileName, &why) != CModeFileStore::Result::kOk) {
+    AfxMessageBox(CString(kFileWriteErrorText) + ": " + why, MB_OK);
     return;
   }
   Refill();
   if (!doc.GetOutOfRangeSections().IsEmpty())
     AfxMessageBox(kFileSavedInRangeText + doc.GetOutOfRangeSections(), MB_OK);
+}
+
+void CModeFilePanel::OnNameFull() {
+  CString name;
+  m_nameBox.GetWindowText(name);
+  if (name == m_strToldFull) return;
+  m_strToldFull = name;
+  AfxMessageBox(kFileNameFullText, MB_OK);
 }
 
 }  // namespace zorbel::pages

@@ -14,14 +14,20 @@ class CWnd;
 
 namespace zorbel::pages {
 
-// Fixed texts of the file steps (the box's own texts come from the text table). A failed load
-// shows the read error followed by ": " and the reason.
+// Fixed texts of the file steps (the box's own texts come from the text table). A failed load,
+// save or delete shows its error followed by ": " and the reason.
 inline constexpr const char* kFileReadErrorText = "File read Error";
 inline constexpr const char* kFileWriteErrorText = "ModeFile Write Error";
 inline constexpr const char* kFileNameErrorText =
     "ModeFile Name Error: use 1-20 bytes (a Chinese character takes 2, so at most 10 Chinese characters) "
     "without \\ / : * ? \" < > |, no leading or trailing dot or space, and no device name (CON, PRN, AUX, "
     "NUL, COM1-9, LPT1-9)";
+// Followed by the character.
+inline constexpr const char* kFileNameCharErrorText =
+    "ModeFile Name Error: the box keeps names in GBK, which has no form for this character: ";
+inline constexpr const char* kFileNameFullText =
+    "ModeFile Name: typing stopped at 20 bytes (a Chinese character takes 2, so at most 10 Chinese "
+    "characters)";
 // Followed by the sections.
 inline constexpr const char* kFileSavedInRangeText =
     "ModeFile saved; values the box cannot take were brought into its range in: ";
@@ -49,6 +55,8 @@ class CModeFilePanel {
   BOOL Load(CAudioData& doc);
   // Saves the document under the typed name (no link needed).
   void Save(CAudioData& doc);
+  // EN_MAXTEXT from the name box: says once for each full name that typing stopped there.
+  void OnNameFull();
 
   // The chosen file (with extension); empty when none.
   const CString& GetChosenFile() const { return m_strChosen; }
@@ -63,6 +71,7 @@ class CModeFilePanel {
   CListCtrl& m_list;
   CEdit& m_nameBox;
   CString m_strChosen;
+  CString m_strToldFull;  // the full name the user was last told about
 };
 
 }  // namespace zorbel::pages

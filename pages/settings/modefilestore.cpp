@@ -1,12 +1,14 @@
 #include "pages/settings/modefilestore.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/audiodata.h"
 #include "model/modefolder.h"
 #include "platform/core/gbk.h"
+#include "platform/core/lasterror.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "platform/io/filesystem.h"
@@ -39,7 +41,8 @@ CString TitleOf(const CString& fileName) {
 }
 
 CString SystemReason(LONG osError) {
-  return osError > 0 ? CString(std::strerror(static_cast<int>(osError))) : CString("unknown error");
+  return osError > 0 ? CString(std::generic_category().message(static_cast<int>(osError)).c_str())
+                     : CString("unknown error");
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ CString SystemReason(LONG osError) {
 ModeFileName CheckModeFileName(const CString& name) {
   if (name.IsEmpty()) return ModeFileName::kEmpty;
   const int bytes = GbkLength(name.GetString());
-  if (bytes < 0 || bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
+  if (bytes < 0) return ModeFileName::kNoGbkForm;
+  if (bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
   for (int i = 0; i < name.GetLength(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || c == 0x7F) return ModeFileName::kBadChar;
@@ -59,6 +63,20 @@ ModeFileName CheckModeFileName(const CString& name) {
   if (first == '.' || first == ' ' || last == '.' || last == ' ') return ModeFileName::kEdge;
   if (IsDeviceName(name)) return ModeFileName::kDeviceName;
   return ModeFileName::kOk;
+}
+
+CString FirstCharWithoutGbkForm(const CString& name) {
+  const std::string text(name.GetString(), static_cast<size_t>(name.GetLength()));
+  size_t at = 0;
+  while (at < text.size()) {
+    // One UTF-8 character: its lead byte and the continuation bytes after it.
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const std::string one = text.substr(at, end - at);
+    if (GbkLength(one.c_str()) < 0) return CString(one.c_str());
+    at = end;
+  }
+  return CString();
 }
 
 CModeFileStore::CModeFileStore(const char* extension, Stream stream, int fileBytes)
@@ -127,30 +145,47 @@ CString CModeFileStore::PathOf(const CString& fileName) const {
   return path.Left(path.ReverseFind('/')) == folder ? path : CString();
 }
 
-CModeFileStore::Result CModeFileStore::Save(CAudioData& doc, const CString& fileName) const {
+CModeFileStore::Result CModeFileStore::Save(CAudioData& doc, const CString& fileName, CString* why) const {
   const CString path = PathOf(fileName);
   const CString title = fileName.Left(fileName.GetLength() - m_strExtension.GetLength());
-  if (path.IsEmpty() || CheckModeFileName(title) != ModeFileName::kOk) return Result::kBadName;
+  if (path.IsEmpty() || CheckModeFileName(title) != ModeFileName::kOk) {
+    if (why) *why = "not a file of the mode folder";
+    return Result::kBadName;
+  }
   const CString folder = GetFolder();
   CreateDirectory(folder.GetString(), nullptr);
-  const CString temp = folder + "/." + fileName + ".tmp";
+  // A fresh name of our own: whatever stands at an older temporary name (a link, say) is left
+  // alone, and the rename replaces the name in the folder, never what a link there points to.
   CFile file;
-  if (!file.Open(temp.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+  CFileException error;
+  if (!file.OpenNewTemporary(folder.GetString(), ("." + fileName + ".").GetString(), &error)) {
+    if (why) *why = SystemReason(error.m_lOsError);
     return Result::kWriteFailed;
-  BOOL written = FALSE;
+  }
+  const CString temp = file.GetFilePath();
+  CString reason;
   try {
     CArchive ar(&file, CArchive::store, CArchive::kDefaultBufferSize);
     (doc.*m_stream)(ar);
     ar.Close();
     file.Flush();
-    written = file.GetLength() == static_cast<ULONGLONG>(m_nFileBytes);
+    const ULONGLONG written = file.GetLength();
+    if (written != static_cast<ULONGLONG>(m_nFileBytes))
+      reason.Format("%llu of %d bytes written", written, m_nFileBytes);
     file.Close();
-  } catch (CException* e) {
+  } catch (CFileException* e) {
+    reason = SystemReason(e->m_lOsError);
     e->Delete();
-    file.Abort();
+  } catch (CException* e) {
+    reason = "the document could not be written";
+    e->Delete();
   }
-  if (!written || !MoveFileEx(temp.GetString(), path.GetString(), MOVEFILE_REPLACE_EXISTING)) {
+  file.Abort();
+  if (reason.IsEmpty() && !MoveFileEx(temp.GetString(), path.GetString(), MOVEFILE_REPLACE_EXISTING))
+    reason = LastErrorReason();
+  if (!reason.IsEmpty()) {
     DeleteFile(temp.GetString());
+    if (why) *why = reason;
     return Result::kWriteFailed;
   }
   return Result::kOk;
@@ -207,9 +242,15 @@ const char* CModeFileStore::Kind() const {
   return m_stream == &CAudioData::SerializeHide ? "hidden mode" : "preset";
 }
 
-BOOL CModeFileStore::Delete(const CString& fileName) const {
+BOOL CModeFileStore::Delete(const CString& fileName, CString* why) const {
   const CString path = PathOf(fileName);
-  return !path.IsEmpty() && DeleteFile(path.GetString());
+  if (path.IsEmpty()) {
+    if (why) *why = "not a file of the mode folder";
+    return FALSE;
+  }
+  if (DeleteFile(path.GetString())) return TRUE;
+  if (why) *why = LastErrorReason();
+  return FALSE;
 }
 
 }  // namespace zorbel::pages

@@ -16,7 +16,8 @@ namespace zorbel::pages {
 enum class ModeFileName {
   kOk,
   kEmpty,
-  kTooLong,     // more than 20 GBK bytes (10 Chinese characters), or no GBK form at all
+  kTooLong,     // more than 20 GBK bytes (10 Chinese characters)
+  kNoGbkForm,   // a character the box's GBK names cannot hold
   kBadChar,     // a folder separator, \ / : * ? " < > | or a control character
   kDotName,     // "." or ".."
   kEdge,        // a leading or trailing dot or space
@@ -26,6 +27,8 @@ enum class ModeFileName {
 // The typed name (without extension) checked for use as a file name. Device names are refused on
 // this system too, so that the files stay usable where they are special.
 ModeFileName CheckModeFileName(const CString& name);
+// The first character of the name (as UTF-8) that has no GBK form; empty when there is none.
+CString FirstCharWithoutGbkForm(const CString& name);
 
 class CModeFileStore {
  public:
@@ -68,13 +71,15 @@ class CModeFileStore {
   CString PathOf(const CString& fileName) const;
 
   // Writes the document under fileName (with extension). Values the box cannot take are written
-  // brought into range; the document's GetOutOfRangeSections() then names their sections.
-  Result Save(CAudioData& doc, const CString& fileName) const;
+  // brought into range; the document's GetOutOfRangeSections() then names their sections. When
+  // nothing is written, `why` (when given) says why, in the system's words where it refused.
+  Result Save(CAudioData& doc, const CString& fileName, CString* why = nullptr) const;
   // Reads fileName into the document: all of it or nothing. When nothing is read, `why` (when
   // given) says why: the system's reason, the size found and the size expected, or the sections
   // holding values the box cannot take.
   Result Load(CAudioData& doc, const CString& fileName, CString* why = nullptr) const;
-  BOOL Delete(const CString& fileName) const;
+  // FALSE when the file is still there or was never one of the folder's; `why` then says why.
+  BOOL Delete(const CString& fileName, CString* why = nullptr) const;
 
  private:
   Result Read(CAudioData& doc, const CString& fileName, CString& why) const;

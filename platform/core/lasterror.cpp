@@ -1,13 +1,18 @@
 #include "platform/core/lasterror.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;
-}
+thread_local int t_lastErrno = 0;  // behind t_lastError when a system call set it
+}  // namespace
 
 DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD code) { t_lastError = code; }
+void SetLastError(DWORD code) {
+  t_lastError = code;
+  t_lastErrno = 0;
+}
 
 namespace zorbel {
 
@@ -49,6 +54,18 @@ DWORD ErrorFromErrno(int err) {
   }
 }
 
-void SetLastErrorFromErrno() { SetLastError(ErrorFromErrno(errno)); }
+void SetLastErrorFromErrno() { SetLastErrorFromErrno(errno); }
+
+void SetLastErrorFromErrno(int err) {
+  SetLastError(ErrorFromErrno(err));
+  t_lastErrno = err;
+}
+
+CString LastErrorReason() {
+  if (t_lastErrno != 0) return CString(std::generic_category().message(t_lastErrno).c_str());
+  CString text;
+  text.Format("error %lu", static_cast<unsigned long>(t_lastError));
+  return text;
+}
 
 }  // namespace zorbel

@@ -1,6 +1,7 @@
 // The calling thread's last error code, as the system calls of the layer leave it.
 #pragma once
 
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -34,6 +35,11 @@ void SetLastError(DWORD code);
 namespace zorbel {
 // Maps an errno value to the closest error code above.
 DWORD ErrorFromErrno(int err);
-// SetLastError(ErrorFromErrno(errno)) for the errno in force.
+// SetLastError(ErrorFromErrno(err)) for the errno in force, or the one given; the thread keeps
+// the errno too, for LastErrorReason.
 void SetLastErrorFromErrno();
+void SetLastErrorFromErrno(int err);
+// The system's own words for the thread's last error ("Permission denied", "No space left on
+// device") when a system call set it, else "error N".
+CString LastErrorReason();
 }  // namespace zorbel

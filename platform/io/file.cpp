@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "platform/core/lasterror.h"
 #include "platform/io/path.h"
@@ -24,11 +27,6 @@ CFile::~CFile() {
 
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   if (m_fd >= 0) Abort();
-  if (error) {
-    error->m_cause = CFileException::none;
-    error->m_lOsError = 0;
-    error->m_strFileName = fileName;
-  }
   int flags = O_CLOEXEC;
   switch (openFlags & 0x3) {
     case modeRead:
@@ -45,7 +43,35 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     flags |= O_CREAT;
     if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
   }
-  const std::string path = zorbel::NativePath(fileName);
+  return OpenNative(zorbel::NativePath(fileName), flags, fileName, error);
+}
+
+BOOL CFile::OpenNewTemporary(const char* folder, const char* prefix, CFileException* error) {
+  if (m_fd >= 0) Abort();
+  // O_EXCL fails on any existing name, a link (even a dangling one) included; O_NOFOLLOW says so
+  // once more. A name someone else took only costs another draw.
+  static std::atomic<unsigned> drawn{0};
+  static const unsigned seed = std::random_device{}();
+  const std::string base = zorbel::NativePath(folder) + "/" + prefix;
+  CFileException local;
+  CFileException* why = error ? error : &local;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char unique[16];
+    std::snprintf(unique, sizeof unique, "%08x", seed ^ (drawn.fetch_add(1) * 2654435761u));
+    const std::string path = base + unique + ".tmp";
+    if (OpenNative(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, path.c_str(), why))
+      return TRUE;
+    if (why->m_lOsError != EEXIST) return FALSE;
+  }
+  return FALSE;
+}
+
+BOOL CFile::OpenNative(const std::string& path, int flags, const char* fileName, CFileException* error) {
+  if (error) {
+    error->m_cause = CFileException::none;
+    error->m_lOsError = 0;
+    error->m_strFileName = fileName;
+  }
   int err = 0;
   int fd = -1;
   if (path.empty()) {
@@ -57,7 +83,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     if (fd < 0) err = errno;
   }
   if (fd < 0) {
-    SetLastError(zorbel::ErrorFromErrno(err));
+    zorbel::SetLastErrorFromErrno(err);
     if (error) {
       error->m_cause = CFileException::OsErrorToException(err);
       error->m_lOsError = err;
@@ -68,7 +94,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    SetLastError(ERROR_ACCESS_DENIED);
+    zorbel::SetLastErrorFromErrno(EISDIR);
     if (error) {
       error->m_cause = CFileException::accessDenied;
       error->m_lOsError = EISDIR;

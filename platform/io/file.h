@@ -2,6 +2,8 @@
 // CFileException); Read, Write, Seek and the constructor that opens throw CFileException*.
 #pragma once
 
+#include <string>
+
 #include "platform/core/cstring.h"
 #include "platform/core/exception.h"
 #include "platform/core/object.h"
@@ -36,6 +38,10 @@ class CFile : public CObject {
 
   // FALSE on failure; `error`, when given, then holds the cause and the system's error number.
   virtual BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
+  // Creates a file of a fresh name in `folder` (prefix, random characters, ".tmp") and opens it
+  // for writing. An existing name is never taken, and a link standing at the name is never
+  // followed, so nothing outside the folder can be written through it. GetFilePath() names it.
+  BOOL OpenNewTemporary(const char* folder, const char* prefix, CFileException* error = nullptr);
   // Reads up to `count` bytes; fewer only at the end of the file.
   virtual UINT Read(void* buffer, UINT count);
   virtual void Write(const void* buffer, UINT count);
@@ -57,6 +63,8 @@ class CFile : public CObject {
 
  private:
   [[noreturn]] void ThrowErrno(int err) const;
+  // Opens the native path with open(2) flags; on failure the last error and `error` say why.
+  BOOL OpenNative(const std::string& path, int flags, const char* fileName, CFileException* error);
 
   int m_fd = -1;
   CString m_strFileName;

@@ -1,8 +1,10 @@
 #include "platform/serial/serial.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/trace.h"
 #include "platform/thread/waithook.h"
@@ -59,6 +62,23 @@ bool SpeedFor(int baud, speed_t* out) {
   return false;
 }
 
+// What a user refused by the node's permissions can do about it: the node's group may use it, so
+// joining that group opens it (from the next login on, when group lists are read). Empty when the
+// refusal was not about permissions or the group may not use the node either.
+std::string AccessRemedy(const std::string& path, int err) {
+  struct stat st;
+  if ((err != EACCES && err != EPERM) || ::stat(path.c_str(), &st) != 0) return {};
+  if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
+  std::string name = std::to_string(st.st_gid);
+  std::vector<char> buffer(4096);
+  struct group entry {};
+  struct group* found = nullptr;
+  if (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    name = found->gr_name;
+  return "; the port is open to the group \"" + name + "\": join it (sudo usermod -aG " + name +
+         " \"$USER\") and log in again";
+}
+
 using Clock = std::chrono::steady_clock;
 
 int RemainingMs(DWORD timeout, Clock::time_point start) {
@@ -106,7 +126,7 @@ LONG CSerial::Open(LPCTSTR device, DWORD inQueue, DWORD /*outQueue*/, bool /*ove
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    return fail(ErrorFromErrno(err), system_reason(err));
+    return fail(ErrorFromErrno(err), system_reason(err) + AccessRemedy(path, err));
   }
   if (!::isatty(fd)) {
     ::close(fd);

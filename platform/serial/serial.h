@@ -92,8 +92,9 @@ class CSerial {
   // Bytes received and not yet read.
   std::size_t InQueue() const;
 
-  // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
-  // succeeded.
+  // Why the last Open failed, in the system's words ("Permission denied"); a refusal by a node
+  // its group may use goes on to name the group and the remedy (join it, log in again). Empty
+  // after an Open that succeeded.
   std::string GetOpenError() const;
   // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
   std::string DevicePath() const;

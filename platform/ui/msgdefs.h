@@ -99,6 +99,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
+#define EN_MAXTEXT 0x0501  // typed or inserted text did not fit the limit
 
 // WM_NOTIFY codes.
 #define NM_CLICK (0U - 2U)

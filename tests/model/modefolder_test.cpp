@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -31,6 +33,21 @@ TEST_F(ModeFolderTest, BesideAWritableProgramFolderAndMadeThere) {
   EXPECT_EQ(std::string(folder.GetString()), (root / "program" / "Mode").string());
   EXPECT_TRUE(fs::is_directory(root / "program" / "Mode"));
   EXPECT_TRUE(fs::is_empty(root / "program" / "Mode"));  // the write probe leaves nothing behind
+}
+
+TEST_F(ModeFolderTest, TheWriteProbeNeitherEmptiesAFileNorWritesThroughALink) {
+  const fs::path outside = root / "outside.txt";
+  std::ofstream(outside) << "keep me";
+  fs::create_symlink(outside, root / "program" / ".zorbel-write-test");
+  fs::create_directories(root / "program" / "Mode");
+  std::ofstream(root / "program" / "Mode" / ".zorbel-write-test") << "mine";
+  zorbel::ChooseModeFolder((root / "program").c_str(), nullptr, (root / "home").c_str());
+  for (const fs::path& file : {outside, root / "program" / "Mode" / ".zorbel-write-test"}) {
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              file == outside ? "keep me" : "mine")
+        << file;
+  }
 }
 
 TEST_F(ModeFolderTest, AReadOnlyProgramFolderSendsFilesToTheUsersDataFolder) {

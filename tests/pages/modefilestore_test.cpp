@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "model/audiodata.h"
 #include "model/paramimage.h"
+#include "tests/pages/refusedwrites.h"
 
 using zorbel::pages::CheckModeFileName;
 using zorbel::pages::CModeFileStore;
@@ -32,6 +34,8 @@ TEST(ModeFileNames, OnlyPlainNamesInsideTheFolderAreAccepted) {
       {"", ModeFileName::kEmpty},
       {"123456789012345678901", ModeFileName::kTooLong},   // 21 characters
       {"一二三四五六七八九十一", ModeFileName::kTooLong},  // 22 GBK bytes
+      {"caŝo", ModeFileName::kNoGbkForm},
+      {"ŝŝŝŝŝŝŝŝŝŝŝŝ", ModeFileName::kNoGbkForm},  // what cannot be stored is said before the length
       {"..\\x", ModeFileName::kBadChar},
       {"..\\..\\..\\Windows\\x", ModeFileName::kBadChar},
       {"a/b", ModeFileName::kBadChar},
@@ -59,6 +63,16 @@ TEST(ModeFileNames, OnlyPlainNamesInsideTheFolderAreAccepted) {
       {"CONSOLE", ModeFileName::kOk},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckModeFileName(c.name), c.expected) << '"' << c.name << '"';
+}
+
+TEST(ModeFileNames, TheFirstCharacterWithoutAGbkFormIsNamed) {
+  const struct {
+    const char* name;
+    const char* found;
+  } cases[] = {
+      {"caŝo", "ŝ"}, {"卡拉😀ŝ", "😀"}, {"é", ""}, {"卡拉OK", ""}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zorbel::pages::FirstCharWithoutGbkForm(c.name), c.found) << c.name;
 }
 
 class ModeFileStoreTest : public ::testing::Test {
@@ -123,17 +137,112 @@ TEST_F(ModeFileStoreTest, ShortLongOrMissingFilesLeaveTheDocumentAsItWas) {
             CAudioData().GetMusicData(0)->GetFilter(0)->GetGainIndex());
 }
 
-TEST_F(ModeFileStoreTest, AFailedWriteLeavesTheOldFileWhole) {
+// What a refused save or delete must leave: the old file whole, no temporary file, and the
+// system's reason in `why`.
+class RefusedWriteTest : public ModeFileStoreTest {
+ protected:
+  void SaveTheOldFile(const fs::path& in) {
+    store.SetFolder(in.string().c_str());
+    doc.m_VolSettingData.SetMaxEffectVolume(11);
+    ASSERT_EQ(store.Save(doc, "keep.zbdat"), CModeFileStore::Result::kOk);
+    doc.m_VolSettingData.SetMaxEffectVolume(77);
+  }
+  // The save's result and reason, as "result|why".
+  std::string TrySave() {
+    CString why;
+    const auto result = store.Save(doc, "keep.zbdat", &why);
+    return std::to_string(static_cast<int>(result)) + "|" + why.GetString();
+  }
+  void ExpectTheOldFileWhole(const fs::path& in) {
+    CAudioData loaded;
+    ASSERT_EQ(store.Load(loaded, "keep.zbdat"), CModeFileStore::Result::kOk);
+    EXPECT_EQ(loaded.m_VolSettingData.GetMaxEffectVolume(), 11);
+    EXPECT_EQ(std::distance(fs::directory_iterator(in), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+  }
+  static std::string Refused(const char* reason) {
+    return std::to_string(static_cast<int>(CModeFileStore::Result::kWriteFailed)) + "|" + reason;
+  }
   CAudioData doc;
-  doc.m_VolSettingData.SetMaxEffectVolume(11);
-  ASSERT_EQ(store.Save(doc, "keep.zbdat"), CModeFileStore::Result::kOk);
-  // The temporary name cannot be made, as on a full or read-only disk.
-  fs::create_directory(folder / ".keep.zbdat.tmp");
-  doc.m_VolSettingData.SetMaxEffectVolume(77);
-  EXPECT_EQ(store.Save(doc, "keep.zbdat"), CModeFileStore::Result::kWriteFailed);
-  CAudioData loaded;
-  ASSERT_EQ(store.Load(loaded, "keep.zbdat"), CModeFileStore::Result::kOk);
-  EXPECT_EQ(loaded.m_VolSettingData.GetMaxEffectVolume(), 11);
+};
+
+TEST_F(RefusedWriteTest, AFullFileSystemIsNamedAndTheOldFileStaysWhole) {
+  // Room for the old file and part of the new one.
+  const fs::path small = folder / "small";
+  refusedwrites::ScopedSmallFileSystem fileSystem(small, 8 * 4096);
+  if (!fileSystem.ok()) GTEST_SKIP() << "a small tmpfs cannot be mounted here (it takes root)";
+  SaveTheOldFile(small);
+  EXPECT_EQ(TrySave(), Refused("No space left on device"));
+  ExpectTheOldFileWhole(small);
+}
+
+TEST_F(RefusedWriteTest, AFileSizeLimitIsNamedAndTheOldFileStaysWhole) {
+  SaveTheOldFile(folder);
+  {
+    refusedwrites::ScopedFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(TrySave(), Refused("File too large"));
+  }
+  ExpectTheOldFileWhole(folder);
+}
+
+TEST_F(RefusedWriteTest, AFolderWithoutWritePermissionIsNamedForSaveAndDelete) {
+  SaveTheOldFile(folder);
+  std::string skipped;
+  const std::string out = refusedwrites::RunWithoutWriteAccess(
+      folder,
+      [&] {
+        CString why;
+        const BOOL deleted = store.Delete("keep.zbdat", &why);
+        return TrySave() + "\n" + (deleted ? "deleted" : why.GetString());
+      },
+      &skipped);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+  EXPECT_EQ(out, Refused("Permission denied") + "\nPermission denied");
+  ExpectTheOldFileWhole(folder);
+}
+
+// A link standing at the old temporary name or at the file's own name is never written through:
+// what it points to outside the folder is left as it was, and the folder gets a file of its own.
+TEST_F(ModeFileStoreTest, ASaveNeverWritesThroughALink) {
+  const fs::path outside = folder.string() + "-outside";
+  const struct {
+    const char* at;      // the link's name in the folder
+    const char* target;  // what it points to, in `outside`
+    bool exists;         // the target is a file there
+  } cases[] = {
+      {".victim.zbdat.tmp", "target.txt", true},
+      {".victim.zbdat.tmp", "made.txt", false},
+      {"victim.zbdat", "target.txt", true},
+      {"victim.zbdat", "made.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " -> " + c.target);
+    for (const fs::path& empty : {folder, outside}) {
+      fs::remove_all(empty);
+      fs::create_directories(empty);
+    }
+    if (c.exists) std::ofstream(outside / c.target) << "keep me";
+    fs::create_symlink(outside / c.target, folder / c.at);
+
+    CAudioData doc;
+    doc.m_VolSettingData.SetMaxMusicVolume(40);
+    ASSERT_EQ(store.Save(doc, "victim.zbdat"), CModeFileStore::Result::kOk);
+
+    if (c.exists) {
+      std::ifstream in(outside / c.target);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep me");
+    } else {
+      EXPECT_FALSE(fs::exists(outside / c.target));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), c.exists ? 1 : 0);
+    ASSERT_FALSE(fs::is_symlink(folder / "victim.zbdat"));
+    EXPECT_EQ(fs::file_size(folder / "victim.zbdat"), static_cast<uintmax_t>(CAudioData::kPresetFileBytes));
+    CAudioData loaded;
+    ASSERT_EQ(store.Load(loaded, "victim.zbdat"), CModeFileStore::Result::kOk);
+    EXPECT_EQ(loaded.m_VolSettingData.GetMaxMusicVolume(), 40);
+  }
+  fs::remove_all(outside);
 }
 
 TEST_F(ModeFileStoreTest, NamesThatCouldLeaveTheFolderReachNoFile) {

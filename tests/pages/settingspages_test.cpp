@@ -36,6 +36,7 @@
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagetexts.h"
+#include "tests/pages/refusedwrites.h"
 
 using namespace zorbel::resources;
 namespace fs = std::filesystem;
@@ -453,10 +454,15 @@ TEST_F(SettingsPages, TheFileNameBoxTakesTwentyGbkBytesAsTheSaveDoes) {
   zorbel::ui::Click(box->GetSafeHwnd(), POINT{5, 5});
   zorbel::headless::RunUntilIdle();
   ASSERT_EQ(CWnd::GetFocus(), box);
-  for (const char32_t c : std::u32string(U"一二三四五六七八九十一")) zorbel::ui::Char(static_cast<UINT>(c));
+  // Two characters too many: the user is told once that typing stopped.
+  for (const char32_t c : std::u32string(U"一二三四五六七八九十一二")) zorbel::ui::Char(static_cast<UINT>(c));
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "一二三四五六七八九十")
       << "the eleventh character does not fit";
+  const auto shown = Boxes();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const auto& b) { return b.text == zorbel::pages::kFileNameFullText; }),
+            1);
   Click(System(), IDC_SS_SAVE_FILE);
   EXPECT_TRUE(fs::exists(folder / "一二三四五六七八九十.zbdat"));
 
@@ -465,6 +471,11 @@ TEST_F(SettingsPages, TheFileNameBoxTakesTwentyGbkBytesAsTheSaveDoes) {
   EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameErrorText);
   EXPECT_NE(LastBoxText().Find("1-20 bytes"), -1);
   EXPECT_NE(LastBoxText().Find("10 Chinese characters"), -1);
+  // A character GBK has no form for is named, whatever the length.
+  for (const char* name : {"caŝo", "ŝŝŝŝŝŝŝŝŝŝŝŝ"}) {
+    SaveFile(name);
+    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameCharErrorText) + "ŝ") << name;
+  }
 }
 
 TEST_F(SettingsPages, TheFileListIsSortedByNameLetterCaseAside) {
@@ -516,7 +527,23 @@ TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
   System().ListModeFiles();
   fs::remove(folder / "D.zbdat");
   ListNotify(RowOf("D"), NM_RDBLCLK);
-  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileDeleteErrorText);
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileDeleteErrorText) + ": No such file or directory");
+}
+
+TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+  doc->m_VolSettingData.SetMaxEffectVolume(11);
+  SaveFile("keep");
+  doc->m_VolSettingData.SetMaxEffectVolume(77);
+  {
+    refusedwrites::ScopedFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    env.boxes.Push(IDYES);
+    SaveFile("keep");
+  }
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileWriteErrorText) + ": File too large");
+  CAudioData check;
+  ASSERT_EQ(System().m_files.Load(check, "keep.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
+  EXPECT_EQ(check.m_VolSettingData.GetMaxEffectVolume(), 11);
 }
 
 // More files than the list takes: the list says so in a last row, no message box waits for an

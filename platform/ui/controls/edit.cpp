@@ -224,7 +224,10 @@ void EditControl::TextChanged() {
 
 bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
   const int a = SelStart(), b = SelEnd();
-  if (LimitUnits(ins) > RoomForSelection()) return false;
+  if (LimitUnits(ins) > RoomForSelection()) {
+    NotifyCommand(wnd(), EN_MAXTEXT);
+    return false;
+  }
   m_text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   m_caret = m_anchor = a + static_cast<int>(ins.size());
   if (byUser) m_modify = true;
@@ -368,9 +371,12 @@ void EditControl::OnReplaceSel(LPARAM text) {
   const CString ins(text ? reinterpret_cast<LPCTSTR>(text) : "");
   std::u32string chars = DecodeUtf8(ins);
   // Cut what does not fit instead of refusing it all, as pasting does.
-  chars.resize(FittingChars(chars, RoomForSelection()));
+  const size_t fitting = FittingChars(chars, RoomForSelection());
+  const bool cut = fitting < chars.size();
+  chars.resize(fitting);
   ReplaceSel(chars, false);
   m_modify = true;
+  if (cut) NotifyCommand(wnd(), EN_MAXTEXT);
 }
 
 void EditControl::OnSetReadOnly(WPARAM readOnly) {

@@ -1,9 +1,11 @@
 #include "platform/serial/serial.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tests/platform/serial/pty.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -234,6 +237,41 @@ TEST(SerialOpen, RefusesMissingDevicesNonTerminalsAndSecondOpens) {
   ASSERT_EQ(port.Open(pty.SlaveName().c_str()), ERROR_SUCCESS);
   EXPECT_EQ(port.Open(pty.SlaveName().c_str()), ERROR_ALREADY_INITIALIZED);
   EXPECT_TRUE(port.IsOpen());
+}
+
+// A user the node's permissions refuse is told which group may use the port and what to do; a
+// node its group may not use either gets the system's reason alone.
+TEST(SerialOpen, ARefusalNamesTheGroupThatMayUseThePort) {
+  const bool root = ::geteuid() == 0;
+  // As root the port is opened by "nobody", outside the group; otherwise the owner's own bits
+  // are cleared, and the owner's bits are the ones that count for the owner.
+  const gid_t gid = root ? 20 : ::getegid();
+  const group* entry = ::getgrgid(gid);
+  const std::string name = entry ? entry->gr_name : std::to_string(gid);
+  const struct {
+    mode_t mode;
+    std::string why;
+  } cases[] = {
+      {0060, "Permission denied; the port is open to the group \"" + name + "\": join it (sudo usermod -aG " +
+                 name + " \"$USER\") and log in again"},
+      {0000, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    zorbel::test::PtyPair pty;
+    ASSERT_TRUE(pty.Open());
+    const std::string node = "/dev/" + pty.SlaveName();
+    ASSERT_EQ(::chown(node.c_str(), static_cast<uid_t>(-1), gid), 0);
+    ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);
+    const auto open = [&] {
+      CSerial port;
+      return port.Open(pty.SlaveName().c_str()) == ERROR_ACCESS_DENIED ? port.GetOpenError() : "opened";
+    };
+    std::string skipped;
+    const std::string why = root ? zorbel::test::RunUnprivileged(open, &skipped) : open();
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    EXPECT_EQ(why, c.why);
+  }
 }
 
 TEST(SerialOpen, PortNamesMapToDevicePaths) {

@@ -28,12 +28,16 @@ class EditTest : public Fixture {
 
 TEST_F(EditTest, LimitRefusesTheCharacterThatWouldPassIt) {
   edit.LimitText(8);
-  Type("123456789");
+  Type("12345678");
+  EXPECT_EQ(parent.Count(40, EN_MAXTEXT), 0) << "what fits says nothing";
+  Type("9");
   EXPECT_EQ(Text(), "12345678");
+  EXPECT_EQ(parent.Count(40, EN_MAXTEXT), 1) << "the parent hears that typing stopped";
   // A selected character can still be replaced at the limit.
   edit.SetSel(7, 8);
   Type("x");
   EXPECT_EQ(Text(), "1234567x");
+  EXPECT_EQ(parent.Count(40, EN_MAXTEXT), 1);
 }
 
 TEST_F(EditTest, ALimitInGbkBytesCountsAChineseCharacterTwice) {
@@ -62,8 +66,10 @@ TEST_F(EditTest, ALimitInGbkBytesCountsAChineseCharacterTwice) {
   // Replacing text cuts at a whole character that fits.
   edit.SetWindowText("模式");
   edit.SetSel(0, -1);
+  const int before = parent.Count(40, EN_MAXTEXT);
   edit.ReplaceSel("0123456789012345678中文");
   EXPECT_EQ(Text(), "0123456789012345678");
+  EXPECT_EQ(parent.Count(40, EN_MAXTEXT), before + 1) << "a cut insertion is said too";
 }
 
 TEST_F(EditTest, ABorderIsAOnePixelFrameInTheWindowFrameColour) {
