@@ -179,11 +179,14 @@ Graphics::Graphics(Bitmap* image) : m(new Impl) {
 
 Graphics::~Graphics() = default;
 
-Bitmap::Bitmap(INT width, INT height) : m_surface(zorbel::Surface::Create(width, height)) {
+// Made at the windows' scale: what the program draws into it is drawn at the scale it is shown at.
+Bitmap::Bitmap(INT width, INT height)
+    : m_surface(zorbel::Surface::Create(width, height, false, zorbel::DrawingScale())) {
   if (!m_surface) return;
   std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
   m_surface->Flush();
-  std::fill_n(m_surface->Pixels(), static_cast<size_t>(m_surface->StrideWords()) * m_surface->Height(), 0u);
+  std::fill_n(m_surface->Pixels(), static_cast<size_t>(m_surface->StrideWords()) * m_surface->PixelHeight(),
+              0u);
   m_surface->MarkDirty();
 }
 Bitmap::~Bitmap() = default;
@@ -209,8 +212,7 @@ class Op {
     cairo_new_path(cr);
     CRect c = g->dcClip;
     if (g->hasClip) c = c & g->clip;
-    cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-    cairo_clip(cr);
+    zorbel::ClipToPixels(cr, *g->surface, c);
     m_empty = c.IsRectEmpty();
     // Pixel centres on whole coordinates.
     cairo_translate(cr, g->ox + 0.5, g->oy + 0.5);
