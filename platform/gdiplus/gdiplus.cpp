@@ -376,8 +376,11 @@ Status Graphics::DrawImage(Bitmap* image, INT x, INT y) {
   std::lock_guard<std::recursive_mutex> lock(picture.Mutex());
   picture.Flush();
   cairo_t* cr = op.cr();
-  // Whole pixels onto whole pixels: the half-pixel shift of shapes does not apply.
-  const double left = x - 0.5, top = y - 0.5;
+  // Whole pixels onto whole pixels: the half-pixel shift of shapes does not apply, and the corner
+  // goes to the pixel its unit starts on at the target's scale.
+  const double k = m->surface->Scale();
+  const double left = zorbel::DeviceEdge(static_cast<int>(m->ox) + x, k) / k - m->ox - 0.5,
+               top = zorbel::DeviceEdge(static_cast<int>(m->oy) + y, k) / k - m->oy - 0.5;
   cairo_set_source_surface(cr, picture.CairoSurface(), left, top);
   cairo_rectangle(cr, left, top, picture.Width(), picture.Height());
   cairo_fill(cr);
