@@ -181,7 +181,7 @@ Graphics::~Graphics() = default;
 
 // Made at the windows' scale: what the program draws into it is drawn at the scale it is shown at.
 Bitmap::Bitmap(INT width, INT height)
-    : m_surface(zorbel::Surface::Create(width, height, false, zorbel::DrawingScale())) {
+    : m_surface(zorbel::Surface::CreatePicture(width, height, zorbel::DrawingScale())) {
   if (!m_surface) return;
   std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
   m_surface->Flush();

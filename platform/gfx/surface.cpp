@@ -73,6 +73,14 @@ std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome,
   return Adopt(cs, monochrome, width, height, scale);
 }
 
+std::shared_ptr<Surface> Surface::CreatePicture(int width, int height, double scale) {
+  std::shared_ptr<Surface> s = Create(width, height, false, scale);
+  if (s && s->m_scale != 1)
+    cairo_surface_set_device_scale(s->m_cairo, static_cast<double>(s->m_pixelWidth) / s->m_width,
+                                   static_cast<double>(s->m_pixelHeight) / s->m_height);
+  return s;
+}
+
 std::shared_ptr<Surface> Surface::CreateOver(std::unique_ptr<PixelStore> store, int width, int height,
                                              double scale) {
   scale = SaneScale(scale);

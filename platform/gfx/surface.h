@@ -54,6 +54,10 @@ class Surface {
   // A new surface of at least 1 x 1 units, filled with black (colour) or 0 (monochrome);
   // null when the size is beyond what a picture can sensibly be (256 MB).
   static std::shared_ptr<Surface> Create(int width, int height, bool monochrome = false, double scale = 1);
+  // A colour picture drawn only through Cairo (never pixel by pixel): as Create, but Cairo's units
+  // span its pixels exactly, so a picture whose size at the scale is no whole number of pixels
+  // (one unit at 1.5) is still whole when it is shown or repeated as a pattern.
+  static std::shared_ptr<Surface> CreatePicture(int width, int height, double scale);
   // A colour surface of width x height units over `store` (rows of at least the pixel width in
   // words, as many rows as the pixel height), filled with black; null when Cairo cannot use the
   // memory.

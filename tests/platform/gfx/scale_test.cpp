@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/surface.h"
@@ -174,4 +175,29 @@ TEST(Scale, BlitsCopyPixelsAtOneScaleAndEnlargeSmoothlyAcross) {
   EXPECT_EQ(window.At(4, 4), 0xFF000000u);   // the black half stays black
   EXPECT_EQ(window.At(11, 7), kPixelWhite);  // and the white one white
   EXPECT_EQ(window.At(3, 3), 0xFFFF0000u);   // nothing outside the target
+}
+
+// The program's own pictures are made at the windows' scale and stay whole at any scale: a
+// gradient one unit wide, repeated across a fill (the graph's area under its curve), gives every
+// pixel of a row one colour, with no columns of the picture's unfilled edge between.
+TEST(Scale, PicturesOneUnitWideRepeatWhole) {
+  for (double scale : {1.0, 1.5, 2.0}) {
+    zorbel::SetDrawingScale(scale);
+    Gdiplus::Bitmap tile(1, 20);
+    {
+      Gdiplus::Graphics g(&tile);
+      Gdiplus::LinearGradientBrush fill(Gdiplus::PointF(0, 0), Gdiplus::PointF(0, 20),
+                                        Gdiplus::Color(0xFF2080C0), Gdiplus::Color(0xFF102030));
+      g.FillRectangle(&fill, 0.0f, 0.0f, 1.0f, 20.0f);
+    }
+    zorbel::SetDrawingScale(1);
+    Gdiplus::TextureBrush brush(&tile, Gdiplus::WrapModeTile);
+    ScaledCanvas c(31, 20, scale, kBlack);
+    Gdiplus::Graphics g(c.dc.m_hDC);
+    g.FillRectangle(&brush, 0.0f, 0.0f, 31.0f, 20.0f);
+    for (int y = 0; y < c.surface->PixelHeight(); ++y)
+      for (int x = 1; x < zorbel::DeviceEdge(30, scale); ++x)
+        ASSERT_EQ(c.At(x, y), c.At(0, y)) << "scale " << scale << " pixel " << x << "," << y;
+    EXPECT_NE(c.At(0, 2), c.At(0, c.surface->PixelHeight() - 3)) << scale;  // a gradient down
+  }
 }
