@@ -9,7 +9,8 @@
 // moves the pointer from X,Y along the drag path: MOVES moves, each to its own deadline at RATE per
 // second counted from the start (a late move does not shift the rest), to points on a figure of
 // two sines around X,Y (150 pixels across each way, 48 up and down, steps of up to 10 pixels, as a
-// hand drags). It prints the moves per second it reached. The moves are pointer warps: the X server
+// hand drags). It prints the moves per second it reached. With ZORBEL_SCALE set, as for the editor,
+// handles and path are that many times larger. The moves are pointer warps: the X server
 // sends them to the windows as the motion events of a moving mouse, to the window holding the grab
 // while a button is down. The button is pressed and released by the caller (xdotool).
 #include <X11/Xlib.h>
@@ -31,6 +32,13 @@ namespace {
 // The face of a band's handle (controls/drawcurve.cpp) and its size.
 constexpr unsigned long kHandleFace = 0xB2DAEC;
 constexpr int kHandleSize = 16;
+
+// The editor's scale as the run gives it (ZORBEL_SCALE), else 1.
+double Scale() {
+  const char* s = std::getenv("ZORBEL_SCALE");
+  const double v = s ? std::atof(s) : 1;
+  return v > 0 ? v : 1;
+}
 
 struct Blob {
   int left, top, right, bottom;  // inclusive
@@ -80,7 +88,8 @@ int Find(Display* d) {
   std::vector<Blob> handles;
   for (const Blob& b : FaceBlobs(d)) {
     const int bw = b.right - b.left + 1, bh = b.bottom - b.top + 1;
-    if (std::abs(bw - kHandleSize) <= 4 && std::abs(bh - kHandleSize) <= 4) handles.push_back(b);
+    const double size = kHandleSize * Scale(), slack = 4 * Scale();
+    if (std::abs(bw - size) <= slack && std::abs(bh - size) <= slack) handles.push_back(b);
   }
   std::map<int, int> rows;
   for (const Blob& b : handles) ++rows[b.CentreY()];
@@ -106,8 +115,8 @@ int Move(Display* d, int x0, int y0, int moves, double rate) {
   for (int i = 1; i <= moves; ++i) {
     std::this_thread::sleep_until(start + std::chrono::duration<double>(i / rate));
     const double t = 2 * std::numbers::pi * i;
-    const int x = x0 + static_cast<int>(std::lround(150 * std::sin(t / 96)));
-    const int y = y0 - static_cast<int>(std::lround(48 * std::sin(t / 68)));
+    const int x = x0 + static_cast<int>(std::lround(150 * Scale() * std::sin(t / 96)));
+    const int y = y0 - static_cast<int>(std::lround(48 * Scale() * std::sin(t / 68)));
     XWarpPointer(d, None, root, 0, 0, 0, 0, x, y);
     XFlush(d);
   }

@@ -32,6 +32,10 @@
 #   renders_per_presented_frame  the graph's renders over the frames that reached the screen
 # Each figure is the median of DRAG_ROUNDS rounds (default 5) of DRAG_MOVES moves (default 400).
 #
+# The start and drag rows are given for each scale of WHOLE_PROGRAM_SCALES (default "1 2"): the
+# editor runs with ZORBEL_SCALE set to it (its windows drawn that many times larger), clicked and
+# dragged at the same places of its own; the anchors stay as they are.
+#
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 # WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
 # START_BEFORE=<an older zorbel> adds that binary to each start round, DRAG_BEFORE=<an older zorbel>
@@ -55,7 +59,8 @@ cleanup() {
 trap cleanup EXIT
 
 display=":$((300 + $$ % 300))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Large enough for the editor at scale 2.
+Xvfb "$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY="$display"
@@ -269,8 +274,10 @@ right_panel_x=(1137 1023)
 
 peak_mb() { awk '/VmHWM/ {print $2 / 1024}' "/proc/$1/status"; }
 
+# Clicks at X,Y of the editor's own coordinates, shown at the scale of the run.
 click_at() {
-  xdotool mousemove "$1" "$2" click 1
+  xdotool mousemove "$(awk -v v="$1" -v s="${ZORBEL_SCALE:-1}" 'BEGIN {print int(v * s + 0.5)}')" \
+    "$(awk -v v="$2" -v s="${ZORBEL_SCALE:-1}" 'BEGIN {print int(v * s + 0.5)}')" click 1
   sleep 0.4  # the page shows and paints
 }
 
@@ -355,7 +362,19 @@ start_and_pages() {
   fi
 }
 
-want start && start_and_pages
+scales="${WHOLE_PROGRAM_SCALES:-1 2}"
+
+# Runs a section once for each scale, its rows under a line that names the scale.
+at_each_scale() {
+  local s
+  for s in $scales; do
+    echo
+    echo "scale $s:"
+    ZORBEL_SCALE="$s" "$@"
+  done
+}
+
+want start && at_each_scale start_and_pages
 
 # ---- Drag rows -----------------------------------------------------------------------------------
 
@@ -485,4 +504,4 @@ drag_row() {
   fi
 }
 
-want drag && drag_row
+want drag && at_each_scale drag_row

@@ -179,11 +179,14 @@ Graphics::Graphics(Bitmap* image) : m(new Impl) {
 
 Graphics::~Graphics() = default;
 
-Bitmap::Bitmap(INT width, INT height) : m_surface(zorbel::Surface::Create(width, height)) {
+// Made at the windows' scale: what the program draws into it is drawn at the scale it is shown at.
+Bitmap::Bitmap(INT width, INT height)
+    : m_surface(zorbel::Surface::CreatePicture(width, height, zorbel::DrawingScale())) {
   if (!m_surface) return;
   std::lock_guard<std::recursive_mutex> lock(m_surface->Mutex());
   m_surface->Flush();
-  std::fill_n(m_surface->Pixels(), static_cast<size_t>(m_surface->StrideWords()) * m_surface->Height(), 0u);
+  std::fill_n(m_surface->Pixels(), static_cast<size_t>(m_surface->StrideWords()) * m_surface->PixelHeight(),
+              0u);
   m_surface->MarkDirty();
 }
 Bitmap::~Bitmap() = default;
@@ -209,8 +212,7 @@ class Op {
     cairo_new_path(cr);
     CRect c = g->dcClip;
     if (g->hasClip) c = c & g->clip;
-    cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-    cairo_clip(cr);
+    zorbel::ClipToPixels(cr, *g->surface, c);
     m_empty = c.IsRectEmpty();
     // Pixel centres on whole coordinates.
     cairo_translate(cr, g->ox + 0.5, g->oy + 0.5);
@@ -374,8 +376,11 @@ Status Graphics::DrawImage(Bitmap* image, INT x, INT y) {
   std::lock_guard<std::recursive_mutex> lock(picture.Mutex());
   picture.Flush();
   cairo_t* cr = op.cr();
-  // Whole pixels onto whole pixels: the half-pixel shift of shapes does not apply.
-  const double left = x - 0.5, top = y - 0.5;
+  // Whole pixels onto whole pixels: the half-pixel shift of shapes does not apply, and the corner
+  // goes to the pixel its unit starts on at the target's scale.
+  const double k = m->surface->Scale();
+  const double left = zorbel::DeviceEdge(static_cast<int>(m->ox) + x, k) / k - m->ox - 0.5,
+               top = zorbel::DeviceEdge(static_cast<int>(m->oy) + y, k) / k - m->oy - 0.5;
   cairo_set_source_surface(cr, picture.CairoSurface(), left, top);
   cairo_rectangle(cr, left, top, picture.Width(), picture.Height());
   cairo_fill(cr);

@@ -99,12 +99,20 @@ cairo_t* DCImpl::Cairo() {
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
-  const CRect c = SurfaceClip();
-  cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-  cairo_clip(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  ClipToPixels(cr, *s, SurfaceClip());
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   return cr;
+}
+
+void ClipToPixels(cairo_t* cr, const Surface& s, const CRect& r) {
+  const SurfaceRect p = s.ToPixels(r.left, r.top, r.right, r.bottom);
+  const double k = 1 / s.Scale();
+  const cairo_antialias_t aa = cairo_get_antialias(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_rectangle(cr, p.left * k, p.top * k, (p.right - p.left) * k, (p.bottom - p.top) * k);
+  cairo_clip(cr);
+  cairo_set_antialias(cr, aa);
 }
 
 DrawScope::DrawScope(const DCImpl* dc) : m_s(dc ? dc->Target() : nullptr) {
@@ -140,31 +148,31 @@ inline std::uint32_t Mix(int rop2, std::uint32_t pen, std::uint32_t dst) {
   return r | 0xFF000000u;
 }
 
-// Fills a surface rectangle (already in surface coordinates) inside the clip.
+// Fills a surface rectangle (already in surface coordinates) inside the clip: every pixel of the
+// units it covers.
 void FillSurfaceRect(const DrawScope& ds, CRect r, std::uint32_t px, int rop2 = R2_COPYPEN) {
   r = r & ds.clip();
   if (r.IsRectEmpty()) return;
   Surface* s = ds.surface();
+  const SurfaceRect p = s->ToPixels(r.left, r.top, r.right, r.bottom);
   std::uint32_t* base = s->Pixels();
   const int stride = s->StrideWords();
-  for (int y = r.top; y < r.bottom; ++y) {
+  for (int y = p.top; y < p.bottom; ++y) {
     std::uint32_t* row = base + y * stride;
     if (rop2 == R2_COPYPEN) {
       // The C library's wide fill stores whole vectors at a time, several times faster than a
       // loop of 32-bit stores over a plot-sized area.
       static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-      std::wmemset(reinterpret_cast<wchar_t*>(row + r.left), static_cast<wchar_t>(px),
-                   static_cast<size_t>(r.right - r.left));
+      std::wmemset(reinterpret_cast<wchar_t*>(row + p.left), static_cast<wchar_t>(px),
+                   static_cast<size_t>(p.right - p.left));
     } else {
-      for (int x = r.left; x < r.right; ++x) row[x] = Mix(rop2, px, row[x]);
+      for (int x = p.left; x < p.right; ++x) row[x] = Mix(rop2, px, row[x]);
     }
   }
 }
 
 inline void PutPixel(const DrawScope& ds, int x, int y, std::uint32_t px, int rop2) {
-  if (!ds.clip().PtInRect(CPoint(x, y))) return;
-  std::uint32_t* p = ds.surface()->Pixels() + y * ds.surface()->StrideWords() + x;
-  *p = Mix(rop2, px, *p);
+  FillSurfaceRect(ds, CRect(x, y, x + 1, y + 1), px, rop2);
 }
 
 // A one-pixel line in surface coordinates; the end point is drawn only when asked.
@@ -761,7 +769,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   const int sx = x + m_impl->OffX(), sy = y + m_impl->OffY();
   if (!ds.clip().PtInRect(CPoint(sx, sy))) return CLR_INVALID;
   const std::uint32_t px = ToPixel(color, ds.surface()->IsMonochrome());
-  ds.surface()->Pixels()[sy * ds.surface()->StrideWords() + sx] = px;
+  FillSurfaceRect(ds, CRect(sx, sy, sx + 1, sy + 1), px);
   return ToColorRef(px);
 }
 
@@ -771,7 +779,8 @@ COLORREF CDC::GetPixel(int x, int y) const {
   if (!ds) return CLR_INVALID;
   const int sx = x + m_impl->OffX(), sy = y + m_impl->OffY();
   if (!ds.clip().PtInRect(CPoint(sx, sy))) return CLR_INVALID;
-  return ToColorRef(ds.surface()->Pixel(sx, sy));
+  const SurfaceRect p = ds.surface()->ToPixels(sx, sy, sx + 1, sy + 1);
+  return ToColorRef(ds.surface()->Pixel(p.left, p.top));
 }
 
 // ---- window DCs ----

@@ -9,6 +9,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/internal/dcinternal.h"
 #include "platform/gfx/internal/gdiinternal.h"
 #include "platform/gfx/syscolor.h"
 
@@ -389,17 +390,24 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
   return Adopt(MakeBitmap(std::move(s)));
 }
 
+// A compatible bitmap has the scale of what the DC draws on (a window's picture, or a bitmap of
+// its own), so copies between them stay pixel for pixel; a fresh memory DC has the windows' scale.
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height) {
   bool mono = false;
+  double scale = DrawingScale();
   if (pDC) {
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     CBitmap* current = pDC->GetCurrentBitmap();
     if (Bitmap* cur = current ? LookupAs<Bitmap>(current->m_hObject, Kind::Bitmap) : nullptr;
-        cur && cur != DefaultBitmap())
+        cur && cur != DefaultBitmap()) {
       mono = cur->surface->IsMonochrome();
+      scale = cur->surface->Scale();
+    } else if (zorbel::DCImpl* d = pDC->Impl(); d && !d->memory && d->attached) {
+      scale = d->attached->Scale();
+    }
   }
   if (width <= 0 || height <= 0) width = height = 1;  // an empty request still gives a usable bitmap
-  return Adopt(MakeBitmap(Surface::Create(width, height, mono)));
+  return Adopt(MakeBitmap(Surface::Create(width, height, mono, scale)));
 }
 
 int CBitmap::GetBitmap(BITMAP* bm) const { return ::GetObject(m_hObject, sizeof(BITMAP), bm); }

@@ -1,4 +1,6 @@
 // Block transfers: BitBlt, StretchBlt and PatBlt with ternary raster operations.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -58,15 +60,48 @@ struct Axis {
   }
 };
 
-Axis MakeAxis(int d, int dl, int s, int sl) {
+// One axis of a transfer in pixels, from units: the destination `d`, `dl` long, at `ds` pixels to
+// the unit and the source `s`, `sl` long, at `ss`. A copy between pictures of one scale takes as
+// many pixels as it gives, so it stays a copy at any scale.
+Axis MakeAxis(int d, int dl, double ds, int s, int sl, double ss) {
   Axis a;
   if (dl < 0) d += dl, dl = -dl, a.flip = !a.flip;
   if (sl < 0) s += sl, sl = -sl, a.flip = !a.flip;
-  a.dst0 = d;
-  a.len = dl;
-  a.src0 = s;
-  a.srcLen = sl;
+  a.dst0 = DeviceEdge(d, ds);
+  a.len = DeviceEdge(d + dl, ds) - a.dst0;
+  a.src0 = DeviceEdge(s, ss);
+  a.srcLen = ds == ss && dl == sl ? a.len : DeviceEdge(s + sl, ss) - a.src0;
   return a;
+}
+
+// A colour picture enlarged or reduced onto one of another scale (a bitmap of the program's
+// resources onto a window drawn at the desktop's scale): smoothly, as a picture is scaled, the
+// source's edge pixels carried outwards. Both surfaces locked and flushed.
+void CopySmoothly(Surface& dst, const CRect& target, const Axis& ax, const Axis& ay, const Surface& src) {
+  if (ax.srcLen <= 0 || ay.srcLen <= 0 || ax.src0 < 0 || ay.src0 < 0 ||
+      ax.src0 + ax.srcLen > src.PixelWidth() || ay.src0 + ay.srcLen > src.PixelHeight())
+    return;
+  // Both seen as plain pixels: this copy does its own scaling.
+  cairo_surface_t* from = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(src.Pixels()) +
+                                       ay.src0 * src.StrideWords() + ax.src0),
+      CAIRO_FORMAT_ARGB32, ax.srcLen, ay.srcLen, src.StrideWords() * 4);
+  cairo_surface_t* to =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(dst.Pixels()), CAIRO_FORMAT_ARGB32,
+                                          dst.PixelWidth(), dst.PixelHeight(), dst.StrideWords() * 4);
+  cairo_t* cr = cairo_create(to);
+  cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, ax.dst0, ay.dst0);
+  cairo_scale(cr, static_cast<double>(ax.len) / ax.srcLen, static_cast<double>(ay.len) / ay.srcLen);
+  cairo_set_source_surface(cr, from, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(to);
+  cairo_surface_destroy(from);
 }
 
 }  // namespace
@@ -117,10 +152,13 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
   if (src) src->Flush();
 
   if (!needSource) srcWidth = width, srcHeight = height;
-  const Axis ax = MakeAxis(x + d->OffX(), width, s ? xSrc + s->OffX() : 0, srcWidth);
-  const Axis ay = MakeAxis(y + d->OffY(), height, s ? ySrc + s->OffY() : 0, srcHeight);
-  const CRect clip = d->SurfaceClip();
-  const CRect target = CRect(ax.dst0, ay.dst0, ax.dst0 + ax.len, ay.dst0 + ay.len) & clip;
+  const double ds = dst->Scale(), ss = src ? src->Scale() : ds;
+  const Axis ax = MakeAxis(x + d->OffX(), width, ds, s ? xSrc + s->OffX() : 0, srcWidth, ss);
+  const Axis ay = MakeAxis(y + d->OffY(), height, ds, s ? ySrc + s->OffY() : 0, srcHeight, ss);
+  const CRect unitClip = d->SurfaceClip();
+  const SurfaceRect pixelClip = dst->ToPixels(unitClip.left, unitClip.top, unitClip.right, unitClip.bottom);
+  const CRect target = CRect(ax.dst0, ay.dst0, ax.dst0 + ax.len, ay.dst0 + ay.len) &
+                       CRect(pixelClip.left, pixelClip.top, pixelClip.right, pixelClip.bottom);
   if (target.IsRectEmpty()) return TRUE;
 
   const bool dstMono = dst->IsMonochrome();
@@ -135,9 +173,14 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
   std::vector<std::uint32_t> copy;
   const std::uint32_t* sp = nullptr;
   int sStride = 0, sW = 0, sH = 0;
+  if (src && code == 0xCC && ds != ss && !srcMono && !dstMono && !ax.flip && !ay.flip && src != dst) {
+    CopySmoothly(*dst, target, ax, ay, *src);
+    dst->MarkDirty();
+    return TRUE;
+  }
   if (src) {
-    sW = src->Width();
-    sH = src->Height();
+    sW = src->PixelWidth();
+    sH = src->PixelHeight();
     sStride = src->StrideWords();
     sp = src->Pixels();
     if (src == dst) {

@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 namespace zorbel {
 
@@ -45,43 +47,73 @@ cairo_surface_t* CreateOnOwnPages(int width, int height) {
   }
   return cs;
 }
+std::atomic<double> g_drawingScale{1.0};
+
+// A scale a surface can have: finite and positive, else 1.
+double SaneScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
 }  // namespace
 
-std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome) {
+double DrawingScale() { return g_drawingScale.load(); }
+void SetDrawingScale(double scale) { g_drawingScale.store(SaneScale(scale)); }
+
+int DeviceEdge(int units, double scale) {
+  return scale == 1 ? units : static_cast<int>(std::floor(units * scale + 0.5));
+}
+int DevicePixels(int units, double scale) { return std::max(1, DeviceEdge(units, scale)); }
+
+std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome, double scale) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels)
-    return nullptr;
-  cairo_surface_t* cs = CreateOnOwnPages(width, height);
-  if (!cs) cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  return Adopt(cs, monochrome);
+  scale = SaneScale(scale);
+  if (width > kMaxSide || height > kMaxSide) return nullptr;
+  const int pw = DevicePixels(width, scale), ph = DevicePixels(height, scale);
+  if (pw > kMaxSide || ph > kMaxSide || static_cast<long long>(pw) * ph > kMaxPixels) return nullptr;
+  cairo_surface_t* cs = CreateOnOwnPages(pw, ph);
+  if (!cs) cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  return Adopt(cs, monochrome, width, height, scale);
 }
 
-std::shared_ptr<Surface> Surface::CreateOver(std::unique_ptr<PixelStore> store, int width, int height) {
-  if (!store || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-      store->StrideWords() < width)
-    return nullptr;
+std::shared_ptr<Surface> Surface::CreatePicture(int width, int height, double scale) {
+  std::shared_ptr<Surface> s = Create(width, height, false, scale);
+  if (s && s->m_scale != 1)
+    cairo_surface_set_device_scale(s->m_cairo, static_cast<double>(s->m_pixelWidth) / s->m_width,
+                                   static_cast<double>(s->m_pixelHeight) / s->m_height);
+  return s;
+}
+
+std::shared_ptr<Surface> Surface::CreateOver(std::unique_ptr<PixelStore> store, int width, int height,
+                                             double scale) {
+  scale = SaneScale(scale);
+  if (!store || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  const int pw = DevicePixels(width, scale), ph = DevicePixels(height, scale);
+  if (pw > kMaxSide || ph > kMaxSide || store->StrideWords() < pw) return nullptr;
   cairo_surface_t* cs =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(store->Words()),
-                                          CAIRO_FORMAT_ARGB32, width, height, store->StrideWords() * 4);
-  std::shared_ptr<Surface> s = Adopt(cs, false);
+                                          CAIRO_FORMAT_ARGB32, pw, ph, store->StrideWords() * 4);
+  std::shared_ptr<Surface> s = Adopt(cs, false, width, height, scale);
   if (s) s->m_store = std::move(store);
   return s;
 }
 
-std::shared_ptr<Surface> Surface::Adopt(cairo_surface_t* cs, bool monochrome) {
+std::shared_ptr<Surface> Surface::Adopt(cairo_surface_t* cs, bool monochrome, int width, int height,
+                                        double scale) {
   if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(cs);
     return nullptr;
   }
+  // Every context on the surface then draws in units: Cairo lays the scale under its transform.
+  if (scale != 1) cairo_surface_set_device_scale(cs, scale, scale);
   std::shared_ptr<Surface> s(new Surface());
   s->m_cairo = cs;
-  s->m_width = cairo_image_surface_get_width(cs);
-  s->m_height = cairo_image_surface_get_height(cs);
+  s->m_width = width;
+  s->m_height = height;
+  s->m_scale = scale;
+  s->m_pixelWidth = cairo_image_surface_get_width(cs);
+  s->m_pixelHeight = cairo_image_surface_get_height(cs);
   s->m_stride = cairo_image_surface_get_stride(cs) / 4;
   s->m_pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(cs));
   s->m_mono = monochrome;
-  std::fill_n(s->m_pixels, static_cast<size_t>(s->m_stride) * s->m_height, 0xFF000000u);
+  std::fill_n(s->m_pixels, static_cast<size_t>(s->m_stride) * s->m_pixelHeight, 0xFF000000u);
   s->MarkDirty();
   return s;
 }
@@ -102,8 +134,8 @@ std::shared_ptr<Surface> Surface::LoadPng(const char* path) {
     cairo_paint(cr);
     cairo_destroy(cr);
     s->Flush();
-    for (int y = 0; y < s->m_height; ++y)
-      for (int x = 0; x < s->m_width; ++x) s->m_pixels[y * s->m_stride + x] |= 0xFF000000u;
+    for (int y = 0; y < s->m_pixelHeight; ++y)
+      for (int x = 0; x < s->m_pixelWidth; ++x) s->m_pixels[y * s->m_stride + x] |= 0xFF000000u;
     s->MarkDirty();
   }
   cairo_surface_destroy(png);

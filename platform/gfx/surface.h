@@ -5,6 +5,12 @@
 // black. Each surface carries a recursive lock: device contexts hold it while they draw, and a
 // presenter that reads the pixels of a window surface from another thread must hold it too.
 //
+// A surface has a scale: its pictures are `scale` device pixels to each unit of the 96-dpi
+// coordinates everything above draws in. Width() and Height() are in those units; the pixels are
+// PixelWidth() x PixelHeight(). Cairo draws through the scale (text, curves and lines come out at
+// the device's resolution); pixel-exact work maps each unit's edges with DeviceEdge, so areas that
+// touch in units touch in pixels too.
+//
 // A window's surface may keep its pixels in memory it shares with the display server (see
 // PixelStore), so the picture exists once: we draw into it and the server reads from it.
 #pragma once
@@ -29,14 +35,34 @@ class PixelStore {
   virtual void AwaitReader() = 0;
 };
 
+// The scale at which window pictures and the program's own off-screen pictures are made: 1 until
+// the display sets its own at start.
+double DrawingScale();
+void SetDrawingScale(double scale);
+
+// The device pixels of `units` at `scale`: the pixel edge a unit edge falls on (halves up).
+int DeviceEdge(int units, double scale);
+// The pixel count that holds `units` whole units at `scale`.
+int DevicePixels(int units, double scale);
+
+struct SurfaceRect {
+  int left, top, right, bottom;
+};
+
 class Surface {
  public:
-  // A new surface of at least 1 x 1 pixels, filled with black (colour) or 0 (monochrome);
+  // A new surface of at least 1 x 1 units, filled with black (colour) or 0 (monochrome);
   // null when the size is beyond what a picture can sensibly be (256 MB).
-  static std::shared_ptr<Surface> Create(int width, int height, bool monochrome = false);
-  // A colour surface over `store` (rows of at least `width` words, `height` rows), filled with
-  // black; null when Cairo cannot use the memory.
-  static std::shared_ptr<Surface> CreateOver(std::unique_ptr<PixelStore> store, int width, int height);
+  static std::shared_ptr<Surface> Create(int width, int height, bool monochrome = false, double scale = 1);
+  // A colour picture drawn only through Cairo (never pixel by pixel): as Create, but Cairo's units
+  // span its pixels exactly, so a picture whose size at the scale is no whole number of pixels
+  // (one unit at 1.5) is still whole when it is shown or repeated as a pattern.
+  static std::shared_ptr<Surface> CreatePicture(int width, int height, double scale);
+  // A colour surface of width x height units over `store` (rows of at least the pixel width in
+  // words, as many rows as the pixel height), filled with black; null when Cairo cannot use the
+  // memory.
+  static std::shared_ptr<Surface> CreateOver(std::unique_ptr<PixelStore> store, int width, int height,
+                                             double scale = 1);
   // Reads a PNG file; null when the file is missing or not a readable PNG.
   static std::shared_ptr<Surface> LoadPng(const char* path);
   ~Surface();
@@ -45,11 +71,19 @@ class Surface {
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+  int PixelWidth() const { return m_pixelWidth; }
+  int PixelHeight() const { return m_pixelHeight; }
+  double Scale() const { return m_scale; }
   bool IsMonochrome() const { return m_mono; }
+  // A rectangle in units as the pixels it covers.
+  SurfaceRect ToPixels(int left, int top, int right, int bottom) const {
+    return {DeviceEdge(left, m_scale), DeviceEdge(top, m_scale), DeviceEdge(right, m_scale),
+            DeviceEdge(bottom, m_scale)};
+  }
 
-  // Row-major pixels; StrideWords() words per row. Call Flush() before and MarkDirty() after
-  // touching pixels directly while Cairo may be drawing on the surface too. Flush also waits for
-  // the other reader of a PixelStore to finish with the last pixels it was given.
+  // Row-major pixels (PixelWidth() x PixelHeight()); StrideWords() words per row. Call Flush() before and
+  // MarkDirty() after touching pixels directly while Cairo may be drawing on the surface too. Flush also
+  // waits for the other reader of a PixelStore to finish with the last pixels it was given.
   std::uint32_t* Pixels() { return m_pixels; }
   const std::uint32_t* Pixels() const { return m_pixels; }
   int StrideWords() const { return m_stride; }
@@ -67,12 +101,16 @@ class Surface {
 
  private:
   Surface() = default;
-  // Takes `cs` (a created image surface) and fills it with opaque black.
-  static std::shared_ptr<Surface> Adopt(cairo_surface_t* cs, bool monochrome);
+  // Takes `cs` (a created image surface of width x height units at `scale`) and fills it with
+  // opaque black.
+  static std::shared_ptr<Surface> Adopt(cairo_surface_t* cs, bool monochrome, int width, int height,
+                                        double scale);
   cairo_surface_t* m_cairo = nullptr;
   std::unique_ptr<PixelStore> m_store;  // outlives m_cairo, which draws into it
   std::uint32_t* m_pixels = nullptr;
   int m_width = 0, m_height = 0, m_stride = 0;
+  int m_pixelWidth = 0, m_pixelHeight = 0;
+  double m_scale = 1;
   bool m_mono = false;
   std::recursive_mutex m_mutex;
 };

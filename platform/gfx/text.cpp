@@ -440,8 +440,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text,
   if (rect && (options & ETO_CLIPPED)) {
     CRect c(rect);
     c.OffsetRect(ox, oy);
-    cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-    cairo_clip(cr);
+    ClipToPixels(cr, *ds.surface(), c);
   }
   if (rect && (options & ETO_OPAQUE)) {
     CRect c(rect);
@@ -562,8 +561,7 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
     CRect c(rect);
     c.NormalizeRect();
     c.OffsetRect(ox, oy);
-    cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-    cairo_clip(cr);
+    ClipToPixels(cr, *ds.surface(), c);
   }
   const COLORREF color = mono ? ToColorRef(ToPixel(st.text, true)) : st.text;
   int currentPara = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
@@ -39,8 +40,21 @@ class IDisplay {
   virtual void SetCursorImage(HCURSOR, const IconImage&) {}
   // The layer holds the mouse capture: the display keeps reporting the pointer outside windows.
   virtual void CaptureChanged(bool) {}
+  // In window coordinates (the screen's pixels divided by the scale).
   virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }
 };
+
+// Where the scale of window pictures comes from, each null or empty when not given: the
+// ZORBEL_SCALE variable (any number), GDK_SCALE (a whole number) and the X resource Xft.dpi.
+struct ScaleSources {
+  const char* zorbelScale = nullptr;
+  const char* gdkScale = nullptr;
+  std::string xftDpi;
+};
+// The first usable source in the order above (Xft.dpi counts in units of 96), else 1; rounded to
+// a quarter and kept within 1 ... 4. A value that is given but unusable is skipped with one line
+// in the log.
+double ChooseScale(const ScaleSources& sources);
 
 // The display of the back end in force (a do-nothing one when it has none).
 IDisplay& Display();

@@ -148,7 +148,8 @@ std::shared_ptr<Surface> WindowSurface(HWND topLevel) {
     // Keep what was shown while the window repaints at its new size.
     std::lock_guard<std::recursive_mutex> ol(old->Mutex());
     old->Flush();
-    const int cw = std::min(w, old->Width()), ch = std::min(h, old->Height());
+    const int cw = std::min(fresh->PixelWidth(), old->PixelWidth()),
+              ch = std::min(fresh->PixelHeight(), old->PixelHeight());
     for (int y = 0; y < ch; ++y)
       std::memcpy(fresh->Pixels() + y * fresh->StrideWords(), old->Pixels() + y * old->StrideWords(),
                   static_cast<size_t>(cw) * 4);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,8 @@ std::pair<int, int> ModuleParamOf(int word) {
 std::pair<int, int> MusicBandWord(int band, int field) { return {0, 10 + 5 * band + field}; }
 
 constexpr int kVolumeModule = 25, kMusicVolume = 1, kMaxMusicVolume = 4;
+// Where the drag of music band 4 (EndToEnd::DragBand) leaves its frequency and gain words.
+constexpr int kDraggedFreqIndex = 104, kDraggedGainIndex = 156;
 constexpr int kLimitsModule = 21, kFirstLimitWord = 31, kLastLimitWord = 42;
 
 // A box that sounds like one in use: every EQ band a peak at its usual frequency with a gain and Q
@@ -203,7 +206,7 @@ class EndToEnd : public ::testing::Test {
     // The single-instance lock and the program's own files stay inside this test.
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ASSERT_TRUE(xvfb.Start("1280x720x24"));
+    ASSERT_TRUE(xvfb.Start(screen, serverOptions));
     display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
     box = std::make_unique<boxsim::BoxEngine>(SeededBox());
@@ -280,23 +283,91 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
   }
 
-  // Drags the handle of music band 4 on the graph right and up, as a user does: over it (it takes
-  // the band), press, move in steps, release.
+  // The screen pixel of a unit of the program's own (96-dpi) coordinates at `scale`, as the
+  // program maps them.
+  static int Px(int units, double scale) { return static_cast<int>(std::floor(units * scale + 0.5)); }
+  static Rect Px(Rect r, double scale) {
+    const int x = Px(r.x, scale), y = Px(r.y, scale);
+    return {x, y, Px(r.x + r.w, scale) - x, Px(r.y + r.h, scale) - y};
+  }
+
+  // Drags the handle of music band 4 on the graph right and up, as a user does, in units of the
+  // window shown at the test's scale: over it (it takes the band), press, move in steps, release.
+  static constexpr int kDragBand = 3;
   void DragMusicBand() {
     const auto freqWord = MusicBandWord(kDragBand, 1);
     const int x = at::kPlotLeft + static_cast<int>(FreqToX(
                                       GridFreq(box->Word(freqWord.first, freqWord.second)), at::kPlotWidth));
     const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
-    const std::string pos = std::to_string(x) + " " + std::to_string(y);
-    std::string drag = "mousemove " + pos + " sleep 0.5 mousemove " + std::to_string(x + 1) + " " +
-                       std::to_string(y) + " sleep 0.5 mousedown 1 sleep 0.3";
+    auto to = [&](int ux, int uy) {
+      return std::to_string(Px(ux, scale)) + " " + std::to_string(Px(uy, scale));
+    };
+    std::string drag =
+        "mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.3";
     for (int step = 1; step <= 8; ++step)
-      drag +=
-          " mousemove " + std::to_string(x + 10 * step) + " " + std::to_string(y - 6 * step) + " sleep 0.1";
+      drag += " mousemove " + to(x + 10 * step, y - 6 * step) + " sleep 0.1";
     drag += " sleep 0.3 mouseup 1";
     X(drag);
   }
-  static constexpr int kDragBand = 3;
+
+  // Takes the music page's band 4 by its handle on the graph and drags it right and up in steps,
+  // all in units of the window shown at the test's scale. The box ends holding the drag's last values (which
+  // the tests compare across scales), and the band's fields show them; the screen is kept as `label`.
+  void DragBand(const std::string& label) {
+    constexpr int kBand = kDragBand;
+    // Plain variables, not a structured binding: the lambdas below capture them (clang 14 cannot).
+    const auto freqWord = MusicBandWord(kBand, 1);
+    const auto module = freqWord.first;
+    const auto freqParam = freqWord.second;
+    const int gainParam = MusicBandWord(kBand, 2).second;
+    const int freqIndex = box->Word(module, freqParam);
+    ASSERT_EQ(box->Word(module, gainParam), kFlatGainIndex);
+    const Rect fields[2] = {
+        Px({at::kBandFieldX - 28 + kBand * at::kBandStep, at::kGainFieldY - 8, 56, 16}, scale),
+        Px({at::kBandFieldX - 28 + kBand * at::kBandStep, at::kFreqFieldY - 8, 56, 16}, scale)};
+    const Rect page = Px(at::kPage, scale);
+    const Picture before = SettledShot(page);
+
+    DragMusicBand();
+
+    ASSERT_TRUE(box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          bool freq = false, gain = false;
+          for (const LoggedRequest& e : log) {
+            freq = freq || SameWrite(e, module, freqParam);
+            gain = gain || SameWrite(e, module, gainParam);
+          }
+          return freq && gain;
+        },
+        60s))
+        << "no 9-byte writes of the band's frequency and gain";
+    // The box settles on the last values sent; they moved the way the mouse went.
+    ASSERT_TRUE(WaitFor(30s,
+                        [&] {
+                          return box->Word(module, freqParam) > freqIndex &&
+                                 box->Word(module, gainParam) > kFlatGainIndex;
+                        }))
+        << "frequency " << box->Word(module, freqParam) << " gain " << box->Word(module, gainParam);
+    ASSERT_TRUE(WaitIdle(Logged())) << "the last write of the drag never came";
+    const int newFreq = box->Word(module, freqParam), newGain = box->Word(module, gainParam);
+    int lastFreq = -1, lastGain = -1;
+    for (const LoggedRequest& e : Requests()) {
+      if (SameWrite(e, module, freqParam)) lastFreq = boxsim::ParseRequest(e.bytes).value;
+      if (SameWrite(e, module, gainParam)) lastGain = boxsim::ParseRequest(e.bytes).value;
+    }
+    EXPECT_EQ(lastFreq, newFreq);
+    EXPECT_EQ(lastGain, newGain);
+    // Where the drag leaves the band at every scale.
+    EXPECT_EQ(newFreq, kDraggedFreqIndex);
+    EXPECT_EQ(newGain, kDraggedGainIndex);
+
+    // The band's gain and frequency fields show the new values.
+    const Picture after = SettledShot(page);
+    Shot(label);
+    for (const Rect& r : fields)
+      EXPECT_TRUE(after.Region(r) != before.Region(r)) << "field at " << r.x << "," << r.y;
+    EXPECT_TRUE(Running());
+  }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
   // The sanitizer build's program reports what it found in its log.
@@ -413,15 +484,14 @@ class EndToEnd : public ::testing::Test {
     X("sleep 0.2 key Return");
   }
 
-  static bool Online(const Picture& p) {
-    // "设备已连接" is drawn green, "设备未连接" red.
-    return p.width > 0 &&
-           p.Count(at::kStatusLabel, [](int r, int g, int b) { return g > 150 && r < 100 && b < 100; }) > 20;
+  // "设备已连接" is drawn green, "设备未连接" red; the window shown at `scale`.
+  static bool StatusIs(const Picture& p, bool online, double scale) {
+    return p.width > 0 && p.Count(Px(at::kStatusLabel, scale), [online](int r, int g, int b) {
+      return online ? g > 150 && r < 100 && b < 100 : r > 150 && g < 100 && b < 100;
+    }) > 20 * scale * scale;
   }
-  static bool Offline(const Picture& p) {
-    return p.width > 0 &&
-           p.Count(at::kStatusLabel, [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; }) > 20;
-  }
+  static bool Online(const Picture& p) { return StatusIs(p, true, 1); }
+  static bool Offline(const Picture& p) { return StatusIs(p, false, 1); }
 
   // Waits until the program has nothing more to send: two status reads in a row reach the box after
   // the first `from` requests of its log (the status is read only when nothing else waits).
@@ -461,8 +531,10 @@ class EndToEnd : public ::testing::Test {
         },
         240s))
         << ProgramLog();
-    const Picture p = SettledShot(at::kPage, Online, 120s);
-    ASSERT_TRUE(Online(p)) << "the status never showed online";
+    const double s = scale;
+    auto online = [s](const Picture& p) { return StatusIs(p, true, s); };
+    const Picture p = SettledShot(Px(at::kPage, s), online, 120s);
+    ASSERT_TRUE(online(p)) << "the status never showed online";
   }
 
   // Clicks a page button and waits until the page area shows something new and settles.
@@ -548,6 +620,10 @@ class EndToEnd : public ::testing::Test {
     ExpectNoSanitizerReport();
   }
 
+  // The test's screen, more options of its server, and the scale the program shows its windows at.
+  std::string screen = "1280x720x24";
+  double scale = 1;
+  std::vector<std::string> serverOptions;
   std::string name, display;
   fs::path home, installed;
   guitest::XvfbServer xvfb;
@@ -649,53 +725,7 @@ TEST_F(EndToEnd, Pages) {
 
 TEST_F(EndToEnd, Drag) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  constexpr int kBand = kDragBand;
-  // Plain variables, not a structured binding: the lambdas below capture them (clang 14 cannot).
-  const auto freqWord = MusicBandWord(kBand, 1);
-  const auto module = freqWord.first;
-  const auto freqParam = freqWord.second;
-  const int gainParam = MusicBandWord(kBand, 2).second;
-  const int freqIndex = box->Word(module, freqParam);
-  ASSERT_EQ(box->Word(module, gainParam), kFlatGainIndex);
-  const Rect fields[2] = {{at::kBandFieldX - 28 + kBand * at::kBandStep, at::kGainFieldY - 8, 56, 16},
-                          {at::kBandFieldX - 28 + kBand * at::kBandStep, at::kFreqFieldY - 8, 56, 16}};
-  const Picture before = SettledShot(at::kPage);
-  DragMusicBand();
-
-  ASSERT_TRUE(box->WaitFor(
-      [&](const std::vector<LoggedRequest>& log) {
-        bool freq = false, gain = false;
-        for (const LoggedRequest& e : log) {
-          freq = freq || SameWrite(e, module, freqParam);
-          gain = gain || SameWrite(e, module, gainParam);
-        }
-        return freq && gain;
-      },
-      60s))
-      << "no 9-byte writes of the band's frequency and gain";
-  // The box settles on the last values sent; they moved the way the mouse went.
-  ASSERT_TRUE(WaitFor(30s,
-                      [&] {
-                        return box->Word(module, freqParam) > freqIndex &&
-                               box->Word(module, gainParam) > kFlatGainIndex;
-                      }))
-      << "frequency " << box->Word(module, freqParam) << " gain " << box->Word(module, gainParam);
-  ASSERT_TRUE(WaitIdle(Logged())) << "the last write of the drag never came";
-  const int newFreq = box->Word(module, freqParam), newGain = box->Word(module, gainParam);
-  int lastFreq = -1, lastGain = -1;
-  for (const LoggedRequest& e : Requests()) {
-    if (SameWrite(e, module, freqParam)) lastFreq = boxsim::ParseRequest(e.bytes).value;
-    if (SameWrite(e, module, gainParam)) lastGain = boxsim::ParseRequest(e.bytes).value;
-  }
-  EXPECT_EQ(lastFreq, newFreq);
-  EXPECT_EQ(lastGain, newGain);
-
-  // The band's gain and frequency fields show the new values.
-  const Picture after = SettledShot(at::kPage);
-  Shot("drag");
-  for (const Rect& r : fields)
-    EXPECT_TRUE(after.Region(r) != before.Region(r)) << "field at " << r.x << "," << r.y;
-  EXPECT_TRUE(Running());
+  ASSERT_NO_FATAL_FAILURE(DragBand("drag"));
 }
 
 TEST_F(EndToEnd, Keys) {
@@ -1075,6 +1105,123 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   for (const LoggedRequest& e : Requests())
     EXPECT_EQ(e.kind, RequestKind::kReadStatus) << boxsim::RequestKindName(e.kind);
   EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
+}
+
+// ---- the editor on a high-density screen --------------------------------------------------------
+
+// A screen of a high-density display (192 dpi), large enough for the main window at twice its size.
+class ScaledEndToEnd : public EndToEnd {
+ protected:
+  ScaledEndToEnd() {
+    screen = "2560x1440x24";
+    // -noreset: the resources xrdb sets before the program connects stay (a server whose last
+    // client left starts afresh, without them).
+    serverOptions = {"-dpi", "192", "-noreset"};
+  }
+  void TearDown() override {
+    ::unsetenv("ZORBEL_SCALE");
+    EndToEnd::TearDown();
+  }
+
+  // One start of the program at the test's scale and everything a user points at on it: the window's size,
+  // a band dragged on the graph, a drop list, every page button, and the question box answered by
+  // key and by mouse. Pictures of the pages go to the test output as "<label>-page-N".
+  void RunAtScale(const std::string& label, int width, int height) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    const std::string geometry =
+        Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null | grep Geometry");
+    EXPECT_NE(geometry.find(std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
+        << geometry;
+
+    // The drag of the band lands on the same values as at scale 1.
+    ASSERT_NO_FATAL_FAILURE(DragBand(label + "-drag"));
+
+    // The music page's high-pass type list opens under its button; a click on its row 8 picks
+    // "24dB Butterworth", which the box is sent.
+    const Rect list = Px(at::kHighPassList, scale);
+    const std::string closed = SettledShot(list).Region(list);
+    box->ClearLog();
+    Click(Px(at::kHighPassTypeX, scale), Px(at::kHighPassTypeY, scale));
+    const Picture open = SettledShot(
+        list, [&](const Picture& p) { return p.Region(list) != closed; }, 30s);
+    ASSERT_TRUE(open.Region(list) != closed) << "the list did not open under its button";
+    Shot(label + "-list");
+    Click(Px(at::kHighPassItemX, scale), Px(at::kHighPassItemY, scale));
+    constexpr int kPickedRow = 8;
+    EXPECT_TRUE(WaitFor(30s,
+                        [&] {
+                          for (const LoggedRequest& e : Requests())
+                            if (e.kind == RequestKind::kParamWrite &&
+                                boxsim::ParseRequest(e.bytes).value == kPickedRow)
+                              return true;
+                          return false;
+                        }))
+        << "no write of row " << kPickedRow;
+
+    // Each page button, clicked at its centre, shows a page of its own.
+    const Rect page = Px(at::kPage, scale);
+    Picture shown = SettledShot(page);
+    std::vector<std::string> pages;
+    for (int k = 0; k < 11; ++k) {
+      const std::string before = shown.Region(page);
+      Click(Px(at::kPageButtonX[k], scale), Px(at::kPageButtonY, scale));
+      shown = k == 0 ? SettledShot(page)
+                     : SettledShot(
+                           page, [&](const Picture& p) { return p.Region(page) != before; }, 30s);
+      Shot(label + "-page-" + std::to_string(k));
+      pages.push_back(shown.Region(page));
+    }
+    for (size_t i = 0; i < pages.size(); ++i)
+      for (size_t j = i + 1; j < pages.size(); ++j)
+        EXPECT_TRUE(pages[i] != pages[j]) << "pages " << i << " and " << j;
+
+    // Mode 2's question: Escape closes it with nothing sent, OK recalls the mode.
+    const Rect corner = Px(at::kQuestion, scale);
+    const int modeX = Px(at::kModeButtonX[1], scale), modeY = Px(at::kModeButtonY, scale);
+    auto ask = [&] {
+      const std::string before = SettledShot(corner).Region(corner);
+      Click(modeX, modeY);
+      const std::string asked = SettledShot(
+                                    corner, [&](const Picture& p) { return p.Region(corner) != before; }, 30s)
+                                    .Region(corner);
+      return asked != before ? asked : "";
+    };
+    auto gone = [&](const std::string& asked) {
+      return SettledShot(
+                 corner, [&](const Picture& p) { return p.Region(corner) != asked; }, 30s)
+                 .Region(corner) != asked;
+    };
+    box->ClearLog();
+    std::string asked = ask();
+    ASSERT_FALSE(asked.empty()) << "no question";
+    Shot(label + "-question");
+    X("key Escape");
+    ASSERT_TRUE(gone(asked)) << "Escape left the question up";
+    asked = ask();
+    ASSERT_FALSE(asked.empty()) << "no question the second time";
+    Click(Px(at::kQuestionOkX, scale), Px(at::kQuestionOkY, scale));
+    EXPECT_TRUE(gone(asked)) << "OK left the question up";
+    ASSERT_TRUE(WaitFor(60s, [&] { return !box->LogOf(RequestKind::kRecallMode).empty(); }))
+        << "OK recalled no mode";
+    EXPECT_EQ(box->LogOf(RequestKind::kRecallMode).size(), 1u) << "Escape recalled one too";
+    EXPECT_TRUE(Running()) << ProgramLog();
+  }
+};
+
+// A desktop at 200 %: the server at 192 dpi and Xft.dpi 192 in its resources, as desktops set it.
+TEST_F(ScaledEndToEnd, DesktopAt192Dpi) {
+  if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is missing";
+  // The server was started before this body; its resources are read by the program at start.
+  ASSERT_EQ(std::system(("echo 'Xft.dpi: 192' | xrdb -display " + display + " -merge").c_str()), 0);
+  scale = 2;
+  RunAtScale("scale2", 2400, 1214);
+}
+
+// A scale the user sets for the program alone, between whole numbers.
+TEST_F(ScaledEndToEnd, ScaleSetForTheProgram) {
+  ::setenv("ZORBEL_SCALE", "1.5", 1);
+  scale = 1.5;
+  RunAtScale("scale1.5", 1800, 911);
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ struct DCImpl {
   void DropCaches();
 };
 
+// Limits `cr` (drawing in units) to the pixels the surface rectangle `r` covers, so that a clip
+// ends on whole pixels at any scale.
+void ClipToPixels(cairo_t* cr, const Surface& s, const CRect& r);
+
 // Live DC lookups (null for unknown handles).
 DCImpl* LookupDC(HDC h);
 

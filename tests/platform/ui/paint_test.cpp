@@ -2,7 +2,9 @@
 // window's place, clipped to it, and a paint validates the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
@@ -116,3 +118,74 @@ TEST_F(Painting, OnlyThePartADCCouldReachIsPresentedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paints its background and a caption across it, in colours it is given.
+class Captioned : public Probe {
+ public:
+  COLORREF background = 0, text = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      CPaintDC dc(this);
+      CRect r;
+      GetClientRect(&r);
+      dc.FillSolidRect(&r, background);
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextColor(text);
+      dc.DrawText("Gain 0.0dB", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      dc.MoveTo(0, 0);
+      dc.LineTo(r.right, r.bottom);
+      return 0;
+    }
+    return Probe::WindowProc(message, wParam, lParam);
+  }
+};
+
+std::vector<std::uint32_t> Pixels(HWND top) {
+  auto s = zorbel::ui::WindowSurface(top);
+  std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+  s->Flush();
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < s->PixelHeight(); ++y)
+    for (int x = 0; x < s->PixelWidth(); ++x) out.push_back(s->Pixel(x, y) & 0xFFFFFF);
+  return out;
+}
+
+}  // namespace
+
+// Windows drawn at a scale between whole numbers: a repaint in strips that meet at odd places
+// gives the picture a whole repaint gives, with no pixel of the old one left at their seams.
+TEST_F(Painting, PartialRepaintsAtAScaleLeaveNoSeams) {
+  for (double scale : {1.25, 1.5}) {
+    zorbel::SetDrawingScale(scale);
+    Captioned strips, whole;
+    for (Captioned* w : {&strips, &whole}) {
+      w->background = RGB(0x10, 0x20, 0x30);
+      w->text = RGB(0xFF, 0xFF, 0);
+    }
+    ASSERT_TRUE(strips.MakeTop(CRect(0, 0, 61, 23)));
+    ASSERT_TRUE(whole.MakeTop(CRect(0, 40, 61, 63)));
+    Run();
+    EXPECT_EQ(zorbel::ui::WindowSurface(strips.m_hWnd)->PixelWidth(), zorbel::DevicePixels(61, scale));
+    for (Captioned* w : {&strips, &whole}) {
+      w->background = RGB(0x40, 0x80, 0x20);
+      w->text = RGB(0xFF, 0xFF, 0xFF);
+    }
+    for (int x = 0; x < 61;) {
+      const int next = std::min(61, x + 3 + x % 5);
+      CRect part(x, 0, next, 23);
+      strips.InvalidateRect(&part, FALSE);
+      Run();
+      x = next;
+    }
+    whole.Invalidate(FALSE);
+    Run();
+    EXPECT_TRUE(Pixels(strips.m_hWnd) == Pixels(whole.m_hWnd)) << "scale " << scale;
+    strips.DestroyWindow();
+    whole.DestroyWindow();
+    zorbel::SetDrawingScale(1);
+  }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -160,11 +161,16 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         m_queue(CurrentQueue()),
         m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     // The X connection's descriptor, learnt from a window that is never shown.
+    std::string xftDpi;
     if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
       m_xFd = X11ConnectionFd(probe);
       m_shared = OpenSharedMemory(probe);
+      xftDpi = XResourceValue(probe, "Xft.dpi");
       SDL_DestroyWindow(probe);
     }
+    // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger.
+    m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi});
+    SetDrawingScale(m_scale);
     SDL_StartTextInput();
   }
   ~SdlBackend() override {
@@ -176,6 +182,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     for (auto& [shape, c] : m_cursors) SDL_FreeCursor(c);
     for (auto& [handle, c] : m_ownCursors) SDL_FreeCursor(c);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SetDrawingScale(1);
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     SDL_Quit();
   }
@@ -244,9 +251,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // it has some for us.
   std::shared_ptr<Surface> MakeWindowSurface(int width, int height) override {
     if (m_shared && std::this_thread::get_id() == m_uiThread) {
-      if (std::shared_ptr<Surface> s = MakeSharedSurface(m_shared, width, height)) return s;
+      if (std::shared_ptr<Surface> s = MakeSharedSurface(m_shared, width, height, m_scale)) return s;
     }
-    return Surface::Create(width, height);
+    return Surface::Create(width, height, false, m_scale);
   }
 
   void SurfaceChanged(HWND) override {
@@ -288,11 +295,25 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (c) SDL_SetCursor(c);
   }
 
+  // The program's own cursors are shown at the windows' scale.
   void SetCursorImage(HCURSOR handle, const IconImage& image) override {
     SDL_Cursor*& c = m_ownCursors[handle];
     if (!c) {
       if (SDL_Surface* s = IconSurface(image)) {
-        c = SDL_CreateColorCursor(s, image.hotSpot.x, image.hotSpot.y);
+        SDL_Surface* shown = s;
+        if (m_scale != 1) {
+          shown = SDL_CreateRGBSurfaceWithFormat(0, DevicePixels(image.width, m_scale),
+                                                 DevicePixels(image.height, m_scale), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+          if (shown) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(s, nullptr, shown, nullptr);
+          } else {
+            shown = s;
+          }
+        }
+        c = SDL_CreateColorCursor(shown, ToPixels(image.hotSpot.x), ToPixels(image.hotSpot.y));
+        if (shown != s) SDL_FreeSurface(shown);
         SDL_FreeSurface(s);
       }
     }
@@ -306,7 +327,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   RECT WorkArea() override {
     SDL_Rect r{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &r);
-    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+    return RECT{ToUnits(r.x), ToUnits(r.y), ToUnits(r.x + r.w), ToUnits(r.y + r.h)};
   }
 
  private:
@@ -324,6 +345,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     PixelTarget direct;
   };
 
+  // Screen pixels of a window coordinate, and back.
+  int ToPixels(LONG units) const { return DeviceEdge(static_cast<int>(units), m_scale); }
+  int ToUnits(int pixels) const { return static_cast<int>(std::lround(pixels / m_scale)); }
+  // The window coordinate a pointer on screen pixel `pixels` points into.
+  int PointedUnit(int pixels) const { return static_cast<int>(std::floor(pixels / m_scale)); }
+
   void Sync(HWND hwnd) {
     const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE));
@@ -337,8 +364,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     const bool visible = (style & WS_VISIBLE) && rect.right > rect.left && rect.bottom > rect.top;
     CString title;
     if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetWindowText(title);
-    const int width = std::max(1, static_cast<int>(rect.right - rect.left));
-    const int height = std::max(1, static_cast<int>(rect.bottom - rect.top));
+    const int width = DevicePixels(static_cast<int>(rect.right - rect.left), m_scale);
+    const int height = DevicePixels(static_cast<int>(rect.bottom - rect.top), m_scale);
     bool activate = true;
     HICON icon = nullptr;
     {
@@ -358,7 +385,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
       if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       if (::GetParent(hwnd)) flags |= SDL_WINDOW_SKIP_TASKBAR;
-      SDL_Window* window = SDL_CreateWindow(title.GetString(), rect.left, rect.top, width, height, flags);
+      SDL_Window* window =
+          SDL_CreateWindow(title.GetString(), ToPixels(rect.left), ToPixels(rect.top), width, height, flags);
       if (!window) {
         TRACE("SDL window for %p failed: %s\n", static_cast<void*>(hwnd), SDL_GetError());
         return;
@@ -395,7 +423,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     }
     if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
       if (w.rect.left != rect.left || w.rect.top != rect.top)
-        SDL_SetWindowPosition(w.window, rect.left, rect.top);
+        SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
       if (w.rect.right - w.rect.left != rect.right - rect.left ||
           w.rect.bottom - w.rect.top != rect.bottom - rect.top)
         SDL_SetWindowSize(w.window, width, height);
@@ -425,14 +453,19 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     SDL_Surface* target = w.direct.visual ? nullptr : SDL_GetWindowSurface(w.window);
     if (!surface || (!w.direct.visual && !target)) return;
     if (all) dirty = RECT{0, 0, surface->Width(), surface->Height()};
-    int width = surface->Width(), height = surface->Height();
+    // In pixels, outwards: every pixel a changed unit touches goes.
+    const double k = surface->Scale();
+    dirty =
+        RECT{static_cast<LONG>(std::floor(dirty.left * k)), static_cast<LONG>(std::floor(dirty.top * k)),
+             static_cast<LONG>(std::ceil(dirty.right * k)), static_cast<LONG>(std::ceil(dirty.bottom * k))};
+    int width = surface->PixelWidth(), height = surface->PixelHeight();
     if (!w.direct.visual) {
       width = std::min(width, target->w);
       height = std::min(height, target->h);
     } else {
       // The X window has the size of the window record the surface was made for.
-      width = std::min<int>(width, w.rect.right - w.rect.left);
-      height = std::min<int>(height, w.rect.bottom - w.rect.top);
+      width = std::min(width, DevicePixels(static_cast<int>(w.rect.right - w.rect.left), k));
+      height = std::min(height, DevicePixels(static_cast<int>(w.rect.bottom - w.rect.top), k));
     }
     dirty.left = std::max<LONG>(dirty.left, 0);
     dirty.top = std::max<LONG>(dirty.top, 0);
@@ -472,10 +505,11 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return it == m_byId.end() ? nullptr : it->second;
   }
 
+  // Where a pointer at (x, y) pixels in the window is, in screen units.
   POINT ToScreen(HWND hwnd, int x, int y) {
     RECT r{};
     ::GetWindowRect(hwnd, &r);
-    return POINT{r.left + x, r.top + y};
+    return POINT{r.left + PointedUnit(x), r.top + PointedUnit(y)};
   }
 
   // Handles what SDL has queued; whether there was anything.
@@ -542,21 +576,25 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       case SDL_WINDOWEVENT_EXPOSED:
         Present(h, w, true);
         break;
-      case SDL_WINDOWEVENT_MOVED:
-        if (e.data1 != w.rect.left || e.data2 != w.rect.top) {
+      case SDL_WINDOWEVENT_MOVED: {
+        const int x = ToUnits(e.data1), y = ToUnits(e.data2);
+        if (x != w.rect.left || y != w.rect.top) {
           const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-          w.rect = RECT{e.data1, e.data2, e.data1 + width, e.data2 + height};
-          ::SetWindowPos(h, nullptr, e.data1, e.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          w.rect = RECT{x, y, x + width, y + height};
+          ::SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (e.data1 != w.rect.right - w.rect.left || e.data2 != w.rect.bottom - w.rect.top) {
-          w.rect.right = w.rect.left + e.data1;
-          w.rect.bottom = w.rect.top + e.data2;
-          ::SetWindowPos(h, nullptr, 0, 0, e.data1, e.data2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const int width = ToUnits(e.data1), height = ToUnits(e.data2);
+        if (width != w.rect.right - w.rect.left || height != w.rect.bottom - w.rect.top) {
+          w.rect.right = w.rect.left + width;
+          w.rect.bottom = w.rect.top + height;
+          ::SetWindowPos(h, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         Present(h, w, true);
         break;
+      }
       case SDL_WINDOWEVENT_MINIMIZED:
         if (!::IsIconic(h)) {
           w.minimized = true;
@@ -610,6 +648,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
   std::map<HCURSOR, SDL_Cursor*> m_ownCursors;
   POINT m_pointer{0, 0};
+  double m_scale = 1;
   bool m_focusMoved = false;
   bool m_active = true;
 };

@@ -9,6 +9,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/core/trace.h"
@@ -199,16 +200,16 @@ void CloseSharedMemory(SharedMemory& shared) {
   shared.display = nullptr;
 }
 
-std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width,
-                                           int height) {
+std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width, int height,
+                                           double scale) {
   if (!shared || width < 1 || height < 1) return nullptr;
   // Let go of (after the lock) when it cannot be attached.
-  auto segment = std::make_unique<Segment>(shared, width, height);
+  auto segment = std::make_unique<Segment>(shared, DevicePixels(width, scale), DevicePixels(height, scale));
   {
     std::lock_guard<std::mutex> lk(shared->mutex);
     if (!shared->display || !segment->Attach()) return nullptr;
   }
-  return Surface::CreateOver(std::move(segment), width, height);
+  return Surface::CreateOver(std::move(segment), width, height, scale);
 }
 
 void PutPixels(SDL_Window* window, PixelTarget& target, Surface& surface, int x, int y, int width,
@@ -229,13 +230,36 @@ void PutPixels(SDL_Window* window, PixelTarget& target, Surface& surface, int x,
   XImage* image =
       XCreateImage(display, visual, static_cast<unsigned>(target.depth), ZPixmap, 0,
                    reinterpret_cast<char*>(surface.Pixels()), static_cast<unsigned>(surface.StrideWords()),
-                   static_cast<unsigned>(surface.Height()), 32, surface.StrideWords() * 4);
+                   static_cast<unsigned>(surface.PixelHeight()), 32, surface.StrideWords() * 4);
   if (!image) return;
   XPutImage(display, xwindow, gc, image, x, y, x, y, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
   image->data = nullptr;  // the picture stays ours
   XDestroyImage(image);
   XFlush(display);
+}
+
+std::string XResourceValue(SDL_Window* window, const char* name) {
+  ::Display* display = DisplayOf(window, nullptr);
+  const char* all = display ? XResourceManagerString(display) : nullptr;
+  if (!all) return {};
+  // One "name:<blanks>value" a line; the last line of a name counts, as with xrdb.
+  const std::string key = std::string(name) + ":";
+  std::string value;
+  for (const char* line = all; *line;) {
+    const char* end = std::strchr(line, '\n');
+    if (!end) end = line + std::strlen(line);
+    if (static_cast<std::size_t>(end - line) >= key.size() &&
+        std::strncmp(line, key.c_str(), key.size()) == 0) {
+      const char* v = line + key.size();
+      while (v < end && (*v == ' ' || *v == '\t')) ++v;
+      const char* e = end;
+      while (e > v && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+      value.assign(v, e);
+    }
+    line = *end ? end + 1 : end;
+  }
+  return value;
 }
 
 void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -20,6 +21,10 @@ void ShowSdlWindow(SDL_Window* window, bool activate);
 
 // The file descriptor of the X connection `window` belongs to; -1 when it is not an X window.
 int X11ConnectionFd(SDL_Window* window);
+
+// The value of the X resource `name` (as "Xft.dpi") in the resources the server held when the
+// connection of `window` opened (what xrdb loads); empty when it is not set.
+std::string XResourceValue(SDL_Window* window, const char* name);
 
 // From now on an X protocol error (a request about a window that is already gone, a focus given
 // to a window no longer viewable) is traced and the program goes on; Xlib's own handler would end
@@ -56,10 +61,11 @@ void CloseSharedMemory(SharedMemory& shared);
 // segment showed it can), filled with black; null when no segment can be made (the caller then
 // makes a plain surface). The segment is already marked for removal: it goes with the surface and
 // the connection, also on a crash.
-std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width,
-                                           int height);
+// width x height are units of the surface at `scale`.
+std::shared_ptr<Surface> MakeSharedSurface(const std::shared_ptr<SharedMemory>& shared, int width, int height,
+                                           double scale);
 
-// Copies the rectangle (x, y, width, height) of `surface` to the same place in `window`. A
+// Copies the rectangle (x, y, width, height), in pixels, of `surface` to the same place in `window`. A
 // surface over a segment of the window's server goes as one request without pixels, which the
 // server reads from the segment when it gets to it; the surface's next Flush waits for that
 // (usually the server's word is in by then). Other surfaces go with their pixels in the request.
