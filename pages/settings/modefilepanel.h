@@ -22,9 +22,6 @@ inline constexpr const char* kFileNameErrorText =
     "ModeFile Name Error: use 1-20 bytes (a Chinese character takes 2, so at most 10 Chinese characters) "
     "without \\ / : * ? \" < > |, no leading or trailing dot or space, and no device name (CON, PRN, AUX, "
     "NUL, COM1-9, LPT1-9)";
-// Followed by the sections.
-inline constexpr const char* kFileSavedInRangeText =
-    "ModeFile saved; values the box cannot take were brought into its range in: ";
 inline constexpr const char* kFileDeleteErrorText = "ModeFile Delete Error";
 inline constexpr const char* kFileListTruncatedText = "Only the first 1000 mode files are listed";
 
