@@ -389,10 +389,15 @@ LONG CSerial::Read(void* buffer, std::size_t size, DWORD* read, LPOVERLAPPED ove
 LONG CSerial::Purge() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fd_ < 0) return ERROR_INVALID_HANDLE;
-  ::tcflush(fd_, TCIOFLUSH);
+  ::tcflush(fd_, TCIFLUSH);
   rx_.clear();
   rx_event_pending_ = false;
   return ERROR_SUCCESS;
+}
+
+std::size_t CSerial::InQueue() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rx_.size();
 }
 
 void CSerial::OnEvent(EEvent, WORD) {}

@@ -86,8 +86,11 @@ class CSerial {
   // ms for the first bytes. `read` receives the count, 0 when nothing came.
   LONG Read(void* buffer, std::size_t size, DWORD* read = nullptr, LPOVERLAPPED overlapped = nullptr,
             DWORD timeout = INFINITE);
-  // Discards every byte received and not yet read and every byte not yet sent.
+  // Discards every byte received and not yet read. What was written still goes out: a write
+  // followed at once by a purge must not be lost on its way to the line.
   LONG Purge();
+  // Bytes received and not yet read.
+  std::size_t InQueue() const;
 
   // Why the last Open failed, in the system's words ("Permission denied"); empty after one that
   // succeeded.

@@ -7,7 +7,9 @@ namespace {
 std::atomic<SentMessagePump> g_pump{nullptr};
 }
 
-void SetSentMessagePump(SentMessagePump pump) { g_pump.store(pump, std::memory_order_release); }
+SentMessagePump SetSentMessagePump(SentMessagePump pump) {
+  return g_pump.exchange(pump, std::memory_order_acq_rel);
+}
 
 void PumpSentMessages() {
   if (SentMessagePump pump = g_pump.load(std::memory_order_acquire)) pump();

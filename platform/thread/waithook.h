@@ -14,7 +14,8 @@ namespace zorbel {
 // Handles the messages sent to the calling thread from other threads; returns at once when none.
 using SentMessagePump = void (*)();
 
-void SetSentMessagePump(SentMessagePump pump);
+// Returns the pump it replaces, so that one installed for a while can be put back.
+SentMessagePump SetSentMessagePump(SentMessagePump pump);
 void PumpSentMessages();
 
 // Per thread: wakes the thread's blocking wait (PumpingWait) when another thread sends it a

@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +48,19 @@ void WriteAll(int fd, const Bytes& bytes, bool socket) {
 }
 
 }  // namespace
+
+std::size_t UnreadBytes(int fd) {
+  // A terminal's poll pushes what its other side wrote into the queue it counts.
+  pollfd p{fd, POLLIN, 0};
+  if (fd < 0 || ::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return 0;
+  int n = 0;
+  return ::ioctl(fd, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::size_t UnsentBytes(int fd) {
+  int n = 0;
+  return fd >= 0 && ::ioctl(fd, SIOCOUTQ, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
+}
 
 Waker::Waker() {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
@@ -153,8 +168,10 @@ void PtyBox::Run() {
     }
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n > 0)
+      if (n > 0) {
         out.Add(session_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), NowMicros()));
+        progress_.Fed(static_cast<std::size_t>(n));
+      }
     } else if (fds[0].revents & (POLLHUP | POLLERR)) {
       ::usleep(10'000);  // no terminal side open for a moment
     }
@@ -221,8 +238,22 @@ void TcpBox::DropConnections() {
   waker_.Wake();
 }
 
+std::size_t TcpBox::UnreadByBox() const {
+  std::lock_guard lock(connsMutex_);
+  std::size_t n = 0;
+  for (const auto& c : conns_) n += UnreadBytes(c->fd);
+  return n;
+}
+
+std::size_t TcpBox::UnsentToEditor() const {
+  std::lock_guard lock(connsMutex_);
+  std::size_t n = 0;
+  for (const auto& c : conns_) n += UnsentBytes(c->fd);
+  return n;
+}
+
 void TcpBox::Run() {
-  std::vector<std::unique_ptr<Connection>> conns;
+  std::vector<std::unique_ptr<Connection>>& conns = conns_;
   std::uint8_t buf[kReadChunk];
   while (!stop_) {
     const std::uint64_t now = NowMicros();
@@ -231,7 +262,10 @@ void TcpBox::Run() {
       for (const Bytes& b : c->out.TakeDue(now)) WriteAll(c->fd, b, true);
       waiting = waiting || !c->out.empty();
     }
-    if (dropAll_.exchange(false)) conns.clear();
+    if (dropAll_.exchange(false)) {
+      std::lock_guard lock(connsMutex_);
+      conns.clear();
+    }
     open_ = static_cast<int>(conns.size());
 
     std::vector<pollfd> fds{{waker_.fd(), POLLIN, 0}, {listener_, POLLIN, 0}};
@@ -253,7 +287,9 @@ void TcpBox::Run() {
       if (n > 0) {
         conns[i]->out.Add(conns[i]->session.Feed(
             std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), NowMicros()));
+        progress_.Fed(static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        std::lock_guard lock(connsMutex_);
         conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
@@ -262,6 +298,7 @@ void TcpBox::Run() {
       if (fd >= 0) {
         const int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::lock_guard lock(connsMutex_);
         conns.push_back(std::make_unique<Connection>(fd, engine_));
         ++accepted_;
       }
@@ -271,6 +308,8 @@ void TcpBox::Run() {
     for (auto& c : conns) next = std::min(next, c->out.NextDue().value_or(UINT64_MAX));
     progress_.PassDone(next);
   }
+  std::lock_guard lock(connsMutex_);
+  conns.clear();
 }
 
 }  // namespace boxsim

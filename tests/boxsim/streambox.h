@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,12 +36,21 @@ class Waker {
   int fds_[2] = {-1, -1};
 };
 
+// Bytes waiting to be read on `fd`, a terminal or a socket. A terminal first takes in what its other
+// side has written, so nothing on its way inside the system is missed.
+std::size_t UnreadBytes(int fd);
+// Bytes a socket has sent that its peer has not taken into its receive queue yet.
+std::size_t UnsentBytes(int fd);
+
 // How far a transport's thread has come, for tests on a virtual clock: they move the clock on and
 // then wait until the box has written everything due by then.
 class DeliveryProgress {
  public:
   // The thread's loop: one pass is over, and the earliest answer still waiting is due then.
   void PassDone(std::uint64_t nextDueMicros);
+  // The thread has fed `count` bytes from the editor to the engine.
+  void Fed(std::size_t count) { fed_ += count; }
+  std::uint64_t BytesFed() const { return fed_.load(); }
   // TRUE once a whole pass has run after the call and nothing due by `nowMicros` waits; `wake`
   // cuts the thread's idle wait short.
   bool WaitDelivered(std::uint64_t nowMicros, Waker& wake, std::chrono::milliseconds timeout) const;
@@ -48,6 +58,7 @@ class DeliveryProgress {
  private:
   std::atomic<std::uint64_t> passes_{0};
   std::atomic<std::uint64_t> nextDue_{UINT64_MAX};
+  std::atomic<std::uint64_t> fed_{0};
 };
 
 // The serial peer. The pseudo-terminal stays usable while the editor closes and reopens its end:
@@ -69,6 +80,12 @@ class PtyBox {
   bool WaitDelivered(std::uint64_t nowMicros, std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
     return progress_.WaitDelivered(nowMicros, waker_, timeout);
   }
+  // Bytes from the editor fed to the engine so far.
+  std::uint64_t BytesFed() const { return progress_.BytesFed(); }
+  // Bytes the editor wrote that the box has not read, and bytes the box wrote that the editor's end
+  // of the terminal has not read.
+  std::size_t UnreadByBox() const { return UnreadBytes(master_); }
+  std::size_t UnreadByEditor() const { return UnreadBytes(slave_); }
   void Stop();
 
  private:
@@ -109,6 +126,11 @@ class TcpBox {
   bool WaitDelivered(std::uint64_t nowMicros, std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
     return progress_.WaitDelivered(nowMicros, waker_, timeout);
   }
+  std::uint64_t BytesFed() const { return progress_.BytesFed(); }
+  // Bytes the editor sent that the box has not read, and bytes the box sent that have not reached the
+  // editor's receive queue, over every open connection. The editor's own queues are its socket's.
+  std::size_t UnreadByBox() const;
+  std::size_t UnsentToEditor() const;
   // Closes every open connection (the box went away); the server keeps listening.
   void DropConnections();
   void Stop();
@@ -125,6 +147,9 @@ class TcpBox {
   Waker waker_;
   std::mutex injectMutex_;
   std::vector<Bytes> injected_;
+  // The thread's connections; the thread changes the list under the lock, others read it under it.
+  mutable std::mutex connsMutex_;
+  std::vector<std::unique_ptr<Connection>> conns_;
   std::atomic<bool> dropAll_{false};
   std::atomic<int> accepted_{0};
   std::atomic<int> open_{0};

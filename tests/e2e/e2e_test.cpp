@@ -110,6 +110,8 @@ constexpr int kModeButtonY = 323;
 constexpr int kFirstFileX = 1100, kFirstFileY = 357;
 constexpr int kFileNameX = 1113, kFileNameY = 541;
 constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
+// Its mode save button, which saves the editor's settings into the box's current mode.
+constexpr int kSaveModeX = 1136, kSaveModeY = 310;
 // The tool strip's "EQ重置".
 constexpr int kEqResetX = 847, kEqResetY = 319;
 // The question box opens at the main window's corner: where it stands, and its OK button.
@@ -278,6 +280,24 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(listed.Region(firstRow) != settings.Region(firstRow)) << "the list shows the saved file";
   }
 
+  // Drags the handle of music band 4 on the graph right and up, as a user does: over it (it takes
+  // the band), press, move in steps, release.
+  void DragMusicBand() {
+    const auto freqWord = MusicBandWord(kDragBand, 1);
+    const int x = at::kPlotLeft + static_cast<int>(FreqToX(
+                                      GridFreq(box->Word(freqWord.first, freqWord.second)), at::kPlotWidth));
+    const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+    const std::string pos = std::to_string(x) + " " + std::to_string(y);
+    std::string drag = "mousemove " + pos + " sleep 0.5 mousemove " + std::to_string(x + 1) + " " +
+                       std::to_string(y) + " sleep 0.5 mousedown 1 sleep 0.3";
+    for (int step = 1; step <= 8; ++step)
+      drag +=
+          " mousemove " + std::to_string(x + 10 * step) + " " + std::to_string(y - 6 * step) + " sleep 0.1";
+    drag += " sleep 0.3 mouseup 1";
+    X(drag);
+  }
+  static constexpr int kDragBand = 3;
+
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
   // The sanitizer build's program reports what it found in its log.
   void ExpectNoSanitizerReport() {
@@ -402,6 +422,23 @@ class EndToEnd : public ::testing::Test {
     return p.width > 0 &&
            p.Count(at::kStatusLabel, [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; }) > 20;
   }
+
+  // Waits until the program has nothing more to send: two status reads in a row reach the box after
+  // the first `from` requests of its log (the status is read only when nothing else waits).
+  bool WaitIdle(size_t from, std::chrono::milliseconds timeout = 60s) {
+    return box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          bool status = false;
+          for (size_t i = from; i < log.size(); ++i) {
+            if (log[i].kind == RequestKind::kInvalid) continue;
+            if (log[i].kind == RequestKind::kReadStatus && status) return true;
+            status = log[i].kind == RequestKind::kReadStatus;
+          }
+          return false;
+        },
+        timeout);
+  }
+  size_t Logged() const { return box->Log().size(); }
 
   std::vector<LoggedRequest> Requests() {
     std::vector<LoggedRequest> out;
@@ -612,7 +649,7 @@ TEST_F(EndToEnd, Pages) {
 
 TEST_F(EndToEnd, Drag) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  constexpr int kBand = 3;
+  constexpr int kBand = kDragBand;
   // Plain variables, not a structured binding: the lambdas below capture them (clang 14 cannot).
   const auto freqWord = MusicBandWord(kBand, 1);
   const auto module = freqWord.first;
@@ -620,20 +657,10 @@ TEST_F(EndToEnd, Drag) {
   const int gainParam = MusicBandWord(kBand, 2).second;
   const int freqIndex = box->Word(module, freqParam);
   ASSERT_EQ(box->Word(module, gainParam), kFlatGainIndex);
-  const int x = at::kPlotLeft + static_cast<int>(FreqToX(GridFreq(freqIndex), at::kPlotWidth));
-  const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
   const Rect fields[2] = {{at::kBandFieldX - 28 + kBand * at::kBandStep, at::kGainFieldY - 8, 56, 16},
                           {at::kBandFieldX - 28 + kBand * at::kBandStep, at::kFreqFieldY - 8, 56, 16}};
   const Picture before = SettledShot(at::kPage);
-
-  // Over the handle (it takes the band), press, move right and up in steps, release.
-  const std::string pos = std::to_string(x) + " " + std::to_string(y);
-  std::string drag = "mousemove " + pos + " sleep 0.5 mousemove " + std::to_string(x + 1) + " " +
-                     std::to_string(y) + " sleep 0.5 mousedown 1 sleep 0.3";
-  for (int step = 1; step <= 8; ++step)
-    drag += " mousemove " + std::to_string(x + 10 * step) + " " + std::to_string(y - 6 * step) + " sleep 0.1";
-  drag += " sleep 0.3 mouseup 1";
-  X(drag);
+  DragMusicBand();
 
   ASSERT_TRUE(box->WaitFor(
       [&](const std::vector<LoggedRequest>& log) {
@@ -653,7 +680,7 @@ TEST_F(EndToEnd, Drag) {
                                box->Word(module, gainParam) > kFlatGainIndex;
                       }))
       << "frequency " << box->Word(module, freqParam) << " gain " << box->Word(module, gainParam);
-  std::this_thread::sleep_for(1s);  // let the last write of the drag arrive before comparing
+  ASSERT_TRUE(WaitIdle(Logged())) << "the last write of the drag never came";
   const int newFreq = box->Word(module, freqParam), newGain = box->Word(module, gainParam);
   int lastFreq = -1, lastGain = -1;
   for (const LoggedRequest& e : Requests()) {
@@ -710,7 +737,7 @@ TEST_F(EndToEnd, Field) {
   X("mousemove " + std::to_string(at::kGainSliderX) + " 180 sleep 0.3 click 4");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) != kTyped; }))
       << "gain word " << box->Word(module, gainParam);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   const int wheeled = box->Word(module, gainParam);
   EXPECT_GT(wheeled, kTyped);
   EXPECT_LE(wheeled - kTyped, 10);
@@ -726,7 +753,7 @@ TEST_F(EndToEnd, Field) {
     " sleep 0.2 click 1");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(kRecordModule, kRecordQ) != q; }))
       << "Q word " << box->Word(kRecordModule, kRecordQ);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   EXPECT_EQ(box->Word(kRecordModule, kRecordQ), q + 1);
   EXPECT_EQ(lastWrite(kRecordModule, kRecordQ), q + 1);
   EXPECT_TRUE(Running());
@@ -855,7 +882,7 @@ TEST_F(EndToEnd, Answers) {
       X(std::string("key ") + key);
       ASSERT_TRUE(QuestionGone(asked)) << "the question stayed";
     }
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(WaitIdle(Logged()));
   EXPECT_EQ(edits(), "") << "sent after a key in a question";
   Shot("answers-questions");
 
@@ -880,13 +907,105 @@ TEST_F(EndToEnd, Answers) {
         at::kHighPassList,
         [&](const Picture& p) { return p.Region(at::kHighPassList) != open.Region(at::kHighPassList); }, 30s);
     EXPECT_TRUE(left.Region(at::kHighPassList) != open.Region(at::kHighPassList)) << "the list stayed open";
+    const size_t clicked = Logged();
     Click(at::kHighPassItemX, at::kHighPassItemY);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(WaitIdle(clicked));
   }
   Shot("answers-lists");
-  std::this_thread::sleep_for(1s);
   EXPECT_EQ(edits(), "") << "sent after a list was left";
   EXPECT_TRUE(Running());
+}
+
+// Over a link whose answers come 1.1 s late and lose every third, what the user changes still
+// reaches the box soon: a typed gain, a drag on the graph and a mode save. A preset file written to
+// the box keeps the wait pop-up up until the box holds the whole file.
+class SlowLossyLink : public EndToEnd {
+ protected:
+  void SetUp() override {
+    GTEST_SKIP() << "off until the pacing sends an edit held behind status reads within one status round "
+                    "trip and the write-all's pop-up stays up until the box answers its last read; until "
+                    "then the edits, the mode save and the pop-up check here all fail";
+    EndToEnd::SetUp();
+  }
+};
+
+TEST_F(SlowLossyLink, EditsReachTheBoxAndTheWriteAllWaitsForIt) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const fs::path file = ProgramFolder() / "Mode" / "e2e-slow.zbdat";
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-slow"));
+  const boxsim::BoxState saved = box->State();
+  boxsim::LinkPolicy slow;
+  slow.latencyMicros = 1'100'000;
+  box->SetPolicy(boxsim::Link::kTcp, slow);
+  box->AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().Every(3).Always());
+
+  // Plain variables: the lambdas below capture them.
+  const int gainModule = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+  constexpr int kTyped = 135;  // 3.0 dB
+  ASSERT_NE(box->Word(gainModule, gainParam), kTyped);
+  FocusMainWindow();
+  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+  EXPECT_TRUE(WaitFor(60s, [&] { return box->Word(gainModule, gainParam) == kTyped; }))
+      << "typed gain: box " << box->Word(gainModule, gainParam);
+
+  const int bandModule = MusicBandWord(kDragBand, 1).first, freqParam = MusicBandWord(kDragBand, 1).second,
+            bandGainParam = MusicBandWord(kDragBand, 2).second;
+  const int freqIndex = box->Word(bandModule, freqParam), bandGain = box->Word(bandModule, bandGainParam);
+  DragMusicBand();
+  EXPECT_TRUE(WaitFor(60s,
+                      [&] {
+                        return box->Word(bandModule, freqParam) > freqIndex &&
+                               box->Word(bandModule, bandGainParam) > bandGain;
+                      }))
+      << "drag: frequency " << box->Word(bandModule, freqParam) << " gain "
+      << box->Word(bandModule, bandGainParam);
+
+  // The mode save of the system settings page (shown since the file was saved), and OK.
+  const size_t saves = box->LogOf(RequestKind::kSystemWrite).size();
+  Click(at::kSaveModeX, at::kSaveModeY);
+  ASSERT_TRUE(AnswerWithReturn("Confirm")) << "no question before the mode save";
+  EXPECT_TRUE(WaitFor(60s, [&] { return box->LogOf(RequestKind::kSystemWrite).size() > saves; }))
+      << "the mode save never reached the box";
+
+  // The box's memory changed behind the editor's back, so that it holds the file only once every
+  // module is written; then the file goes to the box.
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    boxsim::Block words = saved.blocks[m];
+    for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
+    box->SetBlock(m, words);
+  }
+  auto holdsTheFile = [&] {
+    const boxsim::BoxState now = box->State();
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      if (now.blocks[m] != saved.blocks[m]) return false;
+    return true;
+  };
+  auto windows = [&] {
+    std::set<std::string> ids;
+    std::istringstream list(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; list >> id;) ids.insert(id);
+    return ids;
+  };
+  const std::set<std::string> main = windows();
+  Click(at::kFirstFileX, at::kFirstFileY);
+  Click(at::kUploadX, at::kFileButtonY);
+  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  const auto popUp = [&] { return windows().size() > main.size(); };
+  ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
+  const auto started = std::chrono::steady_clock::now();
+  const bool hid = WaitFor(300s, [&] { return !popUp(); });
+  // Looked at right away: the last writes take seconds on this link, so a pop-up that hid early
+  // leaves the box still short of the file.
+  const bool whole = holdsTheFile();
+  EXPECT_TRUE(hid) << "the pop-up stayed";
+  EXPECT_TRUE(whole) << "the pop-up hid before the box held the file";
+  EXPECT_TRUE(WaitFor(60s, holdsTheFile)) << "the box never held the file";
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  std::printf("write-all over the slow lossy link: %lld ms\n", static_cast<long long>(took.count()));
+  Shot("slow-lossy");
+  EXPECT_TRUE(Running()) << ProgramLog();
 }
 
 TEST_F(EndToEnd, Preset) { PresetRoundTrip(nullptr); }

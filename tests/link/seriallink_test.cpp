@@ -2,6 +2,7 @@
 // other end, and a headless main window that reads the port on each receive event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -122,11 +123,32 @@ TEST_F(SerialLinkTest, TheUnlinkRequestsConsentTellsTheMainWindowToDisconnect) {
   EXPECT_FALSE(g_UnlinkWait.load());
 }
 
+// A reset of the reply state drops what came in, never what was written: a packet ended by an
+// answer right after its write still reaches the box.
+TEST_F(SerialLinkTest, AResetRightAfterAWriteKeepsThePacketWritten) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  constexpr int kPackets = 200;
+  for (int i = 0; i < kPackets; ++i) {
+    cmd.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, i));
+    ASSERT_TRUE(cmd.SendHeadSerial());
+    cmd.ResetReceive();
+    cmd.PopHead();
+  }
+  const auto writes = [](const std::vector<boxsim::LoggedRequest>& log) {
+    return std::count_if(log.begin(), log.end(),
+                         [](const auto& r) { return r.kind == boxsim::RequestKind::kParamWrite; });
+  };
+  EXPECT_TRUE(box.WaitFor([&](const auto& log) { return writes(log) == kPackets; }, 10s))
+      << writes(box.Log()) << " of " << kPackets << " reached the box";
+}
+
 TEST_F(SerialLinkTest, OnlyTheUiThreadPurgesThePortWhenTheReplyStateIsReset) {
   ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
   const auto waiting = [&](const char* bytes) {
     pty.Inject(boxsim::Bytes(bytes, bytes + 2));
-    std::this_thread::sleep_for(50ms);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (port.InQueue() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(port.InQueue(), 2u);
   };
   BYTE buffer[8];
   DWORD read = 0;

@@ -3,11 +3,13 @@
 // sequences and the unlink, and HID removal notices that are not the box's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -685,14 +687,47 @@ class SlowBoxTest : public LinkedWindowTest {
   // the tick is handled, as when the window handles a tick late.
   void LateTick() {
     env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
-    const std::uint64_t now = boxsim::NowMicros();
-    if (tcp) {
-      EXPECT_TRUE(tcp->WaitDelivered(now));
+    EXPECT_TRUE(Settle()) << "bytes left on their way at " << boxsim::NowMicros() << " us";
+  }
+  // Waits until every byte written either way has been taken in: the box has read what the editor
+  // wrote and written what is due by now, and the editor has read that, round after round until
+  // neither side writes anything more.
+  bool Settle() {
+    const auto guard = std::chrono::seconds(10);
+    for (;;) {
+      const std::uint64_t fed = BoxBytesFed();
+      if (!WaitUntil([&] { return UnreadByBox() == 0; }, guard)) return false;
+      if (!(tcp ? tcp->WaitDelivered(boxsim::NowMicros(), guard)
+                : pty->WaitDelivered(boxsim::NowMicros(), guard)))
+        return false;
+      if (!PumpUntil([&] { return UnreadByEditor() == 0; }, guard)) return false;
+      if (UnreadByBox() == 0 && BoxBytesFed() == fed) return true;
     }
+  }
+  std::uint64_t BoxBytesFed() const { return tcp ? tcp->BytesFed() : pty->BytesFed(); }
+  // Each sum counts the sender's side first: a byte moving on meanwhile is counted on the
+  // receiver's side, never missed.
+  size_t UnreadByBox() const {
+    if (pty) return pty->UnreadByBox();
+    const size_t sent = boxsim::UnsentBytes(EditorSocket());
+    return sent + tcp->UnreadByBox();
+  }
+  size_t UnreadByEditor() {
     if (pty) {
-      EXPECT_TRUE(pty->WaitDelivered(now));
+      const size_t onTheLine = pty->UnreadByEditor();
+      return onTheLine + app.m_pSerialPort->InQueue();
     }
-    PumpUntil([] { return false; }, std::chrono::milliseconds(1));
+    const size_t sent = tcp->UnsentToEditor();
+    return sent + boxsim::UnreadBytes(EditorSocket());
+  }
+  int EditorSocket() const { return static_cast<int>(app.m_pClientSocket->m_hSocket); }
+  static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
   }
   bool LateTicksUntil(const std::function<bool()>& done, int maxTicks) {
     for (int i = 0; i < maxTicks; ++i) {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/serial/pty.h"
@@ -52,6 +53,16 @@ class RecordingSerial : public CSerial {
   std::vector<Event> events_;
 };
 
+// Waits until the port holds `n` bytes received and not yet read.
+bool WaitQueued(const CSerial& port, std::size_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (port.InQueue() < n) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 // Reads until `n` bytes came or two seconds passed.
 std::string ReadAll(CSerial& port, std::size_t n) {
   std::string got;
@@ -88,7 +99,7 @@ TEST_F(SerialTest, FarEndBytesRaiseOneReceiveEventAndAreReadable) {
 
   // More bytes before the Read: no second event, but the Read gets everything.
   pty_.WriteFar("\xF5\xB2", 2);
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(WaitQueued(port_, 4));
   EXPECT_EQ(port_.Events().size(), 1u);
   EXPECT_EQ(ReadAll(port_, 4), "\xEE\xBB\xF5\xB2");
 
@@ -101,7 +112,7 @@ TEST_F(SerialTest, ReadLeavingBytesQueuedAsksForAnotherEvent) {
   std::string block(300, 'a');
   pty_.WriteFar(block.data(), block.size());
   ASSERT_TRUE(port_.WaitForEvents(1));
-  std::this_thread::sleep_for(30ms);  // let all 300 bytes arrive
+  ASSERT_TRUE(WaitQueued(port_, block.size()));
   BYTE buf[100];
   DWORD n = 0;
   EXPECT_EQ(port_.Read(buf, sizeof buf, &n, nullptr, 200), ERROR_SUCCESS);
@@ -137,8 +148,7 @@ TEST_F(SerialTest, WriteToAFarEndThatNeverReadsGivesUpAtTheTimeOut) {
 
 TEST_F(SerialTest, PurgeDropsPendingInput) {
   pty_.WriteFar("stale", 5);
-  ASSERT_TRUE(port_.WaitForEvents(1));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(WaitQueued(port_, 5));
   EXPECT_EQ(port_.Purge(), ERROR_SUCCESS);
   BYTE buf[16];
   DWORD n = 99;

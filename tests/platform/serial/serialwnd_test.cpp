@@ -44,6 +44,17 @@ class NoticeWindow : public CWnd {
   }
 };
 
+// Waits, without handling messages, until `done` holds or two seconds of real time have passed.
+template <class Done>
+bool WaitUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + 2000ms;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 // Runs the calling thread's messages until `done` holds or `limit` of real time has passed.
 template <class Done>
 bool PumpUntil(Done done, std::chrono::milliseconds limit = 2000ms) {
@@ -92,10 +103,12 @@ TEST_F(SerialWndTest, FarEndBytesArriveAsANoticeOnTheWindowsThreadWithTheDataRea
 
 TEST_F(SerialWndTest, ClosingStopsTheNoticesAndLeavesPendingOnesHarmless) {
   pty_.WriteFar("a", 1);
-  std::this_thread::sleep_for(30ms);  // the notice is posted but not yet handled
+  MSG posted;
+  ASSERT_TRUE(WaitUntil([&] { return ::PeekMessage(&posted, wnd_.GetSafeHwnd(), 0, 0, PM_NOREMOVE); }))
+      << "the notice is posted but not yet handled";
   EXPECT_EQ(port_.Close(), ERROR_SUCCESS);
   pty_.WriteFar("b", 1);
-  PumpUntil([] { return false; }, 100ms);  // let anything that was posted run
+  zorbel::headless::RunUntilIdle();  // what was posted runs
   ASSERT_LE(wnd_.notices.size(), 1u);
   if (!wnd_.notices.empty()) {
     EXPECT_EQ(wnd_.notices[0].data, "") << "the closed port reads nothing";

@@ -64,9 +64,12 @@ class PumpInstalled : public ::testing::Test {
     g_uiWake = zorbel::ThisThreadSentWake();
     g_sent = false;
     g_handled = false;
-    zorbel::SetSentMessagePump(&HandleSentMessages);
+    before_ = zorbel::SetSentMessagePump(&HandleSentMessages);
   }
-  void TearDown() override { zorbel::SetSentMessagePump(nullptr); }
+  // The message layer's pump, installed once per process, must outlive this test.
+  void TearDown() override { zorbel::SetSentMessagePump(before_); }
+
+  zorbel::SentMessagePump before_ = nullptr;
 };
 
 }  // namespace
