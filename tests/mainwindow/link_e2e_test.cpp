@@ -865,14 +865,25 @@ std::string NameOf(const FaultCase& c) {
 
 class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
-  // LateTick on every link: over USB HID the reports due are also taken in before the next tick.
+  // LateTick on every link. Over USB HID: every report due by now is on the bus and the editor
+  // has taken it in, round after round until the box puts nothing more on the bus.
   void SlowTick() {
-    LateTick();
-    if (!usb) return;
-    const std::uint64_t now = boxsim::NowMicros();
-    EXPECT_TRUE(PumpUntil(
-        [&] { return usb->Delivered(now) && app.m_pUSBHid->ReportsHandled() >= usb->ReportsPushed(); },
-        std::chrono::seconds(5)));
+    if (!usb) {
+      LateTick();
+      return;
+    }
+    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    for (;;) {
+      const int pushed = usb->ReportsPushed();
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            return usb->Delivered(boxsim::NowMicros()) &&
+                   app.m_pUSBHid->ReportsHandled() >= usb->ReportsPushed();
+          },
+          std::chrono::seconds(10)))
+          << "reports left on their way at " << boxsim::NowMicros() << " us";
+      if (usb->ReportsPushed() == pushed) return;
+    }
   }
   // The head as this tick left it: its bytes, how often and when it first went out.
   struct Head {
