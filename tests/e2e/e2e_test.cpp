@@ -299,6 +299,14 @@ class EndToEnd : public ::testing::Test {
   static constexpr int kDragBand = 3;
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
+  // The program's windows on the screen.
+  std::set<std::string> ShownWindows() {
+    std::set<std::string> ids;
+    std::istringstream list(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; list >> id;) ids.insert(id);
+    return ids;
+  }
   // The sanitizer build's program reports what it found in its log.
   void ExpectNoSanitizerReport() {
     const std::string out = ProgramLog();
@@ -980,18 +988,11 @@ TEST_F(SlowLossyLink, EditsReachTheBoxAndTheWriteAllWaitsForIt) {
       if (now.blocks[m] != saved.blocks[m]) return false;
     return true;
   };
-  auto windows = [&] {
-    std::set<std::string> ids;
-    std::istringstream list(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
-    for (std::string id; list >> id;) ids.insert(id);
-    return ids;
-  };
-  const std::set<std::string> main = windows();
+  const std::set<std::string> main = ShownWindows();
   Click(at::kFirstFileX, at::kFirstFileY);
   Click(at::kUploadX, at::kFileButtonY);
   ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-  const auto popUp = [&] { return windows().size() > main.size(); };
+  const auto popUp = [&] { return ShownWindows().size() > main.size(); };
   ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
   const auto started = std::chrono::steady_clock::now();
   const bool hid = WaitFor(300s, [&] { return !popUp(); });
@@ -1035,15 +1036,7 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   Click(at::kFirstFileX, at::kFirstFileY);
   box->ClearLog();
 
-  // The program's windows on the screen.
-  auto shown = [&] {
-    std::set<std::string> ids;
-    std::istringstream list(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
-    for (std::string id; list >> id;) ids.insert(id);
-    return ids;
-  };
-  const std::set<std::string> before = shown();
+  const std::set<std::string> before = ShownWindows();
   ASSERT_FALSE(before.empty());
   // Opens a question with a click, waits for its window, answers it with `keys` and waits until it
   // is gone.
@@ -1051,13 +1044,13 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
     X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     std::string id;
     auto up = [&] {
-      for (const std::string& w : shown())
+      for (const std::string& w : ShownWindows())
         if (!before.count(w)) return !(id = w).empty();
       return false;
     };
     if (!WaitFor(30s, up)) return false;
     X("windowfocus --sync " + id + " key " + keys);
-    return WaitFor(30s, [&] { return shown() == before; });
+    return WaitFor(30s, [&] { return ShownWindows() == before; });
   };
   constexpr int kRounds = 150;
   for (int round = 0; round < kRounds; ++round) {
