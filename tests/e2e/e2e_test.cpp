@@ -927,17 +927,7 @@ TEST_F(EndToEnd, Answers) {
 // Over a link whose answers come 1.1 s late and lose every third, what the user changes still
 // reaches the box soon: a typed gain, a drag on the graph and a mode save. A preset file written to
 // the box keeps the wait pop-up up until the box holds the whole file.
-class SlowLossyLink : public EndToEnd {
- protected:
-  void SetUp() override {
-    GTEST_SKIP() << "off until the pacing sends an edit held behind status reads within one status round "
-                    "trip and the write-all's pop-up stays up until the box answers its last read; until "
-                    "then the edits, the mode save and the pop-up check here all fail";
-    EndToEnd::SetUp();
-  }
-};
-
-TEST_F(SlowLossyLink, EditsReachTheBoxAndTheWriteAllWaitsForIt) {
+TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const fs::path file = ProgramFolder() / "Mode" / "e2e-slow.zbdat";
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-slow"));
