@@ -236,6 +236,9 @@ constexpr TextItem kTexts[] = {
     // A save of a mode whose name has not come from the box yet.
     {13, 30, "尚未从设备读到该模式的名称，请输入名称后再保存",
      "The mode's name has not been read from the device yet. Please enter a name and save again."},
+    // A mode file saved with values the device cannot take brought into its range.
+    {13, 31, "模式文件已保存，超出设备范围的数值已改为范围内的值",
+     "Mode file saved; values out of the device's range were brought into it."},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

@@ -276,6 +276,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A changed box address waits for the unlink to end before the search uses it.
   BOOL m_bSearchAfterUnlink = FALSE;
   BOOL m_bInPacing = FALSE;
+  // A status read was queued: the next empty-queue tick scans for edits before another goes.
+  BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).
   const PacingLink* m_pPacingAsleep = nullptr;
   HDEVNOTIFY m_hDeviceNotify = nullptr;

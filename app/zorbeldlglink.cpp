@@ -239,6 +239,7 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
   ResetPacingState();
+  m_bScanOwed = FALSE;
   ClearLinkState();
   ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
@@ -323,18 +324,19 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   WakePacing();
   int& idle = *link.idleTicks;
   ++idle;
-  if (m_pCommand->TakeNamesReplaced()) ShowModeNames();
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
     (this->*link.pump)();
-  } else if (m_pAudioData && m_pCommand->QueueNameRereads(m_pAudioData)) {
-    // A name list whose answers could not be trusted is read again while the link is quiet.
-  } else if (idle >= *link.idlePoll) {
+  } else if (idle >= *link.idlePoll && !m_bScanOwed) {
     idle = 0;
-    // The status read an idle link sends now and then.
+    // The status read an idle link sends now and then. The ticks spent waiting for it count, so on
+    // a link slower than the threshold the next one would be due at once: the scan gets the next
+    // empty-queue tick, and an edit waits no longer than one status read.
     if (m_pAudioData && m_pCommand->GetQueueCount() == 0)
-      QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
+      m_bScanOwed =
+          QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
   } else if (m_pAudioData) {
+    m_bScanOwed = FALSE;
     if (CSendData* next = m_pAudioData->ScanChangedParameter())
       QueueCommand(next);
     else
@@ -346,7 +348,7 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
 void CZorbelDlg::SleepUntilStatusRead(const PacingLink& link) {
   // The ticks up to the one that reaches the idle threshold would each find nothing to do.
   const int skip = *link.idlePoll - *link.idleTicks - 1;
-  if (skip <= 0 || m_pCommand->GetQueueCount() != 0 || m_pCommand->AwaitsNameRereads()) return;
+  if (skip <= 0 || m_pCommand->GetQueueCount() != 0) return;
   if (!zorbel::SkipTimerTicks(GetSafeHwnd(), link.timer, static_cast<std::uint64_t>(skip))) return;
   m_pPacingAsleep = &link;
   SetChangeMarkListener(&CZorbelDlg::WakePacingOf, this);

@@ -25,8 +25,6 @@ constexpr BYTE kItemRecallMode = 0x02;
 constexpr BYTE kItemRecallHiddenMode = 0x22;
 // Pop-up times of the sequences, and the short one after a hidden recall has been answered.
 constexpr int kRecallPopupMs = 3000;
-constexpr int kWriteAllPopupMs = 5000;
-constexpr int kWriteAllMsPerPacket = 250;
 constexpr int kHiddenWritePopupMs = 1000;
 constexpr int kHiddenRecalledPopupMs = 200;
 
@@ -213,11 +211,12 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
   m_graph.Invalidate();
   const BOOL pieces = LinkPortInUse().readsInPieces;
   for (int module = 0; module < kModuleCount; ++module) QueueModuleWrite(module, pieces);
-  // The answer to this read ends the write-all and hides the pop-up; its time only covers an end
-  // that never comes, so it grows with the packets queued.
+  // Only the answer to this read ends the write-all and hides the pop-up, however long a slow link
+  // takes: a pop-up gone early would say the box holds the file while writes are still to come. A
+  // link that gives up hides it with the rest of the link's state.
   g_WriteAllWait = TRUE;
   QueueCommand(m_pAudioData->BuildReadModulePacket(kVolumeModule));
-  ShowConnectPopup(kWriteAllPopupMs + kWriteAllMsPerPacket * (m_pCommand ? m_pCommand->GetQueueCount() : 0));
+  ShowConnectPopup(0);
   return 0;
 }
 

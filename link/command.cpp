@@ -92,6 +92,15 @@ int AnswerTotal(const CSendData* head) {
   return p[6] == kStatusBlock ? kStatusTotal : ModuleAnswerTotal(p[6]);
 }
 
+// A late answer to `earlier` could end `head`: both are answered short (writes, recalls, link and
+// unlink requests), or both are the same read. A read's answer names its block or item, so it ends
+// no other read; name answers do not say their slot, and TakeName tells a late one by its name.
+bool AnswersAlike(const CSendData* earlier, const CSendData* head) {
+  if (!IsRead(earlier) || !IsRead(head)) return !IsRead(earlier) && !IsRead(head);
+  return earlier->GetLength() == head->GetLength() &&
+         std::memcmp(earlier->GetBytes(), head->GetBytes(), static_cast<size_t>(head->GetLength())) == 0;
+}
+
 }  // namespace
 
 CCommand::CCommand(CSerialPortWnd* serialPort)
@@ -103,6 +112,7 @@ CCommand::CCommand(CSerialPortWnd* serialPort)
 CCommand::~CCommand() {
   CSingleLock lock(&m_lock, TRUE);
   DeleteRecords();
+  ForgetLateAnswers(TRUE);
 }
 
 // ---- Queue ----------------------------------------------------------------------------------
@@ -135,24 +145,30 @@ CSendData* CCommand::GetHead() {
   return static_cast<CSendData*>(m_queue.GetAt(0));
 }
 
-void CCommand::PopHead() {
+void CCommand::PopHead() { PopHeadAnswered(-1, nullptr); }
+
+void CCommand::PopHeadAnswered(int nameList, const BYTE* name) {
   CSingleLock lock(&m_lock, TRUE);
   if (m_queue.GetSize() > 0) {
-    const CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
-    if (head->GetWriteCount() > 1) {
-      // The box answers every write. This answer came no later after the first write than any
-      // answer takes, so the answer to the last write comes by now plus the writes' spread.
-      const unsigned long long until =
-          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
-      m_nHoldWritesUntilMs = std::max(m_nHoldWritesUntilMs, until);
-    }
+    CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
     const int module = ModuleRead(head);
     if (module >= 0)
       m_nEarlierReads |= 1u << module;
     else if (!IsRead(head))
       m_nEarlierReads = 0;  // a read-back is one run of reads
-    delete head;
     m_queue.RemoveAt(0);
+    ForgetLateAnswers(FALSE);
+    if (head->GetWriteCount() > 1) {
+      // The box answers every write. This answer came no later after the first write than any
+      // answer takes, so the answer to the last write comes by now plus the writes' spread.
+      const unsigned long long until =
+          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
+      LateAnswerWait wait{head, until, name ? nameList : -1, {}};
+      if (name) std::memcpy(wait.name, name, kModeNameBytes);
+      m_lateAnswers.push_back(wait);
+    } else {
+      delete head;
+    }
   }
   ResetReceive();
   // Only a taken answer proves the box is keeping up; stray bytes must not hold off the drop.
@@ -190,7 +206,7 @@ void CCommand::ResetLink() {
   ResetReceive();
   ForgetReads();
   m_names.Reset();
-  m_nHoldWritesUntilMs = 0;
+  ForgetLateAnswers(TRUE);
   ResetLinkSequences();
 }
 
@@ -205,7 +221,21 @@ void CCommand::ForgetReads() {
 
 BOOL CCommand::HoldsWrites() {
   CSingleLock lock(&m_lock, TRUE);
-  return ::GetTickCount64() < m_nHoldWritesUntilMs;
+  ForgetLateAnswers(FALSE);
+  const CSendData* head = PeekHead();
+  if (head == nullptr) return FALSE;
+  for (const LateAnswerWait& wait : m_lateAnswers)
+    if (AnswersAlike(wait.packet, head)) return TRUE;
+  return FALSE;
+}
+
+void CCommand::ForgetLateAnswers(BOOL all) {
+  const unsigned long long now = ::GetTickCount64();
+  std::erase_if(m_lateAnswers, [&](const LateAnswerWait& wait) {
+    if (!all && now < wait.untilMs) return false;
+    delete wait.packet;
+    return true;
+  });
 }
 
 int CCommand::GetAcknowledgements() {
@@ -218,27 +248,6 @@ void CCommand::DropReply(int count) {
   std::memmove(m_byReply, m_byReply + count, static_cast<size_t>(m_nReplyLen - count));
   m_nReplyLen -= count;
   std::memset(m_byReply + m_nReplyLen, kBlank, static_cast<size_t>(kReplyBytes - m_nReplyLen));
-}
-
-// ---- Mode-name lists -------------------------------------------------------------------------
-
-BOOL CCommand::QueueNameRereads(CAudioData* audio) {
-  CSingleLock lock(&m_lock, TRUE);
-  if (!audio || m_queue.GetSize() > 0) return FALSE;
-  int list = 0, slot = 0;
-  if (!m_names.NextReread(::GetTickCount64(), list, slot)) return FALSE;
-  AddCommand(list == 0 ? audio->BuildReadModeNamePacket(slot) : audio->BuildReadHideModeNamePacket(slot));
-  return TRUE;
-}
-
-BOOL CCommand::AwaitsNameRereads() {
-  CSingleLock lock(&m_lock, TRUE);
-  return m_names.AwaitsRereads();
-}
-
-BOOL CCommand::TakeNamesReplaced() {
-  CSingleLock lock(&m_lock, TRUE);
-  return m_names.TakeReplaced();
 }
 
 // ---- Serial port ----------------------------------------------------------------------------
@@ -456,11 +465,19 @@ BOOL CCommand::StoreEarlierRead(int total, int block) {
   return TRUE;
 }
 
-void CCommand::StoreName(int list) {
-  // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
+BOOL CCommand::TakeName(int list, const BYTE* name) {
   const CSendData* head = PeekHead();
-  m_names.Take(list, head->GetBytes()[6], m_byReply + kFrameHeader, head->GetWriteCount(),
-               head->GetFirstWriteMs(), ::GetTickCount64());
+  ForgetLateAnswers(FALSE);
+  for (const LateAnswerWait& wait : m_lateAnswers)
+    if (wait.nameList == list && std::memcmp(wait.name, name, kModeNameBytes) == 0) {
+      TRACE("name answer repeats a late one for slot %d of list %d; set aside\n", wait.packet->GetBytes()[6],
+            list);
+      return FALSE;
+    }
+  // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
+  m_names.Take(list, head->GetBytes()[6], name);
+  PopHeadAnswered(list, name);
+  return TRUE;
 }
 
 BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) {
@@ -522,9 +539,9 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
       return TRUE;
     }
     case FrameKind::kName:
-      StoreName(item == kNameItem ? 0 : 1);
-      PopHead();
-      return TRUE;
+      if (TakeName(item == kNameItem ? 0 : 1, data)) return TRUE;
+      DropReply(total);
+      return FALSE;
   }
 
   // The words stay exactly as the box sent them: what is out of range is clamped where it is used.

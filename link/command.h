@@ -15,6 +15,7 @@
 #pragma once
 
 #include <thread>
+#include <vector>
 
 #include "link/namereadback.h"
 #include "link/senddata.h"
@@ -87,19 +88,10 @@ class CCommand : public CObject {
   // resend count, every wait flag of the sequences and the name lists still to be read again.
   void ResetLink();
 
-  // ---- Mode-name lists (namereadback.h) ------------------------------------------------------
-  // Called by the pacing on a tick that finds the queue empty, before the status read and the scan:
-  // while a name list must be read again, queues its next name read once no late answer to the
-  // name before can still come, and returns TRUE (the tick is then done).
-  BOOL QueueNameRereads(CAudioData* audio);
-  // TRUE once after a re-read replaced a name list in the image: the pages showing names refresh.
-  BOOL TakeNamesReplaced();
-  // Some name of either list is still to be read again (QueueNameRereads has work, now or later).
-  BOOL AwaitsNameRereads();
-
   // A packet that went out more than once may still be answered again after its first answer was
-  // taken; until that answer can no longer come, the next packet waits unwritten (TRUE), so the
-  // late answer finds no written packet to take and is dropped.
+  // taken. Until that answer can no longer come, a head it could wrongly end waits unwritten (TRUE),
+  // so the late answer finds no written packet to take and is dropped. A head it cannot end (a read
+  // after a write, or a read whose answer names another block or item) goes out at once.
   BOOL HoldsWrites();
 
   // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
@@ -187,10 +179,16 @@ class CCommand : public CObject {
   void NoteAnswerArriving();
   BOOL FrameAnswersHead(int total, int block, int item);
   BOOL StoreEarlierRead(int total, int block);
-  void StoreName(int list);
+  // The answer to the head's name read of `list` (namereadback.h), taken and the head popped; FALSE
+  // (and nothing changes) when it repeats the name a late answer to an earlier read of that list
+  // still to come would carry: it is that answer, as the head's own would come only later.
+  BOOL TakeName(int list, const BYTE* name);
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
+  // PopHead, keeping the name the head's answer carried (of list `nameList`) with a head that went
+  // out more than once.
+  void PopHeadAnswered(int nameList, const BYTE* name);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.
   void DropReply(int count);
   // Forgets the module reads of the read-back that have left the queue and the HID block being built.
@@ -213,8 +211,16 @@ class CCommand : public CObject {
   int m_nAcknowledgements = 0;
   CUSBHid* m_pUSBHid = nullptr;
   CClientSocket* m_pClientSocket = nullptr;
-  // No packet is written before this time (the program's clock, ms): see HoldsWrites.
-  unsigned long long m_nHoldWritesUntilMs = 0;
+  // Popped packets that went out more than once, kept (owned) until a late answer to them can no
+  // longer come (the program's clock, ms): see HoldsWrites.
+  struct LateAnswerWait {
+    CSendData* packet;
+    unsigned long long untilMs;
+    int nameList;  // a name read of this list (-1: none), and the name its answers carry
+    BYTE name[kModeNameBytes];
+  };
+  std::vector<LateAnswerWait> m_lateAnswers;
+  void ForgetLateAnswers(BOOL all);
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.
   int m_nHidBlock = -1;

@@ -219,11 +219,11 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
     // The answer names no slot: it fills the one its request asked for.
     const int slot = HeadNameSlot(head, item);
     if (slot < 0 || dataBytes < kModeNameBytes) return;
-    if (slot >= kModeNameCount)
-      TRACE("name answer for slot %d ignored\n", slot);
-    else
-      m_names.Take(item == kNameItem ? 0 : 1, slot, data, head->GetWriteCount(), head->GetFirstWriteMs(),
-                   ::GetTickCount64());
+    if (slot < kModeNameCount) {
+      TakeName(item == kNameItem ? 0 : 1, data);
+      return;
+    }
+    TRACE("name answer for slot %d ignored\n", slot);
     PopHead();
     return;
   }

@@ -138,8 +138,8 @@ void CModeFilePanel::Save(CAudioData& doc) {
     return;
   }
   Refill();
-  if (!doc.GetOutOfRangeSections().IsEmpty())
-    AfxMessageBox(kFileSavedInRangeText + doc.GetOutOfRangeSections(), MB_OK);
+  // In the interface's language, and short: the sections could be every one of them.
+  if (!doc.GetOutOfRangeSections().IsEmpty()) AfxMessageBox(g_UIText[13][31], MB_OK);
 }
 
 void CModeFilePanel::OnNameFull() {

@@ -28,9 +28,6 @@ inline constexpr const char* kFileNameCharErrorText =
 inline constexpr const char* kFileNameFullText =
     "ModeFile Name: typing stopped at 20 bytes (a Chinese character takes 2, so at most 10 Chinese "
     "characters)";
-// Followed by the sections.
-inline constexpr const char* kFileSavedInRangeText =
-    "ModeFile saved; values the box cannot take were brought into its range in: ";
 inline constexpr const char* kFileDeleteErrorText = "ModeFile Delete Error";
 inline constexpr const char* kFileListTruncatedText = "Only the first 1000 mode files are listed";
 

@@ -74,6 +74,7 @@ void HidBox::Push(const Bytes& report) {
   Bytes padded(report.begin(), report.begin() + std::min(report.size(), kHidReportBytes));
   padded.resize(kHidReportBytes, 0);
   bus_.PushInputReport(padded.data(), padded.size(), path_);
+  ++pushed_;
 }
 
 void HidBox::OnWrite(const unsigned char* report, std::size_t length) {

@@ -40,6 +40,8 @@ class HidBox {
   bool Idle() const;
   // Every answer due by `nowMicros` is on the bus (none held back or on its way there).
   bool Delivered(std::uint64_t nowMicros) const;
+  // Input reports put on the bus since construction, injected ones included.
+  int ReportsPushed() const { return pushed_; }
 
  private:
   void OnWrite(const unsigned char* report, std::size_t length);
@@ -58,6 +60,7 @@ class HidBox {
   BoxSession session_;
   Outbox out_;
   int pushing_ = 0;  // answers taken off the outbox and not yet on the bus
+  std::atomic<int> pushed_{0};
   bool stop_ = false;
   std::thread thread_;
 };

@@ -370,6 +370,14 @@ class EndToEnd : public ::testing::Test {
   }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
+  // The program's windows on the screen.
+  std::set<std::string> ShownWindows() {
+    std::set<std::string> ids;
+    std::istringstream list(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; list >> id;) ids.insert(id);
+    return ids;
+  }
   // The sanitizer build's program reports what it found in its log.
   void ExpectNoSanitizerReport() {
     const std::string out = ProgramLog();
@@ -949,17 +957,7 @@ TEST_F(EndToEnd, Answers) {
 // Over a link whose answers come 1.1 s late and lose every third, what the user changes still
 // reaches the box soon: a typed gain, a drag on the graph and a mode save. A preset file written to
 // the box keeps the wait pop-up up until the box holds the whole file.
-class SlowLossyLink : public EndToEnd {
- protected:
-  void SetUp() override {
-    GTEST_SKIP() << "off until the pacing sends an edit held behind status reads within one status round "
-                    "trip and the write-all's pop-up stays up until the box answers its last read; until "
-                    "then the edits, the mode save and the pop-up check here all fail";
-    EndToEnd::SetUp();
-  }
-};
-
-TEST_F(SlowLossyLink, EditsReachTheBoxAndTheWriteAllWaitsForIt) {
+TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const fs::path file = ProgramFolder() / "Mode" / "e2e-slow.zbdat";
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-slow"));
@@ -1010,18 +1008,11 @@ TEST_F(SlowLossyLink, EditsReachTheBoxAndTheWriteAllWaitsForIt) {
       if (now.blocks[m] != saved.blocks[m]) return false;
     return true;
   };
-  auto windows = [&] {
-    std::set<std::string> ids;
-    std::istringstream list(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
-    for (std::string id; list >> id;) ids.insert(id);
-    return ids;
-  };
-  const std::set<std::string> main = windows();
+  const std::set<std::string> main = ShownWindows();
   Click(at::kFirstFileX, at::kFirstFileY);
   Click(at::kUploadX, at::kFileButtonY);
   ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-  const auto popUp = [&] { return windows().size() > main.size(); };
+  const auto popUp = [&] { return ShownWindows().size() > main.size(); };
   ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
   const auto started = std::chrono::steady_clock::now();
   const bool hid = WaitFor(300s, [&] { return !popUp(); });
@@ -1065,15 +1056,7 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   Click(at::kFirstFileX, at::kFirstFileY);
   box->ClearLog();
 
-  // The program's windows on the screen.
-  auto shown = [&] {
-    std::set<std::string> ids;
-    std::istringstream list(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
-    for (std::string id; list >> id;) ids.insert(id);
-    return ids;
-  };
-  const std::set<std::string> before = shown();
+  const std::set<std::string> before = ShownWindows();
   ASSERT_FALSE(before.empty());
   // Opens a question with a click, waits for its window, answers it with `keys` and waits until it
   // is gone.
@@ -1081,13 +1064,13 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
     X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     std::string id;
     auto up = [&] {
-      for (const std::string& w : shown())
+      for (const std::string& w : ShownWindows())
         if (!before.count(w)) return !(id = w).empty();
       return false;
     };
     if (!WaitFor(30s, up)) return false;
     X("windowfocus --sync " + id + " key " + keys);
-    return WaitFor(30s, [&] { return shown() == before; });
+    return WaitFor(30s, [&] { return ShownWindows() == before; });
   };
   constexpr int kRounds = 150;
   for (int round = 0; round < kRounds; ++round) {

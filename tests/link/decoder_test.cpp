@@ -468,7 +468,7 @@ struct SlowCase {
   int dropNames;             // name answers lost, from the fourth on
 };
 
-TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShiftedBlankOrAnotherBoxs) {
+TEST_F(DecoderTest, NamesSlowerThanTheResendAreAllReadInOnePassNeverShiftedOrAnotherBoxs) {
   const SlowCase cases[] = {
       {"names take 1.1 s", 1'100'000, 0, 0},
       {"every answer takes 1.1 s", 0, 1'100'000, 0},
@@ -513,29 +513,17 @@ TEST_F(DecoderTest, NamesSlowerThanTheResendAreReadAgainAndNeverShiftedBlankOrAn
       pacer.clock = &env.clock;
       ASSERT_TRUE(pacer.RunUntilEmpty());
       EXPECT_GT(pacer.resends, 0);
-      // The read-back is done: each slot holds its own name or is blank, never another slot's or
-      // the box's before; a save sends the box's own name or nothing.
-      int blank = 0;
+      // The read-back is done: each slot holds its own name, never another slot's or the box's
+      // before, and a save sends it.
       for (int list = 0; list < 2; ++list) {
         for (int i = 0; i < 16; ++i) {
           const BYTE* shown = list == 0 ? g_ModeNames[i] : g_HideModeNames[i];
           const boxsim::Name boxs = box.GetName(list, i);
-          const bool own = std::memcmp(shown, boxs.data(), 20) == 0;
-          const bool empty = shown[0] == 0;
-          blank += empty ? 1 : 0;
-          EXPECT_TRUE(own || empty) << "list " << list << " slot " << i;
-          const std::string saved = savedName(list, i);
-          EXPECT_TRUE(saved.empty() || saved == std::string(boxs.begin(), boxs.end()))
+          EXPECT_EQ(std::memcmp(shown, boxs.data(), 20), 0) << "list " << list << " slot " << i;
+          EXPECT_EQ(savedName(list, i), std::string(boxs.begin(), boxs.end()))
               << "list " << list << " slot " << i;
-          EXPECT_EQ(saved.empty(), empty) << "list " << list << " slot " << i;
         }
       }
-      EXPECT_GT(blank, 0) << "names after a resend are not taken as they come";
-      // Read again right away, one by one, once no late answer can come: then every name is the box's.
-      const int rereadsBefore = pacer.nameRereads;
-      ASSERT_TRUE(pacer.RunLinked(audio, 64 * 10 * blank));
-      EXPECT_GE(pacer.nameRereads - rereadsBefore, blank);
-      EXPECT_TRUE(fresh.TakeNamesReplaced());
       EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
       EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
       ExpectImageMatchesBox(box);

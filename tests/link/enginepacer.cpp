@@ -70,23 +70,6 @@ bool EnginePacer::RunUntilEmpty(int maxTicks) {
   return cmd_.GetQueueCount() == 0 && !dropped;
 }
 
-bool EnginePacer::RunLinked(CAudioData& audio, int ticks) {
-  constexpr int kIdlePoll = 55;
-  for (int i = 0; i < ticks && !dropped; ++i) {
-    ++idleTicks_;
-    if (cmd_.GetQueueCount() == 0) {
-      if (cmd_.QueueNameRereads(&audio)) {
-        ++nameRereads;
-      } else if (idleTicks_ >= kIdlePoll) {
-        idleTicks_ = 0;
-        cmd_.AddCommand(audio.BuildShortPacket(0xB0, 0x1E, 0x10, 0x30));
-      }
-    }
-    Tick();
-  }
-  return !dropped;
-}
-
 std::vector<UINT> EnginePacer::Messages() const {
   std::vector<UINT> out;
   for (const LinkNotices::Notice& n : notices) out.push_back(n.message);

@@ -26,15 +26,10 @@ class EnginePacer {
   void Tick();
   // Ticks until the queue is empty (true) or the link was dropped or maxTicks passed (false).
   bool RunUntilEmpty(int maxTicks = 20000);
-  // Runs `ticks` ticks as the main window's pacing does while linked: a tick that finds the queue
-  // empty first lets the channel queue the name lists it must read again, else queues the status
-  // read once 55 ticks have passed. False when the link was dropped.
-  bool RunLinked(CAudioData& audio, int ticks);
 
   std::vector<UINT> Messages() const;
   std::vector<LinkNotices::Notice> notices;
-  int nameRereads = 0;
-  // When set, the program's clock moves on with every tick (the channel times name re-reads on it).
+  // When set, the program's clock moves on with every tick (the channel times late answers on it).
   zorbel::headless::VirtualClock* clock = nullptr;
   bool dropped = false;
   int resends = 0;

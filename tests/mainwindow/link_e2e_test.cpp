@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -324,10 +325,9 @@ TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
   EXPECT_EQ(g_ResendCount.load(), 0);
 }
 
-// A name answer lost after the fourth: the names after it are not the box's until each is read
-// again. A save of the current mode right then asks for a name instead of sending blanks; once the
-// names are read again it sends the box's own name. A second box linked afterwards shows none of
-// the first one's names, also where its own could not be read yet.
+// A name answer lost after the fourth: the request is resent and every name is still the box's at
+// link-up, shown at once, so a save of the current mode sends the box's own name. A second box linked
+// afterwards shows none of the first one's names, also while its own are still being read.
 TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkShowsNoOldName) {
   for (int i = 0; i < 16; ++i) box.SetName(0, i, "Box mode " + std::to_string(i));
   box.SetItem(2, 9);  // the current mode is mode 10
@@ -342,16 +342,9 @@ TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkSh
   };
   auto savesSent = [&] { return box.LogOf(RequestKind::kSystemWrite).size(); };
 
-  saveCurrentMode();
-  ASSERT_FALSE(env.boxes.Shown().empty());
-  EXPECT_EQ(env.boxes.Shown().back().text, g_UIText[13][30]) << "the user is asked for the name";
-  Ticks(120);
-  EXPECT_EQ(savesSent(), 0u) << "nothing overwrote the box's name";
-
-  // Read again one by one once no late answer can come, and shown.
-  for (int t = 0; t < 2000 && g_ModeNamesKnown != 0xFFFFu; ++t) Tick();
-  ASSERT_EQ(g_ModeNamesKnown, 0xFFFFu);
-  Ticks(2);
+  EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20), 0) << "slot " << i;
   CString shown;
   page.GetDlgItem(zorbel::resources::IDC_SS_MODE_NAME)->GetWindowText(shown);
   EXPECT_EQ(shown, "Box mode 9          ");
@@ -394,13 +387,17 @@ TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkSh
   dlg->DisconnectTcp();
 }
 
-// The sound enhance page lists the hidden modes: a hidden name read again after a lost answer
-// reaches it while it is shown, and linking another box clears it at once.
-TEST_F(LinkedWindowTest, AHiddenNameReadAgainReachesTheShownPageAndARelinkClearsIt) {
-  for (int i = 0; i < 16; ++i) box.SetName(1, i, "Hidden " + std::to_string(i));
-  box.AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().For(RequestKind::kReadHiddenName).After(4).Times(1));
+// The sound enhance page lists the hidden modes: after a lost hidden name answer every hidden name
+// is still the box's at link-up; linking another box clears the shown page at once, and the page
+// shows that box's names once they are read.
+TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkClearsIt) {
+  auto hiddenNames = [](boxsim::BoxEngine& b, const std::string& stem) {
+    for (int i = 0; i < 16; ++i) b.SetName(1, i, stem + std::to_string(i));
+    b.AddFault(boxsim::Link::kTcp, boxsim::Fault::Drop().For(RequestKind::kReadHiddenName).After(4).Times(1));
+  };
+  hiddenNames(box, "Hidden ");
   LinkAndReadBack(Via::kTcp);
-  ASSERT_NE(g_HideModeNamesKnown, 0xFFFFu);
+  EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
   zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
   Ticks(1);
   CComboBox* selector =
@@ -411,17 +408,18 @@ TEST_F(LinkedWindowTest, AHiddenNameReadAgainReachesTheShownPageAndARelinkClears
     selector->GetLBText(i, text);
     return std::string(text.GetString());
   };
-  for (int t = 0; t < 2000 && g_HideModeNamesKnown != 0xFFFFu; ++t) Tick();
-  ASSERT_EQ(g_HideModeNamesKnown, 0xFFFFu);
-  Ticks(2);
-  ASSERT_EQ(selector->GetCount(), 16);
-  for (int i = 0; i < 16; ++i) {
-    const std::string shown = std::to_string(i + 1) + "-Hidden " + std::to_string(i);
-    EXPECT_EQ(entry(i).rfind(shown, 0), 0u) << entry(i);
-  }
+  auto expectShown = [&](const std::string& stem) {
+    ASSERT_EQ(selector->GetCount(), 16);
+    for (int i = 0; i < 16; ++i) {
+      const std::string shown = std::to_string(i + 1) + "-" + stem + std::to_string(i);
+      EXPECT_EQ(entry(i).rfind(shown, 0), 0u) << entry(i);
+    }
+  };
+  expectShown("Hidden ");
 
   dlg->DisconnectTcp();
   boxsim::BoxEngine second;
+  hiddenNames(second, "Second ");
   auto secondTcp = std::make_unique<boxsim::TcpBox>(second);
   ASSERT_TRUE(secondTcp->ok()) << secondTcp->error();
   ASSERT_TRUE(app.m_pClientSocket->Create());
@@ -429,6 +427,11 @@ TEST_F(LinkedWindowTest, AHiddenNameReadAgainReachesTheShownPageAndARelinkClears
   g_LinkAnswered = TRUE;
   dlg->ConnectVia(kConnectViaTcp);
   for (int i = 0; i < selector->GetCount(); ++i) EXPECT_EQ(entry(i).find("Hidden"), std::string::npos) << i;
+  ASSERT_TRUE(TickUntilEmpty());
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
+  Ticks(1);
+  ASSERT_TRUE(dlg->m_soundEnhancePage.IsWindowVisible());
+  expectShown("Second ");
   dlg->DisconnectTcp();
 }
 
@@ -839,6 +842,184 @@ INSTANTIATE_TEST_SUITE_P(Links, ChunkedAnswerTest,
                          [](const auto& info) {
                            return NameOf(info.param.via) + std::to_string(info.param.bytes) + "Bytes";
                          });
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A link whose answers come late, or get lost now and then, or both.
+struct FaultCase {
+  Via via;
+  std::uint64_t latencyMicros;
+  int loseEvery;  // every n-th answer is lost (0: none)
+};
+
+std::string NameOf(const FaultCase& c) {
+  std::string name = NameOf(c.via);
+  if (c.latencyMicros) name += std::to_string(c.latencyMicros / 1000) + "ms";
+  if (c.loseEvery) name += "Lose" + std::to_string(c.loseEvery);
+  return name;
+}
+
+class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  // LateTick on every link. Over USB HID: every report due by now is on the bus and the editor
+  // has taken it in, round after round until the box puts nothing more on the bus.
+  void SlowTick() {
+    if (!usb) {
+      LateTick();
+      return;
+    }
+    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    for (;;) {
+      const int pushed = usb->ReportsPushed();
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            return usb->Delivered(boxsim::NowMicros()) &&
+                   app.m_pUSBHid->ReportsHandled() >= usb->ReportsPushed();
+          },
+          std::chrono::seconds(10)))
+          << "reports left on their way at " << boxsim::NowMicros() << " us";
+      if (usb->ReportsPushed() == pushed) return;
+    }
+  }
+  // The head as this tick left it: its bytes, how often and when it first went out.
+  struct Head {
+    std::vector<BYTE> bytes;
+    int writes = 0;
+    unsigned long long firstWriteMs = 0;
+    bool operator==(const Head&) const = default;
+  };
+  std::optional<Head> HeadNow() {
+    CCommand& cmd = *app.m_pCommand;
+    CSingleLock lock(&cmd.GetLock(), TRUE);
+    if (cmd.GetQueueCount() == 0) return std::nullopt;
+    const CSendData* head = cmd.GetHead();
+    return Head{std::vector<BYTE>(head->GetBytes(), head->GetBytes() + head->GetLength()),
+                head->GetWriteCount(), head->GetFirstWriteMs()};
+  }
+  static bool IsStatusRead(const Head& h) {
+    return h.bytes.size() == 9 && h.bytes[5] == 0x10 && h.bytes[6] == 0x30;
+  }
+  // Ticks until `done`; false when the link dropped or `seconds` of the program's clock passed.
+  bool SlowTicksUntil(const std::function<bool()>& done, double seconds) {
+    const std::uint64_t until = boxsim::NowMicros() + static_cast<std::uint64_t>(seconds * 1e6);
+    while (!done()) {
+      if (!g_Connected || boxsim::NowMicros() > until) return false;
+      SlowTick();
+    }
+    return true;
+  }
+  static double Seconds(std::uint64_t micros) { return static_cast<double>(micros) / 1e6; }
+  // What one status read may take at most: its answer late, one resend on a lost answer, late ticks.
+  double StatusReadSeconds() const {
+    return Seconds(GetParam().latencyMicros) + 64 * Seconds(kTickMicros + 14'000);
+  }
+  // When the box first took a request of `kind` at or after `from` (0: never).
+  std::uint64_t FirstTaken(RequestKind kind, std::uint64_t from) const {
+    for (const auto& r : box.LogOf(kind))
+      if (r.micros >= from) return r.micros;
+    return 0;
+  }
+  boxsim::Link FaultLink() const { return via_ == Via::kUsb ? boxsim::Link::kHid : SimLink(); }
+};
+
+// Over a slow or lossy link: the read-back holds no packet back and reads every name in its one
+// pass; an edit and a mode save made while a status read is on its way reach the box within a
+// status read of each other once it is answered; a write-all's pop-up stays until the box holds
+// every word of the editor. The figures of each phase go to the test's properties.
+TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoTruthfully) {
+  const FaultCase& c = GetParam();
+  via_ = c.via;
+  for (int list = 0; list < 2; ++list)
+    for (int i = 0; i < 16; ++i) box.SetName(list, i, (list ? "Hidden " : "Mode ") + std::to_string(i));
+  box.SetItem(2, 4);  // the current mode is mode 5
+  box.SetPolicy(FaultLink(), boxsim::LinkPolicy{.latencyMicros = c.latencyMicros});
+  if (c.loseEvery) box.AddFault(FaultLink(), boxsim::Fault::Drop().Every(c.loseEvery).Always());
+
+  // The read-back: a head is never left unwritten for a tick.
+  Link(c.via);
+  const std::uint64_t linkedAt = boxsim::NowMicros();
+  int heldTicks = 0;
+  std::optional<Head> last;
+  ASSERT_TRUE(SlowTicksUntil(
+      [&] {
+        const std::optional<Head> now = HeadNow();
+        if (now && now->writes == 0 && now == last) ++heldTicks;
+        last = now;
+        return !now && !dlg->m_pConnectInfoDlg->IsWindowVisible();
+      },
+      900));
+  RecordProperty("readBackSeconds", std::to_string(Seconds(boxsim::NowMicros() - linkedAt)));
+  EXPECT_EQ(heldTicks, 0) << "ticks a read-back packet waited unwritten";
+  EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
+  EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20), 0) << "slot " << i;
+    EXPECT_EQ(std::memcmp(g_HideModeNames[i], box.GetName(1, i).data(), 20), 0) << "hidden slot " << i;
+  }
+  EXPECT_TRUE(BoxEqualsImage());
+
+  // A status read is on its way when the user edits a gain and saves the current mode.
+  std::optional<Head> status;
+  ASSERT_TRUE(SlowTicksUntil(
+      [&] {
+        status = HeadNow();
+        return status && IsStatusRead(*status) && status->writes > 0;
+      },
+      10));
+  const boxsim::Name kept = box.GetName(0, 4);
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(131);
+  env.boxes.Push(IDOK);
+  dlg->m_volumePanel.m_systemSettingDlg.SendMessage(
+      WM_COMMAND, MAKEWPARAM(zorbel::resources::IDC_SS_SAVE_MODE, BN_CLICKED), 0);
+  ASSERT_TRUE(SlowTicksUntil(
+      [&] {
+        const std::optional<Head> h = HeadNow();
+        return !h || h->firstWriteMs != status->firstWriteMs;
+      },
+      2 * StatusReadSeconds()));
+  const std::uint64_t drainedAt = boxsim::NowMicros();
+  SlowTicksUntil(
+      [&] { return box.GetBlock(3)[17] == 131 && FirstTaken(RequestKind::kSystemWrite, drainedAt); },
+      10 * StatusReadSeconds());
+  const std::uint64_t editAt = FirstTaken(RequestKind::kParamWrite, drainedAt);
+  const std::uint64_t saveAt = FirstTaken(RequestKind::kSystemWrite, drainedAt);
+  RecordProperty("editSeconds", editAt ? std::to_string(Seconds(editAt - drainedAt)) : "never");
+  RecordProperty("saveSeconds", saveAt ? std::to_string(Seconds(saveAt - drainedAt)) : "never");
+  ASSERT_NE(editAt, 0u) << "the edit never reached the box";
+  ASSERT_NE(saveAt, 0u) << "the mode save never reached the box";
+  // The first goes out at once, the second after the first's answer and one status read.
+  EXPECT_LE(Seconds(std::min(editAt, saveAt) - drainedAt), 3 * Seconds(kTickMicros + 14'000));
+  EXPECT_LE(Seconds(std::max(editAt, saveAt) - drainedAt), 2 * StatusReadSeconds());
+  EXPECT_EQ(box.GetName(0, 4), kept) << "the save sent the box's own name";
+
+  // A write-all: the pop-up is up until the box holds every word of the editor.
+  ScrambleBox();
+  const std::uint64_t writeAllAt = boxsim::NowMicros();
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+  ASSERT_TRUE(SlowTicksUntil([&] { return !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+  RecordProperty("writeAllSeconds", std::to_string(Seconds(boxsim::NowMicros() - writeAllAt)));
+  EXPECT_TRUE(BoxEqualsEditor()) << "the pop-up went while writes were still to come";
+  EXPECT_FALSE(g_WriteAllWait.load());
+  EXPECT_TRUE(dlg->IsWindowEnabled());
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+std::vector<FaultCase> FaultCases() {
+  std::vector<FaultCase> cases;
+  for (Via via : {Via::kUsb, Via::kSerial, Via::kTcp})
+    for (auto [latency, lose] :
+         {std::pair<std::uint64_t, int>{1'100'000, 0}, {2'500'000, 0}, {0, 3}, {1'100'000, 3}})
+      cases.push_back(FaultCase{via, latency, lose});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FaultyLinkTest, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace
 }  // namespace apptest

@@ -436,7 +436,8 @@ TEST_F(SettingsPages, WordsOutOfRangeFromTheBoxAreSavedInRangeAndTheFileLoads) {
   g_ParamImage[1600 + 1] = 32767;
   doc->LoadFromImage(g_ParamImage);
   SaveFile("fromBox");
-  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileSavedInRangeText) + "MIC 1, volumes");
+  EXPECT_EQ(LastBoxText(), g_UIText[13][31]);
+  EXPECT_EQ(doc->GetOutOfRangeSections(), "MIC 1, volumes");
   ASSERT_EQ(RowOf("fromBox"), 0);
 
   ListNotify(RowOf("fromBox"), NM_CLICK);
