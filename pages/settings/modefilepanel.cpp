@@ -14,7 +14,7 @@ namespace zorbel::pages {
 namespace {
 constexpr COLORREF kListBack = RGB(255, 255, 255);
 constexpr COLORREF kListText = RGB(255, 255, 255);
-constexpr COLORREF kListTextBack = RGB(109, 136, 147);
+constexpr COLORREF kListTextBack = RGB(96, 120, 130);  // white reads on it
 }  // namespace
 
 CModeFilePanel::CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox)
