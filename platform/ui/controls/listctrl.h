@@ -113,19 +113,7 @@ struct LVHITTESTINFO {
   int iSubItem = 0;
 };
 
-struct NMITEMACTIVATE {
-  NMHDR hdr;
-  int iItem = -1;
-  int iSubItem = 0;
-  UINT uNewState = 0;
-  UINT uOldState = 0;
-  UINT uChanged = 0;
-  POINT ptAction{0, 0};
-  LPARAM lParam = 0;
-  UINT uKeyFlags = 0;
-};
-typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
-
+// LVN_ITEMCHANGED's record; the click notices' record starts the same way.
 struct NMLISTVIEW {
   NMHDR hdr;
   int iItem = -1;
@@ -137,6 +125,11 @@ struct NMLISTVIEW {
   LPARAM lParam = 0;
 };
 typedef NMLISTVIEW* LPNMLISTVIEW;
+
+struct NMITEMACTIVATE : NMLISTVIEW {
+  UINT uKeyFlags = 0;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
 
 // The list view's header: draws the columns of the list view it belongs to.
 class CHeaderCtrl : public CWnd {
