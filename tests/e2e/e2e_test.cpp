@@ -394,13 +394,14 @@ class EndToEnd : public ::testing::Test {
   }
 
   static bool Online(const Picture& p) {
-    // "设备已连接" is drawn green, "设备未连接" red.
+    // "设备已连接" is drawn green, "设备未连接" a light red.
     return p.width > 0 &&
            p.Count(at::kStatusLabel, [](int r, int g, int b) { return g > 150 && r < 100 && b < 100; }) > 20;
   }
   static bool Offline(const Picture& p) {
-    return p.width > 0 &&
-           p.Count(at::kStatusLabel, [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; }) > 20;
+    return p.width > 0 && p.Count(at::kStatusLabel, [](int r, int g, int b) {
+      return r > 200 && r - g > 80 && r - b > 80;
+    }) > 20;
   }
 
   std::vector<LoggedRequest> Requests() {
