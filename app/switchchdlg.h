@@ -28,7 +28,7 @@ class CSwitchChDlg : public CDialog {
   static constexpr COLORREF kBackColor = 0x4E3D23;
   static constexpr COLORREF kSelectedColor = 0x875E10;
   static constexpr COLORREF kTextColor = 0xE4D459;
-  static constexpr COLORREF kOfflineColor = 0x0000FF;
+  static constexpr COLORREF kOfflineColor = 0x8080FF;
 
   explicit CSwitchChDlg(CWnd* pParent = nullptr);
 

@@ -70,7 +70,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // Colours of the window and of the link labels.
   static constexpr COLORREF kBackColor = 0x4E3D23;
   static constexpr COLORREF kOnlineColor = 0x00FF00;
-  static constexpr COLORREF kOfflineColor = 0x0000FF;
+  static constexpr COLORREF kOfflineColor = 0x8080FF;
   // Frames per wave-in buffer of the spectrum.
   static constexpr int kRecorderFrames = 0x4000;
 

@@ -16,13 +16,14 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/viewstate.h"
+#include "pages/pagecolors.h"
 #include "pages/pagepointers.h"
 #include "platform/ui/window.h"
 
 namespace {
 
 constexpr int kVolumeTop = 84;
-constexpr COLORREF kVolumeTextColor = 0x93886D;
+constexpr COLORREF kVolumeTextColor = zorbel::pages::kCaptionText;
 constexpr COLORREF kHideTextColor = 0xE4D459;
 
 // A volume the keys step: its value and maximum in the document, and its label and slider on the

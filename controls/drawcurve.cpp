@@ -37,7 +37,7 @@ constexpr int kLastLabelMargin = 2;  // between the last frequency label and the
 constexpr COLORREF kBypassColour = RGB(200, 200, 200);
 constexpr COLORREF kTipBlue = RGB(100, 238, 255);
 constexpr COLORREF kTipGreen = RGB(64, 234, 85);
-constexpr COLORREF kTipGrey = RGB(155, 155, 155);
+constexpr COLORREF kTipGrey = RGB(168, 168, 168);  // reads at 4.5:1 on the plot
 
 constexpr Gdiplus::ARGB Argb(BYTE a, BYTE r, BYTE g, BYTE b) {
   return (static_cast<Gdiplus::ARGB>(a) << 24) | (static_cast<Gdiplus::ARGB>(r) << 16) |

@@ -8,8 +8,8 @@
 #include "platform/ui/wndclass.h"
 
 namespace {
-constexpr COLORREF kListBk = 0x32221B;
-constexpr COLORREF kHighlight = 0x8A850D;
+constexpr COLORREF kListBk = CDropListBox::kBackColor;
+constexpr COLORREF kHighlight = CDropListBox::kHighlightColor;
 constexpr int kDefaultItemHeight = 16;
 // While the list is open it looks after its owner this often: a page switch, a modal box or a
 // minimised window hides or disables the owner without telling the list.

@@ -27,6 +27,10 @@ class CDropListBox : public CListBox {
   void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
 
   static constexpr UINT kListId = 1825;
+  // The rows' background, the highlighted row's, and the rows' text on both.
+  static constexpr COLORREF kBackColor = 0x32221B;
+  static constexpr COLORREF kHighlightColor = 0x87820D;
+  static constexpr COLORREF kRowText = 0xFFFFFF;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -38,8 +42,8 @@ class CDropListBox : public CListBox {
 
  private:
   struct ItemColors {
-    COLORREF text = 0xFFFFFF;
-    COLORREF highlightText = 0xFFFFFF;
+    COLORREF text = kRowText;
+    COLORREF highlightText = kRowText;
   };
 
   int m_nLastSel = 0;

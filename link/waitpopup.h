@@ -31,7 +31,8 @@ constexpr UINT_PTR kBlinkTimer = 8;
 constexpr UINT_PTR kAutoHideTimer = 9;
 constexpr UINT kBlinkMs = 200;
 constexpr COLORREF kWaitBackColor = RGB(100, 100, 100);
-constexpr COLORREF kWaitDimTextColor = RGB(150, 150, 150);
+// The blink's dim phase still reads at 4.5:1 on the background.
+constexpr COLORREF kWaitDimTextColor = RGB(228, 228, 228);
 constexpr COLORREF kWaitBrightTextColor = RGB(255, 255, 255);
 
 }  // namespace zorbel::link

@@ -62,9 +62,9 @@ void RegisterHideOneDialog() {
   const UINT labels[2] = {IDC_HIDEONE_LR_LABEL, IDC_HIDEONE_MODE_LABEL};
   const UINT states[2] = {IDC_HIDEONE_LR_STATE, IDC_HIDEONE_MODE_STATE};
   const UINT notes[2] = {IDC_HIDEONE_LR_NOTE, IDC_HIDEONE_MODE_NOTE};
-  // Under the volume rows: the first note takes one line, the second (the longer one) two; each
-  // note stands clear of the switch above it.
-  const int rowY[2] = {134, 172}, noteHeight[2] = {16, 28};
+  // Under the volume rows: the first note takes one line, the second (the longer one) two; the
+  // page moves each note to the same gap under its switch.
+  const int rowY[2] = {134, 171}, noteHeight[2] = {16, 28};
   for (int i = 0; i < 2; ++i) {
     const int y = rowY[i];
     t.items.push_back(PixelItem("Button", switches[i], "", vx, y, 40, 18, kFace));

@@ -220,6 +220,7 @@ void CMusicDlg::ShowSourcePanel(int source) {
       m_VolumeEdit[s].ShowWindow(show);
     }
     m_VolumeCaption[s].SetTextColor(automatic ? kGreyText : kCaptionText);
+    m_VolumeCaption[s].EnableWindow(!automatic);  // greyed with its field: out of use
     m_VolumeEdit[s].SetTextColor(automatic ? kGreyText : kValueText);
     m_VolumeEdit[s].EnableWindow(!automatic);
     m_VolumeSpin[s].EnableWindow(!automatic);

@@ -1,5 +1,7 @@
 #include "pages/settings/hideonedlg.h"
 
+#include <utility>
+
 #include "controls/conversiontool.h"
 #include "controls/drawcurve.h"
 #include "model/audiodata.h"
@@ -20,7 +22,7 @@ using namespace zorbel::resources;
 
 namespace {
 constexpr COLORREF kSwitchText = RGB(76, 123, 144);
-constexpr COLORREF kNoteText = RGB(255, 0, 0);
+constexpr int kNoteGap = 3;
 
 EQBandColumnsStyle UserEQStyle(BOOL mic) {
   EQBandColumnsStyle style;
@@ -134,8 +136,18 @@ BOOL CHideOneDlg::OnInitDialog() {
   }
   for (CStaticTrans* label : {&m_LRLabel, &m_ModeLabel, &m_LRState, &m_ModeState})
     label->SetTextColor(kCaptionText);
-  m_LRNote.SetTextColor(kNoteText);
-  m_ModeNote.SetTextColor(kNoteText);
+  // Each note stands the same gap under its switch, whatever the dialog units made of the layout.
+  const std::pair<CXPButton*, CStaticTrans*> notes[] = {{&m_btnLR, &m_LRNote},
+                                                        {&m_btnModeVolume, &m_ModeNote}};
+  for (const auto& [button, note] : notes) {
+    CRect b, n;
+    button->GetWindowRect(&b);
+    note->GetWindowRect(&n);
+    ScreenToClient(&b);
+    ScreenToClient(&n);
+    note->MoveWindow(n.left, b.bottom + kNoteGap, n.Width(), n.Height());
+    note->SetTextColor(kNoteText);
+  }
   SetLanguageTexts();
   return TRUE;
 }

@@ -24,7 +24,7 @@ using namespace zorbel::resources;
 
 namespace {
 
-constexpr COLORREF kSlidingText = RGB(109, 136, 147);
+constexpr COLORREF kSlidingText = kCaptionText;
 constexpr COLORREF kLockOnText = RGB(255, 0, 0);
 constexpr COLORREF kLockOffText = RGB(44, 72, 91);
 constexpr COLORREF kCodeText = RGB(0, 0, 0);

@@ -15,6 +15,11 @@ void CModeFilePage::OnClickFileList(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
 }
 
+void CModeFilePage::OnFileListItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+  m_filePanel.OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(pNMHDR));
+  *pResult = 0;
+}
+
 void CModeFilePage::OnDeleteModeFile(NMHDR*, LRESULT* pResult) {
   m_filePanel.OnDelete();
   *pResult = 0;

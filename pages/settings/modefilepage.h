@@ -25,6 +25,7 @@ class CModeFilePage {
   afx_msg void OnSaveModeFile();
   afx_msg void OnFileNameFull() { m_filePanel.OnNameFull(); }
   afx_msg void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnFileListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDeleteModeFile(NMHDR* pNMHDR, LRESULT* pResult);
 
   // The page's mode files; tests point it at a folder of their own.

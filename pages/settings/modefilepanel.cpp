@@ -7,13 +7,14 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/window.h"
 
 namespace zorbel::pages {
 
 namespace {
 constexpr COLORREF kListBack = RGB(255, 255, 255);
 constexpr COLORREF kListText = RGB(255, 255, 255);
-constexpr COLORREF kListTextBack = RGB(109, 136, 147);
+constexpr COLORREF kListTextBack = RGB(96, 120, 130);  // white reads on it
 }  // namespace
 
 CModeFilePanel::CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox)
@@ -74,12 +75,18 @@ int CModeFilePanel::SelectedRow() const {
   return row >= 0 && row < m_store.GetCount() ? row : -1;
 }
 
-void CModeFilePanel::OnClick() {
+void CModeFilePanel::ChooseSelected() {
   const int row = SelectedRow();
   if (row < 0) return;
   m_strChosen = m_store.GetFileName(row);
   m_nameBox.SetWindowText(m_store.GetTitle(row));
-  m_nameBox.SetFocus();
+}
+
+void CModeFilePanel::OnClick() { ChooseSelected(); }
+
+void CModeFilePanel::OnItemChanged(const NMLISTVIEW& change) {
+  const bool nowSelected = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
+  if (nowSelected && ::GetFocus() == m_list.GetSafeHwnd()) ChooseSelected();
 }
 
 void CModeFilePanel::OnDelete() {

@@ -11,6 +11,7 @@ class CAudioData;
 class CEdit;
 class CListCtrl;
 class CWnd;
+struct NMLISTVIEW;
 
 namespace zorbel::pages {
 
@@ -29,7 +30,7 @@ inline constexpr const char* kFileNameFullText =
     "ModeFile Name: typing stopped at 20 bytes (a Chinese character takes 2, so at most 10 Chinese "
     "characters)";
 inline constexpr const char* kFileDeleteErrorText = "ModeFile Delete Error";
-inline constexpr const char* kFileListTruncatedText = "Only the first 1000 mode files are listed";
+inline constexpr const char* kFileListTruncatedText = "Only the first 1000 listed";
 
 class CModeFilePanel {
  public:
@@ -43,8 +44,12 @@ class CModeFilePanel {
   // still there, else nothing is chosen. A listing that stopped at the table size ends in a row
   // that says so.
   void Refill();
-  // NM_CLICK: the selected row becomes the chosen file, its name goes to the name box.
+  // NM_CLICK: the selected row becomes the chosen file and its name goes to the name box. The
+  // focus stays in the list, so the keys move on from the row clicked.
   void OnClick();
+  // LVN_ITEMCHANGED: a row the user selected in the list (with the keys, say) is chosen as a click
+  // chooses it. A selection the program makes (the refill's) chooses nothing.
+  void OnItemChanged(const NMLISTVIEW& change);
   // NM_RDBLCLK: asks, deletes the selected row's file and refills; a failure is reported.
   void OnDelete();
   // The load steps after the link check: the chosen file, the question, the load. TRUE when the
@@ -62,6 +67,8 @@ class CModeFilePanel {
 
  private:
   int SelectedRow() const;
+  // The selected row becomes the chosen file and its name goes to the name box.
+  void ChooseSelected();
 
   CModeFileStore& m_store;
   CWnd& m_page;

@@ -43,7 +43,7 @@ COLORREF SysColorValue(int index) {
     case COLOR_APPWORKSPACE:
       return RGB(171, 171, 171);
     case COLOR_HIGHLIGHT:
-      return RGB(0, 120, 215);
+      return RGB(0, 118, 212);  // white reads on it
     case COLOR_HIGHLIGHTTEXT:
       return RGB(255, 255, 255);
     case COLOR_BTNFACE:

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "controls/comboxbtn.h"
+#include "controls/dropbtn.h"
 #include "controls/skin.h"
 #include "controls/xpbutton.h"
 #include "pages/pagecolors.h"
 #include "platform/gfx/dc.h"
+#include "tests/contrastratio.h"
 #include "tests/controls/ctlfixture.h"
 
 namespace {
@@ -20,19 +21,8 @@ namespace {
 using namespace zorbel::pages;
 using zorbel::controls::BitmapSize;
 
-constexpr double kMinimumContrast = 4.5;
-
-double Linear(int c) {
-  const double v = c / 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double Luminance(COLORREF c) {
-  return 0.2126 * Linear(GetRValue(c)) + 0.7152 * Linear(GetGValue(c)) + 0.0722 * Linear(GetBValue(c));
-}
-double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+constexpr double kMinimumContrast = contrast::kMinimum;
+using contrast::Ratio;
 
 // The lowest contrast of `text` against the face's pixels where a caption stands: the face
 // stretched to `size`, inside its frame, over the rows a one-line caption covers.
@@ -49,7 +39,7 @@ double WorstContrast(UINT faceId, CSize size, COLORREF text, int rightInset = 2)
   const int h = static_cast<int>(size.cy), w = static_cast<int>(size.cx);
   const int top = std::max(2, h / 2 - 6), bottom = std::min(h - 2, h / 2 + 6);
   for (int y = top; y < bottom; ++y)
-    for (int x = 2; x < w - rightInset; ++x) worst = std::min(worst, Contrast(text, screen.GetPixel(x, y)));
+    for (int x = 2; x < w - rightInset; ++x) worst = std::min(worst, Ratio(text, screen.GetPixel(x, y)));
   screen.SelectObject(old);
   return worst;
 }
@@ -154,6 +144,20 @@ TEST_F(ContrastTest, ADisabledButtonOrSelectorShowsTheGreyFaceWithACaptionThatRe
   EXPECT_EQ(ownText, 0);
   // The drop-down selector's caption, left of its arrow.
   EXPECT_GE(WorstContrast(195, CSize(70, 19), kValueText, 20), kMinimumContrast);
+}
+
+// The rows of the lists the program draws in colours of its own, and the system's selected row.
+TEST(ListRowContrast, EveryRowReadsOnItsBackground) {
+  const struct {
+    const char* what;
+    COLORREF text, back;
+  } rows[] = {
+      {"drop list row", CDropListBox::kRowText, CDropListBox::kBackColor},
+      {"drop list highlighted row", CDropListBox::kRowText, CDropListBox::kHighlightColor},
+      {"selected list row", GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT)},
+      {"list row", GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)},
+  };
+  for (const auto& row : rows) EXPECT_GE(Ratio(row.text, row.back), kMinimumContrast) << row.what;
 }
 
 }  // namespace

@@ -492,10 +492,10 @@ class EndToEnd : public ::testing::Test {
     X("sleep 0.2 key Return");
   }
 
-  // "设备已连接" is drawn green, "设备未连接" red; the window shown at `scale`.
+  // "设备已连接" is drawn green, "设备未连接" a light red; the window shown at `scale`.
   static bool StatusIs(const Picture& p, bool online, double scale) {
     return p.width > 0 && p.Count(Px(at::kStatusLabel, scale), [online](int r, int g, int b) {
-      return online ? g > 150 && r < 100 && b < 100 : r > 150 && g < 100 && b < 100;
+      return online ? g > 150 && r < 100 && b < 100 : r > 200 && r - g > 80 && r - b > 80;
     }) > 20 * scale * scale;
   }
   static bool Online(const Picture& p) { return StatusIs(p, true, 1); }

@@ -3,10 +3,12 @@
 
 #include "link/connectinfodlg.h"
 #include "link/updatedatadlg.h"
+#include "link/waitpopup.h"
 #include "model/datadefine.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/msgqueue.h"
+#include "tests/contrastratio.h"
 
 namespace {
 
@@ -55,8 +57,11 @@ TEST_F(PopUps, ConnectInfoShowsBlinksAndStaysUntilHidden) {
   EXPECT_EQ(info.GetBlinkCount(), 0);
   env.RunFor(20 * kMs);
   EXPECT_EQ(info.GetBlinkCount(), 1);
-  EXPECT_EQ(info.GetTextControl().GetTextColor(), RGB(150, 150, 150));
+  EXPECT_EQ(info.GetTextControl().GetTextColor(), zorbel::link::kWaitDimTextColor);
   EXPECT_EQ(info.GetTextControl().GetBkColor(), RGB(100, 100, 100));
+  // Dim, it still reads.
+  EXPECT_GE(contrast::Ratio(info.GetTextControl().GetTextColor(), info.GetTextControl().GetBkColor()),
+            contrast::kMinimum);
   env.RunFor(200 * kMs);
   EXPECT_EQ(info.GetBlinkCount(), 2);
   EXPECT_EQ(info.GetTextControl().GetTextColor(), RGB(255, 255, 255));
@@ -76,7 +81,7 @@ TEST_F(PopUps, ConnectInfoShowsBlinksAndStaysUntilHidden) {
   info.Show();
   env.RunFor(210 * kMs);
   EXPECT_EQ(info.GetBlinkCount(), 1);
-  EXPECT_EQ(info.GetTextControl().GetTextColor(), RGB(150, 150, 150));
+  EXPECT_EQ(info.GetTextControl().GetTextColor(), zorbel::link::kWaitDimTextColor);
   info.Hide();
 }
 

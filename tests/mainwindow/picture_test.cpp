@@ -5,20 +5,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/statictrans.h"
 #include "link/linkstate.h"
+#include "model/accessstate.h"
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "platform/ui/windefs.h"
+#include "platform/ui/window.h"
 #include "platform/ui/wndtree.h"
 #include "resources/settingsids.h"
 #include "resources/switchchdlg.h"
 #include "tests/boxsim/streambox.h"
+#include "tests/contrastratio.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 
 namespace apptest {
@@ -35,10 +42,14 @@ class WindowPictureTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  // Opens the window, links over TCP to the simulated box and reads it back.
+  // Opens the window and links.
   void LinkAndReadBack() {
     OpenWindow();
     CreatePagesNow();
+    ASSERT_NO_FATAL_FAILURE(Link());
+  }
+  // Links the open window over TCP to the simulated box and reads it back.
+  void Link() {
     g_LinkAnswered = TRUE;
     ASSERT_TRUE(tcp.ok()) << tcp.error();
     ASSERT_TRUE(app.m_pClientSocket->Create());
@@ -90,10 +101,102 @@ class WindowPictureTest : public MainWindowTest {
     zorbel::ui::Click(dlg->m_hWnd, r.CenterPoint());
   }
 
+  // Every label the window shows that reads at less than 4.5:1 against the colour most of its
+  // rectangle shows: its own background or the parent's paint behind it. A disabled label (greyed
+  // with the field it names) is out of use and may stay dim.
+  void FaintLabels(const std::string& where, std::vector<std::string>& found) {
+    const Pixels shown = Picture();
+    ASSERT_FALSE(shown.empty());
+    const int height = static_cast<int>(shown.size()) / width;
+    std::vector<HWND> todo = zorbel::ui::ChildWindows(dlg->m_hWnd);
+    while (!todo.empty()) {
+      const HWND h = todo.back();
+      todo.pop_back();
+      for (HWND child : zorbel::ui::ChildWindows(h)) todo.push_back(child);
+      CWnd* wnd = CWnd::FromHandlePermanent(h);
+      // A list's rows: its text on its rows' background.
+      if (auto* list = dynamic_cast<CListCtrl*>(wnd); list != nullptr && list->IsWindowVisible()) {
+        const double ratio = contrast::Ratio(list->GetTextColor(), list->GetTextBkColor());
+        if (ratio < contrast::kMinimum)
+          found.push_back(where + ": rows of list " + std::to_string(list->GetDlgCtrlID()) + ": " +
+                          std::to_string(ratio) + ":1");
+      }
+      auto* label = dynamic_cast<CStaticTrans*>(wnd);
+      CString text;
+      if (label == nullptr || !label->IsWindowVisible() || !label->IsWindowEnabled()) continue;
+      label->GetWindowText(text);
+      if (text.IsEmpty()) continue;
+      CRect r;
+      label->GetWindowRect(&r);
+      dlg->ScreenToClient(&r);
+      r.IntersectRect(&r, CRect(0, 0, width, height));
+      std::map<std::uint32_t, int> counts;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) ++counts[shown[static_cast<size_t>(y * width + x)] & 0xFFFFFF];
+      if (counts.empty()) continue;
+      const std::uint32_t back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                   return a.second < b.second;
+                                 })->first;
+      const COLORREF behind = RGB((back >> 16) & 0xFF, (back >> 8) & 0xFF, back & 0xFF);
+      const double ratio = contrast::Ratio(label->GetTextColor(), behind);
+      if (ratio >= contrast::kMinimum) continue;
+      std::ostringstream out;
+      out << where << ": label " << label->GetDlgCtrlID() << " \"" << text.GetString() << "\" " << std::hex
+          << label->GetTextColor() << " on " << behind << std::dec << ": " << ratio << ":1";
+      found.push_back(out.str());
+    }
+  }
+
   boxsim::BoxEngine box;
   boxsim::TcpBox tcp{box};
   int width = 0;
 };
+
+// Every label and list row of every page, the bars and the panels, in the states a user meets
+// them in.
+TEST_F(WindowPictureTest, EveryLabelReadsOnWhatIsBehindIt) {
+  std::vector<std::string> found;
+  OpenWindow();
+  CreatePagesNow();
+  FaintLabels("unlinked", found);
+  ASSERT_NO_FATAL_FAILURE(Link());
+  for (int page = 0; page < 11; ++page) {
+    ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(page));
+    FaintLabels("page " + std::to_string(page), found);
+  }
+  ClickButton(dlg->m_volumePanel, zorbel::resources::IDC_VOLUME_SYSTEM_SETTING);
+  FaintLabels("system settings", found);
+  ClickButton(dlg->m_volumePanel, zorbel::resources::IDC_VOLUME_MAIN_CONTROL);
+  // A volume key writes its new value into the main control page's label.
+  CAudioVolSettingData& volumes = app.m_pAudioData->m_VolSettingData;
+  volumes.SetMusicVolume(10);
+  volumes.SetMaxMusicVolume(84);
+  dlg->SetFocus();
+  zorbel::ui::Key(VK_CONTROL, true);
+  zorbel::ui::Key('Q', true);
+  zorbel::headless::RunUntilIdle();
+  zorbel::ui::Key('Q', false);
+  zorbel::ui::Key(VK_CONTROL, false);
+  ASSERT_EQ(volumes.GetMusicVolume(), 11);
+  FaintLabels("main control after a volume key", found);
+  g_HiddenAccessLevel = 1;
+  g_CurPage = kPageAux;
+  dlg->m_pageBar.SelectPage(kPageAux);
+  FaintLabels("hidden general page", found);
+  g_HiddenAccessLevel = 2;
+  g_CurPage = kPageHidden;
+  dlg->m_pageBar.SelectPage(kPageHidden);
+  for (int child = 0; child < 4; ++child) {
+    g_CurHidePage = child;
+    dlg->m_hidePages.ShowCurrentPage();
+    FaintLabels("hidden page " + std::to_string(child), found);
+  }
+  g_HiddenAccessLevel = 0;
+  g_CurHidePage = 0;
+  std::ostringstream all;
+  for (const std::string& f : found) all << "\n  " << f;
+  EXPECT_TRUE(found.empty()) << found.size() << " labels read at less than 4.5:1:" << all.str();
+}
 
 TEST_F(WindowPictureTest, TheLinkUpAndEveryPageLeaveNoControlPaintedOver) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());

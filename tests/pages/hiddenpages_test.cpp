@@ -359,6 +359,40 @@ TEST_F(HiddenPages, GeneralPageSwitchesBothWays) {
   EXPECT_EQ(g_ParamImage[1609], 0);
 }
 
+// Each switch's note starts as far below the switch as the other's: its first line of text stands
+// clear of the switch, the long two-line note as much as the short one.
+TEST_F(HiddenPages, GeneralPageNotesStandEquallyClearOfTheirSwitches) {
+  const struct {
+    UINT button, note;
+    const char* text;
+  } rows[] = {{IDC_HIDEONE_LR_SWITCH, IDC_HIDEONE_LR_NOTE, "说明:开启此功能，左右通道可独立调节"},
+              {IDC_HIDEONE_MODE_SWITCH, IDC_HIDEONE_MODE_NOTE,
+               "说明:开启此功能，模式开机音量由该模式的初始音量控制，建议关闭"}};
+  hideOne.ShowWindow(SW_SHOW);
+  for (const auto& row : rows) hideOne.GetDlgItem(static_cast<int>(row.note))->SetWindowText(row.text);
+  zorbel::headless::RunUntilIdle();
+  CClientDC dc(&hideOne);
+  std::vector<int> gaps;
+  for (const auto& row : rows) {
+    CRect button, note;
+    hideOne.GetDlgItem(static_cast<int>(row.button))->GetWindowRect(&button);
+    hideOne.GetDlgItem(static_cast<int>(row.note))->GetWindowRect(&note);
+    hideOne.ScreenToClient(&button);
+    hideOne.ScreenToClient(&note);
+    // The first row below the switch with a pixel of the note's red.
+    int textTop = -1;
+    for (int y = button.bottom; y < note.bottom && textTop < 0; ++y)
+      for (int x = note.left; x < note.left + 200 && textTop < 0; ++x) {
+        const COLORREF c = dc.GetPixel(x, y);
+        if (GetRValue(c) > GetGValue(c) + 60) textTop = y;
+      }
+    ASSERT_GE(textTop, 0) << row.note;
+    gaps.push_back(textTop - static_cast<int>(button.bottom));
+  }
+  EXPECT_GE(gaps[0], 3);
+  EXPECT_EQ(gaps[1], gaps[0]);
+}
+
 TEST_F(HiddenPages, GeneralPageVolumesAndHighPass) {
   hideOne.ShowWindow(SW_SHOW);
   Scan();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,10 @@
 #include "pages/settings/volumedlg.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
+#include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listctrl.h"
+#include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
 #include "tests/model/modelstate.h"
@@ -559,12 +562,89 @@ TEST_F(SettingsPages, AListingCutAtTheTableSizeSaysSoInTheListWithoutABox) {
   CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
   ASSERT_EQ(list->GetItemCount(), kMax + 1);
   EXPECT_EQ(list->GetItemText(kMax, 1), zorbel::pages::kFileListTruncatedText);
+  // The note fits the part of its column the list shows beside the scroll bar, with a margin.
+  {
+    CClientDC dc(list);
+    CFont* old = dc.SelectObject(zorbel::controls::ControlFont(list));
+    const int need = dc.GetTextExtent(zorbel::pages::kFileListTruncatedText).cx;
+    dc.SelectObject(old);
+    CRect client;
+    list->GetClientRect(&client);
+    const int room = client.Width() - zorbel::controls::kScrollBarWidth - list->GetColumnWidth(0) - 2 * 6;
+    EXPECT_LE(need, room);
+  }
   SetText(System(), IDC_SS_FILE_NAME, "");
   ListNotify(kMax, NM_CLICK);
   EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), "");
   ListNotify(kMax, NM_RDBLCLK);
   EXPECT_TRUE(host.questions.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kMax + 1);
+}
+
+// Thirty files where ten rows fit: the list shows a scroll bar, and once the user clicked its first
+// row the keys walk the choice through every file, the row in view and its name in the name box;
+// the file an upload takes is the one the keys reached.
+TEST_F(SettingsPages, KeysWalkTheFileListThroughThirtyFilesKeepingTheChoiceInView) {
+  Click(volume, IDC_VOLUME_SYSTEM_SETTING);
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  CRect client;
+  list->GetClientRect(&client);
+  // Whether the strip where the scroll bar stands shows the list's own colours (rows, grid lines
+  // and text aside): no bar there.
+  auto barShown = [&] {
+    zorbel::headless::RunUntilIdle();
+    CClientDC dc(list);
+    int own = 0;
+    for (int y = 30; y < client.bottom; ++y) {
+      const COLORREF c = dc.GetPixel(client.right - 8, y);
+      own += c == list->GetBkColor() || c == list->GetTextBkColor();
+    }
+    return own < (client.bottom - 30) / 2;
+  };
+  for (int files : {10, 11, 30}) {
+    for (const auto& f : fs::directory_iterator(folder)) fs::remove(f.path());
+    for (int i = 0; i < files; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "preset %02d.zbdat", i + 1);
+      std::ofstream(folder / name, std::ios::binary) << 'x';
+    }
+    System().ListModeFiles();
+    EXPECT_EQ(barShown(), files > 10) << files << " files: the scroll bar shows only past ten rows";
+  }
+  ASSERT_EQ(list->GetCountPerPage(), 10);
+  CRect first;
+  list->GetItemRect(0, &first, LVIR_BOUNDS);
+  zorbel::ui::Click(list->GetSafeHwnd(), first.CenterPoint());
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(Text(System(), IDC_SS_FILE_NAME), "preset 01");
+  auto press = [](UINT vk) {
+    zorbel::ui::Key(vk, true);
+    zorbel::ui::Key(vk, false);
+    zorbel::headless::RunUntilIdle();
+  };
+  // Whole between the header (where the first row stood) and the bottom edge.
+  auto inView = [&](int row) {
+    CRect r;
+    list->GetItemRect(row, &r, LVIR_BOUNDS);
+    return r.top >= first.top && r.bottom <= client.bottom;
+  };
+  struct Step {
+    UINT key;
+    int row;
+  };
+  const Step steps[] = {{VK_DOWN, 1},   {VK_NEXT, 11}, {VK_END, 29}, {VK_UP, 28},
+                        {VK_PRIOR, 18}, {VK_HOME, 0},  {VK_NEXT, 10}};
+  for (const Step& step : steps) {
+    press(step.key);
+    SCOPED_TRACE(step.row);
+    char title[32];
+    std::snprintf(title, sizeof title, "preset %02d", step.row + 1);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), step.row);
+    EXPECT_TRUE(inView(step.row)) << "top " << list->GetTopIndex();
+    EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), title);
+    EXPECT_EQ(CWnd::GetFocus(), list);
+  }
+  EXPECT_EQ(System().m_filePanel.GetChosenFile(), "preset 11.zbdat") << "the file an upload takes";
 }
 
 TEST_F(SettingsPages, AModeIndexOutsideTheListSelectsAndWritesNothing) {

@@ -87,6 +87,12 @@ TEST_F(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
   volume.SendMessage(WM_COMMAND, MAKEWPARAM(zorbel::resources::IDC_VOLUME_SYSTEM_SETTING, BN_CLICKED), 0);
   shoot(panelArea, "systemsetting");
   EXPECT_EQ(SurfacePixel(panelArea.m_hWnd, 2, 560), kSettingsPanelBack);
+  // Thirty files: more than the ten rows the list shows, so it shows its scroll bar.
+  for (int i = 4; i <= 30; ++i)
+    std::filesystem::copy_file(folder / "Rehearsal.zbdat",
+                               folder / ("Preset " + std::to_string(i) + ".zbdat"));
+  volume.m_systemSettingDlg.ListModeFiles();
+  shoot(panelArea, "systemsetting-30files");
 
   Area pageArea;
   ASSERT_TRUE(

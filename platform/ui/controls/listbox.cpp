@@ -8,6 +8,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -35,6 +36,10 @@ class ListBoxControl final : public zorbel::controls::Control {
   int PageRows() { return std::max(1, VisibleRows() - 1); }
   bool HasScrollBar();
   int ItemsWidth() { return Client().Width() - (HasScrollBar() ? kScrollBarWidth : 0); }
+  zorbel::controls::VScrollBar Bar() {
+    const CRect rc = Client();
+    return {CRect(ItemsWidth(), 0, rc.right, rc.bottom), m_items.Count(), VisibleRows(), m_top};
+  }
   int MaxTop() { return std::max(0, m_items.Count() - VisibleRows()); }
   void SetTop(int top);
   void EnsureVisible(int i);
@@ -42,7 +47,6 @@ class ListBoxControl final : public zorbel::controls::Control {
   void NotifySelChange();
   void EndTracking();
   void DrawOwnerItem(CDC& dc, int id, const CRect& r, UINT state, DWORD_PTR data);
-  void DrawScrollBar(CDC& dc, const CRect& bar);
 
   void OnCreate();
   LRESULT OnAddString(int at, LPARAM lParam, bool sorted);
@@ -68,6 +72,7 @@ class ListBoxControl final : public zorbel::controls::Control {
   int m_wheel = 0;       // wheel turns not yet worth a line
   bool m_focus = false;
   bool m_tracking = false;
+  zorbel::controls::ScrollBarTracker m_bar;
 };
 
 LRESULT ListBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -187,6 +192,7 @@ void ListBoxControl::NotifySelChange() {
 
 void ListBoxControl::EndTracking() {
   m_tracking = false;
+  m_bar.End();
   if (CWnd::GetCapture() == wnd()) ReleaseCapture();
 }
 
@@ -293,8 +299,8 @@ void ListBoxControl::OnKeyDown(WPARAM key) {
 void ListBoxControl::OnLButtonDown(CPoint p) {
   if (IsChild() && CWnd::GetFocus() != wnd()) wnd()->SetFocus();
   if (HasScrollBar() && p.x >= ItemsWidth()) {
-    // The upper half of the bar pages up, the lower half pages down.
-    SetTop(m_top + (p.y < Client().Height() / 2 ? -PageRows() : PageRows()));
+    SetTop(m_bar.Press(Bar(), p, m_top, PageRows()));
+    if (m_bar.Dragging()) wnd()->SetCapture();
     return;
   }
   const int i = Hit(p);
@@ -306,6 +312,10 @@ void ListBoxControl::OnLButtonDown(CPoint p) {
 }
 
 void ListBoxControl::OnMouseMove(CPoint p) {
+  if (m_bar.Dragging()) {
+    SetTop(m_bar.Drag(Bar(), p));
+    return;
+  }
   if (!m_tracking) return;
   int i = p.y < 0 ? m_top - 1 : Hit(p);
   i = std::clamp(i, 0, m_items.Count() - 1);
@@ -316,6 +326,7 @@ void ListBoxControl::OnMouseMove(CPoint p) {
 }
 
 void ListBoxControl::OnLButtonUp() {
+  if (m_bar.Dragging()) EndTracking();
   if (!m_tracking) return;
   EndTracking();
   // Every pick counts, also of the item already selected.
@@ -336,7 +347,7 @@ void ListBoxControl::OnSetFocus() {
 
 void ListBoxControl::OnKillFocus() {
   m_focus = false;
-  if (m_tracking) EndTracking();
+  if (m_tracking || m_bar.Dragging()) EndTracking();
   wnd()->Invalidate(FALSE);
 }
 
@@ -360,17 +371,6 @@ void ListBoxControl::DrawOwnerItem(CDC& dc, int id, const CRect& r, UINT state, 
     ::SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
   else
     List().DrawItem(&dis);
-}
-
-void ListBoxControl::DrawScrollBar(CDC& dc, const CRect& bar) {
-  dc.FillSolidRect(&bar, GetSysColor(COLOR_SCROLLBAR));
-  const int total = std::max(1, m_items.Count());
-  const int thumbH = std::max(8, bar.Height() * VisibleRows() / total);
-  const int range = std::max(1, MaxTop());
-  const int y = (bar.Height() - thumbH) * m_top / range;
-  CRect thumb(bar.left, y, bar.right, y + thumbH);
-  dc.FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
-  zorbel::controls::DrawEdge3d(&dc, thumb, false);
 }
 
 void ListBoxControl::OnPaint(CDC& dc, const CRect& rc) {
@@ -399,7 +399,7 @@ void ListBoxControl::OnPaint(CDC& dc, const CRect& rc) {
     tr.left += 2;
     dc.DrawText(item.text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
-  if (HasScrollBar()) DrawScrollBar(dc, CRect(w, 0, rc.right, rc.bottom));
+  if (HasScrollBar()) Bar().Draw(dc);
   dc.SelectObject(oldFont);
 }
 

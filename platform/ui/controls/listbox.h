@@ -68,8 +68,3 @@ class CListBox : public CWnd {
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 };
-
-namespace zorbel::controls {
-// Width of the list's scroll bar.
-inline constexpr int kScrollBarWidth = 16;
-}  // namespace zorbel::controls

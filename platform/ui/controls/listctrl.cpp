@@ -9,6 +9,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
+#include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wndclass.h"
 
@@ -121,6 +122,12 @@ class ListViewControl final : public Control {
   int HeaderHeight() const { return (wnd()->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kHeaderHeight; }
   int VisibleRows() const;
   int TotalWidth() const;
+  CRect Client() const;
+  bool HasScrollBar() const { return Count() > VisibleRows(); }
+  // The width the rows take: the client area less the scroll bar.
+  int RowsWidth() const { return Client().Width() - (HasScrollBar() ? kScrollBarWidth : 0); }
+  VScrollBar Bar() const;
+  void SetTop(int top);
   // The top of row `i`, for rows `rowHeight` high (RowHeight(), measured once by the caller).
   int RowTop(int i, int rowHeight) const { return HeaderHeight() + (i - m_top) * rowHeight; }
   // The row a client point is on, -1 for none.
@@ -128,6 +135,9 @@ class ListViewControl final : public Control {
   int NextItem(int after, int flags) const;
   int FocusItem() const;
   void ClearState(UINT bits);
+  // Runs `change` over the rows' states and tells the parent of every row it changed.
+  template <class F>
+  void ChangeStates(F change);
   // The list and its header repaint.
   void Changed();
   bool EnsureVisible(int i);
@@ -140,6 +150,7 @@ class ListViewControl final : public Control {
   void OnSize(int cx);
   void OnButtonDown(CPoint p, bool right, bool ctrl, bool shift);
   void OnButtonUp(LPARAM lParam, bool right);
+  void OnMouseMove(CPoint p);
   void OnRButtonDblClk(LPARAM lParam);
   void OnKeyDown(WPARAM key);
   void OnMouseWheel(short delta);
@@ -174,6 +185,7 @@ class ListViewControl final : public Control {
   bool m_focus = false;
   bool m_tracking = false;
   bool m_rightTracking = false;
+  ScrollBarTracker m_bar;
 };
 
 LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,6 +206,9 @@ LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
       OnButtonUp(lParam, message == WM_RBUTTONUP);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(CPoint(lParam));
       return 0;
     case WM_RBUTTONDBLCLK:
       OnRButtonDblClk(lParam);
@@ -244,6 +259,8 @@ LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return EnsureVisible(index) ? TRUE : FALSE;
     case LVM_GETTOPINDEX:
       return m_top;
+    case LVM_GETCOUNTPERPAGE:
+      return VisibleRows();
     case LVM_HITTEST:
       return OnHitTest(reinterpret_cast<LVHITTESTINFO*>(lParam));
     case LVM_SETITEMSTATE:
@@ -280,10 +297,28 @@ int ListViewControl::RowHeight() const {
   return std::max(1, m.Height()) + 4;
 }
 
-int ListViewControl::VisibleRows() const {
+CRect ListViewControl::Client() const {
   CRect rc;
   wnd()->GetClientRect(&rc);
-  return std::max(1, (rc.Height() - HeaderHeight()) / RowHeight());
+  return rc;
+}
+
+int ListViewControl::VisibleRows() const {
+  return std::max(1, (Client().Height() - HeaderHeight()) / RowHeight());
+}
+
+// Under the header, at the right edge.
+VScrollBar ListViewControl::Bar() const {
+  const CRect rc = Client();
+  return {CRect(rc.right - kScrollBarWidth, HeaderHeight(), rc.right, rc.bottom), Count(), VisibleRows(),
+          m_top};
+}
+
+void ListViewControl::SetTop(int top) {
+  top = std::clamp(top, 0, std::max(0, Count() - VisibleRows()));
+  if (top == m_top) return;
+  m_top = top;
+  wnd()->Invalidate(FALSE);
 }
 
 int ListViewControl::TotalWidth() const {
@@ -297,7 +332,8 @@ int ListViewControl::RowAt(CPoint p) const {
   const int i = y < 0 ? -1 : m_top + y / RowHeight();
   // Without full-row selection only the item's own column is a hit.
   const int hitWidth =
-      (m_exStyle & LVS_EX_FULLROWSELECT) || m_columns.empty() ? TotalWidth() : m_columns[0].width;
+      std::min(RowsWidth(),
+               (m_exStyle & LVS_EX_FULLROWSELECT) || m_columns.empty() ? TotalWidth() : m_columns[0].width);
   return p.x < 0 || p.x >= hitWidth || !Valid(i) ? -1 : i;
 }
 
@@ -320,6 +356,24 @@ void ListViewControl::ClearState(UINT bits) {
   for (Row& r : m_rows) r.state &= ~bits;
 }
 
+template <class F>
+void ListViewControl::ChangeStates(F change) {
+  std::vector<UINT> before(m_rows.size());
+  for (size_t i = 0; i < m_rows.size(); ++i) before[i] = m_rows[i].state;
+  change();
+  wnd()->Invalidate(FALSE);
+  for (size_t i = 0; i < m_rows.size() && i < before.size(); ++i) {
+    if (m_rows[i].state == before[i]) continue;
+    NMLISTVIEW nm;
+    nm.iItem = static_cast<int>(i);
+    nm.uOldState = before[i];
+    nm.uNewState = m_rows[i].state;
+    nm.uChanged = LVIF_STATE;
+    nm.lParam = static_cast<LPARAM>(m_rows[i].data);
+    NotifyParent(wnd(), &nm.hdr, LVN_ITEMCHANGED);
+  }
+}
+
 void ListViewControl::Changed() {
   wnd()->Invalidate(FALSE);
   if (m_header) ::InvalidateRect(m_header, nullptr, FALSE);
@@ -329,38 +383,37 @@ bool ListViewControl::EnsureVisible(int i) {
   if (!Valid(i)) return false;
   const int rows = VisibleRows();
   if (i < m_top)
-    m_top = i;
+    SetTop(i);
   else if (i >= m_top + rows)
-    m_top = i - rows + 1;
-  wnd()->Invalidate(FALSE);
+    SetTop(i - rows + 1);
   return true;
 }
 
 void ListViewControl::ClickSelect(int i, bool ctrl, bool shift) {
   if (!Valid(i)) {
-    if (!ctrl && !shift) ClearState(LVIS_SELECTED);
-    wnd()->Invalidate(FALSE);
+    if (!ctrl && !shift) ChangeStates([&] { ClearState(LVIS_SELECTED); });
     return;
   }
-  if (IsSingleSel() || (!ctrl && !shift)) {
-    ClearState(LVIS_SELECTED);
-    m_rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
-    m_anchor = i;
-  } else if (ctrl) {
-    m_rows[static_cast<size_t>(i)].state ^= LVIS_SELECTED;
-    m_anchor = i;
-  } else {
-    const int from = Valid(m_anchor) ? m_anchor : i;
-    for (int k = 0; k < Count(); ++k) {
-      const bool in = k >= std::min(from, i) && k <= std::max(from, i);
-      Row& r = m_rows[static_cast<size_t>(k)];
-      r.state = in ? (r.state | LVIS_SELECTED) : (r.state & ~static_cast<UINT>(LVIS_SELECTED));
+  ChangeStates([&] {
+    if (IsSingleSel() || (!ctrl && !shift)) {
+      ClearState(LVIS_SELECTED);
+      m_rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
+      m_anchor = i;
+    } else if (ctrl) {
+      m_rows[static_cast<size_t>(i)].state ^= LVIS_SELECTED;
+      m_anchor = i;
+    } else {
+      const int from = Valid(m_anchor) ? m_anchor : i;
+      for (int k = 0; k < Count(); ++k) {
+        const bool in = k >= std::min(from, i) && k <= std::max(from, i);
+        Row& r = m_rows[static_cast<size_t>(k)];
+        r.state = in ? (r.state | LVIS_SELECTED) : (r.state & ~static_cast<UINT>(LVIS_SELECTED));
+      }
     }
-  }
-  ClearState(LVIS_FOCUSED);
-  m_rows[static_cast<size_t>(i)].state |= LVIS_FOCUSED;
+    ClearState(LVIS_FOCUSED);
+    m_rows[static_cast<size_t>(i)].state |= LVIS_FOCUSED;
+  });
   EnsureVisible(i);
-  wnd()->Invalidate(FALSE);
 }
 
 void ListViewControl::Notify(UINT code, LPARAM lParam) {
@@ -395,6 +448,13 @@ void ListViewControl::OnSize(int cx) {
 
 void ListViewControl::OnButtonDown(CPoint p, bool right, bool ctrl, bool shift) {
   if (CWnd::GetFocus() != wnd()) wnd()->SetFocus();
+  // The scroll bar only scrolls: no row is picked and no click is told.
+  if (HasScrollBar() && p.x >= RowsWidth() && p.y >= HeaderHeight()) {
+    if (right) return;
+    SetTop(m_bar.Press(Bar(), p, m_top, VisibleRows()));
+    if (m_bar.Dragging()) wnd()->SetCapture();
+    return;
+  }
   const int i = RowAt(p);
   // A right press on a selected row keeps a multiple selection as it is.
   if (!(right && Valid(i) && (m_rows[static_cast<size_t>(i)].state & LVIS_SELECTED)))
@@ -403,7 +463,16 @@ void ListViewControl::OnButtonDown(CPoint p, bool right, bool ctrl, bool shift) 
   wnd()->SetCapture();
 }
 
+void ListViewControl::OnMouseMove(CPoint p) {
+  if (m_bar.Dragging()) SetTop(m_bar.Drag(Bar(), p));
+}
+
 void ListViewControl::OnButtonUp(LPARAM lParam, bool right) {
+  if (!right && m_bar.Dragging()) {
+    m_bar.End();
+    if (CWnd::GetCapture() == wnd() && !m_rightTracking) ReleaseCapture();
+    return;
+  }
   bool& tracking = right ? m_rightTracking : m_tracking;
   if (!tracking) return;
   tracking = false;
@@ -449,22 +518,24 @@ void ListViewControl::OnMouseWheel(short delta) {
   m_wheel += delta;
   const int notches = m_wheel / WHEEL_DELTA;
   m_wheel %= WHEEL_DELTA;
-  m_top = std::clamp(m_top - 3 * notches, 0, std::max(0, Count() - VisibleRows()));
-  wnd()->Invalidate(FALSE);
+  SetTop(m_top - 3 * notches);
 }
 
 void ListViewControl::OnFocus(bool focus) {
   m_focus = focus;
-  if (!focus && (m_tracking || m_rightTracking)) {
+  if (!focus && (m_tracking || m_rightTracking || m_bar.Dragging())) {
     m_tracking = m_rightTracking = false;
+    m_bar.End();
     if (CWnd::GetCapture() == wnd()) ReleaseCapture();
   }
   wnd()->Invalidate(FALSE);
 }
 
 void ListViewControl::OnPaint(CDC& dc, const CRect& rc) {
-  const int h = RowHeight(), width = TotalWidth();
+  const int h = RowHeight(), width = std::min(TotalWidth(), RowsWidth());
   dc.FillSolidRect(&rc, Or(m_bk, COLOR_WINDOW));
+  const int saved = dc.SaveDC();
+  dc.IntersectClipRect(0, 0, RowsWidth(), rc.bottom);
   CFont* oldFont = dc.SelectObject(ControlFont(wnd()));
   dc.SetBkMode(TRANSPARENT);
   const bool showSel = m_focus || (wnd()->GetStyle() & LVS_SHOWSELALWAYS);
@@ -485,6 +556,8 @@ void ListViewControl::OnPaint(CDC& dc, const CRect& rc) {
   }
   if (m_exStyle & LVS_EX_GRIDLINES) PaintGridLines(dc, rc, h, width);
   dc.SelectObject(oldFont);
+  dc.RestoreDC(saved);
+  if (HasScrollBar()) Bar().Draw(dc);
 }
 
 void ListViewControl::PaintGridLines(CDC& dc, const CRect& rc, int rowHeight, int width) {
@@ -577,7 +650,7 @@ LRESULT ListViewControl::OnDeleteItem(int i) {
   if (!Valid(i)) return FALSE;
   m_rows.erase(m_rows.begin() + i);
   m_anchor = IndexAfterRemove(m_anchor, i);
-  m_top = std::clamp(m_top, 0, std::max(0, Count() - 1));
+  SetTop(m_top);
   wnd()->Invalidate(FALSE);
   return TRUE;
 }
@@ -620,16 +693,17 @@ LRESULT ListViewControl::OnHitTest(LVHITTESTINFO* info) const {
 LRESULT ListViewControl::OnSetItemState(int i, const LVITEM* item) {
   if (!item) return FALSE;
   const UINT state = item->state, mask = item->stateMask;
+  if (i != -1 && !Valid(i)) return FALSE;
   auto apply = [&](Row& r) { r.state = (r.state & ~mask) | (state & mask); };
-  if (i == -1) {
-    for (Row& r : m_rows) apply(r);
-  } else {
-    if (!Valid(i)) return FALSE;
+  ChangeStates([&] {
+    if (i == -1) {
+      for (Row& r : m_rows) apply(r);
+      return;
+    }
     if ((mask & state & LVIS_SELECTED) && IsSingleSel()) ClearState(LVIS_SELECTED);
     if (mask & state & LVIS_FOCUSED) ClearState(LVIS_FOCUSED);
     apply(m_rows[static_cast<size_t>(i)]);
-  }
-  wnd()->Invalidate(FALSE);
+  });
   return TRUE;
 }
 
@@ -757,6 +831,9 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const {
 }
 
 int CListCtrl::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0)); }
+int CListCtrl::GetCountPerPage() const {
+  return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
+}
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   LVITEM item;

@@ -3,7 +3,10 @@
 // / GetNextSelectedItem, grid lines, full-row selection, background / text / text-background
 // colours, and a header that can be disabled. Clicks send NM_CLICK (and right clicks NM_RCLICK)
 // after the selection has moved; a right double-click sends NM_RDBLCLK. The notices carry an
-// NMITEMACTIVATE with the row under the mouse (-1 for none).
+// NMITEMACTIVATE with the row under the mouse (-1 for none). Every change of a row's selected or
+// focused state, by the mouse, the keys or a caller, sends LVN_ITEMCHANGED (an NMLISTVIEW) first.
+// Rows that do not fit show a vertical scroll bar; Up, Down, Page Up, Page Down, Home and End
+// move the selection and keep it in view.
 #pragma once
 
 #include "platform/core/collections.h"
@@ -67,6 +70,7 @@
 #define LVM_GETTEXTBKCOLOR (LVM_FIRST + 37)
 #define LVM_SETTEXTBKCOLOR (LVM_FIRST + 38)
 #define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
 #define LVM_SETITEMSTATE (LVM_FIRST + 43)  // wParam: the row (-1: all), lParam: LVITEM (state, stateMask)
 #define LVM_GETITEMSTATE (LVM_FIRST + 44)  // wParam: the row, lParam: the mask
 #define LVM_GETITEMTEXT (LVM_FIRST + 45)   // wParam: the row, lParam: LVITEM (iSubItem, buffer); the length
@@ -78,6 +82,10 @@
 
 #define HDM_FIRST 0x1200
 #define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+
+#define LVN_FIRST (0U - 100U)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVIF_STATE 0x0008
 
 #define LVHT_NOWHERE 0x0001
 #define LVHT_ONITEMLABEL 0x0004
@@ -105,7 +113,8 @@ struct LVHITTESTINFO {
   int iSubItem = 0;
 };
 
-struct NMITEMACTIVATE {
+// LVN_ITEMCHANGED's record; the click notices' record starts the same way.
+struct NMLISTVIEW {
   NMHDR hdr;
   int iItem = -1;
   int iSubItem = 0;
@@ -114,6 +123,10 @@ struct NMITEMACTIVATE {
   UINT uChanged = 0;
   POINT ptAction{0, 0};
   LPARAM lParam = 0;
+};
+typedef NMLISTVIEW* LPNMLISTVIEW;
+
+struct NMITEMACTIVATE : NMLISTVIEW {
   UINT uKeyFlags = 0;
 };
 typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
@@ -156,6 +169,8 @@ class CListCtrl : public CWnd {
   DWORD_PTR GetItemData(int nItem) const;
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
   int GetTopIndex() const;
+  // The rows that fit whole below the header.
+  int GetCountPerPage() const;
 
   // Selection and focus.
   BOOL SetItemState(int nItem, UINT nState, UINT nMask);

@@ -68,6 +68,35 @@ TEST_F(ListTest, ContentAndSelectionWithoutNotices) {
   EXPECT_EQ(list.GetTextLen(0), LB_ERR);
 }
 
+// 20 items where 8 fit: the bar's arrows move one item, its track a page, its thumb follows a drag
+// (also past the bar's ends); none of it picks an item.
+TEST_F(ListTest, TheScrollBarScrollsWithoutPicking) {
+  Fill(20);
+  const int bar = 120 - 8, bottom = 130;  // client 120 x 130
+  struct Step {
+    CPoint at;
+    int top;
+  };
+  const Step steps[] = {{{bar, bottom - 8}, 1},  {{bar, bottom - 8}, 2},   {{bar, 8}, 1},
+                        {{bar, bottom - 20}, 8}, {{bar, bottom - 20}, 12}, {{bar, 20}, 5}};
+  for (const Step& p : steps) {
+    Click(list, p.at);
+    EXPECT_EQ(list.GetTopIndex(), p.top) << p.at.y;
+  }
+  list.SetTopIndex(0);
+  Press(list, CPoint(bar, 20), true);  // the thumb, just under the up arrow
+  zorbel::ui::MouseMove([&] {
+    POINT s{bar, bottom + 50};
+    ::ClientToScreen(list.m_hWnd, &s);
+    return s;
+  }());
+  Run();
+  EXPECT_EQ(list.GetTopIndex(), 12);
+  Press(list, CPoint(bar, bottom + 50), false);
+  EXPECT_EQ(list.GetCurSel(), -1);
+  EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 0);
+}
+
 TEST_F(ListTest, KeyboardAndMousePicksSendSelectionChanges) {
   Fill(20);
   list.SetFocus();

@@ -7,16 +7,21 @@ namespace {
 
 using ctltest::Fixture;
 
-// Records, at each notice, which rows were selected then.
+// Records, at each click notice, which rows were selected then; and each row that became selected.
 class SelectionProbe : public ctltest::Parent {
  public:
   CListCtrl* list = nullptr;
   std::vector<std::pair<UINT, std::vector<int>>> atNotice;
   std::vector<int> items;
+  std::vector<int> nowSelected;  // LVN_ITEMCHANGED: the rows that became selected, in order
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_NOTIFY && list) {
+    if (message == WM_NOTIFY && list && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ITEMCHANGED) {
+      const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      if ((nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED))
+        nowSelected.push_back(nm->iItem);
+    } else if (message == WM_NOTIFY && list) {
       const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
       std::vector<int> sel;
       for (POSITION p = list->GetFirstSelectedItemPosition(); p;) sel.push_back(list->GetNextSelectedItem(p));
@@ -40,14 +45,14 @@ class ListViewTest : public ::testing::Test {
     zorbel::headless::RunUntilIdle();
     probe.DestroyWindow();
   }
-  void Make(DWORD extra) {
+  void Make(DWORD extra, int rows = 5) {
     if (list.m_hWnd) list.DestroyWindow();
     ASSERT_TRUE(
         list.Create(WS_VISIBLE | WS_BORDER | LVS_REPORT | extra, CRect(10, 10, 250, 200), &probe, 5016));
     list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     list.InsertColumn(0, "No.", LVCFMT_CENTER, 50);
     list.InsertColumn(1, "Name", LVCFMT_CENTER, 179);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < rows; ++i) {
       CString n;
       n.Format("%d", i + 1);
       list.InsertItem(i, n);
@@ -63,6 +68,32 @@ class ListViewTest : public ::testing::Test {
   void Click(CPoint p, UINT button = VK_LBUTTON) {
     zorbel::ui::Click(list.m_hWnd, p, button);
     zorbel::headless::RunUntilIdle();
+  }
+
+  void Key(UINT vk) {
+    zorbel::ui::Key(vk, true);
+    zorbel::ui::Key(vk, false);
+    zorbel::headless::RunUntilIdle();
+  }
+  int Selected() const { return list.GetNextItem(-1, LVNI_SELECTED); }
+  // Whether row `i` shows whole between the header and the bottom edge.
+  bool Shown(int i) {
+    CRect r, client, header;
+    list.GetItemRect(i, &r, LVIR_BOUNDS);
+    list.GetClientRect(&client);
+    list.GetHeaderCtrl()->GetWindowRect(&header);
+    return r.top >= header.Height() && r.bottom <= client.bottom;
+  }
+  // The colour the list shows at a point of its client area.
+  COLORREF Pixel(CPoint p) {
+    zorbel::headless::RunUntilIdle();
+    CClientDC dc(&list);
+    return dc.GetPixel(p.x, p.y);
+  }
+  CPoint BarPoint(int y) {
+    CRect client;
+    list.GetClientRect(&client);
+    return CPoint(client.right - 8, y);
   }
 
   zorbel::headless::TestEnvironment env;
@@ -139,6 +170,103 @@ TEST_F(ListViewTest, LongTextsAndItemDataComeBackWhole) {
   ASSERT_TRUE(list.DeleteItem(0));
   EXPECT_EQ(list.GetItemData(3), 77u);
   EXPECT_EQ(list.GetItemText(1, 1), longText);
+}
+
+// A list of 30 rows, where 9 fit: the keys walk the selection through it as a user does once
+// the list has the focus, keep the selected row in view and tell the parent of each new row.
+TEST_F(ListViewTest, KeysMoveTheSelectionThroughThirtyRowsAndKeepItInView) {
+  Make(LVS_SINGLESEL | LVS_SHOWSELALWAYS, 30);
+  Click(RowPoint(0));
+  ASSERT_EQ(Selected(), 0);
+  const int page = list.GetCountPerPage();
+  ASSERT_GT(page, 3);
+  ASSERT_LT(page, 30);
+  struct Step {
+    UINT key;
+    int row;
+  };
+  const Step steps[] = {{VK_DOWN, 1},          {VK_NEXT, 1 + page}, {VK_NEXT, 1 + 2 * page},
+                        {VK_END, 29},          {VK_DOWN, 29},       {VK_UP, 28},
+                        {VK_PRIOR, 28 - page}, {VK_HOME, 0},        {VK_UP, 0},
+                        {VK_NEXT, page},       {VK_PRIOR, 0}};
+  for (const Step& step : steps) {
+    const size_t told = probe.nowSelected.size();
+    const int before = Selected();
+    Key(step.key);
+    SCOPED_TRACE(step.key);
+    EXPECT_EQ(Selected(), step.row);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_TRUE(Shown(step.row)) << "top " << list.GetTopIndex();
+    // The parent hears of the new row; a key that moves nothing tells nothing.
+    EXPECT_EQ(probe.nowSelected.size(), told + (step.row != before ? 1 : 0));
+    if (step.row != before && !probe.nowSelected.empty()) {
+      EXPECT_EQ(probe.nowSelected.back(), step.row);
+    }
+  }
+  // Every step down to the end, one row at a time.
+  for (int i = 1; i < 30; ++i) {
+    Key(VK_DOWN);
+    ASSERT_EQ(Selected(), i);
+    ASSERT_TRUE(Shown(i)) << i;
+  }
+}
+
+// The scroll bar shows once the rows do not fit; its arrows move one row, its track a page, its
+// thumb follows a drag; none of it picks a row.
+TEST_F(ListViewTest, AScrollBarShowsWhenTheRowsDoNotFitAndScrolls) {
+  Make(LVS_SINGLESEL, 30);
+  const int page = list.GetCountPerPage();
+  Make(LVS_SINGLESEL, page);
+  const COLORREF rowsEdge = Pixel(BarPoint(100));
+  Make(LVS_SINGLESEL, page + 1);
+  EXPECT_NE(Pixel(BarPoint(100)), rowsEdge) << "no scroll bar with one row too many";
+  Make(LVS_SINGLESEL, 30);
+  CRect client;
+  list.GetClientRect(&client);
+  const int headerH = [&] {
+    CRect h;
+    list.GetHeaderCtrl()->GetWindowRect(&h);
+    return h.Height();
+  }();
+  probe.atNotice.clear();
+  // The arrows: 16 pixels at each end of the bar, below the header.
+  Click(BarPoint(headerH + 8));
+  EXPECT_EQ(list.GetTopIndex(), 0);
+  Click(BarPoint(client.bottom - 8));
+  EXPECT_EQ(list.GetTopIndex(), 1);
+  Click(BarPoint(client.bottom - 24));  // the track below the thumb
+  EXPECT_EQ(list.GetTopIndex(), 1 + page);
+  Click(BarPoint(headerH + 24));  // the track above it
+  EXPECT_EQ(list.GetTopIndex(), 1);
+  EXPECT_TRUE(probe.atNotice.empty());
+  EXPECT_EQ(Selected(), -1);
+  // The thumb dragged to the bottom shows the last rows, back up the first.
+  const int maxTop = 30 - page;
+  int thumbY = -1;
+  for (int y = headerH + 17; y < client.bottom - 17 && thumbY < 0; ++y)
+    if (Pixel(BarPoint(y)) == GetSysColor(COLOR_BTNFACE)) thumbY = y + 2;
+  ASSERT_GE(thumbY, 0);
+  auto press = [&](CPoint p, bool down) {
+    POINT s = p;
+    ::ClientToScreen(list.m_hWnd, &s);
+    if (down) zorbel::ui::MouseButton(s, VK_LBUTTON, true);
+    zorbel::ui::MouseMove(s);
+    if (!down) zorbel::ui::MouseButton(s, VK_LBUTTON, false);
+    zorbel::headless::RunUntilIdle();
+  };
+  press(BarPoint(thumbY), true);
+  press(BarPoint(client.bottom + 40), true);
+  EXPECT_EQ(list.GetTopIndex(), maxTop);
+  press(BarPoint(client.bottom + 40), false);
+  EXPECT_TRUE(Shown(29));
+  press(BarPoint(client.bottom - 20), true);  // the thumb, now at the bottom
+  press(BarPoint(-40), true);
+  press(BarPoint(-40), false);
+  EXPECT_EQ(list.GetTopIndex(), 0);
+  EXPECT_TRUE(probe.atNotice.empty());
+  // A row clicked beside the bar is picked as before.
+  Click(RowPoint(3));
+  EXPECT_EQ(Selected(), 3);
 }
 
 // ---- IP address ----------------------------------------------------------------------------
