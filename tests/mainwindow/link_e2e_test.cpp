@@ -1011,9 +1011,10 @@ TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoT
   RecordProperty("saveSeconds", saveAt ? std::to_string(Seconds(saveAt - drainedAt)) : "never");
   ASSERT_NE(editAt, 0u) << "the edit never reached the box";
   ASSERT_NE(saveAt, 0u) << "the mode save never reached the box";
-  // The first goes out at once, the second after the first's answer and one status read.
+  // The first goes out at once; the second after the first's answer and one status read, each
+  // perhaps resent, a hold after a resent write, and room for one answer cut by a resend.
   EXPECT_LE(Seconds(std::min(editAt, saveAt) - drainedAt), 3 * Seconds(kTickMicros + 14'000));
-  EXPECT_LE(Seconds(std::max(editAt, saveAt) - drainedAt), 2 * StatusReadSeconds());
+  EXPECT_LE(Seconds(std::max(editAt, saveAt) - drainedAt), 4 * StatusReadSeconds());
   EXPECT_EQ(box.GetName(0, 4), kept) << "the save sent the box's own name";
 
   // A write-all: the pop-up is up until the box holds every word of the editor.
