@@ -160,10 +160,12 @@ void CCommand::PopHeadAnswered(int nameList, const BYTE* name) {
     ForgetLateAnswers(FALSE);
     if (head->GetWriteCount() > 1) {
       // The box answers every write. This answer came no later after the first write than any
-      // answer takes, so the answer to the last write comes by now plus the writes' spread.
-      const unsigned long long until =
-          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
-      LateAnswerWait wait{head, until, name ? nameList : -1, {}};
+      // answer takes, so the answer to the last write comes by now plus the writes' spread. A name
+      // is told by its content and holds nothing up, so it is looked for as long as the answer took.
+      const unsigned long long now = ::GetTickCount64();
+      const unsigned long long spread =
+          name ? now - head->GetFirstWriteMs() : head->GetLastWriteMs() - head->GetFirstWriteMs();
+      LateAnswerWait wait{head, now + spread + kLateAnswerMarginMs, name ? nameList : -1, {}};
       if (name) std::memcpy(wait.name, name, kModeNameBytes);
       m_lateAnswers.push_back(wait);
     } else {

@@ -85,7 +85,7 @@ class CCommand : public CObject {
   // are purged too, but only on the UI thread, which alone opens and closes the port.
   void ResetReceive();
   // Everything a dropped link leaves behind: the queue, the reply state, the USB HID reassembly, the
-  // resend count, every wait flag of the sequences and the name lists still to be read again.
+  // resend count, every wait flag of the sequences, the mode names and the late answers awaited.
   void ResetLink();
 
   // A packet that went out more than once may still be answered again after its first answer was
@@ -189,6 +189,8 @@ class CCommand : public CObject {
   // PopHead, keeping the name the head's answer carried (of list `nameList`) with a head that went
   // out more than once.
   void PopHeadAnswered(int nameList, const BYTE* name);
+  // Drops the late answers awaited whose time is over (all of them when `all`).
+  void ForgetLateAnswers(BOOL all);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.
   void DropReply(int count);
   // Forgets the module reads of the read-back that have left the queue and the HID block being built.
@@ -220,7 +222,6 @@ class CCommand : public CObject {
     BYTE name[kModeNameBytes];
   };
   std::vector<LateAnswerWait> m_lateAnswers;
-  void ForgetLateAnswers(BOOL all);
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.
   int m_nHidBlock = -1;

@@ -2,7 +2,9 @@
 // the resend answers a packet once per write; the repeat must never end the packet after it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "link/command.h"
@@ -144,6 +146,96 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadIts
     EXPECT_EQ(cmd.GetQueueCount(), 0);
     // A packet that went out once holds nothing up.
     EXPECT_FALSE(cmd.HoldsWrites());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// After a packet that went out twice, the next waits unwritten only if a late answer could end it.
+TEST_F(ShortAnswerTest, AfterARepeatedPacketOnlyAPacketItsLateAnswerCouldEndWaits) {
+  using Build = std::function<CSendData*(CAudioData&)>;
+  const Build write = [](CAudioData& a) { return a.BuildShortPacket(kCmdWrite, 3, 17, 120); };
+  const Build read5 = [](CAudioData& a) { return a.BuildReadModulePacket(5); };
+  const Build read6 = [](CAudioData& a) { return a.BuildReadModulePacket(6); };
+  const Build piece = [](CAudioData& a) { return a.BuildReadModulePartPacket(5, 25); };
+  const Build item = [](CAudioData& a) { return a.BuildReadSystemPacket(4); };
+  const struct {
+    const char* name;
+    Build first, next;
+    bool held;
+  } cases[] = {
+      {"write, write", write, write, true},      {"write, read", write, read5, false},
+      {"read, other read", read5, read6, false}, {"read, same read", read5, read5, true},
+      {"read, piece read", read5, piece, false}, {"read, item", read5, item, false},
+      {"read, write", read5, write, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+    zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+    CCommand cmd;
+    cmd.AddCommand(c.first(audio));
+    cmd.AddCommand(c.next(audio));
+    Write(cmd);
+    env.clock.Advance(62 * linktest::kTickMicros);
+    cmd.GetHead()->SetSendPending(TRUE);
+    Write(cmd);  // the resend
+    env.clock.Advance(100'000);
+    cmd.PopHead();  // its first answer
+    EXPECT_EQ(cmd.HoldsWrites(), c.held);
+    env.clock.Advance(62 * linktest::kTickMicros + 300'000);
+    EXPECT_FALSE(cmd.HoldsWrites()) << "once the late answer had its time";
+  }
+}
+
+// Name answers do not say their slot: the late answer to a resent name read repeats that name and
+// is set aside, while the next name read, written at once, takes its own answer.
+TEST_F(ShortAnswerTest, ALateNameAnswerIsNotTakenForTheNextSlot) {
+  boxsim::BoxEngine box;
+  for (int i = 0; i < 16; ++i) box.SetName(0, i, "Slot " + std::to_string(i));
+  for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
+    SCOPED_TRACE(NameOf(source));
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+    zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+    CCommand cmd;
+    cmd.ResetLink();
+    auto answerTo = [&](int slot) {
+      CSendData* request = audio.BuildReadModeNamePacket(slot);
+      const Bytes bytes(request->GetBytes(), request->GetBytes() + request->GetLength());
+      delete request;
+      boxsim::BoxSession session(box, source == Source::kHid ? boxsim::Link::kHid : boxsim::Link::kTcp);
+      Bytes answer;
+      for (const boxsim::Delivery& d : session.Feed(bytes, 0))
+        answer.insert(answer.end(), d.bytes.begin(), d.bytes.end());
+      return answer;
+    };
+    auto shows = [&](int slot) {
+      return std::memcmp(g_ModeNames[slot], box.GetName(0, slot).data(), 20) == 0;
+    };
+    cmd.AddCommand(audio.BuildReadModeNamePacket(3));
+    cmd.AddCommand(audio.BuildReadModeNamePacket(4));
+    Write(cmd);
+    env.clock.Advance(62 * linktest::kTickMicros);
+    cmd.GetHead()->SetSendPending(TRUE);
+    Write(cmd);  // the resend
+    env.clock.Advance(100'000);
+    LinkNotices notices;
+    Answer(cmd, source, answerTo(3), notices);
+    ASSERT_EQ(cmd.GetQueueCount(), 1);
+    EXPECT_TRUE(shows(3));
+    EXPECT_FALSE(cmd.HoldsWrites());
+    Write(cmd);
+    Answer(cmd, source, answerTo(3), notices);  // the resend's answer, late
+    EXPECT_EQ(cmd.GetQueueCount(), 1) << "the late answer ended slot 4's read";
+    EXPECT_EQ(g_ModeNames[4][0], 0);
+    Answer(cmd, source, answerTo(4), notices);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_TRUE(shows(4));
+    EXPECT_EQ(g_ModeNamesKnown, (1u << 3) | (1u << 4));
   }
 }
 

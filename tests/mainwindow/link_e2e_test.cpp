@@ -308,6 +308,26 @@ TEST_F(LinkedWindowTest, AnIdleLinkSleepsBetweenStatusReadsAndAnEditStillGoesOut
   EXPECT_EQ(box.LogOf(RequestKind::kParamWrite).size(), 1u);
 }
 
+// A long drag on a quick link: the edits keep going out, one every few ticks, and a status read still
+// goes out between them every 55 ticks.
+TEST_F(LinkedWindowTest, AStatusReadIsStillInterleavedEvery55TicksDuringALongDrag) {
+  LinkAndReadBack(Via::kUsb);
+  Ticks(60);
+  std::vector<int> statusAt;
+  for (int t = 0; t < 400; ++t) {
+    app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(100 + t % 2);
+    const size_t before = Count(RequestKind::kReadStatus);
+    Tick();
+    if (Count(RequestKind::kReadStatus) > before) statusAt.push_back(t);
+  }
+  EXPECT_GE(Count(RequestKind::kParamWrite), 100u);
+  ASSERT_GE(statusAt.size(), 6u);
+  for (size_t i = 1; i < statusAt.size(); ++i) {
+    EXPECT_GE(statusAt[i] - statusAt[i - 1], 55) << i;
+    EXPECT_LE(statusAt[i] - statusAt[i - 1], 58) << i;
+  }
+}
+
 // The box's answer after a resend is taken normally and the next packet has its five resends again.
 TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
   LinkAndReadBack(Via::kTcp);
@@ -991,9 +1011,10 @@ TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoT
   RecordProperty("saveSeconds", saveAt ? std::to_string(Seconds(saveAt - drainedAt)) : "never");
   ASSERT_NE(editAt, 0u) << "the edit never reached the box";
   ASSERT_NE(saveAt, 0u) << "the mode save never reached the box";
-  // The first goes out at once, the second after the first's answer and one status read.
+  // The first goes out at once; the second after the first's answer and one status read, each
+  // perhaps resent, a hold after a resent write, and room for one answer cut by a resend.
   EXPECT_LE(Seconds(std::min(editAt, saveAt) - drainedAt), 3 * Seconds(kTickMicros + 14'000));
-  EXPECT_LE(Seconds(std::max(editAt, saveAt) - drainedAt), 2 * StatusReadSeconds());
+  EXPECT_LE(Seconds(std::max(editAt, saveAt) - drainedAt), 4 * StatusReadSeconds());
   EXPECT_EQ(box.GetName(0, 4), kept) << "the save sent the box's own name";
 
   // A write-all: the pop-up is up until the box holds every word of the editor.
