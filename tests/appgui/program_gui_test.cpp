@@ -129,7 +129,9 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   const pid_t pid = StartProgram();
   ASSERT_GT(pid, 0);
   std::string window;
-  ASSERT_TRUE(WaitFor(20s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
+  // A bound for a window that never comes, not a speed goal: the sanitizer build on a loaded
+  // machine has taken over 20 s.
+  ASSERT_TRUE(WaitFor(90s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
       << ReadFile(home / "zorbel.log");
   // The pages come 200 ms after the window, later on a loaded machine or in the sanitizer build:
   // the picture is taken again until the title strip, the volume panel and the graph are on the screen.
