@@ -10,6 +10,7 @@
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
 #include "link/updatedatadlg.h"
@@ -343,7 +344,7 @@ void CZorbelDlg::OnTimer(UINT_PTR nIDEvent) {
       }
       break;
     default:
-      if (const PacingLink* link = PacingLinkOfTimer(nIDEvent)) PacingTick(*link);
+      if (const LinkPort* link = LinkPortOfTimer(nIDEvent)) PacingTick(*link);
       break;
   }
   CDialog::OnTimer(nIDEvent);
@@ -401,9 +402,8 @@ void CZorbelDlg::Shutdown() {
   m_bShutDown = TRUE;
   WakePacing();
   if (GetSafeHwnd()) {
-    for (UINT_PTR timer :
-         {kTimerSerialPacing, kTimerTcpPacing, kTimerUsbPacing, kTimerStartSearch, kTimerCreatePages})
-      KillTimer(timer);
+    for (const LinkPort& port : LinkPorts()) KillTimer(port.pacingTimer);
+    for (UINT_PTR timer : {kTimerStartSearch, kTimerCreatePages}) KillTimer(timer);
   }
   if (m_hDeviceNotify) {
     UnregisterDeviceNotification(m_hDeviceNotify);

@@ -12,13 +12,13 @@
 
 #include "app/mainlayout.h"
 #include "app/otherdlg.h"
-#include "app/pacingstate.h"
 #include "app/recorder.h"
 #include "app/switchchdlg.h"
 #include "controls/drawcurve.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "link/linkapp.h"
+#include "link/pacingstate.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"
@@ -42,6 +42,7 @@
 #include "resources/zorbeldlg.h"
 
 class CAudioData;
+struct LinkPort;
 class CClientSocket;
 class CCommand;
 class CConnectInfoDlg;
@@ -54,9 +55,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   enum { IDD = IDD_ZORBEL_DIALOG };
 
   // Timers of the main window.
-  static constexpr UINT_PTR kTimerSerialPacing = 10;
-  static constexpr UINT_PTR kTimerTcpPacing = 11;
-  static constexpr UINT_PTR kTimerUsbPacing = 13;
+  // Each link's pacing timer is in its entry of the transport table (link/linkport.h).
   static constexpr UINT_PTR kTimerStartSearch = 14;
   static constexpr UINT_PTR kTimerCreatePages = 15;
   static constexpr UINT kPacingMs = 1;
@@ -97,14 +96,12 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ConnectWithNewAddress() override;
   LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
   CWnd* GetToolStrip() override;
-  BOOL OpenSerial(const CString& portName);
   void ReadAllFromDevice();
-  BOOL DisconnectSerial();
+  // Drops the link of `port`: its pacing stopped, its state dropped, its device closed. TRUE unless
+  // a serial port was not open.
+  BOOL Disconnect(const LinkPort& port);
   BOOL DisconnectTcp();
   BOOL DisconnectUsb();
-  void PumpSerialQueue();
-  void PumpTcpQueue();
-  void PumpUsbQueue();
   // Queues a packet built for the box. Refused (and deleted) while no link is up, and a packet
   // that does not fit the USB HID report while that link is in use. TRUE when queued.
   BOOL QueueCommand(CSendData* data);
@@ -218,8 +215,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   CCommand* m_pCommand = nullptr;
   CClientSocket* m_pClientSocket = nullptr;
   CUSBHid* m_pUSBHid = nullptr;
-  // The socket of the TCP link while it is the one in use.
-  CClientSocket* m_pSocket = nullptr;
 
  private:
   // Moves every child to its place for the current client size.
@@ -235,13 +230,11 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void SelectMusicPage();
 
   // One pacing tick of the link whose timer fired.
-  struct PacingLink;
-  void PacingTick(const PacingLink& link);
-  void PumpQueue(const PacingLink& link);
-  const PacingLink* PacingLinkOfTimer(UINT_PTR timer) const;
+  void PacingTick(const LinkPort& link);
+  void PumpQueue(const LinkPort& link);
   // An idle link's pacing sleeps until its next status read is due; anything queued or any
   // parameter changed meanwhile wakes it, and the ticks it slept through count as idle ticks.
-  void SleepUntilStatusRead(const PacingLink& link);
+  void SleepUntilStatusRead(const LinkPort& link);
   void WakePacing();
   static void WakePacingOf(void* dlg);
   // Queues the read of a module: whole over serial and TCP, its pieces over USB HID.
@@ -253,8 +246,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ShowModeNames();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
-  // Writes the head once over the link; FALSE when the link failed to take it.
-  BOOL WriteHead(int transport);
   // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
   void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
   // Tells the user to connect the box and returns TRUE while no link is up.
@@ -279,7 +270,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).
-  const PacingLink* m_pPacingAsleep = nullptr;
+  const LinkPort* m_pPacingAsleep = nullptr;
   HDEVNOTIFY m_hDeviceNotify = nullptr;
 
   DECLARE_MESSAGE_MAP()

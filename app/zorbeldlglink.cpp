@@ -26,7 +26,7 @@ namespace {
 // System items read back after the mode names, in this order.
 constexpr int kReadBackSystemItems[] = {1, 2, 3, 4, 20, 21, 5};
 // Hidden system items read last; the answer to the last one ends the read-back.
-constexpr int kReadBackHiddenItems[] = {33, 34};
+constexpr int kReadBackHiddenItems[] = {33, kItemLastOfReadBack};
 constexpr int kModuleCount = 26;
 
 // The box is among the HID devices present.
@@ -39,30 +39,6 @@ BOOL BoxPresent() {
 }
 
 }  // namespace
-
-// What differs between the three pacing timers.
-struct CZorbelDlg::PacingLink {
-  UINT_PTR timer;
-  int transport;
-  int* idleTicks;
-  int* idlePoll;
-  void (CZorbelDlg::*pump)();
-  BOOL (CZorbelDlg::*disconnect)();
-};
-
-const CZorbelDlg::PacingLink* CZorbelDlg::PacingLinkOfTimer(UINT_PTR timer) const {
-  static const PacingLink links[] = {
-      {kTimerSerialPacing, kTransportSerial, &g_SerialIdleTicks, &g_SerialIdlePoll,
-       &CZorbelDlg::PumpSerialQueue, &CZorbelDlg::DisconnectSerial},
-      {kTimerTcpPacing, kTransportTcp, &g_TcpIdleTicks, &g_TcpIdlePoll, &CZorbelDlg::PumpTcpQueue,
-       &CZorbelDlg::DisconnectTcp},
-      {kTimerUsbPacing, kTransportUsb, &g_UsbIdleTicks, &g_UsbIdlePoll, &CZorbelDlg::PumpUsbQueue,
-       &CZorbelDlg::DisconnectUsb},
-  };
-  for (const PacingLink& link : links)
-    if (link.timer == timer) return &link;
-  return nullptr;
-}
 
 // ---- Connecting ---------------------------------------------------------------------------------
 
@@ -100,9 +76,11 @@ LRESULT CZorbelDlg::OnStartConnect(WPARAM, LPARAM) {
 
 void CZorbelDlg::ConnectVia(int code) {
   if (!g_LinkAnswered) return;
-  const BOOL serial = code != kConnectViaUsb && code != kConnectViaTcp;
-  const CString portName = serial ? PortName(code) : CString();
-  if (serial && portName.IsEmpty()) {
+  const int transport = code == kConnectViaUsb   ? kTransportUsb
+                        : code == kConnectViaTcp ? kTransportTcp
+                                                 : kTransportSerial;
+  const CString portName = transport == kTransportSerial ? PortName(code) : CString();
+  if (transport == kTransportSerial && portName.IsEmpty()) {
     TRACE("hand-over of an unknown serial port %d refused\n", code);
     return;
   }
@@ -112,38 +90,20 @@ void CZorbelDlg::ConnectVia(int code) {
   ShowModeNames();
   m_bTimeOutShown = FALSE;
 
-  UINT_PTR timer = kTimerSerialPacing;
-  if (code == kConnectViaUsb) {
-    UseLinkPort(kTransportUsb);
-    g_LinkStage = kTransportUsb;
-    timer = kTimerUsbPacing;
-  } else if (code == kConnectViaTcp) {
-    m_pSocket = m_pClientSocket;
-    UseLinkPort(kTransportTcp);
-    g_LinkStage = kTransportTcp;
-    timer = kTimerTcpPacing;
-  } else {
-    UseLinkPort(kTransportSerial);
-    g_LinkStage = kTransportSerial;
-    if (!OpenSerial(portName)) {
-      // A port that answered the search but does not open again carries no link; the log says why.
-      if (m_pCommand) m_pCommand->LogSerialOpenFailure(portName);
-      g_LinkAnswered = FALSE;
-      ShowLinkStatus(FALSE);
-      return;
-    }
+  UseLinkPort(transport);
+  const LinkPort& port = LinkPortInUse();
+  g_LinkStage = port.transport;
+  if (m_pCommand == nullptr || !m_pCommand->OpenLink(port.transport, portName, this)) {
+    // A link that answered the search but does not open again carries no link.
+    g_LinkAnswered = FALSE;
+    ShowLinkStatus(FALSE);
+    return;
   }
   if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
   g_Connected = 1;
   ReadAllFromDevice();
-  SetTimer(timer, kPacingMs);
+  SetTimer(port.pacingTimer, kPacingMs);
   ShowConnectPopup(0);
-}
-
-BOOL CZorbelDlg::OpenSerial(const CString& portName) {
-  if (m_pCommand == nullptr || !m_pCommand->OpenSerialPort(portName, this)) return FALSE;
-  g_Connected = 1;
-  return TRUE;
 }
 
 BOOL CZorbelDlg::QueueCommand(CSendData* data) {
@@ -213,19 +173,7 @@ LRESULT CZorbelDlg::OnRequestDisconnect(WPARAM, LPARAM) {
 }
 
 LRESULT CZorbelDlg::OnDeviceDisconnect(WPARAM, LPARAM) {
-  switch (g_Transport.load()) {
-    case kTransportUsb:
-      DisconnectUsb();
-      break;
-    case kTransportSerial:
-      DisconnectSerial();
-      break;
-    case kTransportTcp:
-      DisconnectTcp();
-      break;
-    default:
-      break;
-  }
+  Disconnect(LinkPortInUse());
   KillTimer(kTimerStartSearch);
   return 0;
 }
@@ -250,24 +198,16 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   }
 }
 
-BOOL CZorbelDlg::DisconnectSerial() {
-  DropLink(kTimerSerialPacing);
-  return m_pCommand ? m_pCommand->CloseSerialPort() : FALSE;
+BOOL CZorbelDlg::Disconnect(const LinkPort& port) {
+  DropLink(port.pacingTimer);
+  const BOOL closed = m_pCommand ? m_pCommand->CloseLink(port.transport) : FALSE;
+  if (port.enablesWindowOnDrop) EnableUnlessLocked();
+  return closed;
 }
 
-BOOL CZorbelDlg::DisconnectTcp() {
-  DropLink(kTimerTcpPacing);
-  if (m_pSocket && m_pCommand) m_pCommand->CloseLink(kTransportTcp);
-  m_pSocket = nullptr;
-  return TRUE;
-}
+BOOL CZorbelDlg::DisconnectTcp() { return Disconnect(LinkPortOf(kTransportTcp)); }
 
-BOOL CZorbelDlg::DisconnectUsb() {
-  DropLink(kTimerUsbPacing);
-  if (m_pCommand) m_pCommand->CloseLink(kTransportUsb);
-  EnableUnlessLocked();
-  return TRUE;
-}
+BOOL CZorbelDlg::DisconnectUsb() { return Disconnect(LinkPortOf(kTransportUsb)); }
 
 LRESULT CZorbelDlg::OnSerialEvent(WPARAM wParam, LPARAM) {
   const WORD error = HIWORD(wParam);
@@ -317,7 +257,7 @@ void CZorbelDlg::ShowModeNames() {
 
 // ---- Pacing -------------------------------------------------------------------------------------
 
-void CZorbelDlg::PacingTick(const PacingLink& link) {
+void CZorbelDlg::PacingTick(const LinkPort& link) {
   // A blocking write may run a nested message loop; a tick inside it would write the head twice.
   if (m_bInPacing || m_pCommand == nullptr) return;
   m_bInPacing = TRUE;
@@ -326,7 +266,7 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   ++idle;
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
-    (this->*link.pump)();
+    PumpQueue(link);
   } else if (idle >= *link.idlePoll && !m_bScanOwed) {
     idle = 0;
     // The status read an idle link sends now and then. The ticks spent waiting for it count, so on
@@ -345,11 +285,11 @@ void CZorbelDlg::PacingTick(const PacingLink& link) {
   m_bInPacing = FALSE;
 }
 
-void CZorbelDlg::SleepUntilStatusRead(const PacingLink& link) {
+void CZorbelDlg::SleepUntilStatusRead(const LinkPort& link) {
   // The ticks up to the one that reaches the idle threshold would each find nothing to do.
   const int skip = *link.idlePoll - *link.idleTicks - 1;
   if (skip <= 0 || m_pCommand->GetQueueCount() != 0) return;
-  if (!zorbel::SkipTimerTicks(GetSafeHwnd(), link.timer, static_cast<std::uint64_t>(skip))) return;
+  if (!zorbel::SkipTimerTicks(GetSafeHwnd(), link.pacingTimer, static_cast<std::uint64_t>(skip))) return;
   m_pPacingAsleep = &link;
   SetChangeMarkListener(&CZorbelDlg::WakePacingOf, this);
   m_pCommand->SetQueuedListener(&CZorbelDlg::WakePacingOf, this);
@@ -359,22 +299,17 @@ void CZorbelDlg::WakePacingOf(void* dlg) { static_cast<CZorbelDlg*>(dlg)->WakePa
 
 void CZorbelDlg::WakePacing() {
   if (m_pPacingAsleep == nullptr) return;
-  const PacingLink& link = *m_pPacingAsleep;
+  const LinkPort& link = *m_pPacingAsleep;
   m_pPacingAsleep = nullptr;
   SetChangeMarkListener(nullptr, nullptr);
   if (m_pCommand) m_pCommand->SetQueuedListener(nullptr, nullptr);
   // The skipped ticks that lie behind count as idle ticks; the next tick, on the timer's phase,
   // counts by itself.
-  if (GetSafeHwnd()) *link.idleTicks += static_cast<int>(zorbel::EndTimerSkip(GetSafeHwnd(), link.timer));
+  if (GetSafeHwnd())
+    *link.idleTicks += static_cast<int>(zorbel::EndTimerSkip(GetSafeHwnd(), link.pacingTimer));
 }
 
-void CZorbelDlg::PumpSerialQueue() { PumpQueue(*PacingLinkOfTimer(kTimerSerialPacing)); }
-void CZorbelDlg::PumpTcpQueue() { PumpQueue(*PacingLinkOfTimer(kTimerTcpPacing)); }
-void CZorbelDlg::PumpUsbQueue() { PumpQueue(*PacingLinkOfTimer(kTimerUsbPacing)); }
-
-BOOL CZorbelDlg::WriteHead(int transport) { return m_pCommand->WriteHead(transport); }
-
-void CZorbelDlg::PumpQueue(const PacingLink& link) {
+void CZorbelDlg::PumpQueue(const LinkPort& link) {
   enum { kNothing, kWriteFailed, kGiveUp } outcome = kNothing;
   BOOL write = FALSE;
   {
@@ -400,7 +335,7 @@ void CZorbelDlg::PumpQueue(const PacingLink& link) {
       }
     }
   }
-  if (write && !WriteHead(link.transport)) outcome = kWriteFailed;
+  if (write && !m_pCommand->WriteHead(link.transport)) outcome = kWriteFailed;
   // A failed send drops the link at once; so does the last time-out.
-  if (outcome != kNothing) (this->*link.disconnect)();
+  if (outcome != kNothing) Disconnect(link);
 }

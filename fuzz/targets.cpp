@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kSystemRead = -1;
 constexpr int kVolumesLastWord = 1610;
-constexpr BYTE kBlank = 0x20;
 
 // The document whose builders make the requests; its staging buffers are shared, never its state.
 CAudioData& Builders() {
@@ -166,7 +165,7 @@ bool HidDecoder(const std::uint8_t* data, std::size_t size) {
         else
           cmd.ClearQueue();
         if (std::any_of(std::begin(cmd.m_byHidBlock), std::end(cmd.m_byHidBlock),
-                        [](BYTE b) { return b != kBlank; }))
+                        [](BYTE b) { return b != CCommand::kBlank; }))
           return false;
         QueueReadBack(cmd, true);
         break;

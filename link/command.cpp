@@ -18,13 +18,10 @@
 
 namespace {
 
-constexpr BYTE kBlank = 0x20;
-
 // How much later than the bound its first answer sets the answer to a repeated packet's last write
 // may still come: the box's own jitter and ticks handled late.
 constexpr unsigned long long kLateAnswerMarginMs = 250;
 
-constexpr int kStatusKeyShiftByte = 10;
 constexpr int kVolumesTotal = 29;
 constexpr int kHiddenTotal = 59;
 constexpr int kHideMusicModule = 22;

@@ -52,6 +52,8 @@ enum class ReplySource { kSerial, kTcp };
 
 class CCommand : public CObject {
  public:
+  // What the reply buffers are blanked with.
+  static constexpr BYTE kBlank = 0x20;
   static constexpr int kReplyBytes = 2000;
   static constexpr int kHidBlockBytes = 300;
   static constexpr int kSerialReadBytes = 400;
@@ -99,22 +101,26 @@ class CCommand : public CObject {
   int GetAcknowledgements();
 
   // ---- The link's devices (linkport.cpp) -----------------------------------------------------
-  // Marks the head written and writes it over `transport` (linkport.h); the bytes go out after the
-  // lock is let go, since a blocking write may handle messages. FALSE when the write failed and the
-  // link must be dropped; TRUE with an empty queue.
+  // Takes over the link of `transport` (linkport.h) the search found: `portName` and `window` are
+  // the serial port's. FALSE when it does not open; the log says why.
+  BOOL OpenLink(int transport, const CString& portName, CWnd* window);
+  // Marks the head written and writes it over `transport`; the bytes go out after the lock is let
+  // go, since a blocking write may handle messages. FALSE when the write failed and the link must be
+  // dropped; TRUE with an empty queue.
   BOOL WriteHead(int transport);
-  // Closes the device of `transport`.
-  void CloseLink(int transport);
+  // Closes the device of `transport`; TRUE unless a serial port was not open.
+  BOOL CloseLink(int transport);
   // Opens the box's USB HID node by the build's ids and starts reading it; FALSE when it is absent.
   BOOL OpenUsb();
   // The TCP link the head goes out by; not owned.
   void SetClientSocket(CClientSocket* socket) { m_pClientSocket = socket; }
+  BOOL TakeSerial(const CString& portName, CWnd* window);
+  BOOL TakeTcp(const CString& portName, CWnd* window);
   BOOL WriteSerial(const BYTE* bytes, int length);
   BOOL WriteTcp(const BYTE* bytes, int length);
   BOOL WriteUsb(const BYTE* bytes, int length);
-  void CloseSerial() { CloseSerialPort(); }
-  void CloseTcp();
-  void CloseUsb();
+  BOOL CloseTcp();
+  BOOL CloseUsb();
 
   // ---- Serial port -------------------------------------------------------------------------
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
@@ -213,6 +219,8 @@ class CCommand : public CObject {
   int m_nAcknowledgements = 0;
   CUSBHid* m_pUSBHid = nullptr;
   CClientSocket* m_pClientSocket = nullptr;
+  // A link was taken over on the TCP socket and is not closed yet.
+  BOOL m_bTcpTaken = FALSE;
   // Popped packets that went out more than once, kept (owned) until a late answer to them can no
   // longer come (the program's clock, ms): see HoldsWrites.
   struct LateAnswerWait {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr BYTE kBlank = 0x20;
-
 // Report bytes: the report id, then the frame or short answer the box sent.
 constexpr int kReportFrame = 1;
 
@@ -23,7 +21,6 @@ constexpr int kReportFrame = 1;
 constexpr int kMaxPieceData = 50;  // 25 words
 constexpr int kStatusL = 15;
 constexpr int kStatusBytes = 11;
-constexpr int kStatusKeyShiftByte = 10;
 constexpr int kVolumesModule = 25;
 constexpr int kVolumesWordsOverHid = 10;  // the box's eleventh volume word does not travel over USB HID
 constexpr int kHideMicBModule = 24;

@@ -6,6 +6,7 @@
 
 #include "link/clientsocket.h"
 #include "link/command.h"
+#include "link/pacingstate.h"
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
 #include "model/datadefine.h"
@@ -13,18 +14,35 @@
 
 namespace {
 
+// Timer ids stay clear of the main window's other timers (14 and up).
 const LinkPort kPorts[] = {
-    {kTransportUsb, TRUE, kHidPayloadBytes, &CCommand::WriteUsb, &CCommand::CloseUsb},
-    {kTransportSerial, FALSE, CCommand::kReplyBytes, &CCommand::WriteSerial, &CCommand::CloseSerial},
-    {kTransportTcp, FALSE, CCommand::kReplyBytes, &CCommand::WriteTcp, &CCommand::CloseTcp},
+    {kTransportUsb, TRUE, kHidPayloadBytes, 13, &g_UsbIdleTicks, &g_UsbIdlePoll, nullptr, &CCommand::WriteUsb,
+     &CCommand::CloseUsb, TRUE},
+    {kTransportSerial, FALSE, CCommand::kReplyBytes, 10, &g_SerialIdleTicks, &g_SerialIdlePoll,
+     &CCommand::TakeSerial, &CCommand::WriteSerial, &CCommand::CloseSerialPort, FALSE},
+    {kTransportTcp, FALSE, CCommand::kReplyBytes, 11, &g_TcpIdleTicks, &g_TcpIdlePoll, &CCommand::TakeTcp,
+     &CCommand::WriteTcp, &CCommand::CloseTcp, FALSE},
 };
+
+const LinkPort* FindPort(int transport) {
+  for (const LinkPort& port : kPorts)
+    if (port.transport == transport) return &port;
+  return nullptr;
+}
 
 }  // namespace
 
+std::span<const LinkPort> LinkPorts() { return kPorts; }
+
 const LinkPort& LinkPortOf(int transport) {
+  const LinkPort* port = FindPort(transport);
+  return port ? *port : *FindPort(kTransportSerial);
+}
+
+const LinkPort* LinkPortOfTimer(UINT_PTR timer) {
   for (const LinkPort& port : kPorts)
-    if (port.transport == transport) return port;
-  return kPorts[kTransportSerial];
+    if (port.pacingTimer == timer) return &port;
+  return nullptr;
 }
 
 const LinkPort& LinkPortInUse() { return LinkPortOf(g_Transport); }
@@ -46,7 +64,12 @@ BOOL CCommand::WriteHead(int transport) {
   return (this->*port.write)(packet.data(), static_cast<int>(packet.size()));
 }
 
-void CCommand::CloseLink(int transport) { (this->*LinkPortOf(transport).close)(); }
+BOOL CCommand::OpenLink(int transport, const CString& portName, CWnd* window) {
+  const LinkPort& port = LinkPortOf(transport);
+  return port.open == nullptr || (this->*port.open)(portName, window);
+}
+
+BOOL CCommand::CloseLink(int transport) { return (this->*LinkPortOf(transport).close)(); }
 
 BOOL CCommand::SendHeadSerial() {
   WriteHead(kTransportSerial);
@@ -84,12 +107,27 @@ BOOL CCommand::WriteUsb(const BYTE* bytes, int length) {
   return TRUE;
 }
 
-void CCommand::CloseTcp() {
-  if (m_pClientSocket) m_pClientSocket->Close();
+BOOL CCommand::TakeSerial(const CString& portName, CWnd* window) {
+  if (OpenSerialPort(portName, window)) return TRUE;
+  LogSerialOpenFailure(portName);
+  return FALSE;
 }
 
-void CCommand::CloseUsb() {
+BOOL CCommand::TakeTcp(const CString&, CWnd*) {
+  m_bTcpTaken = TRUE;
+  return TRUE;
+}
+
+BOOL CCommand::CloseTcp() {
+  // The socket belongs to the search until a link is taken over on it.
+  if (m_bTcpTaken && m_pClientSocket) m_pClientSocket->Close();
+  m_bTcpTaken = FALSE;
+  return TRUE;
+}
+
+BOOL CCommand::CloseUsb() {
   if (m_pUSBHid) m_pUSBHid->CloseDevice();
+  return TRUE;
 }
 
 BOOL CCommand::OpenUsb() {

@@ -64,5 +64,7 @@ extern int g_HideModeNameRecvIndex;
 // Puts the search state back to its start values.
 void ResetSearchState();
 
-// Highest key-shift position the box reports.
+// Byte of the status answer's data that holds the key-shift position, and the highest position
+// the box reports.
+constexpr int kStatusKeyShiftByte = 10;
 constexpr int kMaxKeyShift = 14;

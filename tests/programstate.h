@@ -2,9 +2,9 @@
 // of the whole program (the app and main window tests).
 #pragma once
 
-#include "app/pacingstate.h"
 #include "app/recorderstate.h"
 #include "link/linkstate.h"
+#include "link/pacingstate.h"
 #include "tests/model/modelstate.h"
 
 inline void ResetProgramState() {

@@ -67,6 +67,18 @@ class SerialLinkTest : public ::testing::Test {
   CAudioData audio;
 };
 
+// The link's take-over through the table of transports: the port the search found opens again, a
+// port gone since does not, and closing says whether a port was open.
+TEST_F(SerialLinkTest, TakingOverOpensThePortAndClosingSaysWhetherOneWasOpen) {
+  EXPECT_FALSE(cmd.OpenLink(kTransportSerial, "ttyDoesNotExist99", &window));
+  EXPECT_FALSE(port.IsOpen());
+  ASSERT_TRUE(cmd.OpenLink(kTransportSerial, pty.Path().c_str(), &window));
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_TRUE(cmd.CloseLink(kTransportSerial));
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(cmd.CloseLink(kTransportSerial));
+}
+
 TEST_F(SerialLinkTest, OpeningReplacesThePortBeforeAndFailsForAMissingOne) {
   EXPECT_FALSE(cmd.CloseSerialPort());
   EXPECT_FALSE(cmd.OpenSerialPort("ttyDoesNotExist99", &window));

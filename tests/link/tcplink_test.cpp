@@ -126,6 +126,23 @@ TEST_F(TcpLinkTest, ASecondCreateClosesTheSocketLeftFromTheLastSearch) {
   EXPECT_TRUE(PumpUntil([&] { return server.Accepted() == 2 && server.Open() == 1; }, 2s));
 }
 
+// The socket is the search's until a link is taken over on it: closing the TCP link before that, or
+// a second time, leaves the socket the search is using open.
+TEST_F(TcpLinkTest, ClosingTheTcpLinkClosesTheSocketOnlyOnceALinkWasTakenOverOnIt) {
+  ASSERT_TRUE(ConnectToBox());
+  cmd.SetClientSocket(&client);
+  EXPECT_TRUE(cmd.CloseLink(kTransportTcp));
+  EXPECT_NE(static_cast<SOCKET>(client), INVALID_SOCKET) << "closed before any take-over";
+
+  ASSERT_TRUE(cmd.OpenLink(kTransportTcp, CString(), nullptr));
+  EXPECT_TRUE(cmd.CloseLink(kTransportTcp));
+  EXPECT_EQ(static_cast<SOCKET>(client), INVALID_SOCKET);
+
+  ASSERT_TRUE(ConnectToBox());
+  cmd.CloseLink(kTransportTcp);
+  EXPECT_NE(static_cast<SOCKET>(client), INVALID_SOCKET) << "closed again after the link was dropped";
+}
+
 TEST_F(TcpLinkTest, AConnectToAClosedPortFailsAtOnce) {
   // A port that was just free: nothing listens on it.
   const int probe = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -1,4 +1,4 @@
-#include "app/pacingstate.h"
+#include "link/pacingstate.h"
 
 #include "model/stategroup.h"
 

@@ -1,7 +1,7 @@
 // Pacing state: per link, the ticks the link has been idle and the tick count after which an idle
-// link asks the box for its status. The main window's pacing owns it; the tool strip and the tests
-// read it. Reset by ResetPacingState, which the main window calls as it starts and on every
-// disconnect.
+// link asks the box for its status. The main window's pacing owns it and finds each link's pair in
+// the link's entry of the transport table (link/linkport.h); the tests read it. Reset by ResetPacingState,
+// which the main window calls as it starts and on every disconnect.
 #pragma once
 
 extern int g_UsbIdleTicks;
