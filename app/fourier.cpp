@@ -13,15 +13,6 @@ unsigned CountBitsNeeded(unsigned n) {
   return bits;
 }
 
-unsigned ReverseBitOrder(unsigned index, unsigned bits) {
-  unsigned rev = 0;
-  for (unsigned i = 0; i < bits; ++i) {
-    rev = (rev << 1) | (index & 1);
-    index >>= 1;
-  }
-  return rev;
-}
-
 namespace {
 
 // Two doubles at once; loads and stores go through memcpy, so no alignment is assumed.

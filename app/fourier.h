@@ -7,8 +7,6 @@
 BOOL IsPowerOfTwo(unsigned n);
 // Index of the lowest set bit of n (log2 n for a power of two); 0 for n < 2.
 unsigned CountBitsNeeded(unsigned n);
-// `index` with its lowest `bits` bits in reverse order.
-unsigned ReverseBitOrder(unsigned index, unsigned bits);
 
 // X[k] = sum x[j] e^(-2 pi i jk/n) (the inverse divides by n). `imagIn` may be null (real input).
 // Does nothing for a null input or output, or when n is not a power of two of at least 2.

@@ -36,8 +36,6 @@ class CRecorder {
   // Runs the sample callback on a filled buffer, then hands the buffer back to the device.
   void ProcessBuffer(WAVEHDR* header);
 
-  int BufferBytes() const { return m_nBufferSize; }
-
  private:
   friend void WaveInProc(HWAVEIN, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
   friend UINT RecordThreadProc(LPVOID param);

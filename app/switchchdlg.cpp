@@ -27,8 +27,6 @@
 #include "pages/settings/soundenhancedlg.h"
 #include "platform/gfx/dc.h"
 
-CXPButton* g_pAuxButton = nullptr;
-
 namespace {
 
 // Faces of the bar's buttons: unchecked, checked.
@@ -143,7 +141,6 @@ BOOL CSwitchChDlg::OnInitDialog() {
   SetButtonState(&m_btnLanguage, kLanguageTextColor, FALSE);
   SetFaces(m_btnAux, kAuxFace, kAuxFaceChecked);
   SetButtonState(&m_btnAux, kTextColor, FALSE, FALSE);
-  g_pAuxButton = &m_btnAux;
   m_nClickCount = 0;
   m_nTickCount = 0;
   SetTexts();
@@ -288,8 +285,8 @@ void CSwitchChDlg::OnConnect() {
   }
   CLinkApp* app = GetLinkApp();
   CUSBHid* hid = app ? app->m_pUSBHid : nullptr;
-  if (g_pHidReadThread) {
-    if (hid && hid->IsOpen()) {
+  if (hid && hid->ReadThread()) {
+    if (hid->IsOpen()) {
       g_LinkStage = 0;
       hid->ResumeRead();
     } else {

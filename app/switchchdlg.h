@@ -9,9 +9,6 @@
 #include "platform/ui/dialog.h"
 #include "resources/switchchdlg.h"
 
-// The "Aux" button of the page bar, which the main window shows with the access levels.
-extern CXPButton* g_pAuxButton;
-
 class CSwitchChDlg : public CDialog {
  public:
   enum { IDD = IDD_SWITCHCH };
@@ -61,9 +58,7 @@ class CSwitchChDlg : public CDialog {
   CStaticTrans m_stcStatus;
   CXPButton m_btnConnect;
   CXPButton m_btnLanguage;
-  CXPButton m_btnAux;
-
-  int ClickCount() const { return m_nClickCount; }
+  CXPButton m_btnAux;  // the main window shows it with the access levels
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

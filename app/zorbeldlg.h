@@ -111,13 +111,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void QueueHiddenModeRecall(int mode);
 
   // ---- Keyboard and access levels (zorbeldlg_keys.cpp) ---------------------------------------
-  // Volume steps of the Ctrl keys; only while linked and the window takes input.
-  void OnMusicVolumeUp();
-  void OnMusicVolumeDown();
-  void OnMicVolumeUp();
-  void OnMicVolumeDown();
-  void OnEffectVolumeUp();
-  void OnEffectVolumeDown();
   // The parts the bars and tests reach.
   CMusicDlg m_musicPage;
   CDynamicEQDlg m_dynamicEQPage;

@@ -64,13 +64,6 @@ BOOL CZorbelDlg::PreTranslateMessage(MSG* pMsg) {
   return FALSE;
 }
 
-void CZorbelDlg::OnMusicVolumeUp() { StepVolume(0, +1); }
-void CZorbelDlg::OnMusicVolumeDown() { StepVolume(0, -1); }
-void CZorbelDlg::OnMicVolumeUp() { StepVolume(1, +1); }
-void CZorbelDlg::OnMicVolumeDown() { StepVolume(1, -1); }
-void CZorbelDlg::OnEffectVolumeUp() { StepVolume(2, +1); }
-void CZorbelDlg::OnEffectVolumeDown() { StepVolume(2, -1); }
-
 void CZorbelDlg::StepVolume(int volume, int step) {
   // A change made while no box listens, or behind a panel lock or a sequence, would never reach
   // the box: the next link-up clears every changed flag.
@@ -138,7 +131,7 @@ LRESULT CZorbelDlg::OnShowCodeEntry(WPARAM, LPARAM) {
 
 LRESULT CZorbelDlg::OnShowHideButton(WPARAM, LPARAM) {
   SetButtonState(&m_btnHide, kHideTextColor, FALSE, TRUE);
-  SetButtonState(g_pAuxButton, kHideTextColor, FALSE, g_HiddenAccess1 && g_HiddenAccess2);
+  SetButtonState(&m_pageBar.m_btnAux, kHideTextColor, FALSE, g_HiddenAccess1 && g_HiddenAccess2);
   return 0;
 }
 

@@ -257,7 +257,6 @@ LRESULT CZorbelDlg::OnDeviceKeyShift(WPARAM wParam, LPARAM) {
 
 LRESULT CZorbelDlg::OnShowUpdateWait(WPARAM, LPARAM lParam) {
   if (m_pUpdateDlg == nullptr) return 0;
-  g_UpdateDlgBusy = 1;
   m_pUpdateDlg->CenterWindow(this);
   m_pUpdateDlg->SetAutoHide(static_cast<int>(lParam));
   m_pUpdateDlg->Show();

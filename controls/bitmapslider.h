@@ -24,8 +24,6 @@ class CBitmapSlider : public CStatic {
   // Clamped into the range; repaints; never notifies.
   void SetPos(int nPos);
   int GetPos() const { return m_nPos; }
-  int GetRangeMin() const { return m_nMin; }
-  int GetRangeMax() const { return m_nMax; }
   BOOL IsDragging() const { return m_bDragging; }
 
   // Along the slider's axis: the thumb-centre pixel of a position and the position of a pixel.

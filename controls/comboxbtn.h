@@ -32,8 +32,6 @@ class CComboxBtn : public CButton {
 
   BOOL IsHover() const { return m_bHover; }
   CDropWnd* GetDropWnd() const { return m_pDrop.get(); }
-  // Where the pop-up was last placed, in screen coordinates.
-  const CRect& GetDropRect() const { return m_rcDrop; }
 
   // Where the caption is drawn (clear of the arrow) and the font it is drawn in: the own font, or
   // a smaller one where the caption would not fit otherwise.

@@ -345,19 +345,8 @@ void CDrawCurve::SetRouteChannel(int nKind, int ch) {
 }
 
 void CDrawCurve::SetMusicChannel(int ch) { SetRouteChannel(kRouteMusic, ch); }
-void CDrawCurve::SetDynamicEQChannel(int ch) { SetRouteChannel(kRouteDynamicEQ, ch); }
-void CDrawCurve::SetMicChannel(int ch) { SetRouteChannel(kRouteMic, ch); }
-void CDrawCurve::SetEchoChannel(int ch) { SetRouteChannel(kRouteEcho, ch); }
-void CDrawCurve::SetReverbChannel(int ch) { SetRouteChannel(kRouteReverb, ch); }
-void CDrawCurve::SetMainOutChannel(int ch) { SetRouteChannel(kRouteMainOut, ch); }
-void CDrawCurve::SetAroundChannel(int ch) { SetRouteChannel(kRouteAround, ch); }
-void CDrawCurve::SetCenChannel(int ch) { SetRouteChannel(kRouteCen, ch); }
-void CDrawCurve::SetSubChannel(int ch) { SetRouteChannel(kRouteSub, ch); }
-void CDrawCurve::SetRecordScoreChannel(int ch) { SetRouteChannel(kRouteRecordScore, ch); }
 void CDrawCurve::SetSoundEnhanceMusicChannel(int ch) { SetRouteChannel(kRouteUserMusic, ch); }
 void CDrawCurve::SetSoundEnhanceMicChannel(int ch) { SetRouteChannel(kRouteUserMic, ch); }
-void CDrawCurve::SetHideMusicChannel(int ch) { SetRouteChannel(kRouteHideMusic, ch); }
-void CDrawCurve::SetHideMicChannel(int ch) { SetRouteChannel(kRouteHideMic, ch); }
 
 CEQ* CDrawCurve::GetRouteEQ(int nKind) const {
   const int slot = SlotOfKind(nKind);
@@ -388,13 +377,6 @@ void CDrawCurve::OnPaint() {
 }
 
 BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDrawCurve::DrawBackground() {
-  if (m_hWnd == nullptr || !PrepareBuffers()) return;
-  CClientDC dc(this);
-  DrawStaticLayer(dc);
-  m_bPlotShown = FALSE;
-}
 
 bool CDrawCurve::PrepareBuffers() {
   if (m_rcClient.IsRectEmpty() || m_rcPlot.IsRectEmpty()) return false;

@@ -77,19 +77,8 @@ class CDrawCurve : public CStatic {
   // ---- Route selection: the kind, then the kind's channel, then DrawCurve.
   void SetRouteType(int nKind) { m_nRouteType = nKind; }
   void SetMusicChannel(int ch);
-  void SetDynamicEQChannel(int ch);
-  void SetMicChannel(int ch);
-  void SetEchoChannel(int ch);
-  void SetReverbChannel(int ch);
-  void SetMainOutChannel(int ch);
-  void SetAroundChannel(int ch);
-  void SetCenChannel(int ch);
-  void SetSubChannel(int ch);
-  void SetRecordScoreChannel(int ch);
   void SetSoundEnhanceMusicChannel(int ch);
   void SetSoundEnhanceMicChannel(int ch);
-  void SetHideMusicChannel(int ch);
-  void SetHideMicChannel(int ch);
   // The channel setter of route kind `nKind`; a kind without a route row is ignored.
   void SetRouteChannel(int nKind, int ch);
 
@@ -99,7 +88,6 @@ class CDrawCurve : public CStatic {
   // ---- Drawing.
   // Selects the band and repaints the plot of the current route at once.
   void DrawCurve(int nSelFilterIndex);
-  void DrawBackground();
   void RenderPlot(CEQ* pEQ, int nChannel);
 
   // ---- Spectrum.
@@ -194,7 +182,6 @@ class CDrawCurve : public CStatic {
   // hot; nullptr where there is none or the route takes no edits.
   CFilter* TakeHandleAt(CPoint point);
   void SelectCurrent();
-  BOOL StepWheel(CFilter* pFilter, short zDelta);
   void ResetHover();
   void SendNotice(UINT message);
   // The selected band as an index the current route's band set holds; -1 when it holds none.

@@ -13,7 +13,6 @@ class CLimitInputEdit : public CEdit {
   // -1 paints no background of our own.
   void SetBkColor(COLORREF color);
   void SetDigitsOnly(BOOL bDigitsOnly) { m_bDigitsOnly = bDigitsOnly; }
-  BOOL GetDigitsOnly() const { return m_bDigitsOnly; }
   void InvalidateParentRect();
 
   // Whether a WM_CHAR code gets through the filter.

@@ -19,9 +19,6 @@ class CMemDC : public CDC {
   CMemDC* operator->() { return this; }
   operator CMemDC*() { return this; }
 
-  // The painted area in the target's logical units.
-  const CRect& GetRect() const { return m_rect; }
-
  private:
   CBitmap m_bitmap;
   CBitmap* m_oldBitmap = nullptr;

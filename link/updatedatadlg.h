@@ -4,10 +4,6 @@
 
 #include "link/waitpopup.h"
 
-// 1 while the pop-up is up after a WM_SHOW_UPDATE_WAIT: the main window sets it before showing,
-// the pop-up clears it when it goes.
-extern int g_UpdateDlgBusy;
-
 class CUpdateDataDlg : public CWaitPopupDlg {
  public:
   enum { IDD = IDD_UPDATE_DATA };
@@ -15,8 +11,6 @@ class CUpdateDataDlg : public CWaitPopupDlg {
 
   // Always arms; 0 hides at the first timer tick.
   void SetAutoHide(int ms);
-  void Hide() override;
-  void OnAutoHide() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -12,8 +12,6 @@
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/wnd.h"
 
-CWinThread* g_pHidReadThread = nullptr;
-BYTE g_HidReadBuffer[kHidReportBytes] = {};
 BYTE g_HidReport[kHidReportBytes] = {};
 
 namespace {
@@ -57,7 +55,7 @@ BOOL BuildHidReport(const BYTE* packet, int length, BYTE* report) {
 CUSBHid::CUSBHid(CCommand* command) : m_pCommand(command) {}
 
 CUSBHid::~CUSBHid() {
-  if (g_pHidReadThread || m_pDevice.load()) CloseDevice();
+  if (m_pReadThread || m_pDevice.load()) CloseDevice();
   if (m_pNotifyWnd) m_pNotifyWnd->DestroyWindow();
 }
 
@@ -107,9 +105,9 @@ BOOL CUSBHid::OpenDevice(USHORT vendorId, USHORT productId) {
 }
 
 BOOL CUSBHid::StartReadThread() {
-  if (g_pHidReadThread) {
+  if (m_pReadThread) {
     ResumeRead();
-    return g_pHidReadThread != nullptr;
+    return m_pReadThread != nullptr;
   }
   return StartThread();
 }
@@ -127,7 +125,7 @@ BOOL CUSBHid::StartThread() {
   }
   CWinThread* thread = AfxBeginThread(ReadDataThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   if (!thread) return FALSE;
-  g_pHidReadThread = thread;
+  m_pReadThread = thread;
   ++m_nThreadsStarted;
   // Raised before the thread runs, so its first test of the flag finds it up.
   m_bHidIsRun = TRUE;
@@ -137,24 +135,24 @@ BOOL CUSBHid::StartThread() {
 
 void CUSBHid::StopThread(BOOL releaseRecord) {
   m_bHidIsRun = FALSE;
-  CWinThread* thread = g_pHidReadThread;
+  CWinThread* thread = m_pReadThread;
   if (!thread) return;
   // The read thread never waits for this thread, so this ends within one read time-out; the wait
   // still handles sent messages, as every wait of a UI thread must.
   ::WaitForSingleObject(thread->m_hThread, INFINITE);
   if (releaseRecord) {
-    g_pHidReadThread = nullptr;
+    m_pReadThread = nullptr;
     delete thread;
   }
 }
 
 void CUSBHid::PauseRead() {
-  if (!g_pHidReadThread) return;
+  if (!m_pReadThread) return;
   StopThread(FALSE);
 }
 
 void CUSBHid::ResumeRead() {
-  if (!g_pHidReadThread) return;
+  if (!m_pReadThread) return;
   StopThread(TRUE);
   StartThread();
 }
@@ -194,7 +192,8 @@ UINT CUSBHid::ReadDataThreadProc(LPVOID param) {
   if (!device) return 0;
   const zorbel::HidApi& hid = zorbel::Hid();
   BYTE read[kHidPayloadBytes] = {};
-  std::memset(g_HidReadBuffer, 0, sizeof g_HidReadBuffer);
+  // The report being passed on, framed as 65 bytes.
+  BYTE report[kHidReportBytes] = {};
   while (self->m_bHidIsRun) {
     const int n = hid.read_timeout(device, read, sizeof read, kReadWaitMs);
     if (n == 0) continue;
@@ -207,11 +206,11 @@ UINT CUSBHid::ReadDataThreadProc(LPVOID param) {
     TRACE("HID接收到数据:%d\n", n);
     for (int i = 0; i < n && i < kHidPayloadBytes; ++i) TRACE("%02hhx ", read[i]);
     TRACE("\n");
-    g_HidReadBuffer[0] = 0;
-    std::memcpy(g_HidReadBuffer + 1, read, sizeof read);
-    self->HandOver(g_HidReadBuffer);
+    report[0] = 0;
+    std::memcpy(report + 1, read, sizeof read);
+    self->HandOver(report);
     std::memset(read, 0, sizeof read);
-    std::memset(g_HidReadBuffer, 0, sizeof g_HidReadBuffer);
+    std::memset(report, 0, sizeof report);
   }
   return 0;
 }

@@ -26,11 +26,6 @@ class CUSBHidWnd;
 constexpr int kHidReportBytes = 65;
 constexpr int kHidPayloadBytes = 64;
 
-// The record of the read thread; null when none exists. It stays set after the thread has returned
-// (paused, or started without a device) until CloseDevice or ResumeRead releases it.
-extern CWinThread* g_pHidReadThread;
-// The read thread's hand-off buffer: the report being passed on, framed as 65 bytes.
-extern BYTE g_HidReadBuffer[kHidReportBytes];
 // The output report the UI thread's senders fill before calling CUSBHid::Write.
 extern BYTE g_HidReport[kHidReportBytes];
 
@@ -87,6 +82,9 @@ class CUSBHid : public CObject {
   BOOL HasFailed() const { return m_bDeviceFailed; }
   // Read threads started since construction.
   int ThreadsStarted() const { return m_nThreadsStarted; }
+  // The read thread's record: null when none exists. It stays set after the thread has returned
+  // (paused, or started without a device) until CloseDevice or ResumeRead releases it.
+  CWinThread* ReadThread() const { return m_pReadThread; }
 
   // The read thread's body; `param` is the CUSBHid.
   static UINT ReadDataThreadProc(LPVOID param);
@@ -114,6 +112,7 @@ class CUSBHid : public CObject {
   // Raised by the read thread when the device stops answering reads (unplugged, node gone).
   std::atomic<BOOL> m_bDeviceFailed{FALSE};
   int m_nThreadsStarted = 0;
+  CWinThread* m_pReadThread = nullptr;
 
   mutable std::mutex m_inboxLock;
   BYTE m_inbox[kInboxReports][kHidReportBytes] = {};

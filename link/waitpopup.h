@@ -45,8 +45,8 @@ class CWaitPopupDlg : public CDialog {
   BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
 
   void Show();
-  virtual void Hide();
-  virtual void OnAutoHide();
+  void Hide();
+  void OnAutoHide();
 
   int GetBlinkCount() const { return m_nBlinkCount; }
   BOOL IsAutoHideArmed() const { return m_bAutoHide; }

@@ -39,21 +39,14 @@ class CAudioSoundEnhanceData : public CAudioModule {
   // The row's middle word: kept only so that the preset record can carry it.
   short GetCurrentWord(int row) const { return m_nCurrent[row]; }
 
-  void SetMusicCurveRect(CRect rect) { m_MusicCurve.SetPlotRect(rect); }
-  void UpdateMusicCurve() { m_MusicCurve.UpdateCurve(); }
-  int CalcMusicZeroLine() { return m_MusicCurve.CalcZeroLine(); }
   CEQ& GetMusicEQ() { return m_MusicCurve.m_EQ; }
   CFilter* GetMusicFilter(int i) const { return static_cast<CFilter*>(m_MusicCurve.m_EQ.GetAt(i)); }
   int GetMusicFilterCount() const { return static_cast<int>(m_MusicCurve.m_EQ.GetSize()); }
-  const EQCurvePoint* GetMusicCurvePoints() const { return m_MusicCurve.m_ptCurve; }
 
-  void SetMicCurveRect(CRect rect) { m_MicCurve.SetPlotRect(rect); }
-  void UpdateMicCurve() { m_MicCurve.UpdateCurve(); }
   int CalcMicZeroLine() { return m_MicCurve.CalcZeroLine(); }
   CEQ& GetMicEQ() { return m_MicCurve.m_EQ; }
   CFilter* GetMicFilter(int i) const { return static_cast<CFilter*>(m_MicCurve.m_EQ.GetAt(i)); }
   int GetMicFilterCount() const { return static_cast<int>(m_MicCurve.m_EQ.GetSize()); }
-  const EQCurvePoint* GetMicCurvePoints() const { return m_MicCurve.m_ptCurve; }
 
  private:
   short m_nCurrent[kRows];

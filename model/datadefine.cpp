@@ -191,20 +191,3 @@ int XToFreq(int x, int width) {
   if (f < 20.0) f = 20.0;
   return static_cast<int>(f);
 }
-
-CString WindowsVersionName(int major, int minor) {
-  struct Row {
-    int major, minor;
-    const char* name;
-  };
-  static const Row rows[] = {
-      {5, 0, "Windows 2000"}, {5, 1, "Windows XP"}, {5, 2, "Windows 2003"}, {6, 0, "Windows Vista"},
-      {6, 1, "Windows 7"},    {6, 2, "Windows 8"},  {6, 3, "Windows 8.1"},  {10, 0, "Windows 10"},
-  };
-  for (const Row& row : rows)
-    if (row.major == major && row.minor == minor) return row.name;
-  return "当前系统低于Windows 2000，或者高于Windows 10，或者未知系统版本";
-}
-
-// This build never runs on Windows, so the version is always an unknown one.
-CString GetWindowsVersionName() { return WindowsVersionName(0, 0); }

@@ -102,8 +102,3 @@ float FreqToX(double hz, int width);
 float GridX(int index, int width);
 double YToGain(int y, int height);
 int XToFreq(int x, int width);
-
-// Name of a Windows version from its major and minor numbers, or the text for an unknown one.
-CString WindowsVersionName(int major, int minor);
-// Name of the running Windows version; on any other system the text for an unknown one.
-CString GetWindowsVersionName();

@@ -58,7 +58,6 @@ class CFilter : public CObject {
   void SetIndex(int index) { m_nIndex = index; }
   void SetEQBand(BOOL band) { m_bEQBand = band; }
   void InitType(short type) { m_nType = type; }
-  int GetEQType() const { return m_nEQType; }
   int GetChannel() const { return m_nChannel; }
   int GetIndex() const { return m_nIndex; }
   BOOL IsEQBand() const { return m_bEQBand; }
@@ -106,8 +105,6 @@ class CFilter : public CObject {
   void UpdateSlope();
   void UpdateHighPassFreq();
   void UpdateLowPassFreq();
-  void UpdateHighPassType() {}
-  void UpdateLowPassType() {}
 
   // Changed flags, read and cleared by the changed-parameter scan.
   void SetTypeChanged(BOOL b) { SetChangeFlag(m_bTypeChanged, b); }
@@ -257,9 +254,6 @@ struct BiquadCoeffs {
 
 BiquadCoeffs CalcBiquadCoeffs(BiquadKind kind, double hz, double q, double gainDB);
 BiquadCoeffs CalcFirstOrderCoeffs(BOOL highPass, double hz);
-// Complex response of one section at the 361 evaluation frequencies.
-void CalcFreqResponse(const BiquadCoeffs& c, double re[g_FreqCount], double im[g_FreqCount]);
-double Magnitude(double re, double im);
 
 // Filter order of a crossover order code; 0 for a code no slope type produces.
 int CrossoverOrder(int orderCode);

@@ -193,21 +193,6 @@ BiquadCoeffs CalcFirstOrderCoeffs(BOOL highPass, double hz) {
   return {b, b, 0, a1, 0};
 }
 
-void CalcFreqResponse(const BiquadCoeffs& c, double re[g_FreqCount], double im[g_FreqCount]) {
-  const EvalTable& e = Eval();
-  for (int i = 0; i < g_FreqCount; ++i) {
-    double nr = c.b0 + c.b1 * e.cos1[i] + c.b2 * e.cos2[i];
-    double ni = -(c.b1 * e.sin1[i] + c.b2 * e.sin2[i]);
-    double dr = 1.0 + c.a1 * e.cos1[i] + c.a2 * e.cos2[i];
-    double di = -(c.a1 * e.sin1[i] + c.a2 * e.sin2[i]);
-    double den = dr * dr + di * di;
-    re[i] = (nr * dr + ni * di) / den;
-    im[i] = (ni * dr - nr * di) / den;
-  }
-}
-
-double Magnitude(double re, double im) { return std::sqrt(re * re + im * im); }
-
 void CFilter::SetFlatResponse() {
   for (double& r : m_dResponse) r = 0.0;
   m_bResponseValid = false;  // set outside a computation: the next request computes afresh

@@ -105,12 +105,6 @@ BOOL GetModuleBlock(int module, ModuleBlock& block) {
   return TRUE;
 }
 
-int ImageWordOf(int module, int param) {
-  ModuleBlock block;
-  if (!GetModuleBlock(module, block) || param < 0 || param >= block.words) return -1;
-  return block.base + param;
-}
-
 BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout) {
   for (const EQLayoutRow& row : kEQLayouts) {
     if (row.eqType != eqType) continue;

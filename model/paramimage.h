@@ -74,9 +74,6 @@ struct ModuleBlock {
 // Base and size of a block module (0..25); FALSE for any other number.
 BOOL GetModuleBlock(int module, ModuleBlock& block);
 
-// Image word of parameter p of block module m, or -1 when the module or parameter does not exist.
-int ImageWordOf(int module, int param);
-
 // The two records every EQ block is made of; fields in image order.
 struct EQBand {
   short Type;  // 0 bypass, 1 peak, 2 low shelf, 3 high shelf

@@ -2,7 +2,7 @@
 // variables once, with their start values; the same list defines the variables and resets them, so
 // a variable always starts and resets to the same value:
 //
-//   #define VIEW_STATE(X) X(int, g_CurPage, 0) X(int, g_MusicLeft, 1)
+//   #define VIEW_STATE(X) X(int, g_CurPage, 0) X(int, g_MainOutLeft, 1)
 //   VIEW_STATE(ZORBEL_STATE_DEFINE)
 //   void ResetViewState() { VIEW_STATE(ZORBEL_STATE_RESET) }
 //

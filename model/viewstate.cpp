@@ -17,8 +17,6 @@
   X(int, g_CurEffectPage, 0)     \
   X(int, g_CurHidePage, 0)       \
   X(int, g_CurVolumePage, 0)     \
-  X(int, g_MusicLeft, 1)         \
-  X(int, g_MicLeft, 1)           \
   X(int, g_MainOutLeft, 1)       \
   X(int, g_AroundLeft, 1)
 

@@ -27,10 +27,7 @@ extern int g_CurEffectPage;  // 0 echo A, 1 echo B, 2 reverb
 extern int g_CurHidePage;
 // 0 main control page, 1 system settings page of the volume panel.
 extern int g_CurVolumePage;
-// The side the tool strip shows when a pair is not linked (1 left): music and microphone pages,
-// main output and surround pages.
-extern int g_MusicLeft;
-extern int g_MicLeft;
+// The side the tool strip shows when a pair is not linked (1 left): main output and surround pages.
 extern int g_MainOutLeft;
 extern int g_AroundLeft;
 

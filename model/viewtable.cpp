@@ -1,7 +1,7 @@
 #include "model/viewtable.h"
 
-#include "model/audiodata.h"
 #include "model/accessstate.h"
+#include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/viewstate.h"
 
@@ -115,15 +115,6 @@ const ViewRoute* RouteOfNumber(int number, int* channel) {
   for (const ViewRoute& r : g_ViewRoutes)
     if (number >= r.base && number < r.base + r.channels) {
       if (channel) *channel = number - r.base;
-      return &r;
-    }
-  return nullptr;
-}
-
-const ViewRoute* RouteOfEQNumber(int eqNumber, int* channel) {
-  for (const ViewRoute& r : g_ViewRoutes)
-    if (r.eqBase >= 0 && eqNumber >= r.EQNumber(0) && eqNumber <= r.EQNumber(r.channels - 1)) {
-      if (channel) *channel = (eqNumber - r.eqBase) * r.channelsPerEQ;
       return &r;
     }
   return nullptr;

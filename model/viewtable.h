@@ -93,8 +93,6 @@ extern const ViewRoute g_ViewRoutes[kViewRoutes];
 const ViewRoute* RouteOfKind(int kind);
 // The row and channel of a route number 0..31; null for a number no route owns.
 const ViewRoute* RouteOfNumber(int number, int* channel);
-// The row and channel of the box's EQ number; null for a number no route owns.
-const ViewRoute* RouteOfEQNumber(int eqNumber, int* channel);
 
 // Which of the tool strip's side buttons (Sync / Left / Right) a page shows: none, the linkable
 // pairs (hidden while the box runs left and right independently), or always (the microphones).

@@ -97,7 +97,6 @@ class CEQBandColumns {
 
   int GetBandCount() const { return m_style.bands; }
   int GetColumnCount() const { return m_ids.columns; }
-  const BandColumnIds& GetIds() const { return m_ids; }
 
   int m_nFirstBand = 0;
   int m_nSelBand = 0;

@@ -66,22 +66,6 @@ void CHideEQDlg::HighlightBand(int column) {
   if (column >= 0 && column < kBands) m_Bands.HighlightBand(column);
 }
 
-void CHideEQDlg::ApplyBandGain(int column) {
-  if (m_pData) m_Bands.ApplyBandGain(column);
-}
-
-void CHideEQDlg::ApplyBandFreq(int column) {
-  if (m_pData) m_Bands.ApplyBandFreq(column);
-}
-
-void CHideEQDlg::ApplyBandQ(int column) {
-  if (m_pData) m_Bands.ApplyBandQ(column);
-}
-
-void CHideEQDlg::ApplyBandType(int column, int type) {
-  if (m_pData) m_Bands.ApplyBandType(column, type);
-}
-
 BOOL CHideEQDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == 0 && m_pData && m_Bands.OnCommand(LOWORD(wParam))) return TRUE;
   return CPageDlg::OnCommand(wParam, lParam);

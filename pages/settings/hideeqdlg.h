@@ -22,10 +22,6 @@ class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
   // page behind another one must not take the graph from the page shown.
   void RefreshFromData();
   void HighlightBand(int column);
-  void ApplyBandGain(int column);
-  void ApplyBandFreq(int column);
-  void ApplyBandQ(int column);
-  void ApplyBandType(int column, int type);
   // Gain sliders only; any other id is ignored. Returns 1.
   LRESULT UpdateFromSlider(UINT id);
   void UpdateFilterFromCurve(int band);

@@ -206,37 +206,6 @@ void CHideOneDlg::RefreshFromData() {
   ShowSwitch(m_btnModeVolume, m_ModeState, m_pVolSettingData->GetModeAloneVolume() != 0);
 }
 
-void CHideOneDlg::HighlightMusicBand(int column) {
-  if (column >= 0 && column < kBands) m_MusicBands.HighlightBand(column);
-}
-void CHideOneDlg::HighlightMicBand(int column) {
-  if (column >= 0 && column < kBands) m_MicBands.HighlightBand(column);
-}
-void CHideOneDlg::ApplyMusicBandGain(int column) {
-  if (m_pAudioData) m_MusicBands.ApplyBandGain(column);
-}
-void CHideOneDlg::ApplyMusicBandFreq(int column) {
-  if (m_pAudioData) m_MusicBands.ApplyBandFreq(column);
-}
-void CHideOneDlg::ApplyMusicBandQ(int column) {
-  if (m_pAudioData) m_MusicBands.ApplyBandQ(column);
-}
-void CHideOneDlg::ApplyMusicBandType(int column, int type) {
-  if (m_pAudioData) m_MusicBands.ApplyBandType(column, type);
-}
-void CHideOneDlg::ApplyMicBandGain(int column) {
-  if (m_pAudioData) m_MicBands.ApplyBandGain(column);
-}
-void CHideOneDlg::ApplyMicBandFreq(int column) {
-  if (m_pAudioData) m_MicBands.ApplyBandFreq(column);
-}
-void CHideOneDlg::ApplyMicBandQ(int column) {
-  if (m_pAudioData) m_MicBands.ApplyBandQ(column);
-}
-void CHideOneDlg::ApplyMicBandType(int column, int type) {
-  if (m_pAudioData) m_MicBands.ApplyBandType(column, type);
-}
-
 void CHideOneDlg::UpdateFilterFromCurve(int band) {
   if (m_pAudioData) m_MusicBands.FollowCurve(band, FALSE);
 }

@@ -34,17 +34,6 @@ class CHideOneDlg : public CPageDlg {
   void UpdateMicFilterFromCurve(int band);
   void UpdateMicFilterQFromCurve(int band);
 
-  void HighlightMusicBand(int column);
-  void HighlightMicBand(int column);
-  void ApplyMusicBandGain(int column);
-  void ApplyMusicBandFreq(int column);
-  void ApplyMusicBandQ(int column);
-  void ApplyMusicBandType(int column, int type);
-  void ApplyMicBandGain(int column);
-  void ApplyMicBandFreq(int column);
-  void ApplyMicBandQ(int column);
-  void ApplyMicBandType(int column, int type);
-
   LRESULT UpdateFromSlider(UINT id);
   afx_msg LRESULT OnDropListSelChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLRIndependent();

@@ -116,12 +116,6 @@ CString CModeFileStore::GetFileName(int index) const {
 
 CString CModeFileStore::GetTitle(int index) const { return TitleOf(GetFileName(index)); }
 
-int CModeFileStore::FindTitle(const CString& title) const {
-  for (int i = 0; i < m_nCount; ++i)
-    if (GetTitle(i) == title) return i;
-  return -1;
-}
-
 BOOL CModeFileStore::FindExisting(const CString& title, CString& actual) const {
   if (CheckModeFileName(title) != ModeFileName::kOk) return FALSE;
   // The search ignores letter case, and a checked name holds no wildcard.

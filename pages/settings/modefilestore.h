@@ -61,8 +61,6 @@ class CModeFileStore {
   // Name with extension, and the name shown (up to its last dot); empty outside the listing.
   CString GetFileName(int index) const;
   CString GetTitle(int index) const;
-  // Index of the listed file with this title, or -1.
-  int FindTitle(const CString& title) const;
 
   // The file named title + extension that is in the folder now, found regardless of letter case;
   // its real name goes to `actual`.

@@ -173,7 +173,6 @@ void CSystemSettingDlg::OnSaveMode() {
 void CSystemSettingDlg::OnUploadModeFile() {
   if (!LoadChosenFile()) return;
   // Every page starts again on its first channel, the output pages on the loaded group's.
-  g_MusicLeft = g_MicLeft = 0;
   g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;
   g_OutputGroup = ValidOutputGroup(m_pAudioData->GetMusicData(0)->GetOutputGroup());
   ShowOutputGroupChannels();

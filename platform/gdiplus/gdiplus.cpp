@@ -191,7 +191,6 @@ Bitmap::Bitmap(INT width, INT height)
 }
 Bitmap::~Bitmap() = default;
 UINT Bitmap::GetWidth() const { return m_surface ? static_cast<UINT>(m_surface->Width()) : 0; }
-UINT Bitmap::GetHeight() const { return m_surface ? static_cast<UINT>(m_surface->Height()) : 0; }
 
 namespace {
 

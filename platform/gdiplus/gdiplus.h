@@ -254,7 +254,6 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
   UINT GetWidth() const;
-  UINT GetHeight() const;
   const std::shared_ptr<zorbel::Surface>& SurfaceInternal() const { return m_surface; }
 
  private:

@@ -105,10 +105,6 @@ int InProcessHid::OpenHandleCount() const {
   return static_cast<int>(
       std::count_if(handles_.begin(), handles_.end(), [](const auto& h) { return !h->closed; }));
 }
-int InProcessHid::InitCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return init_count_;
-}
 int InProcessHid::ExitCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return exit_count_;
@@ -133,13 +129,7 @@ bool InProcessHid::LastHandleNonblocking() const {
 
 // --- the table ---
 
-int InProcessHid::Init() {
-  InProcessHid* self = Active();
-  if (!self) return -1;
-  std::lock_guard<std::mutex> lock(self->mutex_);
-  ++self->init_count_;
-  return 0;
-}
+int InProcessHid::Init() { return Active() ? 0 : -1; }
 
 int InProcessHid::Exit() {
   InProcessHid* self = Active();

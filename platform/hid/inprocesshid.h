@@ -53,7 +53,6 @@ class InProcessHid {
 
   // Observations for tests.
   int OpenHandleCount() const;
-  int InitCount() const;
   int ExitCount() const;
   // Calls made through a handle after it was closed: always a fault of the caller.
   int UseAfterCloseCount() const;
@@ -90,7 +89,6 @@ class InProcessHid {
   WriteHandler write_handler_;
   std::vector<std::vector<unsigned char>> written_;
   bool open_fails_ = false;
-  int init_count_ = 0;
   int exit_count_ = 0;
   int use_after_close_ = 0;
   int reports_read_ = 0;

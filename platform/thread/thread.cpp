@@ -114,10 +114,6 @@ class ThreadObject final : public zorbel::KernelObject {
     m_priority = priority;
     if (m_running && !m_finished) ApplyPriority(m_tid, priority);
   }
-  int Priority() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_priority;
-  }
   DWORD ExitCode() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_finished ? m_exitCode : STILL_ACTIVE;

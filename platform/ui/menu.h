@@ -16,7 +16,6 @@ class CMenu {
   };
 
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
-  int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
   const std::vector<Item>& Items() const { return m_items; }
 
  private:

@@ -118,7 +118,6 @@ class Bars : public uitest::Fixture {
     SetPageHost(nullptr);
     ClearPagePointers();
     g_pDrawCurve = nullptr;
-    g_pAuxButton = nullptr;
     main.DestroyWindow();
     ResetProgramState();
     uitest::Fixture::TearDown();

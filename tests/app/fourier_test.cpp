@@ -33,10 +33,6 @@ TEST(FourierTest, BitHelpers) {
     EXPECT_EQ(IsPowerOfTwo(c.n) != 0, c.power) << c.n;
     EXPECT_EQ(CountBitsNeeded(c.n), c.bits) << c.n;
   }
-  EXPECT_EQ(ReverseBitOrder(1, 3), 4u);
-  EXPECT_EQ(ReverseBitOrder(6, 3), 3u);
-  EXPECT_EQ(ReverseBitOrder(0b1011, 4), 0b1101u);
-  EXPECT_EQ(ReverseBitOrder(0b110, 2), 0b01u) << "only the low bits take part";
 }
 
 TEST(FourierTest, MatchesTheDefinitionAndInvertsBack) {

@@ -163,44 +163,42 @@ class DrawCurveTest : public ::testing::Test {
 
 // ---- Binding and layout
 
-TEST_F(DrawCurveTest, ChannelSettersBindTheirRouteAndGiveTheRouteNumber) {
+TEST_F(DrawCurveTest, RouteChannelSetterBindsEachRouteAndGivesTheRouteNumber) {
   CDrawCurve fresh;
   fresh.SetAudioData(&doc);
   EXPECT_EQ(fresh.m_nIndexRoute, 0);  // no setter has run yet
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ());
 
   struct Case {
-    void (CDrawCurve::*setter)(int);
     int ch;
     int kind;
     int route;
     CEQ* eq;
   } cases[] = {
-      {&CDrawCurve::SetMusicChannel, 1, kRouteMusic, 1, &doc.GetMusicData(1)->GetEQ()},
-      {&CDrawCurve::SetDynamicEQChannel, 0, kRouteDynamicEQ, 2, &doc.m_DynamicEQData.GetEQ()},
-      {&CDrawCurve::SetMicChannel, 1, kRouteMic, 4, &doc.GetMICData(1)->GetEQ()},
-      {&CDrawCurve::SetEchoChannel, 1, kRouteEcho, 6, &doc.GetEchoData(1)->GetEQ()},
-      {&CDrawCurve::SetReverbChannel, 0, kRouteReverb, 7, &doc.m_ReverbData.GetEQ()},
-      {&CDrawCurve::SetMainOutChannel, 3, kRouteMainOut, 11, &doc.GetMainOutData(3)->GetEQ()},
-      {&CDrawCurve::SetAroundChannel, 0, kRouteAround, 12, &doc.GetAroundData(0)->GetEQ()},
-      {&CDrawCurve::SetCenChannel, 1, kRouteCen, 17, &doc.GetCenData(1)->GetEQ()},
-      {&CDrawCurve::SetSubChannel, 1, kRouteSub, 19, &doc.GetSubData(1)->GetEQ()},
-      {&CDrawCurve::SetRecordScoreChannel, 0, kRouteRecordScore, 20, &doc.m_RecordScoreData.GetEQ()},
-      {&CDrawCurve::SetSoundEnhanceMusicChannel, 0, kRouteUserMusic, 21,
-       &doc.m_SoundEnhanceData.GetMusicEQ()},
-      {&CDrawCurve::SetHideMusicChannel, 0, kRouteHideMusic, 22, &doc.m_HideMusicData.GetEQ()},
-      {&CDrawCurve::SetHideMicChannel, 1, kRouteHideMic, 24, &doc.GetHideMICData(1)->GetEQ()},
-      {&CDrawCurve::SetSoundEnhanceMicChannel, 0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
+      {1, kRouteMusic, 1, &doc.GetMusicData(1)->GetEQ()},
+      {0, kRouteDynamicEQ, 2, &doc.m_DynamicEQData.GetEQ()},
+      {1, kRouteMic, 4, &doc.GetMICData(1)->GetEQ()},
+      {1, kRouteEcho, 6, &doc.GetEchoData(1)->GetEQ()},
+      {0, kRouteReverb, 7, &doc.m_ReverbData.GetEQ()},
+      {3, kRouteMainOut, 11, &doc.GetMainOutData(3)->GetEQ()},
+      {0, kRouteAround, 12, &doc.GetAroundData(0)->GetEQ()},
+      {1, kRouteCen, 17, &doc.GetCenData(1)->GetEQ()},
+      {1, kRouteSub, 19, &doc.GetSubData(1)->GetEQ()},
+      {0, kRouteRecordScore, 20, &doc.m_RecordScoreData.GetEQ()},
+      {0, kRouteUserMusic, 21, &doc.m_SoundEnhanceData.GetMusicEQ()},
+      {0, kRouteHideMusic, 22, &doc.m_HideMusicData.GetEQ()},
+      {1, kRouteHideMic, 24, &doc.GetHideMICData(1)->GetEQ()},
+      {0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
   };
   for (const Case& c : cases) {
     fresh.m_pCurFilter = Band(0);
-    (fresh.*c.setter)(c.ch);
+    fresh.SetRouteChannel(c.kind, c.ch);
     EXPECT_EQ(fresh.m_nIndexRoute, c.route) << c.kind;
     EXPECT_EQ(fresh.GetRouteEQ(c.kind), c.eq) << c.kind;
     EXPECT_EQ(fresh.m_pCurFilter, nullptr) << c.kind;
   }
   // A channel the document does not hold leaves the binding alone.
-  fresh.SetMainOutChannel(4);
+  fresh.SetRouteChannel(kRouteMainOut, 4);
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMainOut), &doc.GetMainOutData(3)->GetEQ());
   EXPECT_EQ(fresh.GetRouteEQ(10), nullptr);
 }
@@ -401,7 +399,7 @@ TEST_F(DrawCurveTest, ABypassedEQShowsTheBypassMarkAndTakesNoEdits) {
 TEST_F(DrawCurveTest, OutputRoutesDrawOneGreyCurveInAutoModeAndTheChannelPairInManualMode) {
   g_CurRouteKind = kRouteMainOut;
   graph.SetRouteType(kRouteMainOut);
-  graph.SetMainOutChannel(0);
+  graph.SetRouteChannel(kRouteMainOut, 0);
   CFilter* partnerBand = doc.GetMainOutData(1)->GetEQ().GetFilter(0);
   partnerBand->SetFreqIndex(static_cast<short>(FreqToIndex(1000.0)));
   partnerBand->UpdateFreq();
@@ -750,7 +748,7 @@ TEST_F(DrawCurveTest, ASelectionTheRouteDoesNotHoldIsNoSelection) {
   // The recording output has five filters; the index survives the switch.
   g_CurRouteKind = kRouteRecordScore;
   graph.SetRouteType(kRouteRecordScore);
-  graph.SetRecordScoreChannel(0);
+  graph.SetRouteChannel(kRouteRecordScore, 0);
   graph.DrawCurve(graph.m_nSelFilterIndex);
   Wait(160);
   EXPECT_TRUE(main.notices.empty());
@@ -962,8 +960,9 @@ TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged)
   graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
   Run();
   EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
-  // The same frame again after the background was drawn over the window.
-  graph.DrawBackground();
+  // The same frame again after the window was painted anew.
+  graph.Invalidate();
+  Run();
   graph.SetSpectrumData(static_cast<int>(last.size()), last.data());
   Run();
   EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));

@@ -96,10 +96,10 @@ class UsbHidLinkTest : public ::testing::Test {
     return true;
   }
 
-  static bool ThreadEnded() {
+  bool ThreadEnded() const {
     DWORD code = 0;
-    return g_pHidReadThread && ::GetExitCodeThread(g_pHidReadThread->m_hThread, &code) &&
-           code != STILL_ACTIVE;
+    CWinThread* thread = usb.ReadThread();
+    return thread && ::GetExitCodeThread(thread->m_hThread, &code) && code != STILL_ACTIVE;
   }
 
   CWinApp app{"Zorbel"};
@@ -129,7 +129,7 @@ TEST_F(UsbHidLinkTest, OpensTheBoxByTheBuildsIdsAndKeepsOneHandle) {
   device.Plug();
   EXPECT_TRUE(usb.OpenDevice(ZORBEL_USB_VID, ZORBEL_USB_PID));
   EXPECT_EQ(bus.OpenHandleCount(), 1);
-  EXPECT_EQ(g_pHidReadThread, nullptr);  // the caller starts a new thread, as on any arrival
+  EXPECT_EQ(usb.ReadThread(), nullptr);  // the caller starts a new thread, as on any arrival
   ASSERT_TRUE(usb.StartReadThread());
   ASSERT_EQ(cmd.AddCommand(audio.BuildLinkRequestPacket()), 0);
   EXPECT_TRUE(SendAll());
@@ -203,7 +203,7 @@ TEST_F(UsbHidLinkTest, PauseEndsTheThreadAndResumeReadsOnAFreshOne) {
 
   // A thread started before the device opened ends at once; resuming once it is open reads.
   ASSERT_TRUE(usb.StartReadThread());
-  ASSERT_TRUE(PumpUntil([] { return ThreadEnded(); }));
+  ASSERT_TRUE(PumpUntil([&] { return ThreadEnded(); }));
   ASSERT_TRUE(usb.OpenDevice(ZORBEL_USB_VID, ZORBEL_USB_PID));
   usb.ResumeRead();
   EXPECT_EQ(usb.ThreadsStarted(), 2);
@@ -214,7 +214,7 @@ TEST_F(UsbHidLinkTest, PauseEndsTheThreadAndResumeReadsOnAFreshOne) {
   // Paused: the answer stays on the bus until a fresh thread reads it.
   usb.PauseRead();
   EXPECT_TRUE(ThreadEnded());
-  ASSERT_NE(g_pHidReadThread, nullptr);
+  ASSERT_NE(usb.ReadThread(), nullptr);
   ASSERT_EQ(cmd.AddCommand(audio.BuildReadSystemPacket(1)), 0);
   cmd.SendHeadHid();
   PumpUntil([] { return false; }, 50ms);
@@ -259,7 +259,7 @@ TEST_F(UsbHidLinkTest, CloseWhileReportsStreamInEndsTheThreadBeforeTheHandle) {
     Connect();
     if (i % 2) PumpUntil([] { return false; }, 1ms);
     usb.CloseDevice();
-    ASSERT_EQ(g_pHidReadThread, nullptr);
+    ASSERT_EQ(usb.ReadThread(), nullptr);
     ASSERT_EQ(bus.OpenHandleCount(), 0);
   }
   stop = true;
@@ -286,7 +286,7 @@ TEST_F(UsbHidLinkTest, ClosingFromTheDisconnectHandlerEndsCleanlyEveryTime) {
     cmd.SendHeadHid();
     ASSERT_TRUE(PumpUntil([&] { return closed == i + 1; })) << "round " << i;
     EXPECT_FALSE(usb.IsOpen());
-    EXPECT_EQ(g_pHidReadThread, nullptr);
+    EXPECT_EQ(usb.ReadThread(), nullptr);
     g_UnlinkWait = FALSE;
   }
   EXPECT_EQ(bus.UseAfterCloseCount(), 0);

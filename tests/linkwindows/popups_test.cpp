@@ -24,7 +24,6 @@ class PopUps : public ::testing::Test {
     info.Hide();
     ASSERT_TRUE(update.Create(CUpdateDataDlg::IDD, &owner));
     update.Hide();
-    g_UpdateDlgBusy = 0;
     Run();
   }
   void TearDown() override {
@@ -101,7 +100,7 @@ TEST_F(PopUps, AutoHideRunsOnceAndIsNotCarriedToTheNextShowing) {
   info.Hide();
 }
 
-TEST_F(PopUps, UpdatePopUpAlwaysHidesItselfAndClearsTheBusyMark) {
+TEST_F(PopUps, UpdatePopUpAlwaysHidesItself) {
   CString text;
   update.GetTextControl().GetWindowText(text);
   EXPECT_EQ(text, "数据更新中，请稍后...");
@@ -113,13 +112,11 @@ TEST_F(PopUps, UpdatePopUpAlwaysHidesItselfAndClearsTheBusyMark) {
     std::uint64_t hiddenBy;
   } cases[] = {{0, 20}, {1500, 1500}};
   for (const Case& c : cases) {
-    g_UpdateDlgBusy = 1;
     update.SetAutoHide(c.ms);
     update.Show();
     EXPECT_FALSE(OwnerEnabled());
     env.RunFor(c.hiddenBy * kMs);
     EXPECT_FALSE(update.IsWindowVisible()) << c.ms;
-    EXPECT_EQ(g_UpdateDlgBusy, 0) << c.ms;
     EXPECT_TRUE(OwnerEnabled()) << c.ms;
   }
 }

@@ -493,7 +493,7 @@ TEST_F(LinkedWindowTest, TheBoxsRemovalDropsItsUsbLinkAndItsReturnReopensIt) {
   zorbel::headless::RunUntilIdle();
   EXPECT_TRUE(app.m_pUSBHid->IsOpen());
   EXPECT_EQ(g_LinkStage.load(), 0);
-  EXPECT_NE(g_pHidReadThread, nullptr);
+  EXPECT_NE(app.m_pUSBHid->ReadThread(), nullptr);
 }
 
 TEST_F(LinkedWindowTest, SequencesAreRefusedWithoutALinkAndModesOutsideOneToSixteenIgnored) {

@@ -143,12 +143,12 @@ TEST_F(MainWindowTest, EveryWayOfClosingReleasesTheBoxFirst) {
     SCOPED_TRACE(way);
     OpenWindow();
     ASSERT_EQ(bus.OpenHandleCount(), 1);
-    ASSERT_NE(g_pHidReadThread, nullptr);
+    ASSERT_NE(app.m_pUSBHid->ReadThread(), nullptr);
     if (way == 0) dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAIN_CLOSE, BN_CLICKED), 0);
     if (way == 1) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     if (way == 2) dlg->DestroyWindow();
     EXPECT_EQ(bus.OpenHandleCount(), 0);
-    EXPECT_EQ(g_pHidReadThread, nullptr);
+    EXPECT_EQ(app.m_pUSBHid->ReadThread(), nullptr);
     EXPECT_EQ(g_pMusicDlg, nullptr);
     EXPECT_EQ(bus.UseAfterCloseCount(), 0);
     if (dlg->GetSafeHwnd()) dlg->DestroyWindow();

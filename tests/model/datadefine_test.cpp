@@ -129,16 +129,6 @@ TEST(Geometry, PixelsToGainAndFrequency) {
   EXPECT_DOUBLE_EQ(YToGain(5, 0), 12.0);
 }
 
-TEST(WindowsVersion, MapsKnownVersionsAndFallsBack) {
-  EXPECT_EQ(WindowsVersionName(6, 3), "Windows 8.1");
-  EXPECT_EQ(WindowsVersionName(10, 0), "Windows 10");
-  EXPECT_EQ(WindowsVersionName(5, 0), "Windows 2000");
-  const char* unknown = "当前系统低于Windows 2000，或者高于Windows 10，或者未知系统版本";
-  EXPECT_EQ(WindowsVersionName(6, 4), unknown);
-  EXPECT_EQ(WindowsVersionName(4, 0), unknown);
-  EXPECT_EQ(GetWindowsVersionName(), unknown);
-}
-
 TEST(CompiledSettings, InitialValues) {
   EXPECT_EQ(g_TcpPort, 8899);
   EXPECT_EQ(g_MusicSourceMax, 5);

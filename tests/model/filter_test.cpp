@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "model/boxsettings.h"
@@ -19,6 +21,15 @@
 namespace {
 
 constexpr int kW = 600, kH = 360;
+
+// 20 log10 |H| of one section at curve point i, straight from its transfer function. The curve is
+// evaluated at the table's frequencies in tenths of a hertz, its last point at 20 kHz.
+double SectionDB(const BiquadCoeffs& s, int i) {
+  const double tenths = i == g_FreqCount - 1 ? 200000.0 : std::floor(g_FreqTable[i] * 10.0 + 0.5);
+  const double w = std::numbers::pi * tenths / (5.0 * kCurveSampleRate);  // 2 pi f / rate
+  const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2.0 * w);
+  return 20.0 * std::log10(std::abs((s.b0 + s.b1 * z1 + s.b2 * z2) / (1.0 + s.a1 * z1 + s.a2 * z2)));
+}
 
 // Each case starts, and leaves the program's state, as the program starts.
 class FilterTest : public ::testing::Test {
@@ -254,11 +265,9 @@ TEST_F(FilterTest, SingleSectionCurvesMatchTheSectionResponseEverywhere) {
     const BiquadKind kind = c.type == kFilterPeak       ? kBiquadPeak
                             : c.type == kFilterLowShelf ? kBiquadLowShelf
                                                         : kBiquadHighShelf;
-    double re[g_FreqCount], im[g_FreqCount];
-    CalcFreqResponse(CalcBiquadCoeffs(kind, g_FreqTable[c.freqIndex], f.GetQ(), f.GetGain()), re, im);
+    const BiquadCoeffs s = CalcBiquadCoeffs(kind, g_FreqTable[c.freqIndex], f.GetQ(), f.GetGain());
     for (int i = 0; i < g_FreqCount; ++i)
-      ASSERT_NEAR(f.m_dResponse[i], 20.0 * std::log10(Magnitude(re[i], im[i])), 1e-9)
-          << c.type << "/" << c.freqIndex << " at " << i;
+      ASSERT_NEAR(f.m_dResponse[i], SectionDB(s, i), 1e-9) << c.type << "/" << c.freqIndex << " at " << i;
   }
 }
 
@@ -329,7 +338,7 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   EXPECT_EQ(f.m_ptCurve[0], CPoint(35, 130));
   EXPECT_EQ(f.m_ptCurve[362], CPoint(635, 130));
   EXPECT_EQ(f.m_ptCurve[205].x, 374);
-  EXPECT_EQ(f.m_ptCurve[1].x, 33);  // 19.7 Hz lies just left of the plot
+  EXPECT_EQ(f.m_ptCurve[1].x, 33);     // 19.7 Hz lies just left of the plot
   EXPECT_GT(f.m_ptCurve[361].y, 130);  // the full cut at the last frequency, under the 0 dB line
 
   CFilter lp;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
-#include "model/audiodata.h"
 #include "model/accessstate.h"
+#include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/viewstate.h"
 
@@ -16,7 +17,7 @@ namespace {
 TEST(ViewTable, EveryRouteChannelReachesItsOwnModuleAndNumbersLeadBack) {
   CAudioData data;
   std::set<const CModuleCurve*> seen;
-  std::set<int> eqNumbers;
+  std::map<int, const ViewRoute*> eqOwners;  // the box's EQ number -> the one route it resets
   for (const ViewRoute& r : g_ViewRoutes) {
     EXPECT_EQ(RouteOfKind(r.kind), &r);
     for (int ch = 0; ch < r.channels; ++ch) {
@@ -39,18 +40,15 @@ TEST(ViewTable, EveryRouteChannelReachesItsOwnModuleAndNumbersLeadBack) {
 
       const int eq = r.EQNumber(ch);
       if (eq < 0) continue;
-      eqNumbers.insert(eq);
-      EXPECT_EQ(RouteOfEQNumber(eq, &back), &r);
-      EXPECT_EQ(r.EQNumber(back), eq);
+      EXPECT_EQ(eqOwners.emplace(eq, &r).first->second, &r) << "EQ number " << eq << " of two routes";
     }
   }
   // The box's EQ numbers run 0..17 without a gap.
-  ASSERT_FALSE(eqNumbers.empty());
-  EXPECT_EQ(*eqNumbers.begin(), 0);
-  EXPECT_EQ(*eqNumbers.rbegin(), static_cast<int>(eqNumbers.size()) - 1);
+  ASSERT_FALSE(eqOwners.empty());
+  EXPECT_EQ(eqOwners.begin()->first, 0);
+  EXPECT_EQ(eqOwners.rbegin()->first, static_cast<int>(eqOwners.size()) - 1);
   EXPECT_EQ(RouteOfNumber(25, nullptr), nullptr);
   EXPECT_EQ(RouteOfKind(kRouteNone), nullptr);
-  EXPECT_EQ(RouteOfEQNumber(18, nullptr), nullptr);
 }
 
 // The bypass word a route reads and writes is the one the module's own accessor sees.

@@ -37,7 +37,6 @@ class CEdit : public CWnd {
   // counts GBK bytes, 1 for an ASCII character and 2 for any other, as the program's original
   // double-byte platform did, so LimitText(20) admits 10 Chinese characters.
   void SetLimitInGbkBytes(BOOL bBytes = TRUE);
-  void SetLimitText(UINT nMax) { LimitText(static_cast<int>(nMax)); }
   BOOL GetModify() const;
   // Character positions; (0, -1) selects everything, a start of -1 removes the selection.
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
