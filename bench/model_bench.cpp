@@ -70,7 +70,7 @@ void BM_DragPeakBandStep(benchmark::State& state) {
     const int y = kPlotTop + 40 + static_cast<int>((step++ * 7) % 200);
     changed += f->DragBand(CPoint(xs[walk.Next()], y) + offset) ? 1 : 0;
     mic.eq.UpdateCurve();
-    benchmark::DoNotOptimize(f->m_ptCurve);
+    benchmark::DoNotOptimize(f->m_dResponse);
     benchmark::DoNotOptimize(mic.eq.m_ptCurve);
     benchmark::ClobberMemory();
   }
@@ -92,7 +92,7 @@ void BM_DragCrossoverStep(benchmark::State& state) {
   for (auto _ : state) {
     changed += f->DragCrossover(CPoint(xs[walk.Next()], y) + offset) ? 1 : 0;
     mic.eq.UpdateCurve();
-    benchmark::DoNotOptimize(f->m_ptCurve);
+    benchmark::DoNotOptimize(f->m_dResponse);
     benchmark::DoNotOptimize(mic.eq.m_ptCurve);
     benchmark::ClobberMemory();
   }

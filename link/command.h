@@ -161,8 +161,6 @@ class CCommand : public CObject {
 
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }
-  void Lock() { m_lock.Lock(); }
-  void Unlock() { m_lock.Unlock(); }
 
   // ---- Fields ------------------------------------------------------------------------------
   int m_nReplyLen = 0;

@@ -42,14 +42,12 @@ class CUSBHid : public CObject {
   // Reports read but not yet decoded; the box answers one request at a time, so a handful is plenty.
   static constexpr int kInboxReports = 64;
 
-  // `command` receives the reports; it may be set later with SetCommand.
+  // `command` receives the reports.
   explicit CUSBHid(CCommand* command = nullptr);
   // Stops the read thread and closes the device, so that no thread outlives the object.
   ~CUSBHid() override;
   CUSBHid(const CUSBHid&) = delete;
   CUSBHid& operator=(const CUSBHid&) = delete;
-
-  void SetCommand(CCommand* command) { m_pCommand = command; }
 
   // Lists every HID device on the trace; TRUE when there is at least one. Diagnostic only.
   BOOL EnumDevices();

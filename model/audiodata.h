@@ -97,8 +97,6 @@ class CAudioData : public CObject {
   CSendData* BuildReadModeNamePacket(int index);
   CSendData* BuildReadHideModeNamePacket(int index);
   CSendData* BuildReadSystemPacket(int item);
-  // Older callers pass a first argument that plays no part.
-  CSendData* BuildReadSystemPacket(int, int item) { return BuildReadSystemPacket(item); }
   CSendData* BuildReadHideSystemPacket(int item);
   CSendData* BuildEQResetPacket(int eqNumber);
 

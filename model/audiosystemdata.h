@@ -40,7 +40,6 @@ class CAudioSystemData : public CObject {
 #undef ZB_SYSTEM_ACCESSORS
 
   void SetAllChanged(BOOL value);
-  void SetChannel(WORD channel) { m_nChannel = static_cast<short>(channel); }
   short GetChannel() const { return m_nChannel; }
   void LoadFromImage(const short* image);
   BOOL TakeChanged(ScanWrite& out);

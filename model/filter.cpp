@@ -177,19 +177,8 @@ void CFilter::CalcHandle() {
 void CFilter::SetPlotRect(const CRect& plot) {
   m_nPlotWidth = plot.Width();
   m_nPlotHeight = plot.Height();
-  m_bPlotLaid = true;
   CalcHandle();
   CalcCurve();
-}
-
-CPoint CFilterPolygon::operator[](int i) const {
-  const CFilter& f = m_filter;
-  if (!f.m_bPlotLaid) return CPoint(0, 0);
-  if (i <= 0 || i >= kCurvePoints - 1)
-    return CPoint(i <= 0 ? kPlotLeft : f.m_nPlotWidth + kPlotLeft,
-                  Trunc(GainToY(0, f.m_nPlotHeight) + kPlotTop));
-  return CPoint(Trunc(GridX(i - 1, f.m_nPlotWidth) + kPlotLeft),
-                Trunc(GainToY(f.m_dResponse[i - 1], f.m_nPlotHeight) + kPlotTop));
 }
 
 void CFilter::PlaceHandle(int x0, int y0) {

@@ -24,27 +24,11 @@ enum FilterType : short {
 
 constexpr int kCrossoverTypeCount = 13;  // "Bypass" .. "36dB Link-Riley"
 inline constexpr WordRange kCrossoverTypeRange = {0, kCrossoverTypeCount - 1};
-constexpr int kCurvePoints = g_FreqCount + 2;
 // The plot's top-left corner in graph client coordinates.
 constexpr int kPlotLeft = 35;
 constexpr int kPlotTop = 10;
 constexpr int kHandleSize = 16;
 constexpr int kBandRecordBytes = 68;
-
-class CFilter;
-
-// A band's own response as a closed polygon in graph client coordinates: the baseline's left end,
-// one point per grid frequency, the baseline's right end (kCurvePoints in all); (0, 0) everywhere
-// until the plot is laid out. Each point is worked out from the response when it is read rather
-// than kept: every module holds many bands, and the graph draws the summed curves.
-class CFilterPolygon {
- public:
-  explicit CFilterPolygon(const CFilter& filter) : m_filter(filter) {}
-  CPoint operator[](int i) const;
-
- private:
-  const CFilter& m_filter;
-};
 
 class CFilter : public CObject {
   DECLARE_SERIAL(CFilter)
@@ -139,8 +123,6 @@ class CFilter : public CObject {
   void BeginDrag(CPoint pt);
   BOOL DragBand(CPoint pt);
   BOOL DragCrossover(CPoint pt);
-  // Older callers also pass the other crossover filter's index, which plays no part.
-  BOOL DragCrossover(CPoint pt, int) { return DragCrossover(pt); }
   int FindFreqIndex();
   CString GetTipText();
 
@@ -190,8 +172,6 @@ class CFilter : public CObject {
   CurveInputs m_curveInputs{};
   bool m_bResponseValid = false;
   unsigned m_nResponseStamp = 0;
-  bool m_bPlotLaid = false;  // SetPlotRect was called
-  friend class CFilterPolygon;
 
  public:
   // Record fields, in declaration order.
@@ -219,7 +199,6 @@ class CFilter : public CObject {
   BOOL m_bFlat = TRUE;
 
   // Drawing state.
-  CFilterPolygon m_ptCurve{*this};
   CString m_strTip;
   BOOL m_bTypeChanged = FALSE;
   BOOL m_bFreqChanged = FALSE;

@@ -98,11 +98,6 @@ void CArchive::Close() {
   m_pFile = nullptr;
 }
 
-void CArchive::Abort() {
-  m_pFile = nullptr;
-  m_pos = m_end = 0;
-}
-
 void CArchive::PutLE(unsigned long long v, int bytes) {
   BYTE raw[8];
   for (int i = 0; i < bytes; ++i) raw[i] = static_cast<BYTE>(v >> (8 * i));

@@ -32,8 +32,6 @@ class CArchive {
   void Flush();
   // Flushes and detaches from the file (the file stays open).
   void Close();
-  // Detaches without writing what is buffered.
-  void Abort();
 
   CArchive& operator<<(short v);
   CArchive& operator<<(int v);

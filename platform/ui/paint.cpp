@@ -235,12 +235,6 @@ CDC* CWnd::GetDC() {
   return dc;
 }
 
-CDC* CWnd::GetWindowDC() {
-  auto* dc = new CDC;
-  if (zorbel::WindowDCProvider* p = zorbel::GetWindowDCProvider()) p->GetDC(this, dc, true);
-  return dc;
-}
-
 int CWnd::ReleaseDC(CDC* pDC) {
   if (!pDC) return 0;
   if (zorbel::WindowDCProvider* p = zorbel::GetWindowDCProvider()) p->ReleaseDC(this, pDC);

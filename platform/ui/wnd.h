@@ -102,9 +102,8 @@ class CWnd : public CCmdTarget {
                     UINT flags = 0x0001 | 0x0100 | 0x0004);  // invalidate, update now, erase
   CDC* BeginPaint(PAINTSTRUCT* lpPaint);
   void EndPaint(PAINTSTRUCT* lpPaint);
-  // A DC on the client area (GetWindowDC: the whole window), usable from any thread.
+  // A DC on the client area, usable from any thread.
   CDC* GetDC();
-  CDC* GetWindowDC();
   int ReleaseDC(CDC* pDC);
 
   CWnd* SetFocus();

@@ -229,14 +229,13 @@ TEST_F(FilterTest, BandCurvesAtKnownPoints) {
   EXPECT_EQ(Round(high.m_dResponse[0], 2), 0.00);
   EXPECT_NEAR(high.m_dResponse[360], 6.0, 0.05);
 
-  // Bypass is flat whatever its gain; the polygon then lies on the 0 dB line.
+  // Bypass is flat whatever its gain.
   CFilter bypass;
   Place(bypass, 2, 0, 3);
   bypass.SetGainIndex(170);
   bypass.UpdateGain();
   bypass.SetType(kFilterBypass);
   for (double r : bypass.m_dResponse) ASSERT_EQ(r, 0.0);
-  for (int i = 0; i < kCurvePoints; ++i) ASSERT_EQ(bypass.m_ptCurve[i].y, 130) << i;
 }
 
 // Every point of a single-section curve is 20 log10 |H| of the section's own response, to far
@@ -317,9 +316,7 @@ TEST_F(FilterTest, CrossoverAtTheEndsOrBypassedIsFlat) {
   }
 }
 
-TEST_F(FilterTest, HandlesAndPolygonGeometry) {
-  CFilter fresh;
-  for (int i = 0; i < kCurvePoints; ++i) ASSERT_EQ(fresh.m_ptCurve[i], CPoint(0, 0)) << i;  // not laid out
+TEST_F(FilterTest, HandleGeometry) {
   CFilter f;
   Place(f, 2, 0, 0);
   f.SetFreqIndex(204);
@@ -334,12 +331,6 @@ TEST_F(FilterTest, HandlesAndPolygonGeometry) {
   f.SetGainIndex(0);
   f.UpdateGain();
   EXPECT_EQ(f.m_rcHandle, CRect(584 + 35, 344 + 10, 600 + 35, 360 + 10));  // the bottom-right corner
-
-  EXPECT_EQ(f.m_ptCurve[0], CPoint(35, 130));
-  EXPECT_EQ(f.m_ptCurve[362], CPoint(635, 130));
-  EXPECT_EQ(f.m_ptCurve[205].x, 374);
-  EXPECT_EQ(f.m_ptCurve[1].x, 33);     // 19.7 Hz lies just left of the plot
-  EXPECT_GT(f.m_ptCurve[361].y, 130);  // the full cut at the last frequency, under the 0 dB line
 
   CFilter lp;
   Place(lp, 2, 0, 21);
@@ -497,7 +488,7 @@ TEST_F(FilterTest, OutOfRangeIndexesNeverLeaveTheTables) {
     x.GetTipText();
     x.SetCrossoverType(4);
     x.UpdateLowPassFreq();
-    for (int i = 1; i <= g_FreqCount; ++i) ASSERT_GT(x.m_ptCurve[i].y, -100000) << v;
+    for (double r : x.m_dResponse) ASSERT_TRUE(r < 1000.0) << v;  // no runaway boost, no NaN
   }
 }
 
