@@ -2,6 +2,7 @@
 // the resend answers a packet once per write; the repeat must never end the packet after it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -69,6 +70,16 @@ class ShortAnswerTest : public ::testing::Test {
   // Writes the head as the pacing does; no device is open, so only the record notes the write.
   static void Write(CCommand& cmd) { cmd.WriteHead(kTransportSerial); }
 
+  // The box is slower than the resend: the head goes out, and again once the resend interval has
+  // passed without an answer.
+  static constexpr std::uint64_t kResendMicros = 62 * linktest::kTickMicros;
+  static void WriteAndResend(CCommand& cmd, zorbel::headless::TestEnvironment& env) {
+    Write(cmd);
+    env.clock.Advance(kResendMicros);
+    cmd.GetHead()->SetSendPending(TRUE);
+    Write(cmd);
+  }
+
   CAudioData audio;
 };
 
@@ -124,18 +135,14 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadIts
     CCommand cmd;
     cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 10, 0));
     cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 11, 0));
-    Write(cmd);
-    const std::uint64_t resendMicros = 62 * linktest::kTickMicros;
-    env.clock.Advance(resendMicros);
-    cmd.GetHead()->SetSendPending(TRUE);
-    Write(cmd);  // the resend
+    WriteAndResend(cmd, env);
     env.clock.Advance(100'000);
     LinkNotices notices;
     Answer(cmd, source, boxsim::kAckBB, notices);  // the answer to the first write
     ASSERT_EQ(cmd.GetQueueCount(), 1);
     EXPECT_TRUE(cmd.HoldsWrites());
     // The answer to the resend comes as late after it as the first came after the first write.
-    env.clock.Advance(resendMicros);
+    env.clock.Advance(kResendMicros);
     EXPECT_TRUE(cmd.HoldsWrites());
     Answer(cmd, source, boxsim::kAckBB, notices);
     EXPECT_EQ(cmd.GetQueueCount(), 1);
@@ -179,14 +186,11 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketOnlyAPacketItsLateAnswerCouldEndWait
     CCommand cmd;
     cmd.AddCommand(c.first(audio));
     cmd.AddCommand(c.next(audio));
-    Write(cmd);
-    env.clock.Advance(62 * linktest::kTickMicros);
-    cmd.GetHead()->SetSendPending(TRUE);
-    Write(cmd);  // the resend
+    WriteAndResend(cmd, env);
     env.clock.Advance(100'000);
     cmd.PopHead();  // its first answer
     EXPECT_EQ(cmd.HoldsWrites(), c.held);
-    env.clock.Advance(62 * linktest::kTickMicros + 300'000);
+    env.clock.Advance(kResendMicros + 300'000);
     EXPECT_FALSE(cmd.HoldsWrites()) << "once the late answer had its time";
   }
 }
@@ -218,10 +222,7 @@ TEST_F(ShortAnswerTest, ALateNameAnswerIsNotTakenForTheNextSlot) {
     };
     cmd.AddCommand(audio.BuildReadModeNamePacket(3));
     cmd.AddCommand(audio.BuildReadModeNamePacket(4));
-    Write(cmd);
-    env.clock.Advance(62 * linktest::kTickMicros);
-    cmd.GetHead()->SetSendPending(TRUE);
-    Write(cmd);  // the resend
+    WriteAndResend(cmd, env);
     env.clock.Advance(100'000);
     LinkNotices notices;
     Answer(cmd, source, answerTo(3), notices);
