@@ -7,16 +7,34 @@ const ModuleParam CAudioHideMusicData::kParams[] = {ZB_HIDE_EQ_PARAMS(ZB_PARAM_R
 const ModuleParam CAudioHideMICData::kParams[] = {ZB_HIDE_EQ_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kHideMusicEQ = {12, 5, FALSE, 1, 5, 0};
-constexpr BandSetShape kHideMicEQ = {13, 5, FALSE, 1, 5, 0};
+constexpr BandSetShape kHideMusicEQ = {kRouteHideMusic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
+constexpr BandSetShape kHideMicEQ = {kRouteHideMic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
 constexpr WordRange kRanges[] = {kSwitchRange};  // EQBypass
 }  // namespace
 
-const ModuleShape CAudioHideMusicData::kShape = {22, 1522,          26, kParams, kParamCount, nullptr,
-                                                 0,  &kHideMusicEQ, 1,  kRanges};
-const ModuleShape CAudioHideMICData::kShape = {23,      1548, 26,          kParams, kParamCount,
-                                               nullptr, 0,    &kHideMicEQ, 1,       kRanges};
+const ModuleShape CAudioHideMusicData::kShape = {.firstModule = 22,
+                                                 .channels = 1,
+                                                 .base = 1522,
+                                                 .wordsPerChannel = 26,
+                                                 .params = kParams,
+                                                 .paramCount = kParamCount,
+                                                 .recordOrder = nullptr,
+                                                 .lowByteMask = 0,
+                                                 .sets = &kHideMusicEQ,
+                                                 .setCount = 1,
+                                                 .ranges = kRanges};
+const ModuleShape CAudioHideMICData::kShape = {.firstModule = 23,
+                                               .channels = 2,
+                                               .base = 1548,
+                                               .wordsPerChannel = 26,
+                                               .params = kParams,
+                                               .paramCount = kParamCount,
+                                               .recordOrder = nullptr,
+                                               .lowByteMask = 0,
+                                               .sets = &kHideMicEQ,
+                                               .setCount = 1,
+                                               .ranges = kRanges};
 
-CAudioHideMusicData::CAudioHideMusicData() : CAudioEQModule(kShape) { InitEQ(12, 0, 5, FALSE); }
+CAudioHideMusicData::CAudioHideMusicData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }
 
 CAudioHideMICData::CAudioHideMICData() : CAudioEQModule(kShape) {}

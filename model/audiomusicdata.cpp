@@ -9,9 +9,7 @@ IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)
 const ModuleParam CAudioMusicData::kParams[] = {ZB_MUSIC_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kMusicEQ = {0, 17, TRUE, 10, 5, 4};
-// Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
-constexpr int kChannel1BandBase = 10;
+constexpr BandSetShape kMusicEQ = {kRouteMusic, 17, TRUE, 10, kEQBandWords, 4, g_MusicEQFreq};
 constexpr WordRange kVolumeRange = {0, 40};
 // Five volumes, KeyControl, MusicLink, EQBypass, ManualMode, OutputGroup, Word87, InputSelect,
 // MainOutLink, AroundLink, the high-pass type and frequency on the way to the main output.
@@ -22,9 +20,20 @@ constexpr WordRange kRanges[] = {
 }  // namespace
 static_assert(std::size(kRanges) == CAudioMusicData::kParamCount);
 
-// Channel 1's block sits at 95 in the image, but module 1 on the box starts at word 105.
-const ModuleShape CAudioMusicData::kShape = {0,       0, 95,        kParams, kParamCount,
-                                             nullptr, 0, &kMusicEQ, 1,       kRanges};
+// Channel 1's block sits at 95 in the image, but module 1 on the box holds only its bands, from
+// word 105.
+const ModuleShape CAudioMusicData::kShape = {.firstModule = 0,
+                                             .channels = 2,
+                                             .base = 0,
+                                             .wordsPerChannel = 95,
+                                             .params = kParams,
+                                             .paramCount = kParamCount,
+                                             .recordOrder = nullptr,
+                                             .lowByteMask = 0,
+                                             .sets = &kMusicEQ,
+                                             .setCount = 1,
+                                             .ranges = kRanges,
+                                             .laterChannelsBandsOnly = TRUE};
 
 CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMode] = 1; }
 
@@ -42,17 +51,18 @@ void CAudioMusicData::LoadFromImage(const short* image) {
     LoadParams(image);
   }
   // One crossover on the box: both channels take channel 0's words.
-  LoadBandSets(image, 0);
+  LoadBandSets(image);
 }
 
 void CAudioMusicData::StoreToImage(short* image) {
   StoreParams(image);
-  StoreBandSets(image, 0);
+  StoreBandSets(image);
 }
 
 BOOL CAudioMusicData::TakeChanged(ScanWrite& out) {
   if (m_nChannel == 0) return TakeInWordOrder(out, FALSE, 0);
-  return TakeInWordOrder(out, TRUE, kChannel1BandBase);
+  // Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
+  return TakeInWordOrder(out, TRUE, kShape.sets[0].firstBandWord);
 }
 
 void CAudioMusicData::CopyFrom(const CAudioMusicData* other) { GetEQ().CopyFrom(other->GetEQ()); }

@@ -14,5 +14,14 @@ constexpr WordRange kRanges[] = {kVolumeRange, kVolumeRange, kVolumeRange, kVolu
 static_assert(std::size(kRanges) == CAudioVolSettingData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioVolSettingData::kShape = {25,      1600, 11,      kParams, kParamCount,
-                                                  nullptr, 0,    nullptr, 0,       kRanges};
+const ModuleShape CAudioVolSettingData::kShape = {.firstModule = 25,
+                                                  .channels = 1,
+                                                  .base = 1600,
+                                                  .wordsPerChannel = 11,
+                                                  .params = kParams,
+                                                  .paramCount = kParamCount,
+                                                  .recordOrder = nullptr,
+                                                  .lowByteMask = 0,
+                                                  .sets = nullptr,
+                                                  .setCount = 0,
+                                                  .ranges = kRanges};

@@ -71,7 +71,8 @@ struct ModuleBlock {
   int words;  // words the box holds for the module
 };
 
-// Base and size of a block module (0..25); FALSE for any other number.
+// Base and size of a block module (0..25); FALSE for any other number. Read from the module
+// descriptions (model/moduletable.cpp).
 BOOL GetModuleBlock(int module, ModuleBlock& block);
 
 // The two records every EQ block is made of; fields in image order.
@@ -82,6 +83,7 @@ struct EQBand {
   short QIndex;
   short SlopeIndex;
 };
+constexpr int kEQBandWords = 5;
 
 struct EQCrossover {
   short HighPassType;
@@ -89,14 +91,21 @@ struct EQCrossover {
   short LowPassType;
   short LowPassFreqIndex;
 };
+constexpr int kEQCrossoverWords = 4;
 
-// Where the bands and the crossover of one EQ (route number and channel) sit in the image.
+// Where the bands and the crossover of one EQ (route kind and channel) sit in the image.
 struct EQImageLayout {
   int block;      // first word of the channel's block
   int first;      // offset of band 0
   int stride;     // words from one band to the next
   int crossover;  // offset of the crossover record, -1 when the EQ has none
+
+  // Image word of field k (EQBand order) of a band, and of word j (EQCrossover order) of the
+  // crossover.
+  int BandWord(int band, int k) const { return block + first + stride * band + k; }
+  int CrossoverWord(int j) const { return block + crossover + j; }
 };
 
-// FALSE for an EQ type (route number) that has no image block.
+// FALSE for a route kind that has no image block, or a channel it does not have. Read from the
+// module descriptions (model/moduletable.cpp).
 BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout);
