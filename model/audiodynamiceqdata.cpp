@@ -33,7 +33,7 @@ const ModuleParam CAudioDynamicEQData::kParams[] = {Row(0),  Row(1),  Row(2),  R
                                                     Row(5),  Row(6),  Row(7),  Row(8),  Row(9),
                                                     Row(10), Row(11), Row(12), Row(13), Row(14)};
 
-const ModuleShape CAudioDynamicEQData::kShape = {.firstModule = 2,
+const ModuleShape CAudioDynamicEQData::kShape = {.firstModule = kModuleDynamicEQ,
                                                  .channels = 1,
                                                  .base = 190,
                                                  .wordsPerChannel = 31,

@@ -26,7 +26,7 @@ constexpr WordRange kReverbRanges[] = {kLevelRange, kSwitchRange,     kLevelRang
 static_assert(std::size(kReverbRanges) == CAudioReverbData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioEchoData::kShape = {.firstModule = 5,
+const ModuleShape CAudioEchoData::kShape = {.firstModule = kModuleEcho,
                                             .channels = 2,
                                             .base = 451,
                                             .wordsPerChannel = 49,
@@ -37,7 +37,7 @@ const ModuleShape CAudioEchoData::kShape = {.firstModule = 5,
                                             .sets = &kEchoEQ,
                                             .setCount = 1,
                                             .ranges = kEchoRanges};
-const ModuleShape CAudioReverbData::kShape = {.firstModule = 7,
+const ModuleShape CAudioReverbData::kShape = {.firstModule = kModuleReverb,
                                               .channels = 1,
                                               .base = 549,
                                               .wordsPerChannel = 46,

@@ -12,7 +12,7 @@ constexpr BandSetShape kHideMicEQ = {kRouteHideMic, 5, FALSE, 1, kEQBandWords, 0
 constexpr WordRange kRanges[] = {kSwitchRange};  // EQBypass
 }  // namespace
 
-const ModuleShape CAudioHideMusicData::kShape = {.firstModule = 22,
+const ModuleShape CAudioHideMusicData::kShape = {.firstModule = kModuleHideMusic,
                                                  .channels = 1,
                                                  .base = 1522,
                                                  .wordsPerChannel = 26,
@@ -23,7 +23,7 @@ const ModuleShape CAudioHideMusicData::kShape = {.firstModule = 22,
                                                  .sets = &kHideMusicEQ,
                                                  .setCount = 1,
                                                  .ranges = kRanges};
-const ModuleShape CAudioHideMICData::kShape = {.firstModule = 23,
+const ModuleShape CAudioHideMICData::kShape = {.firstModule = kModuleHideMic,
                                                .channels = 2,
                                                .base = 1548,
                                                .wordsPerChannel = 26,

@@ -14,7 +14,7 @@ constexpr WordRange kRanges[] = {{0, 40},       {0, 4},       {0, 60},      kAtt
 }  // namespace
 static_assert(std::size(kRanges) == CAudioMICData::kParamCount);
 
-const ModuleShape CAudioMICData::kShape = {.firstModule = 3,
+const ModuleShape CAudioMICData::kShape = {.firstModule = kModuleMic,
                                            .channels = 2,
                                            .base = 221,
                                            .wordsPerChannel = 115,

@@ -22,7 +22,7 @@ static_assert(std::size(kRanges) == CAudioMusicData::kParamCount);
 
 // Channel 1's block sits at 95 in the image, but module 1 on the box holds only its bands, from
 // word 105.
-const ModuleShape CAudioMusicData::kShape = {.firstModule = 0,
+const ModuleShape CAudioMusicData::kShape = {.firstModule = kModuleMusic,
                                              .channels = 2,
                                              .base = 0,
                                              .wordsPerChannel = 95,

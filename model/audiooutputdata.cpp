@@ -44,10 +44,10 @@ constexpr ModuleShape OutputShape(int firstModule, int channels, int base, const
 }
 }  // namespace
 
-const ModuleShape CAudioMainOutData::kShape = OutputShape(8, 4, 595, &kMainOutEQ);
-const ModuleShape CAudioAroundData::kShape = OutputShape(12, 4, 879, &kAroundEQ);
-const ModuleShape CAudioCenData::kShape = OutputShape(16, 2, 1163, &kCenEQ);
-const ModuleShape CAudioSubData::kShape = OutputShape(18, 2, 1305, &kSubEQ);
+const ModuleShape CAudioMainOutData::kShape = OutputShape(kModuleMainOut, 4, 595, &kMainOutEQ);
+const ModuleShape CAudioAroundData::kShape = OutputShape(kModuleAround, 4, 879, &kAroundEQ);
+const ModuleShape CAudioCenData::kShape = OutputShape(kModuleCen, 2, 1163, &kCenEQ);
+const ModuleShape CAudioSubData::kShape = OutputShape(kModuleSub, 2, 1305, &kSubEQ);
 
 void CAudioOutputModule::CopyMixFrom(const CAudioOutputModule& other) {
   for (int p = kMusicLevel; p <= kReverbPolarity; ++p) m_nParam[p] = other.m_nParam[p];

@@ -17,7 +17,7 @@ constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwit
 static_assert(std::size(kRanges) == CAudioRecordScoreData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioRecordScoreData::kShape = {.firstModule = 20,
+const ModuleShape CAudioRecordScoreData::kShape = {.firstModule = kModuleRecordScore,
                                                    .channels = 1,
                                                    .base = 1447,
                                                    .wordsPerChannel = 32,

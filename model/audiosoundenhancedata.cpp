@@ -23,7 +23,7 @@ constexpr WordRange kRanges[] = {{0, 4},        kMaxGainRange, kMaxCutRange,  kM
 static_assert(std::size(kRanges) == CAudioSoundEnhanceData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioSoundEnhanceData::kShape = {.firstModule = 21,
+const ModuleShape CAudioSoundEnhanceData::kShape = {.firstModule = kModuleUserLimits,
                                                     .channels = 1,
                                                     .base = 1479,
                                                     .wordsPerChannel = 43,

@@ -14,7 +14,7 @@ constexpr WordRange kRanges[] = {kVolumeRange, kVolumeRange, kVolumeRange, kVolu
 static_assert(std::size(kRanges) == CAudioVolSettingData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioVolSettingData::kShape = {.firstModule = 25,
+const ModuleShape CAudioVolSettingData::kShape = {.firstModule = kModuleVolumes,
                                                   .channels = 1,
                                                   .base = 1600,
                                                   .wordsPerChannel = 11,

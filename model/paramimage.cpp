@@ -34,21 +34,21 @@ void ResetParamImage() {
 
 int SystemItemWord(int item) {
   switch (item) {
-    case 1:
+    case kSaveModeItem:
       return kWordSaveMode;
-    case 2:
+    case kCurrentModeItem:
       return kWordCurrentMode;
-    case 3:
+    case kLRIndependentItem:
       return kWordLRIndependent;
-    case 4:
+    case kPanelLockItem:
       return kWordPanelLock;
-    case 20:
+    case kMusicSourceMaxItem:
       return kWordMusicSourceMax;
-    case 21:
+    case kModeRecallHiddenItem:
       return kWordModeRecallHidden;
-    case 33:
+    case kSaveHideModeItem:
       return kWordHideSaveMode;
-    case 34:
+    case kCurrentHideModeItem:
       return kWordHideCurrentMode;
     default:
       return -1;

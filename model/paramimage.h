@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/protocol.h"
 #include "platform/core/types.h"
 
 constexpr int kParamImageWords = 1963;
@@ -62,17 +63,13 @@ extern unsigned g_HideModeNamesKnown;
 // disconnect keeps the image (the pages go on showing the last box's settings).
 void ResetParamImage();
 
-// Modules 0..25 are blocks of the image; 26..29 are unused and 30 is the system module.
-constexpr int kBlockModuleCount = 26;
-constexpr int kSystemModule = 30;
-
 struct ModuleBlock {
   int base;   // first image word
   int words;  // words the box holds for the module
 };
 
-// Base and size of a block module (0..25); FALSE for any other number. Read from the module
-// descriptions (model/moduletable.cpp).
+// Base and size of a block module (kBlockModuleCount of them); FALSE for any other number. Read from the
+// module descriptions (model/moduletable.cpp).
 BOOL GetModuleBlock(int module, ModuleBlock& block);
 
 // The two records every EQ block is made of; fields in image order.
