@@ -39,15 +39,17 @@ CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMo
 
 void CAudioMusicData::LoadFromImage(const short* image) {
   if (m_nChannel == 0) {
-    g_ManualMode = image[85];
-    g_OutputGroup = ValidOutputGroup(image[86]);
-    if (g_OutputGroup != image[86]) TRACE("output group word %d taken as group 0\n", image[86]);
+    auto word = [&](Param p) { return image[GetBlock() + kParams[p].word]; };
+    g_ManualMode = word(kManualMode);
+    g_OutputGroup = ValidOutputGroup(word(kOutputGroup));
+    if (g_OutputGroup != word(kOutputGroup))
+      TRACE("output group word %d taken as group 0\n", word(kOutputGroup));
     // The single-channel output pages show the group's channel.
     g_CurCenChannel = g_OutputGroup;
     g_CurSubChannel = g_OutputGroup;
-    g_MusicLink = image[8];
-    g_MainOutLink = image[89];
-    g_AroundLink = image[90];
+    g_MusicLink = word(kMusicLink);
+    g_MainOutLink = word(kMainOutLink);
+    g_AroundLink = word(kAroundLink);
     LoadParams(image);
   }
   // One crossover on the box: both channels take channel 0's words.
