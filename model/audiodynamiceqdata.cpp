@@ -33,17 +33,8 @@ const ModuleParam CAudioDynamicEQData::kParams[] = {Row(0),  Row(1),  Row(2),  R
                                                     Row(5),  Row(6),  Row(7),  Row(8),  Row(9),
                                                     Row(10), Row(11), Row(12), Row(13), Row(14)};
 
-const ModuleShape CAudioDynamicEQData::kShape = {.firstModule = kModuleDynamicEQ,
-                                                 .channels = 1,
-                                                 .base = 190,
-                                                 .wordsPerChannel = 31,
-                                                 .params = kParams,
-                                                 .paramCount = kParamCount,
-                                                 .recordOrder = kRecord,
-                                                 .lowByteMask = 0,
-                                                 .sets = &kDynamicEQ,
-                                                 .setCount = 1,
-                                                 .ranges = kRanges};
+const ModuleShape CAudioDynamicEQData::kShape = {kModuleDynamicEQ, 1, 190,         31, kParams, kParamCount,
+                                                 kRecord,          0, &kDynamicEQ, 1,  kRanges};
 
 CAudioDynamicEQData::CAudioDynamicEQData() : CAudioEQModule(kShape) {
   for (int a = 0; a < kArrayCount; ++a)

@@ -26,27 +26,9 @@ constexpr WordRange kReverbRanges[] = {kLevelRange, kSwitchRange,     kLevelRang
 static_assert(std::size(kReverbRanges) == CAudioReverbData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioEchoData::kShape = {.firstModule = kModuleEcho,
-                                            .channels = 2,
-                                            .base = 451,
-                                            .wordsPerChannel = 49,
-                                            .params = kParams,
-                                            .paramCount = kParamCount,
-                                            .recordOrder = kEchoRecord,
-                                            .lowByteMask = 0,
-                                            .sets = &kEchoEQ,
-                                            .setCount = 1,
-                                            .ranges = kEchoRanges};
-const ModuleShape CAudioReverbData::kShape = {.firstModule = kModuleReverb,
-                                              .channels = 1,
-                                              .base = 549,
-                                              .wordsPerChannel = 46,
-                                              .params = kParams,
-                                              .paramCount = kParamCount,
-                                              .recordOrder = nullptr,
-                                              .lowByteMask = 0,
-                                              .sets = &kReverbEQ,
-                                              .setCount = 1,
-                                              .ranges = kReverbRanges};
+const ModuleShape CAudioEchoData::kShape = {kModuleEcho, 2, 451,      49, kParams,    kParamCount,
+                                            kEchoRecord, 0, &kEchoEQ, 1,  kEchoRanges};
+const ModuleShape CAudioReverbData::kShape = {kModuleReverb, 1, 549,        46, kParams,      kParamCount,
+                                              nullptr,       0, &kReverbEQ, 1,  kReverbRanges};
 
 CAudioReverbData::CAudioReverbData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }

@@ -10,30 +10,17 @@ namespace {
 constexpr BandSetShape kHideMusicEQ = {kRouteHideMusic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
 constexpr BandSetShape kHideMicEQ = {kRouteHideMic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
 constexpr WordRange kRanges[] = {kSwitchRange};  // EQBypass
+
+constexpr ModuleShape HideEQShape(int firstModule, int channels, int base, const ModuleParam* params,
+                                  const BandSetShape* eq) {
+  return {firstModule, channels, base, 26, params, CAudioHideMusicData::kParamCount,
+          nullptr,     0,        eq,   1,  kRanges};
+}
 }  // namespace
 
-const ModuleShape CAudioHideMusicData::kShape = {.firstModule = kModuleHideMusic,
-                                                 .channels = 1,
-                                                 .base = 1522,
-                                                 .wordsPerChannel = 26,
-                                                 .params = kParams,
-                                                 .paramCount = kParamCount,
-                                                 .recordOrder = nullptr,
-                                                 .lowByteMask = 0,
-                                                 .sets = &kHideMusicEQ,
-                                                 .setCount = 1,
-                                                 .ranges = kRanges};
-const ModuleShape CAudioHideMICData::kShape = {.firstModule = kModuleHideMic,
-                                               .channels = 2,
-                                               .base = 1548,
-                                               .wordsPerChannel = 26,
-                                               .params = kParams,
-                                               .paramCount = kParamCount,
-                                               .recordOrder = nullptr,
-                                               .lowByteMask = 0,
-                                               .sets = &kHideMicEQ,
-                                               .setCount = 1,
-                                               .ranges = kRanges};
+const ModuleShape CAudioHideMusicData::kShape =
+    HideEQShape(kModuleHideMusic, 1, 1522, kParams, &kHideMusicEQ);
+const ModuleShape CAudioHideMICData::kShape = HideEQShape(kModuleHideMic, 2, 1548, kParams, &kHideMicEQ);
 
 CAudioHideMusicData::CAudioHideMusicData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }
 

@@ -14,17 +14,8 @@ constexpr WordRange kRanges[] = {{0, 40},       {0, 4},       {0, 60},      kAtt
 }  // namespace
 static_assert(std::size(kRanges) == CAudioMICData::kParamCount);
 
-const ModuleShape CAudioMICData::kShape = {.firstModule = kModuleMic,
-                                           .channels = 2,
-                                           .base = 221,
-                                           .wordsPerChannel = 115,
-                                           .params = kParams,
-                                           .paramCount = kParamCount,
-                                           .recordOrder = nullptr,
-                                           .lowByteMask = 0,
-                                           .sets = &kMicEQ,
-                                           .setCount = 1,
-                                           .ranges = kRanges};
+const ModuleShape CAudioMICData::kShape = {kModuleMic, 2, 221,     115, kParams, kParamCount,
+                                           nullptr,    0, &kMicEQ, 1,   kRanges};
 
 CAudioMICData::CAudioMICData() : CAudioEQModule(kShape) {}
 

@@ -50,8 +50,8 @@ struct ModuleShape {
   int wordsPerChannel;  // block stride between channels, and the words of each box module
   const ModuleParam* params;
   int paramCount;
-  const BYTE* recordOrder;  // preset-record order of the parameters; null = member order
-  unsigned lowByteMask;     // parameters the box takes as a byte: sent with a zero high byte
+  const BYTE* recordOrder = nullptr;  // preset-record order of the parameters; null = member order
+  unsigned lowByteMask = 0;           // parameters the box takes as a byte: sent with a zero high byte
   const BandSetShape* sets;
   int setCount;
   const WordRange* ranges;  // what the box takes in each parameter, member order

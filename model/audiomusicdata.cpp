@@ -21,19 +21,9 @@ constexpr WordRange kRanges[] = {
 static_assert(std::size(kRanges) == CAudioMusicData::kParamCount);
 
 // Channel 1's block sits at 95 in the image, but module 1 on the box holds only its bands, from
-// word 105.
-const ModuleShape CAudioMusicData::kShape = {.firstModule = kModuleMusic,
-                                             .channels = 2,
-                                             .base = 0,
-                                             .wordsPerChannel = 95,
-                                             .params = kParams,
-                                             .paramCount = kParamCount,
-                                             .recordOrder = nullptr,
-                                             .lowByteMask = 0,
-                                             .sets = &kMusicEQ,
-                                             .setCount = 1,
-                                             .ranges = kRanges,
-                                             .laterChannelsBandsOnly = TRUE};
+// word 105, and the box has channel 0's crossover only: laterChannelsBandsOnly, the last field.
+const ModuleShape CAudioMusicData::kShape = {kModuleMusic, 2, 0,         95, kParams, kParamCount,
+                                             nullptr,      0, &kMusicEQ, 1,  kRanges, TRUE};
 
 CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMode] = 1; }
 

@@ -30,17 +30,17 @@ constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwit
 static_assert(std::size(kRanges) == CAudioOutputModule::kParamCount);
 
 constexpr ModuleShape OutputShape(int firstModule, int channels, int base, const BandSetShape* eq) {
-  return {.firstModule = firstModule,
-          .channels = channels,
-          .base = base,
-          .wordsPerChannel = 71,
-          .params = CAudioOutputModule::kParams,
-          .paramCount = CAudioOutputModule::kParamCount,
-          .recordOrder = nullptr,
-          .lowByteMask = kByteParams,
-          .sets = eq,
-          .setCount = 1,
-          .ranges = kRanges};
+  return {firstModule,
+          channels,
+          base,
+          71,
+          CAudioOutputModule::kParams,
+          CAudioOutputModule::kParamCount,
+          nullptr,
+          kByteParams,
+          eq,
+          1,
+          kRanges};
 }
 }  // namespace
 

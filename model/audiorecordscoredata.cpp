@@ -17,16 +17,7 @@ constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwit
 static_assert(std::size(kRanges) == CAudioRecordScoreData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioRecordScoreData::kShape = {.firstModule = kModuleRecordScore,
-                                                   .channels = 1,
-                                                   .base = 1447,
-                                                   .wordsPerChannel = 32,
-                                                   .params = kParams,
-                                                   .paramCount = kParamCount,
-                                                   .recordOrder = nullptr,
-                                                   .lowByteMask = kByteParams,
-                                                   .sets = &kRecordEQ,
-                                                   .setCount = 1,
-                                                   .ranges = kRanges};
+const ModuleShape CAudioRecordScoreData::kShape = {
+    kModuleRecordScore, 1, 1447, 32, kParams, kParamCount, nullptr, kByteParams, &kRecordEQ, 1, kRanges};
 
 CAudioRecordScoreData::CAudioRecordScoreData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }

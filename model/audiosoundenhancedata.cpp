@@ -23,17 +23,8 @@ constexpr WordRange kRanges[] = {{0, 4},        kMaxGainRange, kMaxCutRange,  kM
 static_assert(std::size(kRanges) == CAudioSoundEnhanceData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioSoundEnhanceData::kShape = {.firstModule = kModuleUserLimits,
-                                                    .channels = 1,
-                                                    .base = 1479,
-                                                    .wordsPerChannel = 43,
-                                                    .params = kParams,
-                                                    .paramCount = kParamCount,
-                                                    .recordOrder = nullptr,
-                                                    .lowByteMask = 0,
-                                                    .sets = kUserEQ,
-                                                    .setCount = 2,
-                                                    .ranges = kRanges};
+const ModuleShape CAudioSoundEnhanceData::kShape = {kModuleUserLimits, 1, 1479,    43, kParams, kParamCount,
+                                                    nullptr,           0, kUserEQ, 2,  kRanges};
 
 CAudioSoundEnhanceData::CAudioSoundEnhanceData() : CAudioModule(kShape) {
   for (int r = 0; r < kRows; ++r) {

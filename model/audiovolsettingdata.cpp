@@ -14,14 +14,5 @@ constexpr WordRange kRanges[] = {kVolumeRange, kVolumeRange, kVolumeRange, kVolu
 static_assert(std::size(kRanges) == CAudioVolSettingData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioVolSettingData::kShape = {.firstModule = kModuleVolumes,
-                                                  .channels = 1,
-                                                  .base = 1600,
-                                                  .wordsPerChannel = 11,
-                                                  .params = kParams,
-                                                  .paramCount = kParamCount,
-                                                  .recordOrder = nullptr,
-                                                  .lowByteMask = 0,
-                                                  .sets = nullptr,
-                                                  .setCount = 0,
-                                                  .ranges = kRanges};
+const ModuleShape CAudioVolSettingData::kShape = {kModuleVolumes, 1, 1600,    11, kParams, kParamCount,
+                                                  nullptr,        0, nullptr, 0,  kRanges};
