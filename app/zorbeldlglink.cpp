@@ -24,10 +24,12 @@
 namespace {
 
 // System items read back after the mode names, in this order.
-constexpr int kReadBackSystemItems[] = {1, 2, 3, 4, 20, 21, 5};
+constexpr int kReadBackSystemItems[] = {kSaveModeItem,  kCurrentModeItem,    kLRIndependentItem,
+                                        kPanelLockItem, kMusicSourceMaxItem, kModeRecallHiddenItem,
+                                        kPasswordItem};
 // Hidden system items read last; the answer to the last one ends the read-back.
-constexpr int kReadBackHiddenItems[] = {33, kItemLastOfReadBack};
-constexpr int kModuleCount = 26;
+constexpr int kReadBackHiddenItems[] = {kSaveHideModeItem, kItemLastOfReadBack};
+constexpr int kModuleCount = kBlockModuleCount;
 
 // The box is among the HID devices present.
 BOOL BoxPresent() {

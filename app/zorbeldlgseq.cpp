@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kModuleCount = 26;
+constexpr int kModuleCount = kBlockModuleCount;
 constexpr int kModeCount = 16;
 // Modules of the hidden EQs and of the volumes.
-constexpr int kHiddenModules[] = {22, 23, 24};
-constexpr int kVolumeModule = 25;
+constexpr int kHiddenModules[] = {kModuleHideMusic, kModuleHideMic, kModuleHideMicB};
+constexpr int kVolumeModule = kModuleVolumes;
 // System items the two recalls write.
-constexpr BYTE kItemRecallMode = 0x02;
-constexpr BYTE kItemRecallHiddenMode = 0x22;
+constexpr BYTE kItemRecallMode = kCurrentModeItem;
+constexpr BYTE kItemRecallHiddenMode = kCurrentHideModeItem;
 // Pop-up times of the sequences, and the short one after a hidden recall has been answered.
 constexpr int kRecallPopupMs = 3000;
 constexpr int kHiddenWritePopupMs = 1000;

@@ -22,11 +22,6 @@ namespace {
 // may still come: the box's own jitter and ticks handled late.
 constexpr unsigned long long kLateAnswerMarginMs = 250;
 
-constexpr int kVolumesTotal = 29;
-constexpr int kHiddenTotal = 59;
-constexpr int kHideMusicModule = 22;
-constexpr int kHideMicBModule = 24;
-
 // Totals of the answers that are not module blocks.
 constexpr int kItemTotal = 9;
 constexpr int kPasswordTotal = 11;
@@ -496,7 +491,9 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
   // Frames the length alone does not make an answer stay for the resend's reset.
   if (kind == FrameKind::kName && (block != kSystemBlock || (item != kNameItem && item != kHideNameItem)))
     return TRUE;
-  if (total == kHiddenTotal && (block < kHideMusicModule || block > kHideMicBModule)) return TRUE;
+  // The hidden EQ blocks are all of one length.
+  const int hiddenTotal = ModuleAnswerTotal(kModuleHideMusic);
+  if (total == hiddenTotal && (block < kModuleHideMusic || block > kModuleHideMicB)) return TRUE;
   // A frame that answers another request (a late or repeated answer, or one whose length byte was
   // damaged) must not take the head with it; what follows it is decoded on its own.
   if (!FrameAnswersHead(total, block, item)) {
@@ -513,7 +510,7 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
       break;
     case FrameKind::kItem: {
       const int word = SystemItemWord(item);
-      if (item == 3) {
+      if (item == kLRIndependentItem) {
         g_ParamImage[kWordLRIndependent] = static_cast<short>(data[0] | (data[1] << 8));
       } else if (word >= 0) {
         for (int k = 0; k < 2 && word + k < kParamImageWords; ++k) g_ParamImage[word + k] = data[k];
@@ -548,14 +545,14 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
   if (GetModuleBlock(block, dest)) StoreWords(dest.base, dest.words, data, dataBytes);
   PopHead();
 
-  if (total == kVolumesTotal) {  // the volumes end a mode recall and a write-all
+  if (total == ModuleAnswerTotal(kModuleVolumes)) {  // the volumes end a mode recall and a write-all
     if (g_RecallModeWait) {
       notices.Add(WM_DEVICE_MODE_RECALLED);
     } else if (g_WriteAllWait) {
       g_WriteAllWait = FALSE;
       notices.Add(WM_UPLOAD_ALL_DONE);
     }
-  } else if (total == kHiddenTotal && block == kHideMicBModule && g_RecallHideModeWait) {
+  } else if (total == hiddenTotal && block == kModuleHideMicB && g_RecallHideModeWait) {
     notices.Add(WM_HIDDEN_MODE_RECALLED);
   }
   return TRUE;

@@ -21,9 +21,7 @@ constexpr int kReportFrame = 1;
 constexpr int kMaxPieceData = 50;  // 25 words
 constexpr int kStatusL = 15;
 constexpr int kStatusBytes = 11;
-constexpr int kVolumesModule = 25;
 constexpr int kVolumesWordsOverHid = 10;  // the box's eleventh volume word does not travel over USB HID
-constexpr int kHideMicBModule = 24;
 constexpr int kMaxPieces = 8;
 // Rounds of asking again for the missing pieces of one block before its head is left to time out.
 constexpr int kMaxPieceRetries = 2;
@@ -58,7 +56,7 @@ int HeadNameSlot(const CSendData* head, int listItem) {
 
 // Words of a module that travel over USB HID.
 int HidWords(int module, const ModuleBlock& block) {
-  return module == kVolumesModule ? std::min(block.words, kVolumesWordsOverHid) : block.words;
+  return module == kModuleVolumes ? std::min(block.words, kVolumesWordsOverHid) : block.words;
 }
 
 }  // namespace
@@ -174,14 +172,14 @@ void CCommand::DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& not
   m_nHidPieces = 0;
   m_nHidRetries = 0;
 
-  if (module == kVolumesModule) {  // the volumes end a mode recall and a write-all
+  if (module == kModuleVolumes) {  // the volumes end a mode recall and a write-all
     if (g_RecallModeWait) {
       notices.Add(WM_DEVICE_MODE_RECALLED);
     } else if (g_WriteAllWait) {
       g_WriteAllWait = FALSE;
       notices.Add(WM_UPLOAD_ALL_DONE);
     }
-  } else if (module == kHideMicBModule && g_RecallHideModeWait) {
+  } else if (module == kModuleHideMicB && g_RecallHideModeWait) {
     notices.Add(WM_HIDDEN_MODE_RECALLED);
   }
 }
@@ -232,7 +230,7 @@ void CCommand::DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& noti
   }
   const int word = SystemItemWord(item);
   if (word < 0 || dataBytes < 2 || !HeadReadsItem(head, item)) return;
-  if (item == 3) {
+  if (item == kLRIndependentItem) {
     g_ParamImage[word] = static_cast<short>(data[0] | (data[1] << 8));
   } else {
     for (int k = 0; k < 2 && word + k < kParamImageWords; ++k) g_ParamImage[word + k] = data[k];

@@ -99,9 +99,8 @@ BOOL CCommand::WriteUsb(const BYTE* bytes, int length) {
     ASSERT(length < kHidReportBytes);
     return TRUE;
   }
-  if (!BuildHidReport(bytes, length, g_HidReport)) return TRUE;
   if (m_pUSBHid)
-    m_pUSBHid->Write(g_HidReport, kHidReportBytes);
+    m_pUSBHid->WritePacket(bytes, length);
   else
     TRACE("no USB HID link to send the head by\n");
   return TRUE;

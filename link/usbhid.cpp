@@ -12,8 +12,6 @@
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/wnd.h"
 
-BYTE g_HidReport[kHidReportBytes] = {};
-
 namespace {
 
 // After a failed read (the device is gone) the thread waits this long before trying again, so an
@@ -168,6 +166,10 @@ void CUSBHid::Write(const BYTE* report, int length) {
   const int res = zorbel::Hid().write(device, report, static_cast<size_t>(length));
   TRACE("hid_write data res: %d\n", res);
   (void)res;
+}
+
+void CUSBHid::WritePacket(const BYTE* packet, int length) {
+  if (BuildHidReport(packet, length, m_report)) Write(m_report, kHidReportBytes);
 }
 
 void CUSBHid::CloseDevice() {

@@ -26,9 +26,6 @@ class CUSBHidWnd;
 constexpr int kHidReportBytes = 65;
 constexpr int kHidPayloadBytes = 64;
 
-// The output report the UI thread's senders fill before calling CUSBHid::Write.
-extern BYTE g_HidReport[kHidReportBytes];
-
 // The link flags only this link raises (g_HidAnswered, g_LinkWait) are in link/linkstate.h.
 
 // Frames `length` packet bytes as one output report in `report` (65 bytes: id 0, the packet, zero
@@ -63,9 +60,10 @@ class CUSBHid : public CObject {
   // Ends the current read thread, if still running, and reads again on a fresh one. Nothing without
   // a record.
   void ResumeRead();
-  // Writes one output report (callers pass g_HidReport and 65). Nothing on a closed device; a report
-  // longer than 65 bytes is refused.
+  // Writes one output report. Nothing on a closed device; a report longer than 65 bytes is refused.
   void Write(const BYTE* report, int length);
+  // Frames `length` packet bytes as one output report (BuildHidReport) and writes it.
+  void WritePacket(const BYTE* packet, int length);
   // Ends the read thread, waits for it, releases its record, then closes the handle and the library.
   // Reports read but not yet decoded are dropped.
   void CloseDevice();
@@ -105,6 +103,8 @@ class CUSBHid : public CObject {
   void ClearInbox();
 
   CCommand* m_pCommand = nullptr;
+  // The output report WritePacket fills whole for each packet; it holds nothing from one to the next.
+  BYTE m_report[kHidReportBytes] = {};
   std::unique_ptr<CUSBHidWnd> m_pNotifyWnd;
   std::atomic<HWND> m_hNotifyWnd{nullptr};
   // Raised by the read thread when the device stops answering reads (unplugged, node gone).

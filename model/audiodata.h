@@ -108,7 +108,7 @@ class CAudioData : public CObject {
 
  private:
   // Every module object with a block, in image-load and scan order (the system object apart).
-  static constexpr int kModuleObjects = 26;
+  static constexpr int kModuleObjects = kBlockModuleCount;
   CAudioModule* m_pModules[kModuleObjects] = {};
   // ChangeMarks() when ScanChangedParameter last found nothing to send.
   std::uint64_t m_nMarksFoundClean = ~std::uint64_t{0};

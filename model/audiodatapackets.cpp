@@ -12,7 +12,7 @@ constexpr int kLongChecksumAt = 406;
 // The hidden EQ modules end with a fixed 8-word piece: their last word and seven zero words.
 constexpr int kHiddenLastPieceWords = 8;
 
-BOOL IsHiddenEQModule(int module) { return module >= 22 && module <= 24; }
+BOOL IsHiddenEQModule(int module) { return module >= kModuleHideMusic && module <= kModuleHideMicB; }
 
 }  // namespace
 
@@ -152,21 +152,22 @@ CSendData* CAudioData::BuildSystemBlockPacket(BYTE command, int item) {
   std::memset(m_BlockData, 0, sizeof m_BlockData);
   int n = 0;
   switch (item) {
-    case 1:
-    case 33: {
+    case kSaveModeItem:
+    case kSaveHideModeItem: {
       // The index comes from the box's read-back; a name slot outside the list is never read. A
       // slot that holds neither the box's name nor one the user gave would overwrite it with blanks.
-      int index = item == 1 ? g_CurModeIndex : g_CurHiddenModeIndex;
+      const bool hidden = item == kSaveHideModeItem;
+      int index = hidden ? g_CurHiddenModeIndex : g_CurModeIndex;
       if (index < 0 || index >= kModeNameCount) return nullptr;
-      if (!((item == 1 ? g_ModeNamesKnown : g_HideModeNamesKnown) & (1u << index))) return nullptr;
-      const BYTE* name = item == 1 ? g_ModeNames[index] : g_HideModeNames[index];
+      if (!((hidden ? g_HideModeNamesKnown : g_ModeNamesKnown) & (1u << index))) return nullptr;
+      const BYTE* name = hidden ? g_HideModeNames[index] : g_ModeNames[index];
       m_BlockData[0] = static_cast<BYTE>(index);
       m_BlockData[1] = 0;
       std::memcpy(m_BlockData + 2, name, kModeNameBytes);
       n = 2 + kModeNameBytes;
       break;
     }
-    case 5:
+    case kPasswordItem:
       std::memcpy(m_BlockData, g_PanelPassword, kPanelPasswordBytes);
       n = kPanelPasswordBytes;
       break;
@@ -181,7 +182,7 @@ CSendData* CAudioData::BuildLinkRequestPacket() {
 }
 
 CSendData* CAudioData::BuildUnlinkRequestPacket() {
-  return BuildShortPacket(kCmdWrite, kAddrSystem, kSubLink, 0x00AA);
+  return BuildShortPacket(kCmdWrite, kAddrSystem, kSubLink, kUnlinkValue);
 }
 
 CSendData* CAudioData::BuildReadModulePacket(int module) {
@@ -194,11 +195,11 @@ CSendData* CAudioData::BuildReadModulePartPacket(int module, int startWord) {
 }
 
 CSendData* CAudioData::BuildReadModeNamePacket(int index) {
-  return BuildShortPacket(kCmdRead, kAddrSystem, 0x00, static_cast<WORD>(index));
+  return BuildShortPacket(kCmdRead, kAddrSystem, kNameItem, static_cast<WORD>(index));
 }
 
 CSendData* CAudioData::BuildReadHideModeNamePacket(int index) {
-  return BuildShortPacket(kCmdRead, kAddrSystem, 0x20, static_cast<WORD>(index));
+  return BuildShortPacket(kCmdRead, kAddrSystem, kHideNameItem, static_cast<WORD>(index));
 }
 
 CSendData* CAudioData::BuildReadSystemPacket(int item) {

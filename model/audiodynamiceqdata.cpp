@@ -17,7 +17,8 @@ constexpr ModuleParam Row(int slot) {
 // The record is band-major: the five values of band 0, then band 1, then band 2.
 constexpr BYTE kRecord[] = {0, 3, 6, 9, 12, 1, 4, 7, 10, 13, 2, 5, 8, 11, 14};
 
-constexpr BandSetShape kDynamicEQ = {1, 3, FALSE, 2, kBandWords, 0};
+constexpr BandSetShape kDynamicEQ = {kRouteDynamicEQ, CAudioDynamicEQData::kBands, FALSE, 2, kBandWords, 0,
+                                     g_DynamicEQFreq};
 
 // WorkType, Threshold, Attack, Release, Ratio: each of the three bands alike.
 constexpr WordRange kArrayRange[] = {{0, 2}, {0, 60}, kAttackRange, kReleaseRange, kRatioRange};
@@ -32,13 +33,13 @@ const ModuleParam CAudioDynamicEQData::kParams[] = {Row(0),  Row(1),  Row(2),  R
                                                     Row(5),  Row(6),  Row(7),  Row(8),  Row(9),
                                                     Row(10), Row(11), Row(12), Row(13), Row(14)};
 
-const ModuleShape CAudioDynamicEQData::kShape = {2,       190, 31,          kParams, kParamCount,
-                                                 kRecord, 0,   &kDynamicEQ, 1,       kRanges};
+const ModuleShape CAudioDynamicEQData::kShape = {kModuleDynamicEQ, 1, 190,         31, kParams, kParamCount,
+                                                 kRecord,          0, &kDynamicEQ, 1,  kRanges};
 
 CAudioDynamicEQData::CAudioDynamicEQData() : CAudioEQModule(kShape) {
   for (int a = 0; a < kArrayCount; ++a)
     for (int b = 0; b < kBands; ++b) m_nParam[Slot(a, b)] = kDefault[a];
-  InitEQ(1, 0, kBands, FALSE);
+  BuildBandSet(0, 0);
 }
 
 // Band by band: its five parameters first, then its EQ record's five words.
@@ -52,7 +53,7 @@ BOOL CAudioDynamicEQData::TakeChanged(ScanWrite& out) {
     }
     for (int k = 0; k < 5; ++k) {
       if (!TakeBandFlag(0, b, k)) continue;
-      const int word = kBandWords * b + 2 + k;
+      const int word = kDynamicEQ.firstBandWord + kDynamicEQ.bandStride * b + k;
       return TakeWord(out, word, static_cast<WORD>(g_ParamImage[GetBlock() + word]));
     }
   }

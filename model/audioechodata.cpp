@@ -11,8 +11,8 @@ namespace {
 constexpr BYTE kEchoRecord[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 static_assert(sizeof(kEchoRecord) == CAudioEchoData::kParamCount);
 
-constexpr BandSetShape kEchoEQ = {3, 9, TRUE, 14, 5, 9};
-constexpr BandSetShape kReverbEQ = {4, 9, TRUE, 11, 5, 6};
+constexpr BandSetShape kEchoEQ = {kRouteEcho, 9, TRUE, 14, kEQBandWords, 9, g_EchoEQFreq};
+constexpr BandSetShape kReverbEQ = {kRouteReverb, 9, TRUE, 11, kEQBandWords, 6, g_ReverbEQFreq};
 
 constexpr WordRange kLevelRange = {0, 100};
 // The echo and direct levels and polarities, pre-delay, delay, repeat, the right channel's pre-delay
@@ -26,9 +26,9 @@ constexpr WordRange kReverbRanges[] = {kLevelRange, kSwitchRange,     kLevelRang
 static_assert(std::size(kReverbRanges) == CAudioReverbData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioEchoData::kShape = {5,           451, 49,       kParams, kParamCount,
-                                            kEchoRecord, 0,   &kEchoEQ, 1,       kEchoRanges};
-const ModuleShape CAudioReverbData::kShape = {7,       549, 46,         kParams, kParamCount,
-                                              nullptr, 0,   &kReverbEQ, 1,       kReverbRanges};
+const ModuleShape CAudioEchoData::kShape = {kModuleEcho, 2, 451,      49, kParams,    kParamCount,
+                                            kEchoRecord, 0, &kEchoEQ, 1,  kEchoRanges};
+const ModuleShape CAudioReverbData::kShape = {kModuleReverb, 1, 549,        46, kParams,      kParamCount,
+                                              nullptr,       0, &kReverbEQ, 1,  kReverbRanges};
 
-CAudioReverbData::CAudioReverbData() : CAudioEQModule(kShape) { InitEQ(4, 0, 9, TRUE); }
+CAudioReverbData::CAudioReverbData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }

@@ -31,7 +31,7 @@ class CAudioEchoData : public CAudioEQModule {
   CAudioEchoData() : CAudioEQModule(kShape) {}
 };
 
-class CAudioEchoRoute : public CAudioChannelRoute<CAudioEchoData, 2> {};
+class CAudioEchoRoute : public CAudioChannelRoute<CAudioEchoData> {};
 
 class CAudioReverbData : public CAudioEQModule {
   DECLARE_SERIAL(CAudioReverbData)

@@ -7,16 +7,21 @@ const ModuleParam CAudioHideMusicData::kParams[] = {ZB_HIDE_EQ_PARAMS(ZB_PARAM_R
 const ModuleParam CAudioHideMICData::kParams[] = {ZB_HIDE_EQ_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kHideMusicEQ = {12, 5, FALSE, 1, 5, 0};
-constexpr BandSetShape kHideMicEQ = {13, 5, FALSE, 1, 5, 0};
+constexpr BandSetShape kHideMusicEQ = {kRouteHideMusic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
+constexpr BandSetShape kHideMicEQ = {kRouteHideMic, 5, FALSE, 1, kEQBandWords, 0, g_HideEQFreq};
 constexpr WordRange kRanges[] = {kSwitchRange};  // EQBypass
+
+constexpr ModuleShape HideEQShape(int firstModule, int channels, int base, const ModuleParam* params,
+                                  const BandSetShape* eq) {
+  return {firstModule, channels, base, 26, params, CAudioHideMusicData::kParamCount,
+          nullptr,     0,        eq,   1,  kRanges};
+}
 }  // namespace
 
-const ModuleShape CAudioHideMusicData::kShape = {22, 1522,          26, kParams, kParamCount, nullptr,
-                                                 0,  &kHideMusicEQ, 1,  kRanges};
-const ModuleShape CAudioHideMICData::kShape = {23,      1548, 26,          kParams, kParamCount,
-                                               nullptr, 0,    &kHideMicEQ, 1,       kRanges};
+const ModuleShape CAudioHideMusicData::kShape =
+    HideEQShape(kModuleHideMusic, 1, 1522, kParams, &kHideMusicEQ);
+const ModuleShape CAudioHideMICData::kShape = HideEQShape(kModuleHideMic, 2, 1548, kParams, &kHideMicEQ);
 
-CAudioHideMusicData::CAudioHideMusicData() : CAudioEQModule(kShape) { InitEQ(12, 0, 5, FALSE); }
+CAudioHideMusicData::CAudioHideMusicData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }
 
 CAudioHideMICData::CAudioHideMICData() : CAudioEQModule(kShape) {}

@@ -25,4 +25,4 @@ class CAudioHideMICData : public CAudioEQModule {
   CAudioHideMICData();
 };
 
-class CAudioHideMICRoute : public CAudioChannelRoute<CAudioHideMICData, 2> {};
+class CAudioHideMICRoute : public CAudioChannelRoute<CAudioHideMICData> {};

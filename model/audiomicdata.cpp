@@ -5,7 +5,7 @@ IMPLEMENT_SERIAL(CAudioMICData, CObject, 1)
 const ModuleParam CAudioMICData::kParams[] = {ZB_MIC_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kMicEQ = {2, 22, TRUE, 15, 5, 9};
+constexpr BandSetShape kMicEQ = {kRouteMic, 22, TRUE, 15, kEQBandWords, 9, g_MicEQFreq};
 // InputLevel, Feedback, the gate's threshold, attack and release, the limiter's threshold, attack,
 // release and ratio, MicLink, EQBypass.
 constexpr WordRange kRanges[] = {{0, 40},       {0, 4},       {0, 60},      kAttackRange,
@@ -14,8 +14,8 @@ constexpr WordRange kRanges[] = {{0, 40},       {0, 4},       {0, 60},      kAtt
 }  // namespace
 static_assert(std::size(kRanges) == CAudioMICData::kParamCount);
 
-const ModuleShape CAudioMICData::kShape = {3,       221, 115,     kParams, kParamCount,
-                                           nullptr, 0,   &kMicEQ, 1,       kRanges};
+const ModuleShape CAudioMICData::kShape = {kModuleMic, 2, 221,     115, kParams, kParamCount,
+                                           nullptr,    0, &kMicEQ, 1,   kRanges};
 
 CAudioMICData::CAudioMICData() : CAudioEQModule(kShape) {}
 

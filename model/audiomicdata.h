@@ -30,4 +30,4 @@ class CAudioMICData : public CAudioEQModule {
   void CopyFrom(const CAudioMICData* other);
 };
 
-class CAudioMICRoute : public CAudioChannelRoute<CAudioMICData, 2> {};
+class CAudioMICRoute : public CAudioChannelRoute<CAudioMICData> {};

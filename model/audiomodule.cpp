@@ -8,9 +8,13 @@
 
 namespace {
 CFilter* FilterAt(const CEQ& eq, int i) { return static_cast<CFilter*>(eq.GetAt(i)); }
-
-int BandCount(const BandSetShape& set) { return set.filterCount - (set.crossover ? 2 : 0); }
 }  // namespace
+
+EQImageLayout BandSetLayout(const ModuleShape& shape, int set, int channel) {
+  const BandSetShape& s = shape.sets[set];
+  return {shape.base + shape.wordsPerChannel * channel, s.firstBandWord, s.bandStride,
+          s.crossover ? s.crossoverWord : -1};
+}
 
 CModuleCurve::CModuleCurve() {
   for (EQCurvePoint& p : m_ptCurve) p = {0.0f, 0.0f};
@@ -52,11 +56,14 @@ CAudioModule::CAudioModule(const ModuleShape& shape) : m_shape(shape) {
     m_wordMap[shape.params[p].word] = slot(WordSlot::kParam, p, 0, 0);
   for (int s = 0; s < shape.setCount; ++s) {
     const BandSetShape& set = shape.sets[s];
-    for (int b = 0; b < BandCount(set); ++b)
-      for (int k = 0; k < 5; ++k)
-        m_wordMap[set.firstBandWord + set.bandStride * b + k] = slot(WordSlot::kBand, s, b, k);
+    EQImageLayout layout = BandSetLayout(shape, s, 0);
+    layout.block = 0;  // offsets inside the channel block
+    for (int b = 0; b < set.BandCount(); ++b)
+      for (int k = 0; k < kEQBandWords; ++k)
+        m_wordMap[layout.BandWord(b, k)] = slot(WordSlot::kBand, s, b, k);
     if (set.crossover)
-      for (int j = 0; j < 4; ++j) m_wordMap[set.crossoverWord + j] = slot(WordSlot::kCrossover, s, j, 0);
+      for (int j = 0; j < kEQCrossoverWords; ++j)
+        m_wordMap[layout.CrossoverWord(j)] = slot(WordSlot::kCrossover, s, j, 0);
   }
 }
 
@@ -85,59 +92,55 @@ void CAudioModule::StoreParams(short* image) const {
   for (int p = 0; p < m_shape.paramCount; ++p) image[block + m_shape.params[p].word] = m_nParam[p];
 }
 
-void CAudioModule::LoadBandSets(const short* image, int crossoverBlock) {
-  const int block = GetBlock();
+int CAudioModule::CrossoverChannel() const { return m_shape.laterChannelsBandsOnly ? 0 : m_nChannel; }
+
+void CAudioModule::LoadBandSets(const short* image) {
   for (int s = 0; s < m_nSets; ++s) {
-    const BandSetShape& set = m_shape.sets[s];
     CEQ& eq = m_pSets[s]->m_EQ;
-    for (int b = 0; b < BandCount(set); ++b) {
-      const short* w = image + block + set.firstBandWord + set.bandStride * b;
-      EQBand band{w[0], w[1], w[2], w[3], w[4]};
-      eq.SetBand(band, b);
+    const EQImageLayout layout = BandSetLayout(m_shape, s, m_nChannel);
+    for (int b = 0; b < m_shape.sets[s].BandCount(); ++b) {
+      const short* w = image + layout.BandWord(b, 0);
+      eq.SetBand(EQBand{w[0], w[1], w[2], w[3], w[4]}, b);
     }
-    if (set.crossover) {
-      const short* w = image + crossoverBlock + set.crossoverWord;
-      EQCrossover cross{w[0], w[1], w[2], w[3]};
-      eq.SetCrossover(cross);
-    }
+    if (layout.crossover < 0) continue;
+    const short* w = image + BandSetLayout(m_shape, s, CrossoverChannel()).CrossoverWord(0);
+    eq.SetCrossover(EQCrossover{w[0], w[1], w[2], w[3]});
   }
 }
 
-void CAudioModule::StoreBandSets(short* image, int crossoverBlock) {
-  const int block = GetBlock();
+void CAudioModule::StoreBandSets(short* image) {
   for (int s = 0; s < m_nSets; ++s) {
-    const BandSetShape& set = m_shape.sets[s];
     CEQ& eq = m_pSets[s]->m_EQ;
-    for (int b = 0; b < BandCount(set); ++b) {
+    const EQImageLayout layout = BandSetLayout(m_shape, s, m_nChannel);
+    for (int b = 0; b < m_shape.sets[s].BandCount(); ++b) {
       EQBand band{};
       eq.GetBand(band, b);
-      short* w = image + block + set.firstBandWord + set.bandStride * b;
+      short* w = image + layout.BandWord(b, 0);
       w[0] = band.Type;
       w[1] = band.FreqIndex;
       w[2] = band.GainIndex;
       w[3] = band.QIndex;
       w[4] = band.SlopeIndex;
     }
-    if (set.crossover) {
-      EQCrossover cross{};
-      eq.GetCrossover(cross);
-      short* w = image + crossoverBlock + set.crossoverWord;
-      w[0] = cross.HighPassType;
-      w[1] = cross.HighPassFreqIndex;
-      w[2] = cross.LowPassType;
-      w[3] = cross.LowPassFreqIndex;
-    }
+    if (layout.crossover < 0) continue;
+    EQCrossover cross{};
+    eq.GetCrossover(cross);
+    short* w = image + BandSetLayout(m_shape, s, CrossoverChannel()).CrossoverWord(0);
+    w[0] = cross.HighPassType;
+    w[1] = cross.HighPassFreqIndex;
+    w[2] = cross.LowPassType;
+    w[3] = cross.LowPassFreqIndex;
   }
 }
 
 void CAudioModule::LoadFromImage(const short* image) {
   LoadParams(image);
-  LoadBandSets(image, GetBlock());
+  LoadBandSets(image);
 }
 
 void CAudioModule::StoreToImage(short* image) {
   StoreParams(image);
-  StoreBandSets(image, GetBlock());
+  StoreBandSets(image);
 }
 
 void CAudioModule::BuildBandSet(int set, int channel) {
@@ -270,10 +273,6 @@ void CAudioModule::Serialize(CArchive& ar) {
 }
 
 // ---- CAudioEQModule -----------------------------------------------------------------------
-
-void CAudioEQModule::InitEQ(int kind, int channel, int filterCount, BOOL hasCrossover) {
-  m_Curve.m_EQ.CreateFilters(kind, channel, filterCount, hasCrossover, 5, 0);
-}
 
 CFilter* CAudioEQModule::GetFilter(int i) const { return FilterAt(m_Curve.m_EQ, i); }
 

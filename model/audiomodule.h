@@ -8,11 +8,13 @@
 #pragma once
 
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "model/datadefine.h"
 #include "model/eq.h"
 #include "model/filter.h"
+#include "model/viewtable.h"
 #include "platform/core/collections.h"
 #include "platform/core/geometry.h"
 #include "platform/core/object.h"
@@ -26,29 +28,41 @@ struct ModuleParam {
   short flag;
 };
 
-// Where one band set's records lie in a channel block.
+// Where one band set's records lie in a channel block, and the frequencies its bands start at.
 struct BandSetShape {
-  int kind;  // band-set kind, also the route number of its curve
-  int filterCount;
+  CurveRouteKind kind;  // band-set kind, also the route kind of its curve
+  int filterCount;      // bands, then the high-pass and low-pass filters with a crossover
   BOOL crossover;
   int firstBandWord;
   int bandStride;  // 5, or 10 where each band's parameters sit between the band records
   int crossoverWord;
+  std::span<const double> defaults;  // Hz; bands past the end keep the last one
+
+  int BandCount() const { return filterCount - (crossover ? 2 : 0); }
 };
 
-// What a module channel looks like to the image, the scan and the preset file.
+// What a module looks like to the image, the box, the scan and the preset file: the one
+// description its image block, its EQ layouts and its default bands are read from.
 struct ModuleShape {
   int firstModule;      // module number of channel 0
+  int channels;         // module objects (and box modules), one per channel
   int base;             // image word where channel 0's block starts
-  int wordsPerChannel;  // block stride between channels
+  int wordsPerChannel;  // block stride between channels, and the words of each box module
   const ModuleParam* params;
   int paramCount;
-  const BYTE* recordOrder;  // preset-record order of the parameters; null = member order
-  unsigned lowByteMask;     // parameters the box takes as a byte: sent with a zero high byte
+  const BYTE* recordOrder = nullptr;  // preset-record order of the parameters; null = member order
+  unsigned lowByteMask = 0;           // parameters the box takes as a byte: sent with a zero high byte
   const BandSetShape* sets;
   int setCount;
   const WordRange* ranges;  // what the box takes in each parameter, member order
+  // The box holds only the band records of set 0 for the later channels, and one crossover: the
+  // first channel's.
+  BOOL laterChannelsBandsOnly = FALSE;
 };
+
+// Where band set `set` of a module channel lies in the image: what the filters write through and
+// what the module loads and stores through.
+EQImageLayout BandSetLayout(const ModuleShape& shape, int set, int channel);
 
 // One write the changed-parameter scan asks for.
 struct ScanWrite {
@@ -116,17 +130,21 @@ class CAudioModule : public CObject {
 
   int GetBandSetCount() const { return m_nSets; }
   CModuleCurve& GetBandSet(int set) { return *m_pSets[set]; }
+  // Makes the filters of band set `set` as the shape describes them, once.
+  void BuildBandSet(int set, int channel);
 
  protected:
   // Derived classes hand over the band sets they embed, in shape order.
   void AttachBandSet(CModuleCurve* curve) { m_pSets[m_nSets++] = curve; }
-  void BuildBandSet(int set, int channel);
   void SerializeParams(CArchive& ar);
   void SerializeBandSets(CArchive& ar);
   void LoadParams(const short* image);
   void StoreParams(short* image) const;
-  void LoadBandSets(const short* image, int crossoverBlock);
-  void StoreBandSets(short* image, int crossoverBlock);
+  // The band sets' records, bands and crossovers, through BandSetLayout.
+  void LoadBandSets(const short* image);
+  void StoreBandSets(short* image);
+  // The channel whose block holds this channel's crossover.
+  int CrossoverChannel() const;
   // Scan walk over the block in word order: plain parameters, then band and crossover words
   // where they lie. bandsOnly skips everything but the band records.
   BOOL TakeInWordOrder(ScanWrite& out, BOOL bandsOnly, int bandParamBase);
@@ -155,7 +173,6 @@ class CAudioEQModule : public CAudioModule {
  public:
   explicit CAudioEQModule(const ModuleShape& shape) : CAudioModule(shape) { AttachBandSet(&m_Curve); }
 
-  void InitEQ(int kind, int channel, int filterCount, BOOL hasCrossover);
   void SetPlotRect(CRect rect) { m_Curve.SetPlotRect(rect); }
   void UpdateCurve() { m_Curve.UpdateCurve(); }
   int CalcZeroLine() { return m_Curve.CalcZeroLine(); }
@@ -192,10 +209,9 @@ class CAudioEQModule : public CAudioModule {
 #define ZB_PARAM_ROW(...) ZB_PARAM_ROW_PICK(__VA_ARGS__, ZB_PARAM_ROW_3, ZB_PARAM_ROW_2, )(__VA_ARGS__)
 
 // A channel collection: owns the module objects of one class in channel order.
-template <class T, int N>
+template <class T>
 class CAudioChannelRoute : public CObArray {
  public:
-  static constexpr int kChannels = N;
   CAudioChannelRoute() { CreateChannels(); }
   ~CAudioChannelRoute() override { DeleteAll(); }
   CAudioChannelRoute(const CAudioChannelRoute&) = delete;
@@ -205,11 +221,10 @@ class CAudioChannelRoute : public CObArray {
 
  protected:
   void CreateChannels() {
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < T::kShape.channels; ++i) {
       T* data = new T;
       Add(data);
-      const BandSetShape& set = T::kShape.sets[0];
-      data->InitEQ(set.kind, i, set.filterCount, set.crossover);
+      data->BuildBandSet(0, i);
       data->SetChannel(static_cast<short>(i));
     }
   }

@@ -9,9 +9,7 @@ IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)
 const ModuleParam CAudioMusicData::kParams[] = {ZB_MUSIC_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kMusicEQ = {0, 17, TRUE, 10, 5, 4};
-// Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
-constexpr int kChannel1BandBase = 10;
+constexpr BandSetShape kMusicEQ = {kRouteMusic, 17, TRUE, 10, kEQBandWords, 4, g_MusicEQFreq};
 constexpr WordRange kVolumeRange = {0, 40};
 // Five volumes, KeyControl, MusicLink, EQBypass, ManualMode, OutputGroup, Word87, InputSelect,
 // MainOutLink, AroundLink, the high-pass type and frequency on the way to the main output.
@@ -22,37 +20,41 @@ constexpr WordRange kRanges[] = {
 }  // namespace
 static_assert(std::size(kRanges) == CAudioMusicData::kParamCount);
 
-// Channel 1's block sits at 95 in the image, but module 1 on the box starts at word 105.
-const ModuleShape CAudioMusicData::kShape = {0,       0, 95,        kParams, kParamCount,
-                                             nullptr, 0, &kMusicEQ, 1,       kRanges};
+// Channel 1's block sits at 95 in the image, but module 1 on the box holds only its bands, from
+// word 105, and the box has channel 0's crossover only: laterChannelsBandsOnly, the last field.
+const ModuleShape CAudioMusicData::kShape = {kModuleMusic, 2, 0,         95, kParams, kParamCount,
+                                             nullptr,      0, &kMusicEQ, 1,  kRanges, TRUE};
 
 CAudioMusicData::CAudioMusicData() : CAudioEQModule(kShape) { m_nParam[kManualMode] = 1; }
 
 void CAudioMusicData::LoadFromImage(const short* image) {
   if (m_nChannel == 0) {
-    g_ManualMode = image[85];
-    g_OutputGroup = ValidOutputGroup(image[86]);
-    if (g_OutputGroup != image[86]) TRACE("output group word %d taken as group 0\n", image[86]);
+    auto word = [&](Param p) { return image[GetBlock() + kParams[p].word]; };
+    g_ManualMode = word(kManualMode);
+    g_OutputGroup = ValidOutputGroup(word(kOutputGroup));
+    if (g_OutputGroup != word(kOutputGroup))
+      TRACE("output group word %d taken as group 0\n", word(kOutputGroup));
     // The single-channel output pages show the group's channel.
     g_CurCenChannel = g_OutputGroup;
     g_CurSubChannel = g_OutputGroup;
-    g_MusicLink = image[8];
-    g_MainOutLink = image[89];
-    g_AroundLink = image[90];
+    g_MusicLink = word(kMusicLink);
+    g_MainOutLink = word(kMainOutLink);
+    g_AroundLink = word(kAroundLink);
     LoadParams(image);
   }
   // One crossover on the box: both channels take channel 0's words.
-  LoadBandSets(image, 0);
+  LoadBandSets(image);
 }
 
 void CAudioMusicData::StoreToImage(short* image) {
   StoreParams(image);
-  StoreBandSets(image, 0);
+  StoreBandSets(image);
 }
 
 BOOL CAudioMusicData::TakeChanged(ScanWrite& out) {
   if (m_nChannel == 0) return TakeInWordOrder(out, FALSE, 0);
-  return TakeInWordOrder(out, TRUE, kChannel1BandBase);
+  // Module 1 numbers channel 1's band words from 0: band b value k is parameter 5b + k.
+  return TakeInWordOrder(out, TRUE, kShape.sets[0].firstBandWord);
 }
 
 void CAudioMusicData::CopyFrom(const CAudioMusicData* other) { GetEQ().CopyFrom(other->GetEQ()); }

@@ -40,4 +40,4 @@ class CAudioMusicData : public CAudioEQModule {
   void CopyFrom(const CAudioMusicData* other);
 };
 
-class CAudioMusicRoute : public CAudioChannelRoute<CAudioMusicData, 2> {};
+class CAudioMusicRoute : public CAudioChannelRoute<CAudioMusicData> {};

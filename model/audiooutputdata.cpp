@@ -12,10 +12,13 @@ namespace {
 constexpr unsigned kByteParams =
     (1u << CAudioOutputModule::kReverbLevel) | (1u << CAudioOutputModule::kReverbPolarity);
 
-constexpr BandSetShape kMainOutEQ = {5, 12, TRUE, 21, 5, 16};
-constexpr BandSetShape kAroundEQ = {6, 12, TRUE, 21, 5, 16};
-constexpr BandSetShape kCenEQ = {7, 12, TRUE, 21, 5, 16};
-constexpr BandSetShape kSubEQ = {8, 12, TRUE, 21, 5, 16};
+constexpr BandSetShape OutputEQ(CurveRouteKind kind, std::span<const double> defaults) {
+  return {kind, 12, TRUE, 21, kEQBandWords, 16, defaults};
+}
+constexpr BandSetShape kMainOutEQ = OutputEQ(kRouteMainOut, g_MainOutEQFreq);
+constexpr BandSetShape kAroundEQ = OutputEQ(kRouteAround, g_AroundEQFreq);
+constexpr BandSetShape kCenEQ = OutputEQ(kRouteCen, g_CenEQFreq);
+constexpr BandSetShape kSubEQ = OutputEQ(kRouteSub, g_SubEQFreq);
 
 constexpr WordRange kLevelRange = {0, 200};
 // Five levels each with its polarity, delay, mute, the limiter's threshold, attack, release and
@@ -26,8 +29,9 @@ constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwit
                                  kRatioRange,  kSwitchRange};
 static_assert(std::size(kRanges) == CAudioOutputModule::kParamCount);
 
-constexpr ModuleShape OutputShape(int firstModule, int base, const BandSetShape* eq) {
+constexpr ModuleShape OutputShape(int firstModule, int channels, int base, const BandSetShape* eq) {
   return {firstModule,
+          channels,
           base,
           71,
           CAudioOutputModule::kParams,
@@ -40,10 +44,10 @@ constexpr ModuleShape OutputShape(int firstModule, int base, const BandSetShape*
 }
 }  // namespace
 
-const ModuleShape CAudioMainOutData::kShape = OutputShape(8, 595, &kMainOutEQ);
-const ModuleShape CAudioAroundData::kShape = OutputShape(12, 879, &kAroundEQ);
-const ModuleShape CAudioCenData::kShape = OutputShape(16, 1163, &kCenEQ);
-const ModuleShape CAudioSubData::kShape = OutputShape(18, 1305, &kSubEQ);
+const ModuleShape CAudioMainOutData::kShape = OutputShape(kModuleMainOut, 4, 595, &kMainOutEQ);
+const ModuleShape CAudioAroundData::kShape = OutputShape(kModuleAround, 4, 879, &kAroundEQ);
+const ModuleShape CAudioCenData::kShape = OutputShape(kModuleCen, 2, 1163, &kCenEQ);
+const ModuleShape CAudioSubData::kShape = OutputShape(kModuleSub, 2, 1305, &kSubEQ);
 
 void CAudioOutputModule::CopyMixFrom(const CAudioOutputModule& other) {
   for (int p = kMusicLevel; p <= kReverbPolarity; ++p) m_nParam[p] = other.m_nParam[p];

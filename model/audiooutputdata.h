@@ -71,7 +71,7 @@ class CAudioSubData : public CAudioOutputModule {
   CAudioSubData() : CAudioOutputModule(kShape) {}
 };
 
-class CAudioMainOutRoute : public CAudioChannelRoute<CAudioMainOutData, 4> {};
-class CAudioAroundRoute : public CAudioChannelRoute<CAudioAroundData, 4> {};
-class CAudioCenRoute : public CAudioChannelRoute<CAudioCenData, 2> {};
-class CAudioSubRoute : public CAudioChannelRoute<CAudioSubData, 2> {};
+class CAudioMainOutRoute : public CAudioChannelRoute<CAudioMainOutData> {};
+class CAudioAroundRoute : public CAudioChannelRoute<CAudioAroundData> {};
+class CAudioCenRoute : public CAudioChannelRoute<CAudioCenData> {};
+class CAudioSubRoute : public CAudioChannelRoute<CAudioSubData> {};

@@ -8,7 +8,7 @@ namespace {
 // As on the outputs, the box takes the reverb level and polarity as bytes.
 constexpr unsigned kByteParams =
     (1u << CAudioRecordScoreData::kReverbLevel) | (1u << CAudioRecordScoreData::kReverbPolarity);
-constexpr BandSetShape kRecordEQ = {9, 5, TRUE, 17, 5, 12};
+constexpr BandSetShape kRecordEQ = {kRouteRecordScore, 5, TRUE, 17, kEQBandWords, 12, g_RecordScoreEQFreq};
 constexpr WordRange kLevelRange = {0, 200};
 // Five levels each with its polarity, the two mutes, EQBypass.
 constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwitchRange, kLevelRange,
@@ -17,7 +17,7 @@ constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwit
 static_assert(std::size(kRanges) == CAudioRecordScoreData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioRecordScoreData::kShape = {20,      1447,        32,         kParams, kParamCount,
-                                                   nullptr, kByteParams, &kRecordEQ, 1,       kRanges};
+const ModuleShape CAudioRecordScoreData::kShape = {
+    kModuleRecordScore, 1, 1447, 32, kParams, kParamCount, nullptr, kByteParams, &kRecordEQ, 1, kRanges};
 
-CAudioRecordScoreData::CAudioRecordScoreData() : CAudioEQModule(kShape) { InitEQ(9, 0, 5, TRUE); }
+CAudioRecordScoreData::CAudioRecordScoreData() : CAudioEQModule(kShape) { BuildBandSet(0, 0); }

@@ -8,7 +8,9 @@ IMPLEMENT_SERIAL(CAudioSoundEnhanceData, CObject, 1)
 const ModuleParam CAudioSoundEnhanceData::kParams[] = {ZB_LIMIT_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-constexpr BandSetShape kUserEQ[] = {{14, 3, FALSE, 1, 5, 0}, {15, 3, FALSE, 16, 5, 0}};
+// The user EQs start at the record EQ's frequencies.
+constexpr BandSetShape kUserEQ[] = {{kRouteUserMusic, 3, FALSE, 1, kEQBandWords, 0, g_RecordScoreEQFreq},
+                                    {kRouteUserMic, 3, FALSE, 16, kEQBandWords, 0, g_RecordScoreEQFreq}};
 constexpr short kDefaultMaxGain = 120;  // 0 dB
 constexpr short kDefaultMaxCut = 60;    // -12 dB
 constexpr short kDefaultCurrent = 60;
@@ -21,8 +23,8 @@ constexpr WordRange kRanges[] = {{0, 4},        kMaxGainRange, kMaxCutRange,  kM
 static_assert(std::size(kRanges) == CAudioSoundEnhanceData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioSoundEnhanceData::kShape = {21,      1479, 43,      kParams, kParamCount,
-                                                    nullptr, 0,    kUserEQ, 2,       kRanges};
+const ModuleShape CAudioSoundEnhanceData::kShape = {kModuleUserLimits, 1, 1479,    43, kParams, kParamCount,
+                                                    nullptr,           0, kUserEQ, 2,  kRanges};
 
 CAudioSoundEnhanceData::CAudioSoundEnhanceData() : CAudioModule(kShape) {
   for (int r = 0; r < kRows; ++r) {

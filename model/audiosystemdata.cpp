@@ -3,52 +3,35 @@
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/protocol.h"
 
 IMPLEMENT_SERIAL(CAudioSystemData, CObject, 1)
-
-namespace {
-// Words of the system region.
-constexpr int kSaveModeWord = 1790;
-constexpr int kCurrentModeWord = 1791;
-constexpr int kLRIndependentWord = 1792;
-constexpr int kPanelLockWord = 1793;
-constexpr int kMusicSourceMaxWord = 1799;
-constexpr int kModeRecallHiddenWord = 1800;
-constexpr int kSaveHideModeWord = 1961;
-constexpr int kCurrentHideModeWord = 1962;
-// Items of module 30 that the scan writes.
-constexpr int kSaveModeItem = 1;
-constexpr int kLRIndependentItem = 3;
-constexpr int kPanelLockItem = 4;
-constexpr int kPasswordItem = 5;
-constexpr int kSaveHideModeItem = 33;
-}  // namespace
 
 CAudioSystemData::CAudioSystemData() = default;
 
 void CAudioSystemData::SetCurrentMode(short value) {
   m_nCurrentMode = value;
-  g_ParamImage[kCurrentModeWord] = value;
+  g_ParamImage[kWordCurrentMode] = value;
   SetChangeFlag(m_bChanged[kCurrentMode], TRUE);
 }
 
 void CAudioSystemData::SetSaveMode(short value) {
   m_nSaveMode = value;
-  g_ParamImage[kSaveModeWord] = value;
+  g_ParamImage[kWordSaveMode] = value;
   SetChangeFlag(m_bChanged[kSaveMode], TRUE);
 }
 
 void CAudioSystemData::SetLRIndependent(short value) {
   m_nLRIndependent = value;
   // The high byte belongs to the box's answer; keep it.
-  const WORD old = static_cast<WORD>(g_ParamImage[kLRIndependentWord]);
-  g_ParamImage[kLRIndependentWord] = static_cast<short>((old & 0xFF00) | (static_cast<WORD>(value) & 0x00FF));
+  const WORD old = static_cast<WORD>(g_ParamImage[kWordLRIndependent]);
+  g_ParamImage[kWordLRIndependent] = static_cast<short>((old & 0xFF00) | (static_cast<WORD>(value) & 0x00FF));
   SetChangeFlag(m_bChanged[kLRIndependent], TRUE);
 }
 
 void CAudioSystemData::SetPanelLock(short value) {
   m_nPanelLock = value;
-  g_ParamImage[kPanelLockWord] = value;
+  g_ParamImage[kWordPanelLock] = value;
   SetChangeFlag(m_bChanged[kPanelLock], TRUE);
 }
 
@@ -59,13 +42,13 @@ void CAudioSystemData::SetPanelPassword(short value) {
 
 void CAudioSystemData::SetSaveHideMode(short value) {
   m_nSaveHideMode = value;
-  g_ParamImage[kSaveHideModeWord] = value;
+  g_ParamImage[kWordHideSaveMode] = value;
   SetChangeFlag(m_bChanged[kSaveHideMode], TRUE);
 }
 
 void CAudioSystemData::SetCurrentHideMode(short value) {
   m_nCurrentHideMode = value;
-  g_ParamImage[kCurrentHideModeWord] = value;
+  g_ParamImage[kWordHideCurrentMode] = value;
   SetChangeFlag(m_bChanged[kCurrentHideMode], TRUE);
 }
 
@@ -75,17 +58,17 @@ void CAudioSystemData::SetAllChanged(BOOL value) {
 }
 
 void CAudioSystemData::LoadFromImage(const short* image) {
-  m_nCurrentMode = image[kCurrentModeWord];
-  m_nSaveMode = image[kSaveModeWord];
-  g_CurModeIndex = image[kCurrentModeWord];
-  m_nLRIndependent = static_cast<short>(static_cast<WORD>(image[kLRIndependentWord]) & 0xFF);
+  m_nCurrentMode = image[kWordCurrentMode];
+  m_nSaveMode = image[kWordSaveMode];
+  g_CurModeIndex = image[kWordCurrentMode];
+  m_nLRIndependent = static_cast<short>(static_cast<WORD>(image[kWordLRIndependent]) & 0xFF);
   g_LRIndependent = m_nLRIndependent;
-  m_nPanelLock = image[kPanelLockWord];
-  g_MusicSourceMax = image[kMusicSourceMaxWord];
-  g_ModeRecallHidden = image[kModeRecallHiddenWord];
-  m_nCurrentHideMode = image[kCurrentHideModeWord];
-  m_nSaveHideMode = image[kSaveHideModeWord];
-  g_CurHiddenModeIndex = image[kCurrentHideModeWord];
+  m_nPanelLock = image[kWordPanelLock];
+  g_MusicSourceMax = image[kWordMusicSourceMax];
+  g_ModeRecallHidden = image[kWordModeRecallHidden];
+  m_nCurrentHideMode = image[kWordHideCurrentMode];
+  m_nSaveHideMode = image[kWordHideSaveMode];
+  g_CurHiddenModeIndex = image[kWordHideCurrentMode];
 }
 
 BOOL CAudioSystemData::TakeChanged(ScanWrite& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/audiomodule.h"
+#include "model/protocol.h"
 #include "platform/core/types.h"
 
 // Settings in changed-flag order, which is also the order the scan looks at them.
@@ -20,7 +21,7 @@ class CAudioSystemData : public CObject {
 #undef ZB_SYSTEM_ENUM
         kSettingCount
   };
-  static constexpr int kModule = 30;
+  static constexpr int kModule = kSystemBlock;
 
   CAudioSystemData();
 

@@ -14,5 +14,5 @@ constexpr WordRange kRanges[] = {kVolumeRange, kVolumeRange, kVolumeRange, kVolu
 static_assert(std::size(kRanges) == CAudioVolSettingData::kParamCount);
 }  // namespace
 
-const ModuleShape CAudioVolSettingData::kShape = {25,      1600, 11,      kParams, kParamCount,
-                                                  nullptr, 0,    nullptr, 0,       kRanges};
+const ModuleShape CAudioVolSettingData::kShape = {kModuleVolumes, 1, 1600,    11, kParams, kParamCount,
+                                                  nullptr,        0, nullptr, 0,  kRanges};

@@ -98,25 +98,6 @@ const double g_SubEQFreq[10] = {20.5, 36.5, 65, 116, 206, 367, 655, 1170, 2080, 
 const double g_RecordScoreEQFreq[3] = {28.9, 236, 4320};
 const double g_HideEQFreq[5] = {20.5, 75.8, 292, 1120, 4320};
 
-const double* GetDefaultEQFreqTable(int kind, int* count) {
-  struct Row {
-    const double* table;
-    int count;
-  };
-  static const Row rows[16] = {
-      {g_MusicEQFreq, 15},      {g_DynamicEQFreq, 3}, {g_MicEQFreq, 20},
-      {g_EchoEQFreq, 7},        {g_ReverbEQFreq, 7},  {g_MainOutEQFreq, 10},
-      {g_AroundEQFreq, 10},     {g_CenEQFreq, 10},    {g_SubEQFreq, 10},
-      {g_RecordScoreEQFreq, 3}, {nullptr, 0},         {nullptr, 0},
-      {g_HideEQFreq, 5},        {g_HideEQFreq, 5},    {g_RecordScoreEQFreq, 3},
-      {g_RecordScoreEQFreq, 3},
-  };
-  const Row none{nullptr, 0};
-  const Row& row = (kind >= 0 && kind < 16) ? rows[kind] : none;
-  if (count) *count = row.count;
-  return row.table;
-}
-
 // Centre frequencies of the spectrum bars, each one a grid frequency.
 const double g_SpectrumFreqTable[kSpectrumBarCount] = {
     20.1,    21.3,    22.5,    23.9,    25.3,    26.8,    28.4,    30.1,    31.9,   33.8,   35.8,    37.9,

@@ -61,7 +61,8 @@ extern const double g_SubEQFreq[10];
 extern const double g_RecordScoreEQFreq[3];
 extern const double g_HideEQFreq[5];
 
-// The default frequency table of a band-set kind (route number) and its length; null for other kinds.
+// The default frequency table of a band-set kind (route kind) and its length; null for other kinds.
+// Read from the module descriptions (model/moduletable.cpp).
 const double* GetDefaultEQFreqTable(int kind, int* count);
 
 constexpr int kSpectrumBarCount = 117;

@@ -2,24 +2,13 @@
 
 #include <algorithm>
 
+#include "model/moduletable.h"
 #include "platform/core/trace.h"
 #include "platform/io/archive.h"
 
 IMPLEMENT_SERIAL(CEQ, CObArray, 1)
 
 namespace {
-
-struct EQShape {
-  int eqType;
-  int count;
-  BOOL crossover;
-};
-
-constexpr EQShape kShapes[] = {
-    {0, 17, TRUE},  {1, 3, FALSE},  {2, 22, TRUE},  {3, 9, TRUE},   {4, 9, TRUE},
-    {5, 12, TRUE},  {6, 12, TRUE},  {7, 12, TRUE},  {8, 12, TRUE},  {9, 5, TRUE},
-    {12, 5, FALSE}, {13, 5, FALSE}, {14, 3, FALSE}, {15, 3, FALSE},
-};
 
 short ClampLoadedFreqIndex(short index) {
   return index > kMaxFreqIndex ? static_cast<short>(kMaxFreqIndex) : index;
@@ -44,13 +33,12 @@ BOOL CEQ::HasCrossover() const {
 }
 
 void CEQ::CreateFilters(int eqType, int channel, int count, BOOL crossover, int, int) {
-  BOOL known = FALSE;
-  for (const EQShape& shape : kShapes)
-    if (shape.eqType == eqType) known = (shape.crossover != 0) == (crossover != 0);
-  int defaults = 0;
-  const double* table = GetDefaultEQFreqTable(eqType, &defaults);
+  const BandSetShape* set = BandSetOfKind(eqType, nullptr, nullptr);
+  const BOOL known = set && (set->crossover != 0) == (crossover != 0);
   // The shape is fixed once built: a second call would break the band numbering.
-  if (!known || !table || count <= 0 || GetSize() > 0) return;
+  if (!known || set->defaults.empty() || count <= 0 || GetSize() > 0) return;
+  const double* table = set->defaults.data();
+  const int defaults = static_cast<int>(set->defaults.size());
 
   int bands = crossover ? count - 2 : count;
   for (int b = 0; b < bands; ++b) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/audiosoundenhancedata.h"
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
@@ -28,8 +29,12 @@ int Trunc(double v) {
 constexpr short kCrossoverFamily[kCrossoverTypeCount] = {0, 0, 1, 1, 2, 1, 2, 1, 2, 0, 1, 2, 0};
 constexpr short kCrossoverOrderCode[kCrossoverTypeCount] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13};
 
-constexpr int kUserLimitBlock = 1479;
-constexpr int kUserLimitRows = 6;
+// Image word of a user EQ limit row's highest gain (or, one parameter on, its deepest cut).
+int UserLimitWord(int row, bool cut) {
+  using Limits = CAudioSoundEnhanceData;
+  const int param = Limits::kMusicBassMaxGain + 2 * row + (cut ? 1 : 0);
+  return Limits::kShape.base + Limits::kParams[param].word;
+}
 
 }  // namespace
 
@@ -40,14 +45,14 @@ CFilter::CFilter() {}
 void CFilter::WriteBandWord(int k, short value) {
   EQImageLayout layout;
   if (!GetEQImageLayout(m_nEQType, m_nChannel, layout)) return;
-  int word = layout.block + layout.first + layout.stride * m_nIndex + k;
+  const int word = layout.BandWord(m_nIndex, k);
   if (word >= 0 && word < kParamImageWords) g_ParamImage[word] = value;
 }
 
 void CFilter::WriteCrossoverWord(int j, short value) {
   EQImageLayout layout;
   if (!GetEQImageLayout(m_nEQType, m_nChannel, layout) || layout.crossover < 0) return;
-  int word = layout.block + layout.crossover + j;
+  const int word = layout.CrossoverWord(j);
   if (word >= 0 && word < kParamImageWords) g_ParamImage[word] = value;
 }
 
@@ -269,9 +274,9 @@ BOOL CFilter::DragBand(CPoint pt) {
   int row =
       g_CurRouteKind == kRouteUserMusic ? m_nIndex : (g_CurRouteKind == kRouteUserMic ? 3 + m_nIndex : -1);
   if ((g_CurRouteKind == kRouteUserMusic || g_CurRouteKind == kRouteUserMic) && row >= 0 &&
-      row < kUserLimitRows) {
-    float upper = g_ParamImage[kUserLimitBlock + 31 + 2 * row] * 0.2f - 24.0f;
-    float lower = g_ParamImage[kUserLimitBlock + 32 + 2 * row] * 0.2f - 24.0f;
+      row < CAudioSoundEnhanceData::kRows) {
+    float upper = g_ParamImage[UserLimitWord(row, false)] * 0.2f - 24.0f;
+    float lower = g_ParamImage[UserLimitWord(row, true)] * 0.2f - 24.0f;
     if (m_dGain > upper)
       m_dGain = upper;
     else if (m_dGain < lower)

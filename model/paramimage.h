@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/protocol.h"
 #include "platform/core/types.h"
 
 constexpr int kParamImageWords = 1963;
@@ -62,16 +63,13 @@ extern unsigned g_HideModeNamesKnown;
 // disconnect keeps the image (the pages go on showing the last box's settings).
 void ResetParamImage();
 
-// Modules 0..25 are blocks of the image; 26..29 are unused and 30 is the system module.
-constexpr int kBlockModuleCount = 26;
-constexpr int kSystemModule = 30;
-
 struct ModuleBlock {
   int base;   // first image word
   int words;  // words the box holds for the module
 };
 
-// Base and size of a block module (0..25); FALSE for any other number.
+// Base and size of a block module (kBlockModuleCount of them); FALSE for any other number. Read from the
+// module descriptions (model/moduletable.cpp).
 BOOL GetModuleBlock(int module, ModuleBlock& block);
 
 // The two records every EQ block is made of; fields in image order.
@@ -82,6 +80,7 @@ struct EQBand {
   short QIndex;
   short SlopeIndex;
 };
+constexpr int kEQBandWords = 5;
 
 struct EQCrossover {
   short HighPassType;
@@ -89,14 +88,21 @@ struct EQCrossover {
   short LowPassType;
   short LowPassFreqIndex;
 };
+constexpr int kEQCrossoverWords = 4;
 
-// Where the bands and the crossover of one EQ (route number and channel) sit in the image.
+// Where the bands and the crossover of one EQ (route kind and channel) sit in the image.
 struct EQImageLayout {
   int block;      // first word of the channel's block
   int first;      // offset of band 0
   int stride;     // words from one band to the next
   int crossover;  // offset of the crossover record, -1 when the EQ has none
+
+  // Image word of field k (EQBand order) of a band, and of word j (EQCrossover order) of the
+  // crossover.
+  int BandWord(int band, int k) const { return block + first + stride * band + k; }
+  int CrossoverWord(int j) const { return block + crossover + j; }
 };
 
-// FALSE for an EQ type (route number) that has no image block.
+// FALSE for a route kind that has no image block, or a channel it does not have. Read from the
+// module descriptions (model/moduletable.cpp).
 BOOL GetEQImageLayout(int eqType, int channel, EQImageLayout& layout);

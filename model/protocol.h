@@ -44,11 +44,44 @@ enum : BYTE {
 // The value of the link request that ends the link.
 constexpr BYTE kUnlinkValue = 0xAA;
 
-// Blocks and items of the system module's answers.
-constexpr int kSystemBlock = 30;
-constexpr int kStatusBlock = 48;   // read as B0 1E 10 30: the status
-constexpr int kNameItem = 0;       // B0 1E 00 slot: a mode name
-constexpr int kHideNameItem = 32;  // B0 1E 20 slot: a hidden mode name
-constexpr int kPasswordItem = 5;
-// Hidden item 34: its answer ends the read-back.
-constexpr int kItemLastOfReadBack = 34;
+// The box's block modules. A module with channels takes one number per channel from its first;
+// where each lies in the image is its description's business (model/moduletable.cpp).
+enum BlockModule : int {
+  kModuleMusic = 0,  // channel 1: module 1, its bands only
+  kModuleDynamicEQ = 2,
+  kModuleMic = 3,
+  kModuleEcho = 5,
+  kModuleReverb = 7,
+  kModuleMainOut = 8,
+  kModuleAround = 12,
+  kModuleCen = 16,
+  kModuleSub = 18,
+  kModuleRecordScore = 20,
+  kModuleUserLimits = 21,
+  kModuleHideMusic = 22,  // the hidden EQs: music, then mic A and B
+  kModuleHideMic = 23,
+  kModuleHideMicB = 24,
+  kModuleVolumes = 25,
+};
+// Modules 0..25 are blocks of the image; 26..29 are unused.
+constexpr int kBlockModuleCount = kModuleVolumes + 1;
+
+// The system module: its address byte, and its number in answers.
+constexpr int kSystemBlock = kAddrSystem;
+constexpr int kStatusBlock = 48;  // read as B0 1E 10 30: the status
+// Items of the system module.
+enum SystemItem : int {
+  kNameItem = 0,  // B0 1E 00 slot: a mode name
+  kSaveModeItem = 1,
+  kCurrentModeItem = 2,
+  kLRIndependentItem = 3,
+  kPanelLockItem = 4,
+  kPasswordItem = 5,
+  kMusicSourceMaxItem = 20,
+  kModeRecallHiddenItem = 21,
+  kHideNameItem = 32,  // B0 1E 20 slot: a hidden mode name
+  kSaveHideModeItem = 33,
+  kCurrentHideModeItem = 34,
+};
+// Its answer ends the read-back.
+constexpr int kItemLastOfReadBack = kCurrentHideModeItem;

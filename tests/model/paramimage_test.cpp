@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
+#include "model/audiodata.h"
+#include "model/viewtable.h"
+
 TEST(ParamImage, ModuleBlocksLieBackToBack) {
   int next = 0;
   for (int m = 0; m < kBlockModuleCount; ++m) {
@@ -56,28 +62,35 @@ TEST(ParamImage, ByteViewsOfTheTextFields) {
   g_ParamImage[1794] = saved;
 }
 
-TEST(ParamImage, EQLayoutsPerRouteAndChannel) {
-  const struct {
-    int type, channel;
-    EQImageLayout layout;
-  } rows[] = {
-      {0, 1, {95, 10, 5, 4}},    {1, 0, {190, 2, 10, -1}},   {2, 1, {336, 15, 5, 9}},
-      {3, 1, {500, 14, 5, 9}},   {4, 0, {549, 11, 5, 6}},    {5, 3, {808, 21, 5, 16}},
-      {6, 3, {1092, 21, 5, 16}}, {7, 1, {1234, 21, 5, 16}},  {8, 1, {1376, 21, 5, 16}},
-      {9, 0, {1447, 17, 5, 12}}, {12, 0, {1522, 1, 5, -1}},  {13, 1, {1574, 1, 5, -1}},
-      {14, 0, {1479, 1, 5, -1}}, {15, 0, {1479, 16, 5, -1}},
-  };
-  for (const auto& r : rows) {
-    EQImageLayout l;
-    ASSERT_TRUE(GetEQImageLayout(r.type, r.channel, l)) << r.type;
-    EXPECT_EQ(l.block, r.layout.block) << r.type;
-    EXPECT_EQ(l.first, r.layout.first) << r.type;
-    EXPECT_EQ(l.stride, r.layout.stride) << r.type;
-    EXPECT_EQ(l.crossover, r.layout.crossover) << r.type;
-  }
+// Every route channel's band and crossover words lie in the box block of the module that holds the
+// channel, and no word belongs to two route channels.
+TEST(ParamImage, EQLayoutsLieInTheirModulesBlocks) {
+  CAudioData data;
+  std::set<int> taken;
+  for (const ViewRoute& r : g_ViewRoutes)
+    for (int ch = 0; ch < r.channels; ++ch) {
+      SCOPED_TRACE(testing::Message() << "route kind " << r.kind << " channel " << ch);
+      const CAudioModule* m = r.Module(data, ch);
+      const BandSetShape& set = m->GetShape().sets[r.set];
+      EQImageLayout l;
+      ModuleBlock b;
+      ASSERT_TRUE(GetEQImageLayout(r.kind, ch, l));
+      ASSERT_TRUE(GetModuleBlock(m->GetModuleNumber(), b));
+      std::vector<int> words;
+      for (int band = 0; band < set.BandCount(); ++band)
+        for (int k = 0; k < kEQBandWords; ++k) words.push_back(l.BandWord(band, k));
+      // The music channels share the box's one crossover, channel 0's.
+      if (l.crossover >= 0 && (ch == 0 || !m->GetShape().laterChannelsBandsOnly))
+        for (int j = 0; j < kEQCrossoverWords; ++j) words.push_back(l.CrossoverWord(j));
+      for (int w : words) {
+        EXPECT_GE(w, b.base) << w;
+        EXPECT_LT(w, b.base + b.words) << w;
+        EXPECT_TRUE(taken.insert(w).second) << "word " << w << " of two EQs";
+      }
+    }
   EQImageLayout l;
   EXPECT_FALSE(GetEQImageLayout(10, 0, l));
-  EXPECT_FALSE(GetEQImageLayout(18, 0, l));
-  EXPECT_FALSE(GetEQImageLayout(2, 2, l));
-  EXPECT_FALSE(GetEQImageLayout(5, -1, l));
+  EXPECT_FALSE(GetEQImageLayout(kRouteNone, 0, l));
+  EXPECT_FALSE(GetEQImageLayout(kRouteMic, 2, l));
+  EXPECT_FALSE(GetEQImageLayout(kRouteMainOut, -1, l));
 }
