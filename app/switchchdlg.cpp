@@ -72,11 +72,11 @@ const ModulePage kModulePages[kPageBarPages] = {
 };
 // clang-format on
 
-// Points the route at the page (the view table's page-bar route) and refreshes the page from the
-// model; the route comes first, so the page points the graph at it.
+// Shows the page with its page-bar route and refreshes it from the model; the route comes first,
+// so the page points the graph at it.
 void RefreshModulePage(int nPage) {
   if (nPage < 0 || nPage >= kPageBarPages) return;
-  g_CurRouteKind = g_ViewPages[nPage].route;
+  ShowPage(nPage);
   kModulePages[nPage].refresh();
 }
 
@@ -219,7 +219,7 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, both);
     ShowPageWindow(g_pHideDlg, FALSE);
     ShowPageWindow(g_pHideOneDlg, TRUE);
-    g_CurRouteKind = g_ViewPages[kPageAux].route;
+    ShowPage(kPageAux);
     if (g_pHideOneDlg) g_pHideOneDlg->RefreshFromData();
     return;
   }
@@ -238,7 +238,7 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
   }
   ShowPageWindow(g_pHideDlg, TRUE);
   ShowPageWindow(g_pHideOneDlg, FALSE);
-  g_CurRouteKind = g_ViewPages[kPageHidden].route;
+  ShowPage(kPageHidden);
   if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();  // sets the route of the hidden page it shows
 }
 

@@ -33,7 +33,7 @@ int LimiterParam(int row) { return CAudioOutputModule::kLimiterThreshold + row; 
 
 const OutputPageDesc g_MainOutPageDesc = {
     &zorbel::resources::kMainOutIds,
-    kRouteMainOut,
+    kPageMainOut,
     4,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetMainOutData(ch); },
     &g_MainOutLink,
@@ -48,7 +48,7 @@ const OutputPageDesc g_MainOutPageDesc = {
 
 const OutputPageDesc g_AroundPageDesc = {
     &zorbel::resources::kAroundIds,
-    kRouteAround,
+    kPageAround,
     4,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetAroundData(ch); },
     &g_AroundLink,
@@ -63,7 +63,7 @@ const OutputPageDesc g_AroundPageDesc = {
 
 const OutputPageDesc g_CenPageDesc = {
     &zorbel::resources::kCenIds,
-    kRouteCen,
+    kPageCen,
     2,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetCenData(ch); },
     nullptr,
@@ -78,7 +78,7 @@ const OutputPageDesc g_CenPageDesc = {
 
 const OutputPageDesc g_SubPageDesc = {
     &zorbel::resources::kSubIds,
-    kRouteSub,
+    kPageSub,
     2,
     [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetSubData(ch); },
     nullptr,
@@ -150,8 +150,10 @@ void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
 
 CFilter* COutputPage::GetBandFilter(int band) { return m_pData ? m_pData->GetFilter(band) : nullptr; }
 
+int COutputPage::RouteKind() const { return PageRouteKind(m_desc.page); }
+
 void COutputPage::PointGraph(int routeType, int channel) {
-  zorbel::pages::PointGraph(routeType, m_desc.routeKind, channel, m_Bands.m_nSelBand);
+  zorbel::pages::PointGraph(routeType, RouteKind(), channel, m_Bands.m_nSelBand);
 }
 
 // ---- Set-up
@@ -288,7 +290,7 @@ void COutputPage::RefreshFromData(int channel) {
   if (!m_pData) return;
   for (int c = 0; c < m_Bands.GetColumnCount(); ++c) m_Bands.FillColumn(c, m_Bands.m_nFirstBand + c);
   ShowCrossover();
-  if (m_desc.routeTwice) PointGraph(m_desc.routeKind, channel);
+  if (m_desc.routeTwice) PointGraph(RouteKind(), channel);
   for (int i = 0; i < kSources; ++i) {
     ShowPolarity(i);
     ShowSliderValue(m_Source[i], i == 0 ? m_desc.musicLevelFormat : ValueFormat::kLevel,

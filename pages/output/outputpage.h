@@ -18,7 +18,7 @@ class CAudioOutputModule;
 
 struct OutputPageDesc {
   const OutputPageIds* ids;
-  int routeKind;
+  int page;      // the view table's page (model/viewtable.h), whose route the page shows
   int channels;  // 4: two left/right pairs, one per output group; 2: one channel per group
   CAudioOutputModule* (*channel)(CAudioData& doc, int ch);
   int* linkFlag;  // null: the page never links its channels
@@ -93,6 +93,8 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   void MirrorParam(int source, int param);
   void MirrorCrossover(BOOL highPass, BOOL type);
   void PointGraph(int routeType, int channel);
+  // The route kind the page's row names.
+  int RouteKind() const;
 
   void ShowLabel(SliderRow& row, zorbel::pages::ValueFormat format, int value);
   void ShowSliderValue(SliderRow& row, zorbel::pages::ValueFormat format, int value);

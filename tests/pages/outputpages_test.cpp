@@ -186,7 +186,7 @@ TEST_F(OutputPages, NoticesFromIdsAPageDoesNotOwnChangeNothing) {
     page->SendMessage(WM_DROPLIST_SELCHANGE, ids.hpNotify, 13);
     Click(*page, ids.bands.number + 1);
     page->UpdateFilterQFromCurve(10);
-    EXPECT_TRUE(Scan().empty()) << page->GetDesc().routeKind;
+    EXPECT_TRUE(Scan().empty()) << page->GetDesc().page;
   }
 }
 
