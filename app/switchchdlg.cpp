@@ -156,7 +156,6 @@ void CSwitchChDlg::SetTexts() {
 }
 
 void CSwitchChDlg::PressPage(int nPage) {
-  g_CurPage = nPage;
   SelectPage(nPage);
   g_SoundEnhancePage = nPage == kPageSoundEnhance ? 1 : 0;
 }
@@ -175,7 +174,6 @@ void CSwitchChDlg::OnSoundEnhancePage() { PressPage(kPageSoundEnhance); }
 
 void CSwitchChDlg::OnAuxPage() {
   g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
-  g_CurPage = kAuxPage;
   SelectPage(kAuxPage);
   g_SoundEnhancePage = 0;
 }
@@ -243,9 +241,7 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
 }
 
 LRESULT CSwitchChDlg::OnSelectMicPage(WPARAM wParam, LPARAM) {
-  const int page = wParam == 1 ? kPageMicB : kPageMicA;
-  g_CurPage = page;
-  SelectPage(page);
+  SelectPage(wParam == 1 ? kPageMicB : kPageMicA);
   return 0;
 }
 
@@ -270,6 +266,7 @@ void CSwitchChDlg::FollowAccessLevel() {
 }
 
 LRESULT CSwitchChDlg::OnShowHiddenPages(WPARAM, LPARAM) {
+  // Recorded also where the access level shows nothing yet, so a higher level shows the pages.
   g_CurPage = kHiddenPages;
   SelectPage(kHiddenPages);
   return 0;
