@@ -303,6 +303,27 @@ TEST_F(ToolStrip, EqResetAsksFirstAndIgnoresABypassedEq) {
   EXPECT_TRUE(TakeResets().empty());
 }
 
+// Any bypass word but 0 (the box's image may hold another) reads as bypassed wherever it is shown:
+// the strip's bypass pressed for the page and again for the hidden child chosen, its reset ignored.
+TEST_F(ToolStrip, AnyBypassWordButZeroReadsAsBypassedEverywhere) {
+  g_HiddenAccessLevel = 2;
+  for (const short word : {short{2}, short{0x100}}) {
+    SCOPED_TRACE(word);
+    audio.m_HideMusicData.SetEQBypass(word);
+    Show(kPageHidden);
+    EXPECT_TRUE(strip.m_btnEqBypass.GetCheck());
+    Click(hide.m_btnMicA);
+    Click(hide.m_btnMusic);
+    EXPECT_TRUE(strip.m_btnEqBypass.GetCheck()) << "after choosing the child";
+    questions = 0;
+    AnswerQuestion(1);
+    Click(strip.m_btnEqReset);
+    main.KillTimer(77);
+    EXPECT_EQ(questions, 0) << "no question for a bypassed EQ";
+    EXPECT_TRUE(TakeResets().empty());
+  }
+}
+
 TEST_F(ToolStrip, EqBypassOnTheMusicPageSetsBothChannelsFromChannelZero) {
   g_CurMusicChannel = 1;
   audio.GetMusicData(1)->SetEQBypass(1);
