@@ -55,7 +55,7 @@ struct PageEQ {
   int channel = 0;
 
   explicit operator bool() const { return route != nullptr; }
-  short Bypass() const { return route ? route->Bypass(Doc(), channel) : 0; }
+  bool Bypassed() const { return route && route->IsBypassed(Doc(), channel); }
 };
 
 PageEQ CurrentEQ(int page) {
@@ -90,8 +90,9 @@ void SelectOutputChannel(int page) {
 }
 
 // The side buttons of a pair: Sync (side 0) links it, Left (1) and Right (2) unlink it and show
-// that side. Each returns the bypass word the Bypass button shows after an unlink, if any.
-std::optional<short> PressMusicSide(int side) {
+// that side. Each returns whether the Bypass button shows the EQ bypassed after an unlink, if it
+// changes.
+std::optional<bool> PressMusicSide(int side) {
   CAudioData& d = Doc();
   const bool sync = side == 0;
   g_MusicLink = sync;
@@ -103,14 +104,14 @@ std::optional<short> PressMusicSide(int side) {
   } else {
     g_CurMusicChannel = side == 2 ? 1 : 0;
   }
-  g_CurRouteKind = kRouteMusic;
+  ShowPage(kPageMusic);
   if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
   Music(0)->SetMusicLink(sync);
   if (sync) return std::nullopt;
-  return Music(0)->GetEQBypass();
+  return CurrentEQ(kPageMusic).Bypassed();
 }
 
-std::optional<short> PressMicSide(int side) {
+std::optional<bool> PressMicSide(int side) {
   CAudioData& d = Doc();
   const bool sync = side == 0;
   const int channel = side == 2 ? 1 : 0;
@@ -136,7 +137,7 @@ void CopyLeftToRight(CAudioData& d, M* (CAudioData::*side)(int)) {
 }
 
 // Main output (`main`) or surround: the left sides 0 and 1 (groups), the right sides 2 and 3.
-std::optional<short> PressOutputSide(int side, bool main) {
+std::optional<bool> PressOutputSide(int side, bool main) {
   CAudioData& d = Doc();
   const int page = g_CurPage;
   const ViewPageRow& row = Row(page);
@@ -151,14 +152,14 @@ std::optional<short> PressOutputSide(int side, bool main) {
     (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
   }
   if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
-  g_CurRouteKind = row.route;
+  ShowPage(page);
   RefreshOutputPage(page);
   if (main)
     Music(0)->SetMainOutLink(sync);
   else
     Music(0)->SetAroundLink(sync);
   if (sync) return std::nullopt;
-  return CurrentEQ(page).Bypass();
+  return CurrentEQ(page).Bypassed();
 }
 
 // What the strip asks of each page: after its EQ was reset or bypassed, the page's own refresh,
@@ -168,7 +169,7 @@ struct StripPage {
   void (*afterReset)();
   bool graphAfterReset;
   void (*afterBypass)();
-  std::optional<short> (*pressSide)(int side);
+  std::optional<bool> (*pressSide)(int side);
 };
 
 void SelectMusic() {
@@ -191,7 +192,7 @@ void ShowHidden() {
 // clang-format off
 const StripPage kStripPages[kViewPages] = {
     {SelectMusic, true, SelectMusic, PressMusicSide},
-    {[] { g_CurRouteKind = kRouteDynamicEQ; if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
+    {[] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
     {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
      [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
     {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
@@ -218,7 +219,7 @@ const StripPage kStripPages[kViewPages] = {
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
-  g_CurRouteKind = Row(page).route;
+  ShowPage(page);
   if (graph) graph->m_bOutputEditable = editable;
   if (CDialog* w = OutputPage(page); w && w->GetSafeHwnd()) w->EnableWindow(editable);
 }
@@ -359,7 +360,7 @@ void COtherDlg::UpdateButtons() {
     ShowStripButton(&m_btnAuto, kAvailableColor, FALSE);
     ShowGroup();
   }
-  if (row.eq != StripEQ::kReset) ShowBypassBoth(eq.Bypass());
+  if (row.eq != StripEQ::kReset) ShowBypassBoth(eq.Bypassed());
 }
 
 void COtherDlg::ShowSide(int side) {
@@ -376,13 +377,13 @@ void COtherDlg::ShowGroup() {
   ShowStripButton(&m_btnDancing, g_OutputGroup == 1 ? kOnColor : kAvailableColor, g_OutputGroup == 1);
 }
 
-void COtherDlg::ShowBypassBoth(short bypass) {
-  ShowStripButton(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
-  ShowStripButton(&m_btnEqReset, bypass ? kResetBypassedColor : kAvailableColor, FALSE);
+void COtherDlg::ShowBypassBoth(bool bypassed) {
+  ShowBypassPass(bypassed);
+  ShowStripButton(&m_btnEqReset, bypassed ? kResetBypassedColor : kAvailableColor, FALSE);
 }
 
-void COtherDlg::ShowBypassPass(short bypass) {
-  ShowStripButton(&m_btnEqBypass, bypass ? kOnColor : kAvailableColor, bypass != 0);
+void COtherDlg::ShowBypassPass(bool bypassed) {
+  ShowStripButton(&m_btnEqBypass, bypassed ? kOnColor : kAvailableColor, bypassed);
 }
 
 void COtherDlg::ShowAutoMode() {
@@ -469,7 +470,7 @@ void COtherDlg::PressSide(int side) {
   if (IsOutputPage(page) && !g_ManualMode) return;
   ShowSide(side);
   if (!m_pAudioData || PageRow(page) == nullptr || !kStripPages[page].pressSide) return;
-  if (const std::optional<short> bypass = kStripPages[page].pressSide(side)) ShowBypassPass(*bypass);
+  if (const std::optional<bool> bypassed = kStripPages[page].pressSide(side)) ShowBypassPass(*bypassed);
 }
 
 // ---- Output mode and group ---------------------------------------------------------------------
@@ -484,7 +485,7 @@ void COtherDlg::OnManual() {
   if (IsSidedOutputPage(page)) ShowSideOfChannel(*Row(page).link, OutputChannel(page) >= 2 ? 1 : 0);
   ShowGroup();
   ShowStripButton(&m_btnEqReset, kAvailableColor, FALSE);
-  ShowStripButton(&m_btnEqBypass, kAvailableColor, CurrentEQ(page).Bypass() != 0);
+  ShowStripButton(&m_btnEqBypass, kAvailableColor, CurrentEQ(page).Bypassed());
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
   RefreshOutputPage(page);
 }
@@ -521,7 +522,7 @@ void COtherDlg::PressGroup(int group) {
   Music(0)->SetOutputGroup(static_cast<short>(group));
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
   RefreshOutputPage(page);
-  ShowBypassPass(CurrentEQ(page).Bypass());
+  ShowBypassPass(CurrentEQ(page).Bypassed());
 }
 
 // ---- EQ reset and bypass -----------------------------------------------------------------------
@@ -536,7 +537,7 @@ void COtherDlg::OnEqReset() {
   const ViewPageRow& row = Row(page);
   if (!m_pAudioData || row.eq == StripEQ::kNone) return;
   const PageEQ eq = CurrentEQ(page);
-  if (eq && eq.Bypass() == 1) return;
+  if (eq.Bypassed()) return;
   if (row.IsOutput() && !g_ManualMode) return;
   if (!ConfirmReset()) return;
   // No EQ below level 2, nor on the hidden system page.
@@ -569,11 +570,23 @@ void COtherDlg::OnEqBypass() {
   if (!m_pAudioData || (row.eq != StripEQ::kResetBypass && row.eq != StripEQ::kWhileShown)) return;
   const PageEQ eq = CurrentEQ(page);
   if (!eq) return;
-  const short value = eq.Bypass() == 0 ? 1 : 0;
-  ShowBypassBoth(value);
+  const short value = eq.Bypassed() ? 0 : 1;
+  ShowBypassBoth(value != 0);
   eq.route->SetBypass(Doc(), eq.channel, value);
-  g_CurRouteKind = eq.route->kind;
+  ShowEditedRoute(page);
   if (kStripPages[page].afterBypass) kStripPages[page].afterBypass();
+}
+
+void COtherDlg::ShowEQButtonsFor(const ViewRoute* route, int channel) {
+  if (!GetSafeHwnd()) return;
+  if (route && m_pAudioData) {
+    const BOOL on = route->IsBypassed(*m_pAudioData, channel);
+    m_btnEqBypass.SetTextColor(on ? kOnColor : kAvailableColor);
+    m_btnEqBypass.SetCheck(on);
+    m_btnEqBypass.Invalidate();
+  }
+  m_btnEqReset.ShowWindow(route ? SW_SHOW : SW_HIDE);
+  m_btnEqBypass.ShowWindow(route ? SW_SHOW : SW_HIDE);
 }
 
 void COtherDlg::ShowStripButton(CXPButton* button, COLORREF textColor, BOOL checked) {

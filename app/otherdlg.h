@@ -5,6 +5,7 @@
 
 #include "app/recorderstate.h"
 #include "controls/xpbutton.h"
+#include "pages/pagehost.h"
 #include "platform/ui/dialog.h"
 #include "resources/otherdlg.h"
 
@@ -12,7 +13,7 @@ class CAudioData;
 class CCommand;
 class CDrawCurve;
 
-class COtherDlg : public CDialog {
+class COtherDlg : public CDialog, public CPageToolStrip {
  public:
   enum { IDD = IDD_OTHER };
   enum SpectrumState { kSpectrumOff = 0, kSpectrumRunning = 1, kSpectrumFrozen = 2 };
@@ -30,6 +31,8 @@ class COtherDlg : public CDialog {
 
   void UpdateButtons();
   void SetTexts();
+  // CPageToolStrip: the hidden pages show their EQ's reset and bypass here.
+  void ShowEQButtonsFor(const ViewRoute* route, int channel) override;
 
   afx_msg void OnSpectrum();
   afx_msg void OnCapture();
@@ -78,9 +81,9 @@ class COtherDlg : public CDialog {
   void ShowSide(int side);
   void ShowSideOfChannel(int link, int channel);
   void ShowGroup();
-  // EQ pass and EQ reset from a bypass value; EQ pass alone from one.
-  void ShowBypassBoth(short bypass);
-  void ShowBypassPass(short bypass);
+  // EQ pass and EQ reset for a bypassed EQ or not; EQ pass alone.
+  void ShowBypassBoth(bool bypassed);
+  void ShowBypassPass(bool bypassed);
   void ShowAutoMode();
   void RepaintGraph();
   // Asks before a reset; TRUE to go on.

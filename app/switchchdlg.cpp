@@ -72,11 +72,11 @@ const ModulePage kModulePages[kPageBarPages] = {
 };
 // clang-format on
 
-// Points the route at the page (the view table's page-bar route) and refreshes the page from the
-// model; the route comes first, so the page points the graph at it.
+// Shows the page with its page-bar route and refreshes it from the model; the route comes first,
+// so the page points the graph at it.
 void RefreshModulePage(int nPage) {
   if (nPage < 0 || nPage >= kPageBarPages) return;
-  g_CurRouteKind = g_ViewPages[nPage].route;
+  ShowPage(nPage);
   kModulePages[nPage].refresh();
 }
 
@@ -156,7 +156,6 @@ void CSwitchChDlg::SetTexts() {
 }
 
 void CSwitchChDlg::PressPage(int nPage) {
-  g_CurPage = nPage;
   SelectPage(nPage);
   g_SoundEnhancePage = nPage == kPageSoundEnhance ? 1 : 0;
 }
@@ -175,7 +174,6 @@ void CSwitchChDlg::OnSoundEnhancePage() { PressPage(kPageSoundEnhance); }
 
 void CSwitchChDlg::OnAuxPage() {
   g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
-  g_CurPage = kAuxPage;
   SelectPage(kAuxPage);
   g_SoundEnhancePage = 0;
 }
@@ -219,7 +217,7 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, both);
     ShowPageWindow(g_pHideDlg, FALSE);
     ShowPageWindow(g_pHideOneDlg, TRUE);
-    g_CurRouteKind = g_ViewPages[kPageAux].route;
+    ShowPage(kPageAux);
     if (g_pHideOneDlg) g_pHideOneDlg->RefreshFromData();
     return;
   }
@@ -238,14 +236,12 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
   }
   ShowPageWindow(g_pHideDlg, TRUE);
   ShowPageWindow(g_pHideOneDlg, FALSE);
-  g_CurRouteKind = g_ViewPages[kPageHidden].route;
+  ShowPage(kPageHidden);
   if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();  // sets the route of the hidden page it shows
 }
 
 LRESULT CSwitchChDlg::OnSelectMicPage(WPARAM wParam, LPARAM) {
-  const int page = wParam == 1 ? kPageMicB : kPageMicA;
-  g_CurPage = page;
-  SelectPage(page);
+  SelectPage(wParam == 1 ? kPageMicB : kPageMicA);
   return 0;
 }
 
@@ -270,6 +266,7 @@ void CSwitchChDlg::FollowAccessLevel() {
 }
 
 LRESULT CSwitchChDlg::OnShowHiddenPages(WPARAM, LPARAM) {
+  // Recorded also where the access level shows nothing yet, so a higher level shows the pages.
   g_CurPage = kHiddenPages;
   SelectPage(kHiddenPages);
   return 0;

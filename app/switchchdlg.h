@@ -29,8 +29,8 @@ class CSwitchChDlg : public CDialog {
 
   explicit CSwitchChDlg(CWnd* pParent = nullptr);
 
-  // Shows page nPage (0..12) and hides the others; any other value only brings the tool strip up
-  // to date.
+  // Shows page nPage (0..12) as the page shown, with its route (ShowPage), and hides the others;
+  // any other value only brings the tool strip up to date.
   void SelectPage(int nPage);
   // The window of a module page (0..10); null before the main window has made the pages.
   static CDialog* PageWindow(int nPage);

@@ -227,7 +227,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.SetAudioData(m_pAudioData);
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
-  g_CurRouteKind = kRouteMusic;
+  ShowPage(kPageMusic);
   g_CurMusicChannel = 0;
   m_musicPage.RefreshFromData(0);
   RefreshVolumePanel();
@@ -313,8 +313,8 @@ void CZorbelDlg::CreatePages() {
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
-  g_CurRouteKind = kRouteMusic;
-  m_graph.SetRouteType(kRouteMusic);
+  ShowPage(kPageMusic);
+  m_graph.SetRouteType(g_CurRouteKind);
   m_graph.SetMusicChannel(0);
 
   m_pageBar.EnableWindow(TRUE);
@@ -489,7 +489,7 @@ LRESULT CZorbelDlg::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(message, wParam, lParam);
 }
 
-CWnd* CZorbelDlg::GetToolStrip() { return &m_toolStrip; }
+CPageToolStrip* CZorbelDlg::GetToolStrip() { return &m_toolStrip; }
 
 void CZorbelDlg::ShowUnlockDialog() {
   // The window takes no input until the right code is in; one dialog at a time.

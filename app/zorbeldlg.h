@@ -95,7 +95,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   BOOL IsSendQueueEmpty() const override;
   void ConnectWithNewAddress() override;
   LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
-  CWnd* GetToolStrip() override;
+  CPageToolStrip* GetToolStrip() override;
   void ReadAllFromDevice();
   // Drops the link of `port`: its pacing stopped, its state dropped, its device closed. TRUE unless
   // a serial port was not open.

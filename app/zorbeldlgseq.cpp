@@ -10,6 +10,7 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/ui/msgbox.h"
 
@@ -57,57 +58,49 @@ void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
   if (wParam >= static_cast<WPARAM>(eq.GetSize())) return;
   const int band = static_cast<int>(wParam);
   const auto kind = static_cast<CurveNotice>(notice);
-  // The page that owns each route's bands.
-  using Target = void (*)(CZorbelDlg&, int ch, CurveNotice, int band);
+  // The page that owns each route channel's bands, as the view table gives it: by page, and by
+  // child on the pages that have children.
+  using Target = void (*)(CZorbelDlg&, int child, CurveNotice, int band);
   static const struct {
-    CurveRouteKind kind;
+    ViewPage page;
     Target notify;
   } kOwners[] = {
-      {kRouteMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_musicPage, k, b); }},
-      {kRouteDynamicEQ, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_dynamicEQPage, k, b); }},
-      {kRouteMic,
+      {kPageMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_musicPage, k, b); }},
+      {kPageDynamicEQ, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_dynamicEQPage, k, b); }},
+      {kPageMicA, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_micAPage, k, b); }},
+      {kPageMicB, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_micBPage, k, b); }},
+      {kPageEffect,
        [](CZorbelDlg& w, int c, CurveNotice k, int b) {
-         if (c == 0)
-           Notify(w.m_micAPage, k, b);
-         else
-           Notify(w.m_micBPage, k, b);
+         if (CInputPage* page = w.m_effectPage.ChildPage(c)) Notify(*page, k, b);
        }},
-      {kRouteEcho,
-       [](CZorbelDlg& w, int, CurveNotice k, int b) {
-         if (w.m_effectPage.m_pEchoDlg) Notify(*w.m_effectPage.m_pEchoDlg, k, b);
-       }},
-      {kRouteReverb,
-       [](CZorbelDlg& w, int, CurveNotice k, int b) {
-         if (w.m_effectPage.m_pReverbDlg) Notify(*w.m_effectPage.m_pReverbDlg, k, b);
-       }},
-      {kRouteMainOut, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_mainOutPage, k, b); }},
-      {kRouteAround, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_aroundPage, k, b); }},
-      {kRouteCen, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_cenPage, k, b); }},
-      {kRouteSub, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_subPage, k, b); }},
-      {kRouteRecordScore,
-       [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_recordScorePage, k, b); }},
-      {kRouteUserMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_hideOnePage, k, b); }},
-      {kRouteUserMic,
-       [](CZorbelDlg& w, int, CurveNotice k, int b) {
-         // The microphone half of the user EQ limits, which the hidden general page shows.
+      {kPageMainOut, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_mainOutPage, k, b); }},
+      {kPageAround, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_aroundPage, k, b); }},
+      {kPageCen, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_cenPage, k, b); }},
+      {kPageSub, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_subPage, k, b); }},
+      {kPageRecordScore, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_recordScorePage, k, b); }},
+      {kPageAux,
+       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
+         if (c == 0) return Notify(w.m_hideOnePage, k, b);
+         // The microphone half of the user EQ limits, which the hidden general page shows too.
          if (w.m_hideOnePage.GetSafeHwnd() == nullptr) return;
          if (k == CurveNotice::kMoved)
            w.m_hideOnePage.UpdateMicFilterFromCurve(b);
          else
            w.m_hideOnePage.UpdateMicFilterQFromCurve(b);
        }},
-      {kRouteHideMusic,
-       [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_hidePages.m_HideMusicDlg, k, b); }},
-      {kRouteHideMic,
+      {kPageHidden,
        [](CZorbelDlg& w, int c, CurveNotice k, int b) {
-         if (c == 0)
-           Notify(w.m_hidePages.m_HideMicADlg, k, b);
-         else
-           Notify(w.m_hidePages.m_HideMicBDlg, k, b);
+         if (CHideEQDlg* page = w.m_hidePages.EQPage(c)) Notify(*page, k, b);
        }},
   };
-  for (const auto& owner : kOwners)
-    if (owner.kind == route->kind) owner.notify(*this, ch, kind, band);
+  // The page on screen first: of two pages that show one EQ, it is the one the graph edits for.
+  for (const bool shownOnly : {true, false}) {
+    for (const auto& owner : kOwners) {
+      int child = 0;
+      if ((!shownOnly || owner.page == g_CurPage) && PageOwns(owner.page, *route, ch, &child))
+        return owner.notify(*this, child, kind, band);
+    }
+  }
 }
 
 LRESULT CZorbelDlg::OnCurveFilterMoved(WPARAM wParam, LPARAM lParam) {

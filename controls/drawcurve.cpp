@@ -346,7 +346,6 @@ void CDrawCurve::SetRouteChannel(int nKind, int ch) {
 
 void CDrawCurve::SetMusicChannel(int ch) { SetRouteChannel(kRouteMusic, ch); }
 void CDrawCurve::SetSoundEnhanceMusicChannel(int ch) { SetRouteChannel(kRouteUserMusic, ch); }
-void CDrawCurve::SetSoundEnhanceMicChannel(int ch) { SetRouteChannel(kRouteUserMic, ch); }
 
 CEQ* CDrawCurve::GetRouteEQ(int nKind) const {
   const int slot = SlotOfKind(nKind);
@@ -358,10 +357,7 @@ int CDrawCurve::ValidSelection(const CEQ* pEQ) const {
   return m_nSelFilterIndex;
 }
 
-BOOL CDrawCurve::IsBypassed(int slot) const {
-  const ViewRoute& r = g_ViewRoutes[slot];
-  return r.bypassParam >= 0 && m_pRouteData[slot] && m_pRouteData[slot]->GetParam(r.bypassParam) != 0;
-}
+BOOL CDrawCurve::IsBypassed(int slot) const { return g_ViewRoutes[slot].IsBypassed(m_pRouteData[slot]); }
 
 // ---- Painting -----------------------------------------------------------------------------------
 

@@ -78,7 +78,6 @@ class CDrawCurve : public CStatic {
   void SetRouteType(int nKind) { m_nRouteType = nKind; }
   void SetMusicChannel(int ch);
   void SetSoundEnhanceMusicChannel(int ch);
-  void SetSoundEnhanceMicChannel(int ch);
   // The channel setter of route kind `nKind`; a kind without a route row is ignored.
   void SetRouteChannel(int nKind, int ch);
 

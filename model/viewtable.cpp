@@ -24,28 +24,36 @@ CAudioModule* SoundEnhance(CAudioData& d, int) { return &d.m_SoundEnhanceData; }
 CAudioModule* HideMusic(CAudioData& d, int) { return &d.m_HideMusicData; }
 CAudioModule* HideMic(CAudioData& d, int ch) { return d.GetHideMICData(ch); }
 
+// What the children of the pages that have them show.
+constexpr ViewChild kMicAChildren[] = {{kRouteMic, 0}};
+constexpr ViewChild kMicBChildren[] = {{kRouteMic, 1}};
+constexpr ViewChild kEffectChildren[] = {{kRouteEcho, 0}, {kRouteEcho, 1}, {kRouteReverb, 0}};
+constexpr ViewChild kUserEQChildren[] = {{kRouteUserMusic, 0}, {kRouteUserMic, 0}};
+// The fourth child is the hidden system page.
+constexpr ViewChild kHiddenChildren[] = {
+    {kRouteHideMusic, 0}, {kRouteHideMic, 0}, {kRouteHideMic, 1}, {kRouteNone, 0}};
+
+CurveRouteKind Child(std::span<const ViewChild> children, int child, int* ch) {
+  *ch = 0;
+  if (child < 0 || child >= static_cast<int>(children.size())) return kRouteNone;
+  *ch = children[child].channel;
+  return children[child].route;
+}
+
 // The route and channel each page edits now.
 CurveRouteKind ShowsMusic(int* ch) { return *ch = g_CurMusicChannel, kRouteMusic; }
-CurveRouteKind ShowsDynamicEQ(int* ch) { return *ch = 0, kRouteDynamicEQ; }
 CurveRouteKind ShowsMic(int* ch) { return *ch = g_CurMicChannel, kRouteMic; }
-CurveRouteKind ShowsEffect(int* ch) {
-  if (g_CurEffectPage == 2) return *ch = 0, kRouteReverb;
-  return *ch = g_CurEffectPage, kRouteEcho;
-}
+CurveRouteKind ShowsEffect(int* ch) { return Child(kEffectChildren, g_CurEffectPage, ch); }
 CurveRouteKind ShowsMainOut(int* ch) { return *ch = g_CurMainOutChannel, kRouteMainOut; }
 CurveRouteKind ShowsAround(int* ch) { return *ch = g_CurAroundChannel, kRouteAround; }
 CurveRouteKind ShowsCen(int* ch) { return *ch = g_CurCenChannel, kRouteCen; }
 CurveRouteKind ShowsSub(int* ch) { return *ch = g_CurSubChannel, kRouteSub; }
-CurveRouteKind ShowsRecordScore(int* ch) { return *ch = 0, kRouteRecordScore; }
 // The user EQ limits pages: the tool strip's EQ buttons do not act there.
 CurveRouteKind ShowsNone(int* ch) { return *ch = 0, kRouteNone; }
 CurveRouteKind ShowsHidden(int* ch) {
-  *ch = 0;
-  // Below level 2 the container shows nothing; its fourth child is the hidden system page.
-  if (g_HiddenAccessLevel < 2) return kRouteNone;
-  if (g_CurHidePage == 0) return kRouteHideMusic;
-  if (g_CurHidePage == 1 || g_CurHidePage == 2) return *ch = g_CurHidePage - 1, kRouteHideMic;
-  return kRouteNone;
+  // Below level 2 the container shows nothing.
+  if (g_HiddenAccessLevel < 2) return *ch = 0, kRouteNone;
+  return Child(kHiddenChildren, g_CurHidePage, ch);
 }
 
 }  // namespace
@@ -70,33 +78,36 @@ const ViewRoute g_ViewRoutes[kViewRoutes] = {
 };
 
 const ViewPageRow g_ViewPages[kViewPages] = {
-//  page               route (page bar)   shown             output channel        link            caption sides                  output eq
-    {kPageMusic,        kRouteMusic,       ShowsMusic,       nullptr,              &g_MusicLink,   7,  StripSides::kLinkable, false, StripEQ::kResetBypass},
-    {kPageDynamicEQ,    kRouteDynamicEQ,   ShowsDynamicEQ,   nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kReset},
-    {kPageMicA,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass},
-    {kPageMicB,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass},
-    {kPageEffect,       kRouteEcho,        ShowsEffect,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass},
-    {kPageMainOut,      kRouteMainOut,     ShowsMainOut,     &g_CurMainOutChannel, &g_MainOutLink, 11, StripSides::kLinkable, true,  StripEQ::kResetBypass},
-    {kPageAround,       kRouteAround,      ShowsAround,      &g_CurAroundChannel,  &g_AroundLink,  13, StripSides::kLinkable, true,  StripEQ::kResetBypass},
-    {kPageCen,          kRouteCen,         ShowsCen,         &g_CurCenChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass},
-    {kPageSub,          kRouteSub,         ShowsSub,         &g_CurSubChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass},
-    {kPageRecordScore,  kRouteRecordScore, ShowsRecordScore, nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass},
-    {kPageSoundEnhance, kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone},
-    {kPageAux,          kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone},
-    {kPageHidden,       kRouteHiddenPages, ShowsHidden,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kWhileShown},
+//  page               route (page bar)   shown             output channel        link            caption sides                  output eq children
+    {kPageMusic,        kRouteMusic,       ShowsMusic,       nullptr,              &g_MusicLink,   7,  StripSides::kLinkable, false, StripEQ::kResetBypass, {}},
+    {kPageDynamicEQ,    kRouteDynamicEQ,   nullptr,          nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kReset, {}},
+    {kPageMicA,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicAChildren},
+    {kPageMicB,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicBChildren},
+    {kPageEffect,       kRouteEcho,        ShowsEffect,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, kEffectChildren},
+    {kPageMainOut,      kRouteMainOut,     ShowsMainOut,     &g_CurMainOutChannel, &g_MainOutLink, 11, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
+    {kPageAround,       kRouteAround,      ShowsAround,      &g_CurAroundChannel,  &g_AroundLink,  13, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
+    {kPageCen,          kRouteCen,         ShowsCen,         &g_CurCenChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
+    {kPageSub,          kRouteSub,         ShowsSub,         &g_CurSubChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
+    {kPageRecordScore,  kRouteRecordScore, nullptr,          nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, {}},
+    {kPageSoundEnhance, kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
+    {kPageAux,          kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
+    {kPageHidden,       kRouteHiddenPages, ShowsHidden,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kWhileShown, kHiddenChildren},
 };
 // clang-format on
-
-short ViewRoute::Bypass(CAudioData& data, int channel) const {
-  CAudioModule* m = bypassParam >= 0 ? Module(data, sharedBypass ? 0 : channel) : nullptr;
-  return m ? m->GetParam(bypassParam) : 0;
-}
 
 void ViewRoute::SetBypass(CAudioData& data, int channel, short value) const {
   if (bypassParam < 0) return;
   for (int c = 0; c < channels; ++c)
     if (c == channel || sharedBypass || (link && *link != 0))
       if (CAudioModule* m = Module(data, c)) m->SetParam(bypassParam, value);
+}
+
+bool ViewRoute::IsBypassed(const CAudioModule* module) const {
+  return bypassParam >= 0 && module && module->GetParam(bypassParam) != 0;
+}
+
+bool ViewRoute::IsBypassed(CAudioData& data, int channel) const {
+  return IsBypassed(Module(data, sharedBypass ? 0 : channel));
 }
 
 bool ViewRoute::Covers(int channel, int other) const {
@@ -122,10 +133,68 @@ const ViewRoute* RouteOfNumber(int number, int* channel) {
 
 const ViewPageRow* PageRow(int page) { return page >= 0 && page < kViewPages ? &g_ViewPages[page] : nullptr; }
 
+namespace {
+// The route kind and channel a page edits now.
+int EditedKind(const ViewPageRow& row, int* ch) {
+  *ch = 0;
+  return row.shown ? row.shown(ch) : row.route;
+}
+}  // namespace
+
 const ViewRoute* ShownRoute(int page, int* channel) {
   const ViewPageRow* row = PageRow(page);
   int ch = 0;
-  const ViewRoute* route = row ? RouteOfKind(row->shown(&ch)) : nullptr;
+  const ViewRoute* route = row ? RouteOfKind(EditedKind(*row, &ch)) : nullptr;
   if (channel) *channel = ch;
   return route;
+}
+
+const ViewRoute* PageRoute(int page, int child, int* channel) {
+  const ViewPageRow* row = PageRow(page);
+  int ch = child;
+  const ViewRoute* route = nullptr;
+  if (row && !row->children.empty())
+    route = RouteOfKind(Child(row->children, child, &ch));
+  else if (row)
+    route = RouteOfKind(row->route);
+  if (route && (ch < 0 || ch >= route->channels)) route = nullptr;
+  if (channel) *channel = route ? ch : 0;
+  return route;
+}
+
+bool PageOwns(int page, const ViewRoute& route, int channel, int* child) {
+  const ViewPageRow* row = PageRow(page);
+  if (!row) return false;
+  const int count = row->children.empty() ? route.channels : static_cast<int>(row->children.size());
+  for (int c = 0; c < count; ++c) {
+    int ch = 0;
+    if (PageRoute(page, c, &ch) == &route && ch == channel) {
+      if (child) *child = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+void ShowRoute(int kind) { g_CurRouteKind = kind; }
+}  // namespace
+
+void ShowPage(int page) {
+  if (const ViewPageRow* row = PageRow(page)) {
+    g_CurPage = page;
+    ShowRoute(row->route);
+  }
+}
+
+void ShowPageChild(int page, int child) {
+  int ch = 0;
+  const ViewRoute* route = PageRoute(page, child, &ch);
+  ShowRoute(route ? route->kind : kRouteNone);
+}
+
+void ShowEditedRoute(int page) {
+  const ViewPageRow* row = PageRow(page);
+  int ch = 0;
+  ShowRoute(row ? EditedKind(*row, &ch) : kRouteNone);
 }

@@ -7,6 +7,8 @@
 // window, the tool strip and the page bar look them up instead of spelling them out.
 #pragma once
 
+#include <span>
+
 class CAudioData;
 class CAudioModule;
 
@@ -78,10 +80,14 @@ struct ViewRoute {
   int EQNumber(int channel) const { return eqBase < 0 ? -1 : eqBase + channel / channelsPerEQ; }
   // The module object of a channel.
   CAudioModule* Module(CAudioData& data, int channel) const { return module(data, channel); }
-  // The EQ bypass word the channel shows (0 for a route without one), and setting it on the
-  // channel and on every channel the link or the shared word covers.
-  short Bypass(CAudioData& data, int channel) const;
+  // Setting the EQ bypass word of the channel and of every channel the link or the shared word
+  // covers.
   void SetBypass(CAudioData& data, int channel, short value) const;
+  // Whether module `module`'s EQ bypass word bypasses its EQ (never on a route without one): the
+  // one test the graph, the tool strip and the hidden pages use.
+  bool IsBypassed(const CAudioModule* module) const;
+  // The same for the bypass word the channel shows (channel 0's where the word is shared).
+  bool IsBypassed(CAudioData& data, int channel) const;
   // Whether a reset or bypass of `channel` also covers channel `other`.
   bool Covers(int channel, int other) const;
 };
@@ -101,12 +107,19 @@ enum class StripSides { kNone, kLinkable, kAlways };
 // only while the page shows an EQ (the hidden pages container).
 enum class StripEQ { kNone, kReset, kResetBypass, kWhileShown };
 
+// A route channel a page owns: it shows that EQ, and the graph's notices for it go to the page.
+struct ViewChild {
+  CurveRouteKind route;
+  int channel;
+};
+
 struct ViewPageRow {
   ViewPage page;
   // The route the page bar sets when it shows the page; the effect page and the hidden pages
   // container then set their child page's route.
   CurveRouteKind route;
-  // The route and channel the page edits now (the channel getter); kRouteNone when none.
+  // The route and channel the page edits now (the channel getter); kRouteNone when none. Null:
+  // channel 0 of `route`.
   CurveRouteKind (*shown)(int* channel);
   // The channel global of the page's outputs (main output and surround: group + 2 * side;
   // centre and subwoofer: the group); null on other pages.
@@ -116,6 +129,10 @@ struct ViewPageRow {
   StripSides sides;
   bool outputMode;  // the Manual / Auto and Sing / Disco buttons act
   StripEQ eq;
+  // What the page's children show (the effect page's echo units and reverb, the hidden pages'
+  // EQs, the user EQ limits' music and microphone EQs) and which microphone a microphone page
+  // owns; empty: child n is channel n of `route`.
+  std::span<const ViewChild> children;
 
   bool IsOutput() const { return outputChannel != nullptr; }
   // Main output and surround: a left and a right side.
@@ -128,3 +145,15 @@ extern const ViewPageRow g_ViewPages[kViewPages];
 const ViewPageRow* PageRow(int page);
 // The route row and channel a page edits now; null when it shows no EQ.
 const ViewRoute* ShownRoute(int page, int* channel);
+// The route row and channel child `child` of a page shows; null when it shows no EQ.
+const ViewRoute* PageRoute(int page, int child, int* channel);
+// Whether the page owns channel `channel` of `route`, and as which child.
+bool PageOwns(int page, const ViewRoute& route, int channel, int* child);
+
+// What is shown changes here only: the page (g_CurPage) and the route the graph shows
+// (g_CurRouteKind), both from the page's row. ShowPage shows a page with the route the page bar
+// gives it; ShowPageChild keeps the page and shows the route of one of its children (a container's
+// child, a user EQ); ShowEditedRoute keeps the page and shows the route it edits now.
+void ShowPage(int page);
+void ShowPageChild(int page, int child);
+void ShowEditedRoute(int page);

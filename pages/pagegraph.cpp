@@ -2,6 +2,8 @@
 
 #include "controls/drawcurve.h"
 #include "model/filter.h"
+#include "model/viewstate.h"
+#include "model/viewtable.h"
 
 namespace zorbel::pages {
 
@@ -11,6 +13,20 @@ void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
   graph->SetRouteType(routeType);
   graph->SetRouteChannel(channelRoute, channel);
   graph->DrawCurve(selFilter);
+}
+
+int PageRouteKind(int page, int child) {
+  const ViewRoute* route = PageRoute(page, child, nullptr);
+  return route ? route->kind : kRouteNone;
+}
+
+void FollowUserEQ(int page, int child, int selFilter) {
+  int channel = 0;
+  const ViewRoute* to = PageRoute(page, child, &channel);
+  const ViewRoute* from = PageRoute(page, 1 - child, nullptr);
+  if (!to || !from || g_CurRouteKind != from->kind) return;
+  ShowPageChild(page, child);
+  PointGraph(to->kind, to->kind, channel, selFilter);
 }
 
 void RedrawGraph(int filter) {

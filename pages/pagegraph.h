@@ -8,6 +8,11 @@ namespace zorbel::pages {
 // Route type `routeType`, the channel `channel` of the EQ that route kind `channelRoute` names
 // (a CurveRouteKind of model/viewtable.h), then a redraw with `selFilter` highlighted.
 void PointGraph(int routeType, int channelRoute, int channel, int selFilter);
+// The route kind child `child` of view page `page` shows (model/viewtable.h); kRouteNone when none.
+int PageRouteKind(int page, int child = 0);
+// A page with both user EQs: when the graph shows the user EQ of the page's other child, it shows
+// child `child`'s instead, with `selFilter` highlighted (the graph shows the user EQ edited last).
+void FollowUserEQ(int page, int child, int selFilter);
 // Highlights filter `filter` of the current route and repaints the plot.
 void RedrawGraph(int filter);
 // The route number the graph shows (route base + channel), or -1 with no graph.

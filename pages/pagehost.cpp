@@ -21,6 +21,6 @@ LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {
   return g_pPageHost->SendToMain(message, wParam, lParam);
 }
 
-CWnd* ToolStrip() { return g_pPageHost ? g_pPageHost->GetToolStrip() : nullptr; }
+CPageToolStrip* ToolStrip() { return g_pPageHost ? g_pPageHost->GetToolStrip() : nullptr; }
 
 }  // namespace zorbel::pages

@@ -9,6 +9,19 @@
 #include "platform/core/types.h"
 
 class CWnd;
+struct ViewRoute;
+
+// The tool strip under the graph as a page sees it. The strip owns its buttons: a page that shows
+// an EQ the page bar does not know of (the hidden pages' children) tells the strip which one.
+class CPageToolStrip {
+ public:
+  // Shows the EQ reset and bypass buttons for channel `channel` of `route`, the bypass pressed
+  // as that EQ's switch is; hides both for a null route.
+  virtual void ShowEQButtonsFor(const ViewRoute* route, int channel) = 0;
+
+ protected:
+  ~CPageToolStrip() = default;
+};
 
 class CPageHost {
  public:
@@ -23,8 +36,8 @@ class CPageHost {
   // Sends the main window one of its private messages (a mode recall, a write of the whole set);
   // the main window has handled it when this returns.
   virtual LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-  // The tool strip under the graph, whose EQ reset and bypass buttons the hidden pages steer.
-  virtual CWnd* GetToolStrip() = 0;
+  // The tool strip under the graph, whose EQ reset and bypass buttons follow the hidden pages.
+  virtual CPageToolStrip* GetToolStrip() = 0;
 };
 
 // Null until the main window registers (and in tests that run pages alone): no link then.
@@ -37,5 +50,5 @@ BOOL IsLinked();
 // The main window's answer; 0 with no host (the message goes nowhere).
 LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam);
 // Null with no host.
-CWnd* ToolStrip();
+CPageToolStrip* ToolStrip();
 }  // namespace zorbel::pages

@@ -19,12 +19,12 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kEchoIds.polarity[0], CAudioEchoData::kEchoPolarity},
                                         {kEchoIds.polarity[1], CAudioEchoData::kDirectPolarity}};
 
-const InputPageLayout kLayout = EffectPageLayout(kRouteEcho, kEchoIds, kRows, 7, kPolarity);
+const InputPageLayout kLayout = EffectPageLayout(kEchoChild, kEchoIds, kRows, 7, kPolarity);
 }  // namespace
 
 CEchoDlg::CEchoDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kEchoIds, 11, pParent) {}
 
-CAudioEQModule* CEchoDlg::Module() { return m_pAudioData ? m_pAudioData->GetEchoData(m_nUnit) : nullptr; }
+CAudioEQModule* CEchoDlg::Module() { return RouteModule(m_nUnit); }
 
 void CEchoDlg::RefreshFromData(int unit) {
   if (unit < 0 || unit > 1) return;

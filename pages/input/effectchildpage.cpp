@@ -1,15 +1,17 @@
 #include "pages/input/effectchildpage.h"
 
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 
 using namespace zorbel::pages;
 
-InputPageLayout EffectPageLayout(int routeKind, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
+InputPageLayout EffectPageLayout(int child, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
                                  int rowCount, const PolarityButton (&polarity)[2]) {
   EQBandColumnsStyle bandStyle;
   bandStyle.bands = 7;
   const SliderSkin skin = {180, 179, 250, 249};
-  return {routeKind, ids.bands, bandStyle, ids.crossover, skin, 0, rows, rowCount, skin, polarity, 2};
+  return {kPageEffect, child, ids.bands, bandStyle, ids.crossover, skin,
+          0,           rows,  rowCount,  skin,      polarity,      2};
 }
 
 CEffectChildPage::CEffectChildPage(UINT nIDTemplate, const InputPageLayout& layout,

@@ -5,9 +5,14 @@
 
 #include "pages/input/inputpage.h"
 
+// The effect page's children the two pages are (model/viewtable.h): echo A (echo B shows the same
+// route), the reverb.
+constexpr int kEchoChild = 0;
+constexpr int kReverbChild = 2;
+
 // The layout both pages share: seven bands, the crossover at 0, the crossover and the rows in one
-// skin, two polarity buttons. The graph's route kind, the ids and the rows are the page's own.
-InputPageLayout EffectPageLayout(int routeKind, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
+// skin, two polarity buttons. The effect page's child, the ids and the rows are the page's own.
+InputPageLayout EffectPageLayout(int child, const zorbel::resources::EffectIds& ids, const ParamRow* rows,
                                  int rowCount, const PolarityButton (&polarity)[2]);
 
 class CEffectChildPage : public CInputPage {

@@ -64,17 +64,22 @@ void CEffectDlg::SetLanguageTexts() {
 
 void CEffectDlg::ShowChild(int page) {
   if (page < 0 || page > 2 || !m_pEchoDlg) return;
-  const BOOL reverb = page == 2;
+  const BOOL reverb = page == kReverbChild;
   m_pEchoDlg->ShowWindow(reverb ? SW_HIDE : SW_SHOW);
   m_pReverbDlg->ShowWindow(reverb ? SW_SHOW : SW_HIDE);
   for (int i = 0; i < 3; ++i) m_Button[i].SetCheck(i == page);
   g_CurEffectPage = page;
-  g_CurRouteKind = reverb ? kRouteReverb : kRouteEcho;
+  ShowPageChild(kPageEffect, page);
   // The child's refresh binds the graph to the route kind and its unit.
   if (reverb)
     m_pReverbDlg->RefreshFromData();
   else
     m_pEchoDlg->RefreshFromData(page);
+}
+
+CInputPage* CEffectDlg::ChildPage(int child) const {
+  if (child == kReverbChild) return m_pReverbDlg;
+  return child >= 0 && child < kReverbChild ? m_pEchoDlg : nullptr;
 }
 
 void CEffectDlg::OnEchoA() { ShowChild(0); }

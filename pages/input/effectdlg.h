@@ -20,6 +20,9 @@ class CEffectDlg : public CPageDlg {
   void ShowCurrentPage();
   void CreateChildPages();
   void SetLanguageTexts();
+  // The page child `child` (0 echo A, 1 echo B, 2 reverb) shows; null out of range or before
+  // OnInitDialog.
+  CInputPage* ChildPage(int child) const;
 
   // The two child pages; null until OnInitDialog made them.
   CEchoDlg* m_pEchoDlg = nullptr;

@@ -2,6 +2,7 @@
 
 #include "model/audiodata.h"
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
@@ -116,8 +117,17 @@ void CInputPage::SetLanguageTexts() {
 
 // ---- Showing
 
+const ViewRoute* CInputPage::Route() const { return PageRoute(m_layout.page, m_layout.child, nullptr); }
+
+CAudioEQModule* CInputPage::RouteModule(int channel) const {
+  const ViewRoute* route = Route();
+  if (!m_pAudioData || !route || channel < 0 || channel >= route->channels) return nullptr;
+  return dynamic_cast<CAudioEQModule*>(route->Module(*m_pAudioData, channel));
+}
+
 void CInputPage::PointGraph(int channel) {
-  zorbel::pages::PointGraph(g_CurRouteKind, m_layout.routeKind, channel, m_Bands.m_nSelBand);
+  const ViewRoute* route = Route();
+  zorbel::pages::PointGraph(g_CurRouteKind, route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
 }
 
 void CInputPage::ShowColumns() {

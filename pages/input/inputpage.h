@@ -19,6 +19,7 @@
 class CAudioData;
 class CAudioModule;
 class CAudioEQModule;
+struct ViewRoute;
 
 // Caption, value label and slider.
 struct CSliderRow {
@@ -50,7 +51,9 @@ struct PolarityButton {
 };
 
 struct InputPageLayout {
-  int routeKind;  // the graph's route kind of the page's module
+  // The view table's page and child whose route the page shows (model/viewtable.h).
+  int page;
+  int child;
   BandColumnIds bands;
   EQBandColumnsStyle bandStyle;
   CrossoverIds crossover;
@@ -107,7 +110,11 @@ class CInputPage : public CPageDlg, protected CEQBandColumnsHost {
   afx_msg LRESULT OnSliderMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDropListSelChange(WPARAM wParam, LPARAM lParam);
 
-  // Points the graph at the current route kind, channel `channel` of the page's module, and the
+  // The route the page shows, from the view table; null if its row names none.
+  const ViewRoute* Route() const;
+  // The module of channel `channel` of that route; null without a document.
+  CAudioEQModule* RouteModule(int channel) const;
+  // Points the graph at the current route kind, channel `channel` of the page's route, and the
   // selected band.
   void PointGraph(int channel);
   // Every column from the first shown band; the number buttons stay as they are.

@@ -46,13 +46,13 @@ EQBandColumnsStyle MicBandStyle() {
   return s;
 }
 
-InputPageLayout MicLayout(const MicIds& ids, const std::array<ParamRow, kRowCount>& rows) {
+InputPageLayout MicLayout(int page, const MicIds& ids, const std::array<ParamRow, kRowCount>& rows) {
   const SliderSkin skin{188, 187, 248, 247};
-  return {kRouteMic,   ids.bands, MicBandStyle(), ids.crossover, skin, 0,
-          rows.data(), kRowCount, skin,           nullptr,       0};
+  return {page, 0,           ids.bands, MicBandStyle(), ids.crossover, skin,
+          0,    rows.data(), kRowCount, skin,           nullptr,       0};
 }
-const InputPageLayout kMicALayout = MicLayout(kMicAIds, kMicARows);
-const InputPageLayout kMicBLayout = MicLayout(kMicBIds, kMicBRows);
+const InputPageLayout kMicALayout = MicLayout(kPageMicA, kMicAIds, kMicARows);
+const InputPageLayout kMicBLayout = MicLayout(kPageMicB, kMicBIds, kMicBRows);
 
 const MicIds& Ids(BOOL micB) { return micB ? kMicBIds : kMicAIds; }
 }  // namespace
@@ -78,7 +78,7 @@ CAudioMICData* CMicPage::Mic(int ch) const {
 
 CAudioMICData* CMicPage::Partner() const { return Mic(1 - m_nMicChannel); }
 
-CAudioEQModule* CMicPage::Module() { return Mic(m_nMicChannel); }
+CAudioEQModule* CMicPage::Module() { return RouteModule(m_nMicChannel); }
 
 // Mic A's slope lists always edit mic A; mic B's the microphone shown.
 CAudioEQModule* CMicPage::CrossoverModule() { return m_bMicB ? Module() : Mic(0); }

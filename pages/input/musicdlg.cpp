@@ -34,7 +34,8 @@ EQBandColumnsStyle MusicBandStyle() {
 }
 
 const InputPageLayout kLayout = {
-    kRouteMusic,
+    kPageMusic,
+    0,
     kMusicIds.bands,
     MusicBandStyle(),
     kMusicIds.crossover,
@@ -67,7 +68,7 @@ CAudioMusicData* CMusicDlg::Channel(int ch) const {
   return m_pAudioData && ch >= 0 && ch < 2 ? m_pAudioData->GetMusicData(ch) : nullptr;
 }
 
-CAudioEQModule* CMusicDlg::Module() { return Channel(m_nShownChannel); }
+CAudioEQModule* CMusicDlg::Module() { return RouteModule(m_nShownChannel); }
 CAudioModule* CMusicDlg::RowModule() { return Channel(0); }
 CAudioEQModule* CMusicDlg::CrossoverModule() { return Channel(0); }
 
@@ -82,8 +83,9 @@ void CMusicDlg::SettleBandChannel() {
 }
 
 int CMusicDlg::GraphChannel() const {
-  const int route = GraphIndexRoute();
-  return route == 0 || route == 1 ? route : m_nShownChannel;
+  int channel = 0;
+  const ViewRoute* shown = RouteOfNumber(GraphIndexRoute(), &channel);
+  return shown && shown == Route() ? channel : m_nShownChannel;
 }
 
 void CMusicDlg::TakeGraphEdit(int band, BOOL qChanged) {

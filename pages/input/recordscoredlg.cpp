@@ -39,7 +39,8 @@ EQBandColumnsStyle RecordBandStyle() {
 }
 
 const InputPageLayout kLayout = {
-    kRouteRecordScore,
+    kPageRecordScore,
+    0,
     kRecordScoreIds.bands,
     RecordBandStyle(),
     kRecordScoreIds.crossover,
@@ -55,7 +56,9 @@ const InputPageLayout kLayout = {
 
 CRecordScoreDlg::CRecordScoreDlg(CWnd* pParent) : CInputPage(IDD, kLayout, pParent) {}
 
-CAudioEQModule* CRecordScoreDlg::Module() {
+CAudioEQModule* CRecordScoreDlg::Module() { return RouteModule(0); }
+
+CAudioModule* CRecordScoreDlg::RowModule() {
   return m_pAudioData ? &m_pAudioData->m_RecordScoreData : nullptr;
 }
 
@@ -83,7 +86,7 @@ void CRecordScoreDlg::SetLanguageTexts() {
 }
 
 void CRecordScoreDlg::ShowMute(int side) {
-  const BOOL muted = Module()->GetParam(kMuteParam[side]) != 0;
+  const BOOL muted = RowModule()->GetParam(kMuteParam[side]) != 0;
   m_Mute[side].SetTextColor(muted ? kSelectedText : kButtonText);
   m_Mute[side].SetCheck(muted ? 1 : 0);
 }
@@ -105,7 +108,7 @@ void CRecordScoreDlg::RefreshEQ() {
 BOOL CRecordScoreDlg::OnPageCommand(UINT id) {
   for (int side = 0; side < 2; ++side) {
     if (id != kRecordScoreIds.mute[side]) continue;
-    CAudioEQModule* m = Module();
+    CAudioModule* m = RowModule();
     m->SetParam(kMuteParam[side], m->GetParam(kMuteParam[side]) != 0 ? 0 : 1);
     ShowMute(side);
     return TRUE;

@@ -16,6 +16,8 @@ class CRecordScoreDlg : public CInputPage {
 
  protected:
   CAudioEQModule* Module() override;
+  // The levels, polarities and mutes are the recording output's own, whatever EQ the page shows.
+  CAudioModule* RowModule() override;
   void SetupPage() override;
   BOOL OnPageCommand(UINT id) override;
   void DoDataExchange(CDataExchange* pDX) override;

@@ -16,12 +16,12 @@ constexpr ParamRow kRows[] = {
 constexpr PolarityButton kPolarity[] = {{kReverbIds.polarity[0], CAudioReverbData::kReverbPolarity},
                                         {kReverbIds.polarity[1], CAudioReverbData::kDirectPolarity}};
 
-const InputPageLayout kLayout = EffectPageLayout(kRouteReverb, kReverbIds, kRows, 4, kPolarity);
+const InputPageLayout kLayout = EffectPageLayout(kReverbChild, kReverbIds, kRows, 4, kPolarity);
 }  // namespace
 
 CReverbDlg::CReverbDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kReverbIds, 12, pParent) {}
 
-CAudioEQModule* CReverbDlg::Module() { return m_pAudioData ? &m_pAudioData->m_ReverbData : nullptr; }
+CAudioEQModule* CReverbDlg::Module() { return RouteModule(0); }
 
 void CReverbDlg::RefreshFromData() { Refresh(0, FALSE); }
 

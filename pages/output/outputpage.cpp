@@ -32,56 +32,20 @@ int LimiterParam(int row) { return CAudioOutputModule::kLimiterThreshold + row; 
 }  // namespace
 
 const OutputPageDesc g_MainOutPageDesc = {
-    &zorbel::resources::kMainOutIds,
-    kRouteMainOut,
-    4,
-    [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetMainOutData(ch); },
-    &g_MainOutLink,
-    TRUE,
-    TRUE,
-    ValueFormat::kLevel,
-    {5, 6},
-    {7, 8},
-    13,
-    14,
+    &zorbel::resources::kMainOutIds, kPageMainOut, TRUE, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 13, 14,
 };
 
 const OutputPageDesc g_AroundPageDesc = {
-    &zorbel::resources::kAroundIds,
-    kRouteAround,
-    4,
-    [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetAroundData(ch); },
-    &g_AroundLink,
-    TRUE,
-    TRUE,
-    ValueFormat::kLevel,
-    {5, 6},
-    {7, 8},
-    15,
-    16,
+    &zorbel::resources::kAroundIds, kPageAround, TRUE, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 15, 16,
 };
 
 const OutputPageDesc g_CenPageDesc = {
-    &zorbel::resources::kCenIds,
-    kRouteCen,
-    2,
-    [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetCenData(ch); },
-    nullptr,
-    FALSE,
-    FALSE,
-    ValueFormat::kLevel,
-    {9, -1},
-    {11, -1},
-    17,
-    18,
+    &zorbel::resources::kCenIds, kPageCen, FALSE, FALSE, ValueFormat::kLevel, {9, -1}, {11, -1}, 17, 18,
 };
 
 const OutputPageDesc g_SubPageDesc = {
     &zorbel::resources::kSubIds,
-    kRouteSub,
-    2,
-    [](CAudioData& doc, int ch) -> CAudioOutputModule* { return doc.GetSubData(ch); },
-    nullptr,
+    kPageSub,
     FALSE,
     FALSE,
     ValueFormat::kDoubleLevel,
@@ -109,9 +73,16 @@ COutputPage::~COutputPage() = default;
 
 // ---- Channels
 
+const ViewRoute* COutputPage::Route() const { return PageRoute(m_desc.page, 0, nullptr); }
+
+int COutputPage::Channels() const {
+  const ViewRoute* route = Route();
+  return route ? route->channels : 0;
+}
+
 CAudioOutputModule* COutputPage::Channel(int ch) const {
-  if (!m_pAudioData || ch < 0 || ch >= m_desc.channels) return nullptr;
-  return m_desc.channel(*m_pAudioData, ch);
+  if (!m_pAudioData || ch < 0 || ch >= Channels()) return nullptr;
+  return dynamic_cast<CAudioOutputModule*>(Route()->Module(*m_pAudioData, ch));
 }
 
 int COutputPage::Group() const { return ValidOutputGroup(g_OutputGroup); }
@@ -120,7 +91,10 @@ int COutputPage::LimiterChannel() const { return m_desc.pair ? Group() : m_nChan
 
 int COutputPage::SideChannel(int side) const { return m_desc.pair ? Group() + 2 * side : m_nChannel; }
 
-BOOL COutputPage::Linked() const { return m_desc.linkFlag && *m_desc.linkFlag == 1; }
+BOOL COutputPage::Linked() const {
+  const int* link = PageRow(m_desc.page)->link;
+  return link && *link == 1;
+}
 
 void COutputPage::MirrorParam(int source, int param) {
   if (!Linked()) return;
@@ -150,8 +124,13 @@ void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
 
 CFilter* COutputPage::GetBandFilter(int band) { return m_pData ? m_pData->GetFilter(band) : nullptr; }
 
+int COutputPage::RouteKind() const {
+  const ViewRoute* route = Route();
+  return route ? route->kind : kRouteNone;
+}
+
 void COutputPage::PointGraph(int routeType, int channel) {
-  zorbel::pages::PointGraph(routeType, m_desc.routeKind, channel, m_Bands.m_nSelBand);
+  zorbel::pages::PointGraph(routeType, RouteKind(), channel, m_Bands.m_nSelBand);
 }
 
 // ---- Set-up
@@ -281,14 +260,14 @@ void COutputPage::ShowCrossover() {
 }
 
 void COutputPage::RefreshFromData(int channel) {
-  if (channel < 0 || channel >= m_desc.channels) return;
+  if (channel < 0 || channel >= Channels()) return;
   PointGraph(g_CurRouteKind, channel);
   m_nChannel = channel;
   m_pData = Channel(channel);
   if (!m_pData) return;
   for (int c = 0; c < m_Bands.GetColumnCount(); ++c) m_Bands.FillColumn(c, m_Bands.m_nFirstBand + c);
   ShowCrossover();
-  if (m_desc.routeTwice) PointGraph(m_desc.routeKind, channel);
+  if (m_desc.routeTwice) PointGraph(RouteKind(), channel);
   for (int i = 0; i < kSources; ++i) {
     ShowPolarity(i);
     ShowSliderValue(m_Source[i], i == 0 ? m_desc.musicLevelFormat : ValueFormat::kLevel,
@@ -305,7 +284,7 @@ void COutputPage::RefreshFromData(int channel) {
 }
 
 void COutputPage::SelectChannel(int channel) {
-  if (channel < 0 || channel >= m_desc.channels) return;
+  if (channel < 0 || channel >= Channels()) return;
   PointGraph(g_CurRouteKind, channel);
   m_nChannel = channel;
   m_pData = Channel(channel);

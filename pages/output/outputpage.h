@@ -15,13 +15,13 @@
 
 class CAudioData;
 class CAudioOutputModule;
+struct ViewRoute;
 
 struct OutputPageDesc {
   const OutputPageIds* ids;
-  int routeKind;
-  int channels;  // 4: two left/right pairs, one per output group; 2: one channel per group
-  CAudioOutputModule* (*channel)(CAudioData& doc, int ch);
-  int* linkFlag;  // null: the page never links its channels
+  // The view table's page (model/viewtable.h): the route the page shows, its channels (4: two
+  // left/right pairs, one per output group; 2: one channel per group) and their link mirror.
+  int page;
   // TRUE: the limiter addresses the group's left channel g, the delays and mutes g and g + 2.
   // FALSE: everything addresses the shown channel.
   BOOL pair;
@@ -81,6 +81,9 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   CFilter* GetBandFilter(int band) override;
   void MirrorBand(int band, BandEdit edit) override;
 
+  // The route the page's row names; null if none.
+  const ViewRoute* Route() const;
+  int Channels() const;
   CAudioOutputModule* Channel(int ch) const;
   int Group() const;
   int LimiterChannel() const;
@@ -93,6 +96,7 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   void MirrorParam(int source, int param);
   void MirrorCrossover(BOOL highPass, BOOL type);
   void PointGraph(int routeType, int channel);
+  int RouteKind() const;
 
   void ShowLabel(SliderRow& row, zorbel::pages::ValueFormat format, int value);
   void ShowSliderValue(SliderRow& row, zorbel::pages::ValueFormat format, int value);

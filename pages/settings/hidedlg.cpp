@@ -10,15 +10,12 @@
 #include "pages/pagegraph.h"
 #include "pages/pagehost.h"
 #include "platform/gfx/dc.h"
-#include "resources/otherdlg.h"
 
 using namespace zorbel::pages;
 
 namespace {
 constexpr COLORREF kChosenText = RGB(16, 94, 135);
 constexpr COLORREF kOtherText = RGB(89, 212, 228);
-constexpr COLORREF kBypassOnText = RGB(100, 255, 255);
-constexpr COLORREF kBypassOffText = RGB(160, 160, 160);
 constexpr int kSystemChild = 3;
 // Children's place in the container's client area, in pixels.
 constexpr int kChildX = 78, kChildWidth = 945, kChildHeight = 220;
@@ -108,37 +105,23 @@ void CHideDlg::ShowChild(int child, BOOL colours) {
 }
 
 void CHideDlg::PointAndRefresh(int child) {
+  ShowPageChild(kPageHidden, child);
   if (CHideEQDlg* page = EQPage(child)) {
-    g_CurRouteKind = child == 0 ? kRouteHideMusic : kRouteHideMic;
     // The page points the graph at its EQ as it refreshes.
     page->RefreshFromData();
     return;
   }
-  g_CurRouteKind = kRouteNone;
   if (g_pDrawCurve) {
-    g_pDrawCurve->SetRouteType(kRouteNone);
+    g_pDrawCurve->SetRouteType(g_CurRouteKind);
     g_pDrawCurve->DrawCurve(0);
   }
   m_HideSystemSettingDlg.RefreshFromData();
 }
 
 void CHideDlg::ShowToolStripButtons(int child) {
-  CWnd* strip = ToolStrip();
-  if (!strip || !strip->GetSafeHwnd()) return;
-  CWnd* reset = strip->GetDlgItem(IDC_EQ_RESET);
-  auto* bypass = dynamic_cast<CXPButton*>(strip->GetDlgItem(IDC_EQ_BYPASS));
-  const CHideEQDlg* page = EQPage(child);
-  if (page && page->GetData() && bypass) {
-    const CAudioEQModule* eq = page->GetData();
-    const short word = child == 0 ? static_cast<const CAudioHideMusicData*>(eq)->GetEQBypass()
-                                  : static_cast<const CAudioHideMICData*>(eq)->GetEQBypass();
-    const BOOL on = (word & 0xFF) == 1;
-    bypass->SetTextColor(on ? kBypassOnText : kBypassOffText);
-    bypass->SetCheck(on);
-    bypass->Invalidate();
-  }
-  if (reset) reset->ShowWindow(page ? SW_SHOW : SW_HIDE);
-  if (bypass) bypass->ShowWindow(page ? SW_SHOW : SW_HIDE);
+  int channel = 0;
+  const ViewRoute* route = PageRoute(kPageHidden, child, &channel);
+  if (CPageToolStrip* strip = ToolStrip()) strip->ShowEQButtonsFor(route, channel);
 }
 
 void CHideDlg::SelectChild(int child) {

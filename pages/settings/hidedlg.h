@@ -1,8 +1,8 @@
 // The hidden pages container: a column of four buttons and the page each one shows (the hidden
 // music, mic A and mic B EQs and the hidden system settings). Which buttons are offered follows
 // the hidden access level: all four at level 2, the hidden music EQ alone at level 3, nothing
-// below level 2. The container also points the response graph at the child it shows and sets the
-// tool strip's EQ reset and bypass buttons for it.
+// below level 2. The container also points the response graph at the child it shows and tells the
+// tool strip which EQ its reset and bypass buttons act on.
 #pragma once
 
 #include "controls/xpbutton.h"
@@ -32,6 +32,8 @@ class CHideDlg : public CPageDlg {
   void RefreshCurrentEQ();
   void SetLanguageTexts();
   void InitControls();
+  // The hidden EQ page of child 0..2, null for the system settings child.
+  CHideEQDlg* EQPage(int child);
 
   afx_msg void OnMusicPage();
   afx_msg void OnMicAPage();
@@ -59,8 +61,6 @@ class CHideDlg : public CPageDlg {
  private:
   CXPButton* Button(int child);
   CDialog* Child(int child);
-  // The hidden EQ page of child 0..2, null for the system settings child.
-  CHideEQDlg* EQPage(int child);
   // Shows child `child` alone with its button pressed; `colours` also recolours the buttons.
   void ShowChild(int child, BOOL colours);
   // Route kind, graph and refresh of the child.

@@ -22,9 +22,9 @@ ON_MESSAGE(WM_SLIDER_MOVING, OnSliderMessage)
 ON_MESSAGE(WM_SLIDER_MOVED, OnSliderMessage)
 END_MESSAGE_MAP()
 
-CHideEQDlg::CHideEQDlg(UINT nIDTemplate, UINT base, int micChannel, CWnd* pParent)
+CHideEQDlg::CHideEQDlg(UINT nIDTemplate, UINT base, int child, CWnd* pParent)
     : CPageDlg(nIDTemplate, pParent),
-      m_nMicChannel(micChannel),
+      m_nChild(child),
       m_Bands(zorbel::resources::HideEQBandIds(base), HideEQStyle(), this) {
   zorbel::resources::RegisterHideEQDialog(nIDTemplate, base);
   // The container places the page over the right end of its buttons; the strips at the page's
@@ -44,20 +44,29 @@ void CHideEQDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CHideEQDlg::OnInitDialog() {
   CPageDlg::OnInitDialog();
   m_pAudioData = GetPagesDocument();
-  if (m_pAudioData)
-    m_pData = m_nMicChannel < 0 ? static_cast<CAudioEQModule*>(&m_pAudioData->m_HideMusicData)
-                                : m_pAudioData->GetHideMICData(m_nMicChannel);
+  int channel = 0;
+  const ViewRoute* route = Route(&channel);
+  if (m_pAudioData && route) m_pData = dynamic_cast<CAudioEQModule*>(route->Module(*m_pAudioData, channel));
   m_Bands.Setup();
   SetLanguageTexts();
   return TRUE;
 }
 
+const ViewRoute* CHideEQDlg::Route(int* channel) const { return PageRoute(kPageHidden, m_nChild, channel); }
+
+int CHideEQDlg::GetRouteChannel() const {
+  int channel = 0;
+  const ViewRoute* route = Route(&channel);
+  return route ? route->base + channel : -1;
+}
+
 void CHideEQDlg::SetLanguageTexts() { m_Bands.SetLanguageTexts(); }
 
 void CHideEQDlg::RefreshFromData() {
+  int channel = 0;
+  const ViewRoute* route = Route(&channel);
   if (GetSafeHwnd() && IsWindowVisible())
-    PointGraph(g_CurRouteKind, m_nMicChannel < 0 ? kRouteHideMusic : kRouteHideMic,
-               m_nMicChannel < 0 ? 0 : m_nMicChannel, m_Bands.m_nSelBand);
+    PointGraph(g_CurRouteKind, route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
   if (!m_pData) return;
   for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
 }

@@ -8,13 +8,15 @@
 
 class CAudioData;
 class CAudioEQModule;
+struct ViewRoute;
 
 class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
  public:
   static constexpr int kBands = 5;
 
-  // micChannel -1: the hidden music EQ (module 22); 0 or 1: hidden mic EQ A or B (23, 24).
-  CHideEQDlg(UINT nIDTemplate, UINT base, int micChannel, CWnd* pParent);
+  // `child`: the hidden pages container's child the page is, 0 the hidden music EQ, 1 and 2 the
+  // hidden mic EQs A and B.
+  CHideEQDlg(UINT nIDTemplate, UINT base, int child, CWnd* pParent);
   ~CHideEQDlg() override;
 
   // Reloads the five columns from the EQ. The graph is pointed at this EQ (route kind
@@ -30,7 +32,7 @@ class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
 
   // The EQ this page edits, and the route channel number the graph reports for it.
   CAudioEQModule* GetData() const { return m_pData; }
-  int GetRouteChannel() const { return m_nMicChannel < 0 ? 22 : 23 + m_nMicChannel; }
+  int GetRouteChannel() const;
   int GetSelBand() const { return m_Bands.m_nSelBand; }
 
   CAudioData* m_pAudioData = nullptr;
@@ -47,7 +49,10 @@ class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
   // CEQBandColumnsHost
   CFilter* GetBandFilter(int band) override;
 
-  int m_nMicChannel;
+  // The route and channel the page's child shows.
+  const ViewRoute* Route(int* channel) const;
+
+  int m_nChild;
   CAudioEQModule* m_pData = nullptr;
   CEQBandColumns m_Bands;
 };

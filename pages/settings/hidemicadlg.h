@@ -9,5 +9,5 @@ class CHideMicADlg : public CHideEQDlg {
   enum { IDD = IDD_HIDE_MIC_A };
 
   explicit CHideMicADlg(CWnd* pParent = nullptr)
-      : CHideEQDlg(IDD, zorbel::resources::kHideMicABase, 0, pParent) {}
+      : CHideEQDlg(IDD, zorbel::resources::kHideMicABase, 1, pParent) {}
 };

@@ -9,5 +9,5 @@ class CHideMicBDlg : public CHideEQDlg {
   enum { IDD = IDD_HIDE_MIC_B };
 
   explicit CHideMicBDlg(CWnd* pParent = nullptr)
-      : CHideEQDlg(IDD, zorbel::resources::kHideMicBBase, 1, pParent) {}
+      : CHideEQDlg(IDD, zorbel::resources::kHideMicBBase, 2, pParent) {}
 };

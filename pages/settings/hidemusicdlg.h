@@ -9,5 +9,5 @@ class CHideMusicDlg : public CHideEQDlg {
   enum { IDD = IDD_HIDE_MUSIC };
 
   explicit CHideMusicDlg(CWnd* pParent = nullptr)
-      : CHideEQDlg(IDD, zorbel::resources::kHideMusicBase, -1, pParent) {}
+      : CHideEQDlg(IDD, zorbel::resources::kHideMusicBase, 0, pParent) {}
 };

@@ -59,11 +59,7 @@ CFilter* CHideOneDlg::UserEQ::GetBandFilter(int band) {
 }
 
 void CHideOneDlg::UserEQ::SettleBandChannel() {
-  const int from = m_bMic ? kRouteUserMusic : kRouteUserMic;
-  const int to = m_bMic ? kRouteUserMic : kRouteUserMusic;
-  if (g_CurRouteKind != from) return;
-  g_CurRouteKind = to;
-  PointGraph(to, to, 0, (m_bMic ? m_page.m_MicBands : m_page.m_MusicBands).m_nSelBand);
+  FollowUserEQ(kPageAux, m_bMic ? 1 : 0, (m_bMic ? m_page.m_MicBands : m_page.m_MusicBands).m_nSelBand);
 }
 
 int CHideOneDlg::LimitGain(BOOL mic, int band, int gain) const {
@@ -186,7 +182,7 @@ void CHideOneDlg::ShowInitVolume(int row, int value) {
 
 void CHideOneDlg::RefreshFromData() {
   if (GetSafeHwnd() && IsWindowVisible())
-    PointGraph(g_CurRouteKind, kRouteUserMusic, 0, m_MusicBands.m_nSelBand);
+    PointGraph(g_CurRouteKind, PageRouteKind(kPageAux), 0, m_MusicBands.m_nSelBand);
   if (!m_pAudioData) return;
   for (int c = 0; c < kBands; ++c) {
     m_MusicBands.FillColumn(c, c);

@@ -11,6 +11,7 @@
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagedocument.h"
+#include "pages/pagegraph.h"
 #include "pages/pagehost.h"
 #include "resources/settingsids.h"
 
@@ -148,20 +149,8 @@ void CSoundEnhanceDlg::SetLimit(int row, BOOL cut, int value) {
 }
 
 void CSoundEnhanceDlg::SwitchUserEQ(int row) {
-  CDrawCurve* graph = g_pDrawCurve;
-  if (IsMusicRow(row) && g_CurRouteKind == kRouteUserMic) {
-    g_CurRouteKind = kRouteUserMusic;
-    if (!graph) return;
-    graph->SetRouteType(kRouteUserMusic);
-    graph->SetSoundEnhanceMusicChannel(0);
-    graph->DrawCurve(m_nSelMusicBand);
-  } else if (!IsMusicRow(row) && g_CurRouteKind == kRouteUserMusic) {
-    g_CurRouteKind = kRouteUserMic;
-    if (!graph) return;
-    graph->SetRouteType(kRouteUserMic);
-    graph->SetSoundEnhanceMicChannel(0);
-    graph->DrawCurve(m_nSelMicBand);
-  }
+  const bool music = IsMusicRow(row);
+  FollowUserEQ(kPageSoundEnhance, music ? 0 : 1, music ? m_nSelMusicBand : m_nSelMicBand);
 }
 
 void CSoundEnhanceDlg::SelectBand(int row) { (IsMusicRow(row) ? m_nSelMusicBand : m_nSelMicBand) = row % 3; }

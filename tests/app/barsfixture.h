@@ -41,19 +41,20 @@ namespace apptest {
 // command channel's queue, its private messages and its tool strip.
 class BarsHost : public CPageHost {
  public:
-  BarsHost(CWnd& main, CCommand& command, CWnd& strip) : m_main(main), m_command(command), m_strip(strip) {}
+  BarsHost(CWnd& main, CCommand& command, COtherDlg& strip)
+      : m_main(main), m_command(command), m_strip(strip) {}
   BOOL IsLinked() const override { return g_Connected != 0; }
   BOOL IsSendQueueEmpty() const override { return m_command.GetQueueCount() == 0; }
   void ConnectWithNewAddress() override { m_main.PostMessage(WM_START_CONNECT, 0, 0); }
   LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override {
     return m_main.SendMessage(message, wParam, lParam);
   }
-  CWnd* GetToolStrip() override { return &m_strip; }
+  CPageToolStrip* GetToolStrip() override { return &m_strip; }
 
  private:
   CWnd& m_main;
   CCommand& m_command;
-  CWnd& m_strip;
+  COtherDlg& m_strip;
 };
 
 class Bars : public uitest::Fixture {

@@ -72,6 +72,15 @@ class ToolStrip : public Bars {
     return true;
   }
   static bool Shown(CWnd& w) { return w.GetStyle() & WS_VISIBLE; }
+  // Reset pressed, ready to confirm, on a bypassed EQ: no question, nothing queued.
+  void ExpectResetIgnored() {
+    questions = 0;
+    AnswerQuestion(1);
+    Click(strip.m_btnEqReset);
+    main.KillTimer(77);
+    EXPECT_EQ(questions, 0) << "no question for a bypassed EQ";
+    EXPECT_TRUE(TakeResets().empty());
+  }
 
   int questions = 0;
 };
@@ -295,12 +304,23 @@ TEST_F(ToolStrip, EqResetAsksFirstAndIgnoresABypassedEq) {
   EXPECT_FALSE(AtDefaults(audio.GetMICData(0), g_MicEQFreq));
 
   audio.GetMICData(0)->SetEQBypass(1);
-  questions = 0;
-  AnswerQuestion(1);
-  Click(strip.m_btnEqReset);
-  main.KillTimer(77);
-  EXPECT_EQ(questions, 0) << "no question for a bypassed EQ";
-  EXPECT_TRUE(TakeResets().empty());
+  ExpectResetIgnored();
+}
+
+// Any bypass word but 0 (the box's image may hold another) reads as bypassed wherever it is shown:
+// the strip's bypass pressed for the page and again for the hidden child chosen, its reset ignored.
+TEST_F(ToolStrip, AnyBypassWordButZeroReadsAsBypassedEverywhere) {
+  g_HiddenAccessLevel = 2;
+  for (const short word : {short{2}, short{0x100}}) {
+    SCOPED_TRACE(word);
+    audio.m_HideMusicData.SetEQBypass(word);
+    Show(kPageHidden);
+    EXPECT_TRUE(strip.m_btnEqBypass.GetCheck());
+    Click(hide.m_btnMicA);
+    Click(hide.m_btnMusic);
+    EXPECT_TRUE(strip.m_btnEqBypass.GetCheck()) << "after choosing the child";
+    ExpectResetIgnored();
+  }
 }
 
 TEST_F(ToolStrip, EqBypassOnTheMusicPageSetsBothChannelsFromChannelZero) {

@@ -59,7 +59,7 @@ TEST(ViewTable, BypassFollowsTheModuleAndItsLinks) {
   mic.SetBypass(data, 1, 1);
   EXPECT_EQ(data.GetMICData(1)->GetEQBypass(), 1);
   EXPECT_EQ(data.GetMICData(0)->GetEQBypass(), 0);
-  EXPECT_EQ(mic.Bypass(data, 1), 1);
+  EXPECT_TRUE(mic.IsBypassed(data, 1));
   g_MicLink = 1;
   mic.SetBypass(data, 1, 0);
   EXPECT_EQ(data.GetMICData(0)->GetEQBypass(), 0);
@@ -73,13 +73,13 @@ TEST(ViewTable, BypassFollowsTheModuleAndItsLinks) {
   EXPECT_EQ(data.GetMusicData(0)->GetEQBypass(), 1);
   EXPECT_EQ(data.GetMusicData(1)->GetEQBypass(), 1);
   data.GetMusicData(1)->SetEQBypass(0);
-  EXPECT_EQ(music.Bypass(data, 1), 1);
+  EXPECT_TRUE(music.IsBypassed(data, 1));
 
   const ViewRoute& around = *RouteOfKind(kRouteAround);
   around.SetBypass(data, 3, 1);
   EXPECT_EQ(data.GetAroundData(3)->GetEQBypass(), 1);
   EXPECT_EQ(data.GetAroundData(1)->GetEQBypass(), 0);
-  EXPECT_EQ(RouteOfKind(kRouteDynamicEQ)->Bypass(data, 0), 0);
+  EXPECT_FALSE(RouteOfKind(kRouteDynamicEQ)->IsBypassed(data, 0));
 }
 
 // Which route and channel a page edits follows the globals that choose its child and channel.
@@ -94,7 +94,7 @@ TEST(ViewTable, ShownRouteFollowsThePagesChannelGlobals) {
   };
   const Case cases[] = {
       {kPageMusic, &g_CurMusicChannel, 1, 0, kRouteMusic, 1},
-      {kPageDynamicEQ, nullptr, 0, 0, kRouteDynamicEQ, 0},
+      {kPageDynamicEQ, nullptr, 0, 0, g_ViewPages[kPageDynamicEQ].route, 0},
       {kPageMicB, &g_CurMicChannel, 1, 0, kRouteMic, 1},
       {kPageEffect, &g_CurEffectPage, 1, 0, kRouteEcho, 1},
       {kPageEffect, &g_CurEffectPage, 2, 0, kRouteReverb, 0},
@@ -102,7 +102,7 @@ TEST(ViewTable, ShownRouteFollowsThePagesChannelGlobals) {
       {kPageAround, &g_CurAroundChannel, 2, 0, kRouteAround, 2},
       {kPageCen, &g_CurCenChannel, 1, 0, kRouteCen, 1},
       {kPageSub, &g_CurSubChannel, 1, 0, kRouteSub, 1},
-      {kPageRecordScore, nullptr, 0, 0, kRouteRecordScore, 0},
+      {kPageRecordScore, nullptr, 0, 0, g_ViewPages[kPageRecordScore].route, 0},
       {kPageSoundEnhance, nullptr, 0, 0, kRouteNone, 0},
       {kPageAux, nullptr, 0, 0, kRouteNone, 0},
       {kPageHidden, &g_CurHidePage, 0, 1, kRouteNone, 0},

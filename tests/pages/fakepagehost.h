@@ -18,14 +18,14 @@ class FakePageHost : public CPageHost {
     sent.emplace_back(message, lParam);
     return 0;
   }
-  CWnd* GetToolStrip() override { return toolStrip; }
+  CPageToolStrip* GetToolStrip() override { return toolStrip; }
 
   BOOL linked = TRUE;
   BOOL queueEmpty = TRUE;
   int addressChanges = 0;
   // Message and lParam of each private message, in order.
   std::vector<std::pair<UINT, LPARAM>> sent;
-  CWnd* toolStrip = nullptr;
+  CPageToolStrip* toolStrip = nullptr;
 };
 
 }  // namespace pagetest

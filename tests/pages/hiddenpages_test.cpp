@@ -22,6 +22,7 @@
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagehost.h"
 #include "pages/settings/hidedlg.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/listctrl.h"
-#include "resources/otherdlg.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagecontrols.h"
@@ -44,6 +44,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The tool strip as the pages see it: the EQ the hidden pages last showed its buttons for.
+struct FakeToolStrip : CPageToolStrip {
+  void ShowEQButtonsFor(const ViewRoute* shown, int shownChannel) override {
+    ++calls;
+    route = shown;
+    channel = shownChannel;
+  }
+  int calls = 0;
+  const ViewRoute* route = nullptr;
+  int channel = 0;
+};
+
 class HiddenPages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,11 +67,6 @@ class HiddenPages : public ::testing::Test {
     ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 300, 960, 567), &owner, 6506));
     graph.SetAudioData(doc.get());
     g_pDrawCurve = &graph;
-    // The tool strip's two EQ buttons.
-    ASSERT_TRUE(
-        strip.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 570, 400, 30, owner.m_hWnd, nullptr));
-    ASSERT_TRUE(reset.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(0, 0, 60, 20), &strip, IDC_EQ_RESET));
-    ASSERT_TRUE(bypass.Create("", BS_OWNERDRAW | WS_VISIBLE, CRect(70, 0, 130, 20), &strip, IDC_EQ_BYPASS));
     // Not linked, as when the pages run alone.
     host.linked = FALSE;
     host.toolStrip = &strip;
@@ -95,9 +102,9 @@ class HiddenPages : public ::testing::Test {
   zorbel::headless::TestEnvironment env;
   std::unique_ptr<CAudioData> doc;
   pagetest::FakePageHost host;
-  CWnd owner, strip;
+  CWnd owner;
+  FakeToolStrip strip;
   CDrawCurve graph;
-  CXPButton reset, bypass;
   CHideOneDlg hideOne{&owner};
   CHideDlg hide{&owner};
 };
@@ -174,10 +181,11 @@ TEST_F(HiddenPages, ButtonsPointTheGraphAndSetTheToolStrip) {
     if (c.indexRoute >= 0) {
       EXPECT_EQ(graph.m_nIndexRoute, c.indexRoute);
     }
-    EXPECT_EQ(reset.IsWindowVisible() != FALSE, c.eqButtons);
-    EXPECT_EQ(bypass.IsWindowVisible() != FALSE, c.eqButtons);
+    ASSERT_EQ(strip.route != nullptr, c.eqButtons);
     if (c.eqButtons) {
-      EXPECT_EQ(bypass.GetCheck() != 0, c.bypassOn);
+      // The EQ the graph shows, as its switch is.
+      EXPECT_EQ(strip.route->base + strip.channel, c.indexRoute);
+      EXPECT_EQ(strip.route->IsBypassed(*doc, strip.channel), c.bypassOn);
     }
   }
 }
@@ -193,8 +201,7 @@ TEST_F(HiddenPages, WithoutAMainWindowTheButtonsStillSwitchTheChildren) {
     Click(hide, button);
     EXPECT_EQ(g_CurHidePage, child);
     EXPECT_TRUE(Child(child)->IsWindowVisible());
-    EXPECT_TRUE(reset.IsWindowVisible());
-    EXPECT_TRUE(bypass.IsWindowVisible());
+    EXPECT_EQ(strip.calls, 0);
   }
   EXPECT_EQ(graph.m_nRouteType, 12);
 }

@@ -17,6 +17,7 @@
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "pages/output/arounddlg.h"
 #include "pages/output/cendlg.h"
 #include "pages/output/dynamiceqdlg.h"
@@ -64,6 +65,10 @@ class OutputPages : public ::testing::Test {
   }
 
   std::vector<COutputPage*> Pages() { return {&mainOut, &around, &cen, &sub}; }
+  // Channel `ch` of the route the page's view-table row names.
+  CAudioOutputModule* Channel(const COutputPage& page, int ch) {
+    return dynamic_cast<CAudioOutputModule*>(PageRoute(page.GetDesc().page, 0, nullptr)->Module(*doc, ch));
+  }
   static PageInfo Info(int i) {
     const PageInfo infos[] = {{"main output", 8, 595, 4, true, &g_MainOutLink},
                               {"surround", 12, 879, 4, true, &g_AroundLink},
@@ -160,7 +165,7 @@ TEST_F(OutputPages, EverySectionWritesItsChannelAndTheScanSendsIt) {
           // Mutes and polarities toggle what the channel holds.
           int value = e.value;
           if (e.word == kMute || e.word == kMusicPolarity)
-            value = page.GetDesc().channel(*doc, ch)->GetParam(e.word) != 0 ? 0 : 1;
+            value = Channel(page, ch)->GetParam(e.word) != 0 ? 0 : 1;
           e.act(page);
           EXPECT_EQ(Word(info, ch, e.word), value) << where;
           const std::vector<Packet> sent = Scan();
@@ -186,7 +191,7 @@ TEST_F(OutputPages, NoticesFromIdsAPageDoesNotOwnChangeNothing) {
     page->SendMessage(WM_DROPLIST_SELCHANGE, ids.hpNotify, 13);
     Click(*page, ids.bands.number + 1);
     page->UpdateFilterQFromCurve(10);
-    EXPECT_TRUE(Scan().empty()) << page->GetDesc().routeKind;
+    EXPECT_TRUE(Scan().empty()) << page->GetDesc().page;
   }
 }
 
@@ -222,8 +227,8 @@ TEST_F(OutputPages, LinkedPairsCopyIntoThePartnerAndOnlyALeftCopyIsSent) {
       // The limiter copies from the group's left channel whichever channel is shown; delays and
       // mutes are never copied.
       const int g = shown % 2;
-      page.GetDesc().channel(*doc, g + 2)->SetMute(0);
-      page.GetDesc().channel(*doc, g + 2)->SetMuteChanged(FALSE);
+      Channel(page, g + 2)->SetMute(0);
+      Channel(page, g + 2)->SetMuteChanged(FALSE);
       std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
       MoveSlider(page, ids.limiter[1].Slider(), 9);
       MoveSlider(page, ids.delay[0].Slider(), 250);
@@ -279,7 +284,7 @@ TEST_F(OutputPages, LabelsShowTheValuesAndTheSubwooferDoublesItsMusicLevel) {
     MoveSlider(page, ids.hpFreq.Slider(), 0);
     EXPECT_EQ(Text(page, ids.hpFreq.Label()), "19.7Hz");
     // A polarity word of 2 from the box shows "+"; the first click makes it "-" and 0.
-    CAudioOutputModule* data = page.GetDesc().channel(*doc, 0);
+    CAudioOutputModule* data = Channel(page, 0);
     data->SetMicPolarity(2);
     page.RefreshFromData(0);
     EXPECT_EQ(Text(page, ids.polarity[1]), "+");
@@ -287,7 +292,7 @@ TEST_F(OutputPages, LabelsShowTheValuesAndTheSubwooferDoublesItsMusicLevel) {
     EXPECT_EQ(Text(page, ids.polarity[1]), "-");
     EXPECT_EQ(data->GetMicPolarity(), 0);
     // An attack index past its table shows a placeholder, not a neighbour's time.
-    page.GetDesc().channel(*doc, 0)->SetLimiterAttack(25);
+    Channel(page, 0)->SetLimiterAttack(25);
     page.RefreshFromData(0);
     EXPECT_EQ(Text(page, ids.limiter[1].Label()), "--");
     EXPECT_EQ(Ctl<CBitmapSlider>(page, ids.limiter[1].Slider())->GetPos(), 19);
