@@ -20,8 +20,6 @@ const ModuleShape* const kShapes[] = {
 };
 }  // namespace
 
-std::span<const ModuleShape* const> ModuleShapes() { return kShapes; }
-
 const ModuleShape* ShapeOfModule(int module, int* channel) {
   if (module < 0 || module >= kBlockModuleCount) return nullptr;
   for (const ModuleShape* shape : kShapes)

@@ -3,12 +3,7 @@
 // (GetDefaultEQFreqTable) are all read from these.
 #pragma once
 
-#include <span>
-
 #include "model/audiomodule.h"
-
-// The descriptions of modules 0..kBlockModuleCount-1, each covering `channels` module numbers.
-std::span<const ModuleShape* const> ModuleShapes();
 
 // The description and channel of a block module; null for another number.
 const ModuleShape* ShapeOfModule(int module, int* channel);

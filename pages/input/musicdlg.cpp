@@ -72,8 +72,6 @@ CAudioEQModule* CMusicDlg::Module() { return RouteModule(m_nShownChannel); }
 CAudioModule* CMusicDlg::RowModule() { return Channel(0); }
 CAudioEQModule* CMusicDlg::CrossoverModule() { return Channel(0); }
 
-int CMusicDlg::GetShownChannel() const { return m_nShownChannel; }
-
 int CMusicDlg::SettledChannel(int channel) const { return g_MusicLink == 1 ? 0 : channel; }
 
 void CMusicDlg::SettleBandChannel() {

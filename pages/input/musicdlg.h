@@ -22,9 +22,6 @@ class CMusicDlg : public CInputPage {
   // The box reported a key shift: label and slider only, the model stays.
   void ShowKeyShift(int position);
 
-  // The channel the band columns show.
-  int GetShownChannel() const;
-
   void UpdateFilterFromCurve(int filter) override;
   void UpdateFilterQFromCurve(int filter) override;
 

@@ -54,12 +54,6 @@ BOOL CHideEQDlg::OnInitDialog() {
 
 const ViewRoute* CHideEQDlg::Route(int* channel) const { return PageRoute(kPageHidden, m_nChild, channel); }
 
-int CHideEQDlg::GetRouteChannel() const {
-  int channel = 0;
-  const ViewRoute* route = Route(&channel);
-  return route ? route->base + channel : -1;
-}
-
 void CHideEQDlg::SetLanguageTexts() { m_Bands.SetLanguageTexts(); }
 
 void CHideEQDlg::RefreshFromData() {
@@ -69,10 +63,6 @@ void CHideEQDlg::RefreshFromData() {
     PointGraph(g_CurRouteKind, route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
   if (!m_pData) return;
   for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
-}
-
-void CHideEQDlg::HighlightBand(int column) {
-  if (column >= 0 && column < kBands) m_Bands.HighlightBand(column);
 }
 
 BOOL CHideEQDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -23,17 +23,11 @@ class CHideEQDlg : public CPageDlg, private CEQBandColumnsHost {
   // g_CurRouteKind, the selected band) only while this page is the one on screen: a refresh of a
   // page behind another one must not take the graph from the page shown.
   void RefreshFromData();
-  void HighlightBand(int column);
   // Gain sliders only; any other id is ignored. Returns 1.
   LRESULT UpdateFromSlider(UINT id);
   void UpdateFilterFromCurve(int band);
   void UpdateFilterQFromCurve(int band);
   void SetLanguageTexts();
-
-  // The EQ this page edits, and the route channel number the graph reports for it.
-  CAudioEQModule* GetData() const { return m_pData; }
-  int GetRouteChannel() const;
-  int GetSelBand() const { return m_Bands.m_nSelBand; }
 
   CAudioData* m_pAudioData = nullptr;
 

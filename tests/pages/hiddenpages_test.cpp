@@ -215,30 +215,31 @@ TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
     Scan();
     Click(hide, buttons[i]);
     CHideEQDlg& page = *EQPage(i);
-    EXPECT_EQ(page.GetRouteChannel(), 22 + i);
+    CAudioEQModule* module =
+        i == 0 ? static_cast<CAudioEQModule*>(&doc->m_HideMusicData) : doc->GetHideMICData(i - 1);
     EXPECT_EQ(graph.m_nIndexRoute, 22 + i);
     const BandColumnIds ids = HideEQBandIds(bases[i]);
     // A gain edit in the fourth column: band 3 selected, on the page and on the graph.
     Spin(page, ids.gainSpin + 3, 150);
-    EXPECT_EQ(page.GetData()->GetFilter(3)->GetGainIndex(), 150);
-    EXPECT_EQ(page.GetSelBand(), 3);
+    EXPECT_EQ(module->GetFilter(3)->GetGainIndex(), 150);
     EXPECT_EQ(graph.m_nSelFilterIndex, 3);
     EXPECT_EQ(Ctl<CBitmapSlider>(page, ids.gainSlider + 3)->GetPos(), 30);
     // The gain slider at its top and bottom.
     MoveSlider(page, ids.gainSlider + 1, 0);
-    EXPECT_EQ(page.GetData()->GetFilter(1)->GetGainIndex(), 180);
+    EXPECT_EQ(module->GetFilter(1)->GetGainIndex(), 180);
     MoveSlider(page, ids.gainSlider + 1, 180);
-    EXPECT_EQ(page.GetData()->GetFilter(1)->GetGainIndex(), 0);
+    EXPECT_EQ(module->GetFilter(1)->GetGainIndex(), 0);
     // No other id moves a band.
     page.SendMessage(WM_SLIDER_MOVED, ids.gainSlider + 5, 0);
     const std::vector<pagetest::Packet> sent = Scan();
     ASSERT_FALSE(sent.empty());
     for (const pagetest::Packet& p : sent) EXPECT_EQ(p.module, 22 + i);
     // The graph's notice of this page's route lands in its columns (the graph has written the band).
-    page.GetData()->GetFilter(4)->SetFreqIndex(200);
+    module->GetFilter(4)->SetFreqIndex(200);
     page.UpdateFilterFromCurve(4);
     EXPECT_EQ(Ctl<CNumSpin>(page, ids.freqSpin + 4)->GetPos(), 200);
-    EXPECT_EQ(page.GetSelBand(), 4);
+    page.RefreshFromData();
+    EXPECT_EQ(graph.m_nSelFilterIndex, 4);
   }
 }
 
@@ -251,8 +252,8 @@ TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
   graph.SetSoundEnhanceMusicChannel(0);
   graph.m_nSelFilterIndex = 1;
   graph.DrawCurve(1);
-  // The hidden music page had its last band selected.
-  hide.m_HideMusicDlg.HighlightBand(4);
+  // The hidden music page had its last band selected (the graph's notice of a drag of it).
+  hide.m_HideMusicDlg.UpdateFilterFromCurve(4);
   doc->m_HideMusicData.GetFilter(2)->SetGainIndex(170);
 
   // A hidden mode recall refreshes all three hidden EQ pages; a write-all the general page.

@@ -375,7 +375,6 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   g_CurMusicChannel = 1;
   music.SelectChannel(1);
   EXPECT_EQ(graph.m_nIndexRoute, 0);
-  EXPECT_EQ(music.GetShownChannel(), 0);
   Quiet();
   Spin(music, b.gainSpin + 3, 140);
   EXPECT_EQ(g_CurMusicChannel, 0);
