@@ -274,7 +274,7 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
     // The status read an idle link sends now and then. The ticks spent waiting for it count, so on
     // a link slower than the threshold the next one would be due at once: the scan gets the next
     // empty-queue tick, and an edit waits no longer than one status read.
-    if (m_pAudioData && m_pCommand->GetQueueCount() == 0)
+    if (m_pAudioData)
       m_bScanOwed =
           QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
   } else if (m_pAudioData) {

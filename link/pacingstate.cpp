@@ -2,13 +2,13 @@
 
 #include "model/stategroup.h"
 
-#define PACING_STATE(X)        \
-  X(int, g_UsbIdleTicks, 0)    \
-  X(int, g_SerialIdleTicks, 0) \
-  X(int, g_TcpIdleTicks, 0)    \
-  X(int, g_UsbIdlePoll, 55)    \
-  X(int, g_SerialIdlePoll, 55) \
-  X(int, g_TcpIdlePoll, 55)
+#define PACING_STATE(X)                          \
+  X(int, g_UsbIdleTicks, 0)                      \
+  X(int, g_SerialIdleTicks, 0)                   \
+  X(int, g_TcpIdleTicks, 0)                      \
+  X(int, g_UsbIdlePoll, kStatusReadIdleTicks)    \
+  X(int, g_SerialIdlePoll, kStatusReadIdleTicks) \
+  X(int, g_TcpIdlePoll, kStatusReadIdleTicks)
 
 PACING_STATE(ZORBEL_STATE_DEFINE)
 

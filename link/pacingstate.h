@@ -4,6 +4,9 @@
 // which the main window calls as it starts and on every disconnect.
 #pragma once
 
+// The idle ticks after which a link asks the box for its status, unless a test sets another.
+constexpr int kStatusReadIdleTicks = 55;
+
 extern int g_UsbIdleTicks;
 extern int g_SerialIdleTicks;
 extern int g_TcpIdleTicks;
