@@ -1,11 +1,12 @@
-// Root is refused nothing by file permissions, so a test of a refusal that runs as root runs that
-// step in a child that has dropped to the unprivileged user "nobody".
+// Steps a test runs in a child process: one that must not change the test's own process (a limit,
+// a signal's disposition), or one that root would not be refused (the child drops to "nobody").
 #pragma once
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -13,18 +14,17 @@ namespace zorbel::test {
 
 constexpr uid_t kNobody = 65534;
 
-// Runs `step` in a child as "nobody" and returns the text it returned. Empty with `skipped` set
-// when no such child could run it.
-inline std::string RunUnprivileged(const std::function<std::string()>& step, std::string* skipped) {
+// Runs `step` in a forked child and returns the text it returned. Empty with `ended` set when the
+// child did not end normally with its text: how it ended (a signal by name, or its exit status).
+inline std::string RunInChild(const std::function<std::string()>& step, std::string* ended) {
   int fds[2];
   if (::pipe(fds) != 0) {
-    *skipped = "no pipe to a child";
+    *ended = "no pipe to a child";
     return {};
   }
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
     const std::string out = step();
     const ssize_t n = ::write(fds[1], out.data(), out.size());
     ::_exit(n == static_cast<ssize_t>(out.size()) ? 0 : 4);
@@ -37,10 +37,33 @@ inline std::string RunUnprivileged(const std::function<std::string()>& step, std
     out.append(buffer, static_cast<size_t>(n));
   ::close(fds[0]);
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *skipped = "a child without privileges could not run the step (status " + std::to_string(status) + ")";
+  if (child < 0 || ::waitpid(child, &status, 0) != child) {
+    *ended = "no child ran the step";
     return {};
   }
+  if (WIFSIGNALED(status)) {
+    *ended = std::string("the child was ended by ") + ::sigabbrev_np(WTERMSIG(status)) + " (" +
+             ::strsignal(WTERMSIG(status)) + ")";
+    return {};
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *ended = "the child ended with status " + std::to_string(status);
+    return {};
+  }
+  return out;
+}
+
+// Runs `step` in a child as "nobody" and returns the text it returned. Empty with `skipped` set
+// when no such child could run it.
+inline std::string RunUnprivileged(const std::function<std::string()>& step, std::string* skipped) {
+  std::string ended;
+  std::string out = RunInChild(
+      [&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+        return step();
+      },
+      &ended);
+  if (!ended.empty()) *skipped = "a child without privileges could not run the step: " + ended;
   return out;
 }
 

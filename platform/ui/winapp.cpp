@@ -1,5 +1,7 @@
 #include "platform/ui/winapp.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
 
@@ -12,7 +14,11 @@
 
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};
-}
+
+// A write past the file-size limit (ulimit -f) fails with "File too large", as one on a full disk
+// fails, and the caller says so; the signal's default would end the program mid-save.
+void KeepWritesPastTheSizeLimitFromEndingTheProgram() { ::signal(SIGXFSZ, SIG_IGN); }
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -63,6 +69,7 @@ int AfxWinMain(int argc, char** argv) {
   if (!app) return -1;
   app->m_argc = argc;
   app->m_argv = argv;
+  KeepWritesPastTheSizeLimitFromEndingTheProgram();
   zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
   zorbel::SelectBackend();                         // real windows when there is a display
   if (!app->InitInstance()) {

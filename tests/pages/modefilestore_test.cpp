@@ -12,6 +12,7 @@
 
 #include "model/audiodata.h"
 #include "model/paramimage.h"
+#include "platform/ui/backend/headless/headless.h"
 #include "tests/pages/refusedwrites.h"
 
 using zorbel::pages::CheckModeFileName;
@@ -178,11 +179,12 @@ TEST_F(RefusedWriteTest, AFullFileSystemIsNamedAndTheOldFileStaysWhole) {
 
 TEST_F(RefusedWriteTest, AFileSizeLimitIsNamedAndTheOldFileStaysWhole) {
   SaveTheOldFile(folder);
-  {
-    refusedwrites::ScopedFileSizeLimit limit(4096);
-    ASSERT_TRUE(limit.ok());
-    EXPECT_EQ(TrySave(), Refused("File too large"));
-  }
+  zorbel::headless::TestEnvironment env;  // the start-up keeps a test's back end
+  std::string ended;
+  EXPECT_EQ(refusedwrites::RunUnderFileSizeLimit(
+                4096, [&] { return TrySave(); }, &ended),
+            Refused("File too large"));
+  EXPECT_EQ(ended, "") << "the program must outlive the write";
   ExpectTheOldFileWhole(folder);
 }
 

@@ -12,32 +12,43 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/winapp.h"
 #include "tests/unprivileged.h"
 
 namespace refusedwrites {
 
-// While it lives, no file of the process grows past `bytes`: a write beyond fails with EFBIG
-// ("File too large") instead of raising SIGXFSZ.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~ScopedFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    ::signal(SIGXFSZ, m_oldHandler);
-  }
-  bool ok() const { return m_ok; }
+// Runs `step` as the program runs, under a limit of `bytes` on the size of a file, and returns what
+// it returned. The child that runs it has SIGXFSZ at the system's default, which ends a process
+// whose write passes the limit, and starts through the program's own start-up (AfxWinMain), the
+// step being the application's InitInstance. Empty with `ended` set when the child did not live to
+// return it.
+inline std::string RunUnderFileSizeLimit(rlim_t bytes, const std::function<std::string()>& step,
+                                         std::string* ended) {
+  class StepApp : public CWinApp {
+   public:
+    explicit StepApp(const std::function<std::string()>& step) : CWinApp("Zorbel"), m_step(step) {}
+    BOOL InitInstance() override {
+      out = m_step();
+      return FALSE;
+    }
+    std::string out;
 
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = SIG_DFL;
-  bool m_ok = false;
-};
+   private:
+    const std::function<std::string()>& m_step;
+  };
+  return zorbel::test::RunInChild(
+      [&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file-size limit could be set";
+        StepApp app(step);
+        AfxWinMain(0, nullptr);
+        return app.out;
+      },
+      ended);
+}
 
 // A tmpfs of `bytes` mounted on `where` while it lives; ok() is false where mounting is not
 // allowed (not root, or no such file system).

@@ -538,13 +538,19 @@ TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   doc->m_VolSettingData.SetMaxEffectVolume(11);
   SaveFile("keep");
   doc->m_VolSettingData.SetMaxEffectVolume(77);
-  {
-    refusedwrites::ScopedFileSizeLimit limit(4096);
-    ASSERT_TRUE(limit.ok());
-    env.boxes.Push(IDYES);
-    SaveFile("keep");
-  }
-  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileWriteErrorText) + ": File too large");
+  std::string ended;
+  const std::string told = refusedwrites::RunUnderFileSizeLimit(
+      4096,
+      [&] {
+        env.boxes.Push(IDYES);
+        SaveFile("keep");
+        return std::string(LastBoxText().GetString());
+      },
+      &ended);
+  EXPECT_EQ(told, std::string(zorbel::pages::kFileWriteErrorText) + ": File too large");
+  EXPECT_EQ(ended, "") << "the program must outlive the write";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary file is left";
   CAudioData check;
   ASSERT_EQ(System().m_files.Load(check, "keep.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
   EXPECT_EQ(check.m_VolSettingData.GetMaxEffectVolume(), 11);
