@@ -201,7 +201,9 @@ CModeFileStore::Result CModeFileStore::Read(CAudioData& doc, const CString& file
   CFile file;
   CFileException error;
   if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary, &error)) {
-    why = "cannot be read: " + SystemReason(error.m_lOsError);
+    why =
+        "cannot be read: " + (error.m_cause == CFileException::invalidFile ? CString("not a regular file")
+                                                                           : SystemReason(error.m_lOsError));
     return Result::kOpenFailed;
   }
   Result result = Result::kBadFile;

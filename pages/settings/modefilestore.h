@@ -39,7 +39,7 @@ class CModeFileStore {
   enum class Result {
     kOk,
     kBadName,      // the name is not a safe file name in the folder
-    kOpenFailed,   // missing or unreadable; nothing changed
+    kOpenFailed,   // missing, unreadable or no regular file; nothing changed
     kBadFile,      // wrong size or content; the document is as it was
     kWriteFailed,  // the old file, if any, is as it was
   };
@@ -73,8 +73,9 @@ class CModeFileStore {
   // nothing is written, `why` (when given) says why, in the system's words where it refused.
   Result Save(CAudioData& doc, const CString& fileName, CString* why = nullptr) const;
   // Reads fileName into the document: all of it or nothing. When nothing is read, `why` (when
-  // given) says why: the system's reason, the size found and the size expected, or the sections
-  // holding values the box cannot take.
+  // given) says why: the system's reason (or that it is no regular file: a pipe, say, which is
+  // never waited for), the size found and the size expected, or the sections holding values the
+  // box cannot take.
   Result Load(CAudioData& doc, const CString& fileName, CString* why = nullptr) const;
   // FALSE when the file is still there or was never one of the folder's; `why` then says why.
   BOOL Delete(const CString& fileName, CString* why = nullptr) const;

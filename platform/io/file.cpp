@@ -77,8 +77,10 @@ BOOL CFile::OpenNative(const std::string& path, int flags, const char* fileName,
   if (path.empty()) {
     err = ENOENT;
   } else {
+    // Not blocking: opening a pipe waits for its other end, and a terminal's open may wait for
+    // its line. Whatever is opened is looked at before it is kept.
     do {
-      fd = ::open(path.c_str(), flags, 0666);
+      fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) err = errno;
   }
@@ -90,17 +92,20 @@ BOOL CFile::OpenNative(const std::string& path, int flags, const char* fileName,
     }
     return FALSE;
   }
-  // A folder opens fine for reading on this system, but is no file.
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  // Only a regular file is a file here: a folder opens fine for reading on this system, and a
+  // pipe or a device would hang a read or answer with endless bytes. No system error says so.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    zorbel::SetLastErrorFromErrno(EISDIR);
+    zorbel::SetLastErrorFromErrno(folder ? EISDIR : EINVAL);
     if (error) {
-      error->m_cause = CFileException::accessDenied;
-      error->m_lOsError = EISDIR;
+      error->m_cause = folder ? CFileException::accessDenied : CFileException::invalidFile;
+      error->m_lOsError = folder ? EISDIR : 0;
     }
     return FALSE;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_fd = fd;
   m_strFileName = fileName;
   return TRUE;

@@ -37,6 +37,8 @@ class CFile : public CObject {
   ~CFile() override;
 
   // FALSE on failure; `error`, when given, then holds the cause and the system's error number.
+  // Only a regular file opens, and never after a wait: a folder is refused as accessDenied
+  // (EISDIR), anything else (a pipe, a device) as invalidFile with no system error.
   virtual BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
   // Creates a file of a fresh name in `folder` (prefix, random characters, ".tmp") and opens it
   // for writing. An existing name is never taken, and a link standing at the name is never

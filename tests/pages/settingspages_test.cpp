@@ -36,6 +36,7 @@
 #include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/input.h"
 #include "resources/settingsids.h"
+#include "tests/fifo.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagetexts.h"
@@ -396,6 +397,10 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
   write("loud", loud);
   write("damaged", damaged);
   write("vanished", bytes);
+  // A pipe nobody writes to, and a link to a device that never ends.
+  zorbel::test::FifoWithoutWriter pipe(folder / "pipe.zbdat");
+  ASSERT_TRUE(pipe.ok());
+  fs::create_symlink("/dev/zero", folder / "device.zbdat");
   System().ListModeFiles();
   fs::remove(folder / "vanished.zbdat");
 
@@ -418,6 +423,8 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
       {"loud", "holds values the box cannot take in: volumes"},
       {"damaged", "holds values the box cannot take in: MIC 1"},
       {"vanished", "cannot be read: No such file or directory"},
+      {"pipe", "cannot be read: not a regular file"},
+      {"device", "cannot be read: not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/fifo.h"
+
 namespace {
 
 std::string TestPath(const char* name) {
@@ -181,6 +183,41 @@ TEST(CFileOpen, ReportsFailureByResultOrException) {
 
   EXPECT_EQ(CFileException::fileNotFound,
             ThrownCause([&] { CFile opened(missing.c_str(), CFile::modeRead); }));
+}
+
+// A pipe or a device where a file was expected is refused at once, whatever the mode: a read
+// from a pipe would wait for a writer, one from a device could go on for ever.
+TEST(CFileOpen, OnlyARegularFileOpensAndNothingWaits) {
+  const std::string pipe = TestPath("pipe.bin");
+  zorbel::test::FifoWithoutWriter fifo(pipe);
+  ASSERT_TRUE(fifo.ok());
+  const struct {
+    const char* path;
+    UINT flags;
+  } cases[] = {
+      {pipe.c_str(), CFile::modeRead},
+      {pipe.c_str(), CFile::modeReadWrite},
+      {"/dev/null", CFile::modeRead},
+      {"/dev/null", CFile::modeCreate | CFile::modeWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.flags));
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(c.path, c.flags, &error));
+    EXPECT_EQ(CFileException::invalidFile, error.m_cause);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  EXPECT_EQ(CFileException::invalidFile, ThrownCause([&] { CFile opened(pipe.c_str(), CFile::modeRead); }));
+
+  // A regular file opened the same way reads and writes as ever.
+  const std::string path = TestPath("regular.bin");
+  WriteAll(path, {1, 2, 3});
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeReadWrite));
+  BYTE buf[3] = {};
+  EXPECT_EQ(3u, file.Read(buf, sizeof buf));
+  EXPECT_EQ(3, buf[2]);
 }
 
 TEST(CFileOps, CreateTruncatesSeekAndLengthWork) {
