@@ -429,6 +429,19 @@ BOOL CFilter::BringRecordIntoRange() {
   return moved;
 }
 
+void CFilter::TakeShownValuesFromWords() {
+  if (m_bEQBand) {
+    m_dGain = GainIndexToDB(m_nGainIndex);
+    if (m_nType == kFilterPeak)
+      CalcQ();
+    else if (m_nType == kFilterLowShelf || m_nType == kFilterHighShelf)
+      CalcSlope();
+  } else {
+    m_bFlat = m_nCrossoverType == 0;
+    TakeCrossoverCodes(m_nCrossoverType);
+  }
+}
+
 void CFilter::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     WriteRecord(ar);
@@ -437,6 +450,7 @@ void CFilter::Serialize(CArchive& ar) {
     CFilter r;
     r.ReadRecord(ar);
     if (!r.IsLoadableRecord()) AfxThrowArchiveException(CArchiveException::genericException);
+    r.TakeShownValuesFromWords();
     CopyFrom(r);
     m_nReserved2 = r.m_nReserved2;  // the one record field that copying leaves alone
   }

@@ -127,7 +127,8 @@ class CFilter : public CObject {
   CString GetTipText();
 
   // The 68-byte band record of a preset file. A record that no program could have written is
-  // refused with an archive exception and leaves the filter unchanged.
+  // refused with an archive exception and leaves the filter unchanged; what the curve, the handle
+  // and the tip draw from is taken from the words a loaded record sends to the box.
   void Serialize(CArchive& ar) override;
   // Reads (writes) the record's fields as they stand, without checking or recomputing anything.
   void ReadRecord(CArchive& ar);
@@ -148,6 +149,12 @@ class CFilter : public CObject {
   void CalcLowPassCurve();
 
  private:
+  // The box gets the words; the curve, the handle and the tip draw from the values kept beside
+  // them, which a damaged file may hold otherwise. Sets those values from the words, as a read-back
+  // from the box does: a band's gain, the Q or slope its type draws with, a crossover filter's flat
+  // state and codes. What nothing draws (the frequencies in Hz, a bypassed band's width, a
+  // crossover filter's gain and width) stays as stored: a file whose values agree saves as it loaded.
+  void TakeShownValuesFromWords();
   void WriteBandWord(int k, short value);
   void WriteCrossoverWord(int j, short value);
   BOOL MicLinkHoldsFlag() const;

@@ -1,9 +1,11 @@
 // Preset and hidden mode files: their byte layout, round trips, and refusal of bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -409,6 +411,77 @@ TEST_F(PresetFileTest, BadFilesAreRefusedWhole) {
   PutWord(badHidden, 2 + 68 + 6, 500);
   EXPECT_FALSE(Load(*doc, badHidden, TRUE));
   EXPECT_EQ(Store(*doc, TRUE), beforeHidden);
+}
+
+// The box gets a band's words; the curve, its handle and its tip draw from the values stored beside
+// them. A file whose values disagree with its words loads as the words say: what the user sees is
+// what the box gets, the same as from the file whose values agree.
+TEST_F(PresetFileTest, ValuesThatDisagreeWithTheirWordsLoadAsTheWordsSay) {
+  CAudioData source;
+  FillDocument(source);
+  CFilter* gainBand = source.GetMusicData(0)->GetFilter(0);
+  gainBand->SetGainIndex(144);  // 4.8 dB
+  gainBand->UpdateGain();
+  CFilter* qBand = source.GetMusicData(0)->GetFilter(1);
+  // Q and slope show in the curve of a band that is not at 0 dB.
+  for (CFilter* f : {source.GetMusicData(0)->GetFilter(1), source.m_SoundEnhanceData.GetMicFilter(2)}) {
+    f->SetGainIndex(90);
+    f->UpdateGain();
+  }
+  qBand->SetQIndex(30);
+  qBand->UpdateQ();
+  CFilter* lowPassFilter = source.GetSubData(1)->GetLowPassFilter();
+  lowPassFilter->SetCrossoverFreqIndex(200);
+  lowPassFilter->UpdateLowPassFreq();
+  const Bytes good = Store(source, FALSE);
+  const CRect plot(0, 0, 700, 300);
+  source.SetPlotRect(plot);
+
+  const size_t music0 = 32;                     // music channel 0's first band
+  const size_t lowPass = 16886 + 34 + 11 * 68;  // subwoofer (Disco)'s low-pass: "24dB Link-Riley"
+  const size_t shelf = 18546 - 68;              // the user EQ's last mic band: a high shelf
+  const struct {
+    const char* name;
+    size_t at;  // byte offset of the field
+    bool isDouble;
+    double value;
+    std::function<CFilter*(CAudioData&)> filter;
+  } cases[] = {
+      {"gain 3.0 dB beside a word of 4.8 dB", music0 + 30, true, 3.0,
+       [](CAudioData& d) { return d.GetMusicData(0)->GetFilter(0); }},
+      {"a Q beside its word's other Q", music0 + 68 + 22, true, 5.0,
+       [](CAudioData& d) { return d.GetMusicData(0)->GetFilter(1); }},
+      {"a slope beside its word's other slope", shelf + 22, true, 0.4,
+       [](CAudioData& d) { return d.m_SoundEnhanceData.GetMicFilter(2); }},
+      {"flat beside a slope type", lowPass + 64, false, 1,
+       [](CAudioData& d) { return d.GetSubData(1)->GetLowPassFilter(); }},
+      {"another slope's order code", lowPass + 48, false, 3,
+       [](CAudioData& d) { return d.GetSubData(1)->GetLowPassFilter(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes damaged = good;
+    if (c.isDouble)
+      PutDouble(damaged, c.at, c.value);
+    else
+      PutWord(damaged, c.at, static_cast<int>(c.value));
+    ASSERT_NE(damaged, good);
+    CAudioData loaded;
+    loaded.SetPlotRect(plot);
+    ASSERT_TRUE(Load(loaded, damaged, FALSE));
+    CFilter* shown = c.filter(loaded);
+    CFilter* meant = c.filter(source);
+    EXPECT_EQ(shown->GetGain(), meant->GetGain());
+    EXPECT_EQ(shown->GetQ(), meant->GetQ());
+    EXPECT_EQ(shown->IsFlat(), meant->IsFlat());
+    EXPECT_TRUE(std::equal(std::begin(shown->m_dResponse), std::end(shown->m_dResponse),
+                           std::begin(meant->m_dResponse)))
+        << "the curve";
+    EXPECT_EQ(shown->m_rcHandle, meant->m_rcHandle);
+    EXPECT_EQ(shown->GetTipText(), meant->GetTipText()) << "the legend";
+    EXPECT_TRUE(Store(loaded, FALSE) == good) << "saved again, it is the file whose values agree";
+  }
+  EXPECT_NE(gainBand->GetTipText().Find("Gain:4.8dB"), -1);
 }
 
 TEST_F(PresetFileTest, LongerFilesLoadTheirRecordsOnly) {
