@@ -86,7 +86,13 @@ void CModeFilePanel::OnClick() { ChooseSelected(); }
 
 void CModeFilePanel::OnItemChanged(const NMLISTVIEW& change) {
   const bool nowSelected = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
-  if (nowSelected && ::GetFocus() == m_list.GetSafeHwnd()) ChooseSelected();
+  if (!nowSelected || ::GetFocus() != m_list.GetSafeHwnd()) return;
+  // The keys that reach the note row past the files leave no file chosen, so no refill
+  // highlights the one chosen before.
+  if (SelectedRow() < 0)
+    m_strChosen.Empty();
+  else
+    ChooseSelected();
 }
 
 void CModeFilePanel::OnDelete() {
@@ -103,11 +109,14 @@ void CModeFilePanel::OnDelete() {
 }
 
 BOOL CModeFilePanel::Load(CAudioData& doc) {
-  if (GetChosenRow() < 0) {
-    m_strChosen.Empty();
+  // The file the list shows highlighted, and no other: one chosen before may be out of view, the
+  // highlight on the note row or on nothing.
+  const int row = SelectedRow();
+  if (row < 0) {
     m_page.MessageBox(g_UIText[13][12], g_UIText[13][3], MB_OK);
     return FALSE;
   }
+  m_strChosen = m_store.GetFileName(row);
   if (m_page.MessageBox(g_UIText[13][13], g_UIText[13][14], MB_YESNO) != IDYES) return FALSE;
   CString why;
   if (m_store.Load(doc, m_strChosen, &why) != CModeFileStore::Result::kOk) {

@@ -1,7 +1,8 @@
 // The file half of the system settings pages: the list of mode files, the file-name box and the
 // load, save and delete steps, over one CModeFileStore. The controls and the buttons belong to
-// the page (CModeFilePage); this part does what they ask. The chosen file is remembered by name,
-// so a refill of the list never hands a load another file than the one the user picked.
+// the page (CModeFilePage); this part does what they ask. Load and delete take the file of the
+// highlighted row, and with none highlighted (or the note row) no file. The chosen file is
+// remembered by name, so a refill of the list highlights the file the user picked, never another.
 #pragma once
 
 #include "pages/settings/modefilestore.h"
@@ -52,8 +53,8 @@ class CModeFilePanel {
   void OnItemChanged(const NMLISTVIEW& change);
   // NM_RDBLCLK: asks, deletes the selected row's file and refills; a failure is reported.
   void OnDelete();
-  // The load steps after the link check: the chosen file, the question, the load. TRUE when the
-  // document now holds the file.
+  // The load steps after the link check: the highlighted file (which becomes the chosen one), the
+  // question, the load. TRUE when the document now holds the file.
   BOOL Load(CAudioData& doc);
   // Saves the document under the typed name (no link needed).
   void Save(CAudioData& doc);

@@ -137,6 +137,11 @@ class SettingsPages : public ::testing::Test {
       if (list->GetItemText(i, 1) == title) return i;
     return -1;
   }
+  // One more file than the list takes, each a byte long.
+  void FillTheFolderPastTheTable() {
+    for (int i = 0; i <= zorbel::pages::CModeFileStore::kMaxFiles; ++i)
+      std::ofstream(folder / ("f" + std::to_string(i) + ".zbdat"), std::ios::binary) << 'x';
+  }
   void SaveFile(const char* name) {
     SetText(System(), IDC_SS_FILE_NAME, name);
     Click(System(), IDC_SS_SAVE_FILE);
@@ -567,9 +572,7 @@ TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
 // answer, and a click or a delete on that row takes no file.
 TEST_F(SettingsPages, AListingCutAtTheTableSizeSaysSoInTheListWithoutABox) {
   constexpr int kMax = zorbel::pages::CModeFileStore::kMaxFiles;
-  for (int i = 0; i <= kMax; ++i) {
-    std::ofstream(folder / ("f" + std::to_string(i) + ".zbdat"), std::ios::binary) << 'x';
-  }
+  FillTheFolderPastTheTable();
   System().ListModeFiles();
   EXPECT_TRUE(Boxes().empty());
   CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
@@ -592,6 +595,63 @@ TEST_F(SettingsPages, AListingCutAtTheTableSizeSaysSoInTheListWithoutABox) {
   ListNotify(kMax, NM_RDBLCLK);
   EXPECT_TRUE(host.questions.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kMax + 1);
+}
+
+// The steps take the row the list shows highlighted. Once the keys moved the highlight from the
+// file the user clicked to the note row past the files, the file clicked is out of view and no
+// step takes it; back on a file, that file is the one taken.
+TEST_F(SettingsPages, WithTheHighlightOnTheNoteRowNoStepTakesAFile) {
+  constexpr int kMax = zorbel::pages::CModeFileStore::kMaxFiles;
+  FillTheFolderPastTheTable();
+  CAudioData preset;
+  preset.m_VolSettingData.SetMaxEffectVolume(21);
+  ASSERT_EQ(System().m_files.Save(preset, "f0.zbdat"), zorbel::pages::CModeFileStore::Result::kOk);
+  Click(volume, IDC_VOLUME_SYSTEM_SETTING);
+  System().ListModeFiles();
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  ASSERT_EQ(list->GetItemText(0, 1), "f0");
+  CRect first;
+  list->GetItemRect(0, &first, LVIR_BOUNDS);
+  zorbel::ui::Click(list->GetSafeHwnd(), first.CenterPoint());
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(Text(System(), IDC_SS_FILE_NAME), "f0");
+  auto press = [](UINT vk) {
+    zorbel::ui::Key(vk, true);
+    zorbel::ui::Key(vk, false);
+    zorbel::headless::RunUntilIdle();
+  };
+  auto upload = [&] {
+    CWnd* button = System().GetDlgItem(static_cast<int>(IDC_SS_UPLOAD));
+    CRect face;
+    button->GetClientRect(&face);
+    zorbel::ui::Click(button->GetSafeHwnd(), face.CenterPoint());
+    zorbel::headless::RunUntilIdle();
+  };
+  press(VK_END);
+  ASSERT_EQ(list->GetNextItem(-1, LVNI_SELECTED), kMax) << "the highlight on the note row";
+  ASSERT_EQ(list->GetItemText(0, 1), "f0");
+
+  upload();
+  EXPECT_EQ(LastBoxText(), g_UIText[13][12]) << "no file is highlighted";
+  EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
+  EXPECT_EQ(doc->m_VolSettingData.GetMaxEffectVolume(), 0);
+
+  // A right double-click on the note row, where the highlight is, deletes nothing either.
+  CRect note;
+  list->GetItemRect(kMax, &note, LVIR_BOUNDS);
+  for (int i = 0; i < 2; ++i) zorbel::ui::Click(list->GetSafeHwnd(), note.CenterPoint(), VK_RBUTTON);
+  zorbel::headless::RunUntilIdle();
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kMax + 1);
+
+  // Back on the first row by the keys (the right clicks left the focus in the list), its file is
+  // the one loaded and written to the box.
+  press(VK_HOME);
+  ASSERT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
+  env.boxes.Push(IDYES);
+  upload();
+  EXPECT_EQ(doc->m_VolSettingData.GetMaxEffectVolume(), 21);
+  EXPECT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u);
 }
 
 // Thirty files where ten rows fit: the list shows a scroll bar, and once the user clicked its first
