@@ -137,6 +137,20 @@ class SettingsPages : public ::testing::Test {
       if (list->GetItemText(i, 1) == title) return i;
     return -1;
   }
+  // A click where row `row` of the file list is shown, and a key pressed and released (it goes to
+  // the focus).
+  void ClickFileRow(int row) {
+    CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+    CRect r;
+    list->GetItemRect(row, &r, LVIR_BOUNDS);
+    zorbel::ui::Click(list->GetSafeHwnd(), r.CenterPoint());
+    zorbel::headless::RunUntilIdle();
+  }
+  static void Press(UINT vk) {
+    zorbel::ui::Key(vk, true);
+    zorbel::ui::Key(vk, false);
+    zorbel::headless::RunUntilIdle();
+  }
   // One more file than the list takes, each a byte long.
   void FillTheFolderPastTheTable() {
     for (int i = 0; i <= zorbel::pages::CModeFileStore::kMaxFiles; ++i)
@@ -610,16 +624,8 @@ TEST_F(SettingsPages, WithTheHighlightOnTheNoteRowNoStepTakesAFile) {
   System().ListModeFiles();
   CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
   ASSERT_EQ(list->GetItemText(0, 1), "f0");
-  CRect first;
-  list->GetItemRect(0, &first, LVIR_BOUNDS);
-  zorbel::ui::Click(list->GetSafeHwnd(), first.CenterPoint());
-  zorbel::headless::RunUntilIdle();
+  ClickFileRow(0);
   ASSERT_EQ(Text(System(), IDC_SS_FILE_NAME), "f0");
-  auto press = [](UINT vk) {
-    zorbel::ui::Key(vk, true);
-    zorbel::ui::Key(vk, false);
-    zorbel::headless::RunUntilIdle();
-  };
   auto upload = [&] {
     CWnd* button = System().GetDlgItem(static_cast<int>(IDC_SS_UPLOAD));
     CRect face;
@@ -627,7 +633,7 @@ TEST_F(SettingsPages, WithTheHighlightOnTheNoteRowNoStepTakesAFile) {
     zorbel::ui::Click(button->GetSafeHwnd(), face.CenterPoint());
     zorbel::headless::RunUntilIdle();
   };
-  press(VK_END);
+  Press(VK_END);
   ASSERT_EQ(list->GetNextItem(-1, LVNI_SELECTED), kMax) << "the highlight on the note row";
   ASSERT_EQ(list->GetItemText(0, 1), "f0");
 
@@ -646,7 +652,7 @@ TEST_F(SettingsPages, WithTheHighlightOnTheNoteRowNoStepTakesAFile) {
 
   // Back on the first row by the keys (the right clicks left the focus in the list), its file is
   // the one loaded and written to the box.
-  press(VK_HOME);
+  Press(VK_HOME);
   ASSERT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
   env.boxes.Push(IDYES);
   upload();
@@ -687,14 +693,8 @@ TEST_F(SettingsPages, KeysWalkTheFileListThroughThirtyFilesKeepingTheChoiceInVie
   ASSERT_EQ(list->GetCountPerPage(), 10);
   CRect first;
   list->GetItemRect(0, &first, LVIR_BOUNDS);
-  zorbel::ui::Click(list->GetSafeHwnd(), first.CenterPoint());
-  zorbel::headless::RunUntilIdle();
+  ClickFileRow(0);
   ASSERT_EQ(Text(System(), IDC_SS_FILE_NAME), "preset 01");
-  auto press = [](UINT vk) {
-    zorbel::ui::Key(vk, true);
-    zorbel::ui::Key(vk, false);
-    zorbel::headless::RunUntilIdle();
-  };
   // Whole between the header (where the first row stood) and the bottom edge.
   auto inView = [&](int row) {
     CRect r;
@@ -708,7 +708,7 @@ TEST_F(SettingsPages, KeysWalkTheFileListThroughThirtyFilesKeepingTheChoiceInVie
   const Step steps[] = {{VK_DOWN, 1},   {VK_NEXT, 11}, {VK_END, 29}, {VK_UP, 28},
                         {VK_PRIOR, 18}, {VK_HOME, 0},  {VK_NEXT, 10}};
   for (const Step& step : steps) {
-    press(step.key);
+    Press(step.key);
     SCOPED_TRACE(step.row);
     char title[32];
     std::snprintf(title, sizeof title, "preset %02d", step.row + 1);
