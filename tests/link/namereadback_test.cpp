@@ -21,7 +21,7 @@ constexpr unsigned kAll = (1u << kModeNameCount) - 1;
 class NameReadBackTest : public ::testing::Test {
  protected:
   void Pass(const Names& answers) {
-    for (int slot = 0; slot < kModeNameCount; ++slot) names.Take(0, slot, answers.bytes[slot]);
+    for (int slot = 0; slot < kModeNameCount; ++slot) names.Take(0, slot, answers.bytes[slot], 1);
   }
   bool Shows(const Names& n, int slot) { return std::memcmp(g_ModeNames[slot], n.bytes[slot], 20) == 0; }
   bool Blank(int slot) {
@@ -34,9 +34,9 @@ class NameReadBackTest : public ::testing::Test {
 };
 
 TEST_F(NameReadBackTest, APassIsStoredWholeAndSlotsOutsideTheListAreIgnored) {
-  names.Take(0, -1, other.bytes[0]);
-  names.Take(0, kModeNameCount, other.bytes[0]);
-  names.Take(2, 0, other.bytes[0]);
+  names.Take(0, -1, other.bytes[0], 1);
+  names.Take(0, kModeNameCount, other.bytes[0], 1);
+  names.Take(2, 0, other.bytes[0], 1);
   EXPECT_EQ(g_ModeNamesKnown, 0u);
   Pass(box);
   for (int i = 0; i < kModeNameCount; ++i) EXPECT_TRUE(Shows(box, i)) << i;
