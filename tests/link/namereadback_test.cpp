@@ -61,3 +61,50 @@ TEST_F(NameReadBackTest, ANewLinkStartsBlankAndANameGivenSinceIsNeverReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwedNamesTest : public NameReadBackTest {
+ protected:
+  const BYTE* a = box.bytes[0];
+  const BYTE* b = box.bytes[1];
+};
+
+TEST_F(OwedNamesTest, AResentReadIsOwedAnAnswerPerExtraWriteCarryingItsNameInItsList) {
+  EXPECT_FALSE(names.Take(0, 3, a, 3));
+  EXPECT_FALSE(names.TakeOwed(1, a, TRUE)) << "the other list";
+  EXPECT_FALSE(names.TakeOwed(0, b, TRUE)) << "another name";
+  EXPECT_TRUE(names.TakeOwed(0, a, FALSE));
+  EXPECT_TRUE(names.TakeOwed(0, a, FALSE));
+  EXPECT_FALSE(names.TakeOwed(0, a, FALSE)) << "two writes more, two answers owed";
+  // A read that went out once is owed nothing.
+  EXPECT_FALSE(names.Take(0, 4, a, 1));
+  EXPECT_FALSE(names.TakeOwed(0, a, FALSE));
+}
+
+TEST_F(OwedNamesTest, NothingIsOwedOnceALaterRequestIsAnsweredOrTheLinkIsNew) {
+  names.Take(0, 3, a, 2);
+  names.Take(0, 4, b, 1);  // the box answers in order: slot 3's second answer came or is lost
+  EXPECT_FALSE(names.TakeOwed(0, a, FALSE));
+  names.Take(0, 5, a, 2);
+  names.ForgetOwed();  // an answer to another request
+  EXPECT_FALSE(names.TakeOwed(0, a, FALSE));
+  names.Take(1, 5, a, 2);
+  names.Reset();
+  EXPECT_FALSE(names.TakeOwed(1, a, FALSE));
+}
+
+// An answer counted as owed while the next read of the list was out may have been that read's own:
+// the read's answer, if it carries the same name, says so.
+TEST_F(OwedNamesTest, AnAnswerCountedAsOwedWhileTheNextReadWasOutPutsThatReadsCountInDoubt) {
+  names.Take(0, 3, a, 2);
+  EXPECT_TRUE(names.TakeOwed(0, a, TRUE));
+  EXPECT_TRUE(names.Take(0, 4, a, 2));
+  EXPECT_TRUE(names.TakeOwed(0, a, TRUE));
+  EXPECT_FALSE(names.Take(0, 5, b, 1)) << "not its own: its answer carries another name";
+  names.Take(0, 6, b, 2);
+  EXPECT_TRUE(names.TakeOwed(0, b, FALSE));
+  EXPECT_FALSE(names.Take(0, 7, b, 1)) << "counted before the read went out";
+}
+
+}  // namespace

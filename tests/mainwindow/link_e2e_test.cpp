@@ -708,7 +708,7 @@ class SlowBoxTest : public LinkedWindowTest {
   // One tick of the virtual clock and up to 14 ms more. What the box sends meanwhile is in before
   // the tick is handled, as when the window handles a tick late.
   void LateTick() {
-    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    env.clock.Advance(NextTickMicros());
     EXPECT_TRUE(Settle()) << "bytes left on their way at " << boxsim::NowMicros() << " us";
   }
   // Waits until every byte written either way has been taken in: the box has read what the editor
@@ -788,7 +788,14 @@ class SlowBoxTest : public LinkedWindowTest {
   }
   boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
 
+  // How far the clock moves for the next tick: one tick, and up to 14 ms more unless the window
+  // handles its ticks on time.
+  std::uint64_t NextTickMicros() {
+    return kTickMicros + (ticksOnTime_ ? 0 : static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+  }
+
   int lateness_ = 0;
+  bool ticksOnTime_ = false;
 };
 
 struct LateCase {
@@ -901,7 +908,7 @@ class FaultyLinkFixture : public SlowBoxTest {
       LateTick();
       return;
     }
-    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    env.clock.Advance(NextTickMicros());
     for (;;) {
       const int pushed = usb->ReportsPushed();
       ASSERT_TRUE(PumpUntil(
@@ -1082,6 +1089,8 @@ class RepeatedNamesTest : public FaultyLinkFixture,
 TEST_P(RepeatedNamesTest, TheLinkComesUpWithTheBoxsOwnNames) {
   const RepeatedNamesCase& c = GetParam();
   UseFaults(c.fault);
+  // Every tick on time: a request answered 1.1 s late has been sent again by then.
+  ticksOnTime_ = true;
   for (int list = 0; list < 2; ++list)
     for (int i = 0; i < 16; ++i) box.SetName(list, i, c.names.name(16 * list + i));
   Link(c.fault.via);
