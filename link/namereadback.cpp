@@ -1,6 +1,5 @@
 #include "link/namereadback.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "link/linkstate.h"
@@ -24,10 +23,7 @@ void CNameReadBack::Reset() {
   ForgetOwed();
 }
 
-void CNameReadBack::ForgetOwed() {
-  m_owed.clear();
-  m_countedWhileOut.clear();
-}
+void CNameReadBack::ForgetOwed() { m_owed = Owed{}; }
 
 BOOL CNameReadBack::Take(int list, int slot, const BYTE* name, int writes) {
   if (list < 0 || list >= kLists || slot < 0 || slot >= kModeNameCount) return FALSE;
@@ -38,29 +34,22 @@ BOOL CNameReadBack::Take(int list, int slot, const BYTE* name, int writes) {
     known |= 1u << slot;
   }
   (list == 0 ? g_ModeNameRecvIndex : g_HideModeNameRecvIndex) = (slot + 1) % kModeNameCount;
-  const BOOL doubt = std::any_of(m_countedWhileOut.begin(), m_countedWhileOut.end(), [&](const Owed& o) {
-    return o.list == list && std::memcmp(o.name, name, kModeNameBytes) == 0;
-  });
+  const BOOL doubt =
+      m_owed.countedWhileOut && m_owed.list == list && std::memcmp(m_owed.name, name, kModeNameBytes) == 0;
   // The box answers in order: what earlier reads were owed has come or is lost.
   ForgetOwed();
   if (writes > 1) {
-    Owed owed{list, {}, writes - 1};
-    std::memcpy(owed.name, name, kModeNameBytes);
-    m_owed.push_back(owed);
+    m_owed.list = list;
+    std::memcpy(m_owed.name, name, kModeNameBytes);
+    m_owed.answers = writes - 1;
   }
   return doubt;
 }
 
 BOOL CNameReadBack::TakeOwed(int list, const BYTE* name, BOOL readOut) {
-  const auto owed = FindOwed(list, name);
-  if (owed == m_owed.end()) return FALSE;
-  if (readOut) m_countedWhileOut.push_back(*owed);
-  if (--owed->answers == 0) m_owed.erase(owed);
+  if (m_owed.answers == 0 || m_owed.list != list || std::memcmp(m_owed.name, name, kModeNameBytes) != 0)
+    return FALSE;
+  --m_owed.answers;
+  if (readOut) m_owed.countedWhileOut = TRUE;
   return TRUE;
-}
-
-std::vector<CNameReadBack::Owed>::iterator CNameReadBack::FindOwed(int list, const BYTE* name) {
-  return std::find_if(m_owed.begin(), m_owed.end(), [&](const Owed& o) {
-    return o.list == list && std::memcmp(o.name, name, kModeNameBytes) == 0;
-  });
 }

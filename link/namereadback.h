@@ -18,8 +18,6 @@
 // Used by the command channel under its lock; the decoders of every link go through it.
 #pragma once
 
-#include <vector>
-
 #include "model/paramimage.h"
 #include "platform/core/types.h"
 
@@ -42,13 +40,13 @@ class CNameReadBack {
   void Reset();
 
  private:
+  // The answers owed to the last name read taken, the name they carry, and whether one was counted
+  // while a read of its list was out.
   struct Owed {
-    int list;
-    BYTE name[kModeNameBytes];
-    int answers;
+    int list = -1;
+    BYTE name[kModeNameBytes] = {};
+    int answers = 0;
+    BOOL countedWhileOut = FALSE;
   };
-  std::vector<Owed>::iterator FindOwed(int list, const BYTE* name);
-  std::vector<Owed> m_owed;
-  // Names counted as owed while a read of their list was out, since the last answer taken.
-  std::vector<Owed> m_countedWhileOut;
+  Owed m_owed;
 };
