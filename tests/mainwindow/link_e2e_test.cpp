@@ -960,6 +960,18 @@ class FaultyLinkFixture : public SlowBoxTest {
     return 0;
   }
   boxsim::Link FaultLink() const { return via_ == Via::kUsb ? boxsim::Link::kHid : SimLink(); }
+  // Both name lists are read whole, each slot holding the box's name of that slot.
+  ::testing::AssertionResult NamesAreTheBoxs() const {
+    if (g_ModeNamesKnown != 0xFFFFu || g_HideModeNamesKnown != 0xFFFFu)
+      return ::testing::AssertionFailure()
+             << "names read: " << std::hex << g_ModeNamesKnown << ", hidden " << g_HideModeNamesKnown;
+    for (int list = 0; list < 2; ++list)
+      for (int i = 0; i < 16; ++i)
+        if (std::memcmp(list ? g_HideModeNames[i] : g_ModeNames[i], box.GetName(list, i).data(), 20) != 0)
+          return ::testing::AssertionFailure()
+                 << (list ? "hidden slot " : "slot ") << i << " is not the box's";
+    return ::testing::AssertionSuccess();
+  }
 
   FaultCase fault_{};
 };
@@ -992,12 +1004,7 @@ TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoT
       900));
   RecordProperty("readBackSeconds", std::to_string(Seconds(boxsim::NowMicros() - linkedAt)));
   EXPECT_EQ(heldTicks, 0) << "ticks a read-back packet waited unwritten";
-  EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
-  EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20), 0) << "slot " << i;
-    EXPECT_EQ(std::memcmp(g_HideModeNames[i], box.GetName(1, i).data(), 20), 0) << "hidden slot " << i;
-  }
+  EXPECT_TRUE(NamesAreTheBoxs());
   EXPECT_TRUE(BoxEqualsImage());
 
   // A status read is on its way when the user edits a gain and saves the current mode.
@@ -1103,12 +1110,7 @@ TEST_P(RepeatedNamesTest, TheLinkComesUpWithTheBoxsOwnNames) {
   CString shown;
   dlg->m_pageBar.m_stcStatus.GetWindowText(shown);
   EXPECT_EQ(shown, g_UIText[0][20]);
-  EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
-  EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20), 0) << "slot " << i;
-    EXPECT_EQ(std::memcmp(g_HideModeNames[i], box.GetName(1, i).data(), 20), 0) << "hidden slot " << i;
-  }
+  EXPECT_TRUE(NamesAreTheBoxs());
   EXPECT_TRUE(BoxEqualsImage());
 }
 
