@@ -22,6 +22,9 @@ namespace {
 // may still come: the box's own jitter and ticks handled late.
 constexpr unsigned long long kLateAnswerMarginMs = 250;
 
+// B0 1E sub arg0 arg1: the reads of a module, a piece, a name or the status.
+constexpr int kReadRequestBytes = 9;
+
 // Totals of the answers that are not module blocks.
 constexpr int kItemTotal = 9;
 constexpr int kPasswordTotal = 11;
@@ -37,6 +40,13 @@ void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
 bool IsRead(const CSendData* head) {
   const BYTE* p = head ? head->GetBytes() : nullptr;
   return p && head->GetLength() >= 7 && p[3] == kCmdRead && p[4] == kAddrSystem;
+}
+
+// B0 1E 00|20 slot 00: the read of a mode name; its list (0 the first, 1 the hidden), or -1.
+int NameReadList(const CSendData* head) {
+  if (!IsRead(head) || head->GetLength() != kReadRequestBytes) return -1;
+  const BYTE item = head->GetBytes()[5];
+  return item == kNameItem ? 0 : item == kHideNameItem ? 1 : -1;
 }
 
 // B0 1E 10 module 00: the read of a whole module; its module, or -1.
@@ -84,11 +94,19 @@ int AnswerTotal(const CSendData* head) {
   return p[6] == kStatusBlock ? kStatusTotal : ModuleAnswerTotal(p[6]);
 }
 
-// A late answer to `earlier` could end `head`: both are answered short (writes, recalls, link and
-// unlink requests), or both are the same read. A read's answer names its block or item, so it ends
-// no other read; name answers do not say their slot, and TakeName tells a late one by its name.
+// B0 1E 10 30 00: the status read.
+bool IsStatusRead(const CSendData* head) {
+  return IsRead(head) && head->GetLength() == 9 && head->GetBytes()[5] == kSubReadModule &&
+         head->GetBytes()[6] == kStatusBlock;
+}
+
+// A late answer to `earlier` could wrongly end `head`: both are answered short (writes, recalls,
+// link and unlink requests), or both are the same read. A read's answer names its block or item, so
+// it ends no other read; name answers do not say their slot, and TakeName counts the late ones. A
+// late answer to a status read carries the box's status just as the next one's would.
 bool AnswersAlike(const CSendData* earlier, const CSendData* head) {
   if (!IsRead(earlier) || !IsRead(head)) return !IsRead(earlier) && !IsRead(head);
+  if (IsStatusRead(head)) return false;
   return earlier->GetLength() == head->GetLength() &&
          std::memcmp(earlier->GetBytes(), head->GetBytes(), static_cast<size_t>(head->GetLength())) == 0;
 }
@@ -137,9 +155,7 @@ CSendData* CCommand::GetHead() {
   return static_cast<CSendData*>(m_queue.GetAt(0));
 }
 
-void CCommand::PopHead() { PopHeadAnswered(-1, nullptr); }
-
-void CCommand::PopHeadAnswered(int nameList, const BYTE* name) {
+void CCommand::PopHead() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_queue.GetSize() > 0) {
     CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
@@ -149,17 +165,16 @@ void CCommand::PopHeadAnswered(int nameList, const BYTE* name) {
     else if (!IsRead(head))
       m_nEarlierReads = 0;  // a read-back is one run of reads
     m_queue.RemoveAt(0);
+    // The box answers in order: what the name reads before are owed has come or is lost. The
+    // answer to a name read itself is counted by TakeName.
+    if (NameReadList(head) < 0) m_names.ForgetOwed();
     ForgetLateAnswers(FALSE);
     if (head->GetWriteCount() > 1) {
       // The box answers every write. This answer came no later after the first write than any
-      // answer takes, so the answer to the last write comes by now plus the writes' spread. A name
-      // is told by its content and holds nothing up, so it is looked for as long as the answer took.
-      const unsigned long long now = ::GetTickCount64();
-      const unsigned long long spread =
-          name ? now - head->GetFirstWriteMs() : head->GetLastWriteMs() - head->GetFirstWriteMs();
-      LateAnswerWait wait{head, now + spread + kLateAnswerMarginMs, name ? nameList : -1, {}};
-      if (name) std::memcpy(wait.name, name, kModeNameBytes);
-      m_lateAnswers.push_back(wait);
+      // answer takes, so the answer to the last write comes by now plus the writes' spread.
+      const unsigned long long until =
+          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
+      m_lateAnswers.push_back(LateAnswerWait{head, until});
     } else {
       delete head;
     }
@@ -461,17 +476,38 @@ BOOL CCommand::StoreEarlierRead(int total, int block) {
 
 BOOL CCommand::TakeName(int list, const BYTE* name) {
   const CSendData* head = PeekHead();
-  ForgetLateAnswers(FALSE);
-  for (const LateAnswerWait& wait : m_lateAnswers)
-    if (wait.nameList == list && std::memcmp(wait.name, name, kModeNameBytes) == 0) {
-      TRACE("name answer repeats a late one for slot %d of list %d; set aside\n", wait.packet->GetBytes()[6],
-            list);
-      return FALSE;
-    }
+  if (m_names.TakeOwed(list, name, HeadWritten())) {
+    // An answer came, whichever request it was for: it does not count towards giving up the head.
+    TRACE("name answer of list %d may be owed to an earlier read; counted as that\n", list);
+    g_ResendCount = 0;
+    return FALSE;
+  }
   // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
-  m_names.Take(list, head->GetBytes()[6], name);
-  PopHeadAnswered(list, name);
+  const BOOL fewerOwed = m_names.Take(list, head->GetBytes()[6], name, head->GetWriteCount());
+  PopHead();
+  if (fewerOwed) QueueNameFence(list);
   return TRUE;
+}
+
+void CCommand::QueueNameFence(int list) {
+  // Counted as owed, answers the box no longer owes would make the next name read of this list set
+  // its own answers aside, round after round. The answer to a read of the other list, told apart by
+  // its item, comes after every answer owed and so ends the count.
+  const CSendData* next = PeekHead();
+  if (NameReadList(next) != list) return;
+  TRACE("name read of list %d: a read of the other list goes first\n", list);
+  m_queue.InsertAt(0, NewReadLike(next->GetBytes(), 5, list == 0 ? kHideNameItem : kNameItem));
+}
+
+CSendData* CCommand::NewReadLike(const BYTE* request, int at, BYTE value) {
+  BYTE* bytes = new BYTE[kReadRequestBytes];
+  std::memcpy(bytes, request, kReadRequestBytes);
+  bytes[at] = value;
+  bytes[kReadRequestBytes - 1] = FrameChecksum(bytes, kReadRequestBytes);
+  auto* record = new CSendData;
+  record->SetBytes(bytes);
+  record->SetLength(kReadRequestBytes);
+  return record;
 }
 
 BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) {

@@ -184,15 +184,15 @@ class CCommand : public CObject {
   BOOL FrameAnswersHead(int total, int block, int item);
   BOOL StoreEarlierRead(int total, int block);
   // The answer to the head's name read of `list` (namereadback.h), taken and the head popped; FALSE
-  // (and nothing changes) when it repeats the name a late answer to an earlier read of that list
-  // still to come would carry: it is that answer, as the head's own would come only later.
+  // when it may be an answer still owed to an earlier read of that list, counted as that one.
   BOOL TakeName(int list, const BYTE* name);
+  // Puts a read of the other list's name in front of a next name read of `list` (namereadback.h).
+  void QueueNameFence(int list);
+  // A new record: the 9-byte read `request` with byte `at` set to `value` and its checksum made anew.
+  static CSendData* NewReadLike(const BYTE* request, int at, BYTE value);
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
-  // PopHead, keeping the name the head's answer carried (of list `nameList`) with a head that went
-  // out more than once.
-  void PopHeadAnswered(int nameList, const BYTE* name);
   // Drops the late answers awaited whose time is over (all of them when `all`).
   void ForgetLateAnswers(BOOL all);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.
@@ -224,8 +224,6 @@ class CCommand : public CObject {
   struct LateAnswerWait {
     CSendData* packet;
     unsigned long long untilMs;
-    int nameList;  // a name read of this list (-1: none), and the name its answers carry
-    BYTE name[kModeNameBytes];
   };
   std::vector<LateAnswerWait> m_lateAnswers;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:

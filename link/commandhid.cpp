@@ -195,14 +195,7 @@ void CCommand::RequestMissingPieces(int module, const int* starts, int pieces) {
     if ((m_nHidPieces & (1u << i)) && i != pieces - 1) continue;
     TRACE("block %d: asking again for the piece at %d\n", module, starts[i]);
     (void)module;
-    BYTE* bytes = new BYTE[kShortRequestBytes];
-    std::memcpy(bytes, request, sizeof request);
-    bytes[7] = static_cast<BYTE>(starts[i]);
-    bytes[8] = FrameChecksum(bytes, kShortRequestBytes);
-    auto* record = new CSendData;
-    record->SetBytes(bytes);
-    record->SetLength(kShortRequestBytes);
-    m_queue.InsertAt(at++, record);
+    m_queue.InsertAt(at++, NewReadLike(request, 7, static_cast<BYTE>(starts[i])));
   }
 }
 

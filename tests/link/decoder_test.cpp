@@ -13,6 +13,7 @@
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
+#include "model/protocol.h"
 #include "tests/boxsim/boxengine.h"
 #include "tests/link/enginepacer.h"
 #include "tests/link/linkglobals.h"
@@ -564,6 +565,60 @@ TEST_F(DecoderTest, AnOutOfRangeWordReadBackIsWrittenBackUnchangedByWriteAll) {
     for (int m = 0; m < boxsim::kModuleCount; ++m)
       for (size_t k = 0; k < after[m].size(); ++k) ASSERT_EQ(after[m][k], before[m][k]) << m << "/" << k;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the head, as the pacing does, `times` times.
+void WriteHead(CCommand& cmd, int times) {
+  CSingleLock lock(&cmd.GetLock(), TRUE);
+  for (int i = 0; i < times; ++i) {
+    cmd.GetHead()->SetSendPending(TRUE);
+    cmd.GetHead()->SetSendPending(FALSE);
+  }
+}
+
+// Slots 0 to 2 hold one name. Slot 0's read went out twice and is answered; slot 1's answer then
+// cannot be told from slot 0's second one. The first is counted as slot 0's, which keeps slot 1's
+// resends; the second is slot 1's. That slot 1's own answer may have been counted as slot 0's makes
+// a read of the other list go before slot 2, whose answer ends what slot 1 may still be owed.
+TEST_F(DecoderTest, AnEqualNameAnswerOwedToTheReadBeforeKeepsTheResendsAndIsFollowedByAFence) {
+  for (int i = 0; i < 3; ++i) {
+    box.SetName(0, i, "Same");
+    cmd.AddCommand(audio.BuildReadModeNamePacket(i));
+  }
+  const Bytes same = AnswerTo(box, Link::kTcp, cmd.GetHead());
+  WriteHead(cmd, 2);
+  Feed(same);
+  ASSERT_EQ(cmd.GetQueueCount(), 2);
+
+  WriteHead(cmd, 1);
+  g_ResendCount = 3;
+  Feed(same);
+  EXPECT_EQ(cmd.GetQueueCount(), 2) << "slot 0's second answer, as far as anyone can tell";
+  EXPECT_EQ(g_ResendCount.load(), 0) << "an answer came";
+  EXPECT_EQ(g_ModeNamesKnown, 1u);
+
+  WriteHead(cmd, 1);  // resent
+  Feed(same);
+  EXPECT_EQ(g_ModeNamesKnown, 3u);
+  ASSERT_EQ(cmd.GetQueueCount(), 2);
+  const BYTE* fence = cmd.GetHead()->GetBytes();
+  EXPECT_EQ(fence[5], 0x20) << "a read of the hidden list";
+  EXPECT_EQ(fence[8], FrameChecksum(fence, 9));
+  const Bytes hidden = AnswerTo(box, Link::kTcp, cmd.GetHead());
+  WriteHead(cmd, 1);
+  Feed(same);  // slot 1's second answer, while the fence is out
+  EXPECT_EQ(cmd.GetQueueCount(), 2);
+  Feed(hidden);
+  ASSERT_EQ(cmd.GetQueueCount(), 1);
+  EXPECT_EQ(cmd.GetHead()->GetBytes()[6], 2);
+  WriteHead(cmd, 1);
+  Feed(same);
+  EXPECT_EQ(cmd.GetQueueCount(), 0) << "nothing is owed any more: the answer is slot 2's";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(0, std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20)) << i;
 }
 
 }  // namespace

@@ -31,11 +31,13 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
+#include "resources/inputpages.h"
 #include "resources/settingsids.h"
 #include "tests/boxsim/hidbox.h"
 #include "tests/boxsim/outbox.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/pages/pagecontrols.h"
 
 namespace apptest {
 namespace {
@@ -706,7 +708,7 @@ class SlowBoxTest : public LinkedWindowTest {
   // One tick of the virtual clock and up to 14 ms more. What the box sends meanwhile is in before
   // the tick is handled, as when the window handles a tick late.
   void LateTick() {
-    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    env.clock.Advance(NextTickMicros());
     EXPECT_TRUE(Settle()) << "bytes left on their way at " << boxsim::NowMicros() << " us";
   }
   // Waits until every byte written either way has been taken in: the box has read what the editor
@@ -786,7 +788,14 @@ class SlowBoxTest : public LinkedWindowTest {
   }
   boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
 
+  // How far the clock moves for the next tick: one tick, and up to 14 ms more unless the window
+  // handles its ticks on time.
+  std::uint64_t NextTickMicros() {
+    return kTickMicros + (ticksOnTime_ ? 0 : static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+  }
+
   int lateness_ = 0;
+  bool ticksOnTime_ = false;
 };
 
 struct LateCase {
@@ -883,8 +892,15 @@ std::string NameOf(const FaultCase& c) {
   return name;
 }
 
-class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<FaultCase> {
+class FaultyLinkFixture : public SlowBoxTest {
  protected:
+  // The box answers over `c.via` as the case says.
+  void UseFaults(const FaultCase& c) {
+    fault_ = c;
+    via_ = c.via;
+    box.SetPolicy(FaultLink(), boxsim::LinkPolicy{.latencyMicros = c.latencyMicros});
+    if (c.loseEvery) box.AddFault(FaultLink(), boxsim::Fault::Drop().Every(c.loseEvery).Always());
+  }
   // LateTick on every link. Over USB HID: every report due by now is on the bus and the editor
   // has taken it in, round after round until the box puts nothing more on the bus.
   void SlowTick() {
@@ -892,7 +908,7 @@ class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<
       LateTick();
       return;
     }
-    env.clock.Advance(kTickMicros + static_cast<std::uint64_t>(lateness_++ * 7 % 15) * 1000);
+    env.clock.Advance(NextTickMicros());
     for (;;) {
       const int pushed = usb->ReportsPushed();
       ASSERT_TRUE(PumpUntil(
@@ -935,7 +951,7 @@ class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<
   static double Seconds(std::uint64_t micros) { return static_cast<double>(micros) / 1e6; }
   // What one status read may take at most: its answer late, one resend on a lost answer, late ticks.
   double StatusReadSeconds() const {
-    return Seconds(GetParam().latencyMicros) + 64 * Seconds(kTickMicros + 14'000);
+    return Seconds(fault_.latencyMicros) + 64 * Seconds(kTickMicros + 14'000);
   }
   // When the box first took a request of `kind` at or after `from` (0: never).
   std::uint64_t FirstTaken(RequestKind kind, std::uint64_t from) const {
@@ -944,7 +960,23 @@ class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<
     return 0;
   }
   boxsim::Link FaultLink() const { return via_ == Via::kUsb ? boxsim::Link::kHid : SimLink(); }
+  // Both name lists are read whole, each slot holding the box's name of that slot.
+  ::testing::AssertionResult NamesAreTheBoxs() const {
+    if (g_ModeNamesKnown != 0xFFFFu || g_HideModeNamesKnown != 0xFFFFu)
+      return ::testing::AssertionFailure()
+             << "names read: " << std::hex << g_ModeNamesKnown << ", hidden " << g_HideModeNamesKnown;
+    for (int list = 0; list < 2; ++list)
+      for (int i = 0; i < 16; ++i)
+        if (std::memcmp(list ? g_HideModeNames[i] : g_ModeNames[i], box.GetName(list, i).data(), 20) != 0)
+          return ::testing::AssertionFailure()
+                 << (list ? "hidden slot " : "slot ") << i << " is not the box's";
+    return ::testing::AssertionSuccess();
+  }
+
+  FaultCase fault_{};
 };
+
+class FaultyLinkTest : public FaultyLinkFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 // Over a slow or lossy link: the read-back holds no packet back and reads every name in its one
 // pass; an edit and a mode save made while a status read is on its way reach the box within a
@@ -952,12 +984,10 @@ class FaultyLinkTest : public SlowBoxTest, public ::testing::WithParamInterface<
 // every word of the editor. The figures of each phase go to the test's properties.
 TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoTruthfully) {
   const FaultCase& c = GetParam();
-  via_ = c.via;
+  UseFaults(c);
   for (int list = 0; list < 2; ++list)
     for (int i = 0; i < 16; ++i) box.SetName(list, i, (list ? "Hidden " : "Mode ") + std::to_string(i));
   box.SetItem(2, 4);  // the current mode is mode 5
-  box.SetPolicy(FaultLink(), boxsim::LinkPolicy{.latencyMicros = c.latencyMicros});
-  if (c.loseEvery) box.AddFault(FaultLink(), boxsim::Fault::Drop().Every(c.loseEvery).Always());
 
   // The read-back: a head is never left unwritten for a tick.
   Link(c.via);
@@ -974,12 +1004,7 @@ TEST_P(FaultyLinkTest, EditsSavesAndWriteAllsReachTheBoxSoonAndTheProgramSaysSoT
       900));
   RecordProperty("readBackSeconds", std::to_string(Seconds(boxsim::NowMicros() - linkedAt)));
   EXPECT_EQ(heldTicks, 0) << "ticks a read-back packet waited unwritten";
-  EXPECT_EQ(g_ModeNamesKnown, 0xFFFFu);
-  EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(std::memcmp(g_ModeNames[i], box.GetName(0, i).data(), 20), 0) << "slot " << i;
-    EXPECT_EQ(std::memcmp(g_HideModeNames[i], box.GetName(1, i).data(), 20), 0) << "hidden slot " << i;
-  }
+  EXPECT_TRUE(NamesAreTheBoxs());
   EXPECT_TRUE(BoxEqualsImage());
 
   // A status read is on its way when the user edits a gain and saves the current mode.
@@ -1040,6 +1065,124 @@ std::vector<FaultCase> FaultCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FaultyLinkTest, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// A box whose mode names repeat: name n of its 32 (the first list, then the hidden one).
+struct NamePattern {
+  const char* label;
+  std::string (*name)(int n);
+};
+
+const NamePattern kNamePatterns[] = {
+    {"AllBlank", [](int) { return std::string(); }},
+    {"AllEqual", [](int) { return std::string("Same"); }},
+    {"RunsOf2", [](int n) { return "Mode " + std::to_string(n / 2); }},
+    {"RunsOf5", [](int n) { return "Mode " + std::to_string(n / 5); }},
+    {"RunsOf16", [](int n) { return "Mode " + std::to_string(n / 16); }},
+    // A box whose user named the first six modes of each list only.
+    {"SixNamedThenBlank", [](int n) { return n % 16 < 6 ? "Mode " + std::to_string(n) : std::string(); }},
+};
+
+struct RepeatedNamesCase {
+  FaultCase fault;
+  NamePattern names;
+};
+
+class RepeatedNamesTest : public FaultyLinkFixture,
+                          public ::testing::WithParamInterface<RepeatedNamesCase> {};
+
+// Equal names in a row are still each read into their own slot: the link comes up on every faulty
+// line and both lists are the box's. The time to link up goes to the test's properties.
+TEST_P(RepeatedNamesTest, TheLinkComesUpWithTheBoxsOwnNames) {
+  const RepeatedNamesCase& c = GetParam();
+  UseFaults(c.fault);
+  // Every tick on time: a request answered 1.1 s late has been sent again by then.
+  ticksOnTime_ = true;
+  for (int list = 0; list < 2; ++list)
+    for (int i = 0; i < 16; ++i) box.SetName(list, i, c.names.name(16 * list + i));
+  Link(c.fault.via);
+  const std::uint64_t linkedAt = boxsim::NowMicros();
+  const bool up = SlowTicksUntil(
+      [&] { return g_Connected && QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900);
+  RecordProperty("linkUpSeconds", up ? std::to_string(Seconds(boxsim::NowMicros() - linkedAt)) : "never");
+  ASSERT_TRUE(up) << "the link dropped after " << Seconds(boxsim::NowMicros() - linkedAt) << " s";
+  EXPECT_EQ(g_Connected.load(), 1);
+  CString shown;
+  dlg->m_pageBar.m_stcStatus.GetWindowText(shown);
+  EXPECT_EQ(shown, g_UIText[0][20]);
+  EXPECT_TRUE(NamesAreTheBoxs());
+  EXPECT_TRUE(BoxEqualsImage());
+}
+
+std::vector<RepeatedNamesCase> RepeatedNamesCases() {
+  std::vector<RepeatedNamesCase> cases;
+  for (const FaultCase& fault : FaultCases())
+    for (const NamePattern& names : kNamePatterns) cases.push_back(RepeatedNamesCase{fault, names});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, RepeatedNamesTest, ::testing::ValuesIn(RepeatedNamesCases()),
+                         [](const auto& info) {
+                           return NameOf(info.param.fault) + std::string(info.param.names.label);
+                         });
+
+class EditAfterResentStatusTest : public FaultyLinkFixture,
+                                  public ::testing::WithParamInterface<FaultCase> {};
+
+// Right after a status read that had to be resent, the next one is due; the user types a gain at
+// that moment. That status read goes out at once (a late answer to the one before carries the same
+// status) and the edit follows it: it waits at most one status read, and nothing waits unwritten
+// meanwhile. Three edits, each after a resent status read; their delays go to the properties.
+TEST_P(EditAfterResentStatusTest, ATypedEditWaitsAtMostOneStatusRead) {
+  UseFaults(GetParam());
+  Link(GetParam().via);
+  ASSERT_TRUE(
+      SlowTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+  const auto& bands = zorbel::resources::kMusicIds.bands;
+  ASSERT_TRUE(dlg->m_musicPage.IsWindowVisible());
+  std::string delays;
+  for (int edit = 0; edit < 3; ++edit) {
+    SCOPED_TRACE("edit " + std::to_string(edit));
+    // A status read that went out more than once is answered, and the next one is queued.
+    std::optional<Head> last;
+    bool resentAnswered = false;
+    ASSERT_TRUE(SlowTicksUntil(
+        [&] {
+          const std::optional<Head> now = HeadNow();
+          if (last && IsStatusRead(*last) && last->writes > 1 && now != last &&
+              (!now || now->firstWriteMs != last->firstWriteMs))
+            resentAnswered = true;
+          last = now;
+          return resentAnswered && now && IsStatusRead(*now) && now->writes == 0;
+        },
+        30));
+    const std::uint64_t keyAt = boxsim::NowMicros();
+    const size_t writes = Count(RequestKind::kParamWrite);
+    pagetest::TypeAndEnter(pagetest::Ctl<CEdit>(dlg->m_musicPage, static_cast<UINT>(bands.gainEdit + edit)),
+                           std::to_string(edit + 1));
+    int heldTicks = 0;
+    last.reset();
+    ASSERT_TRUE(SlowTicksUntil(
+        [&] {
+          const std::optional<Head> now = HeadNow();
+          if (now && now->writes == 0 && now == last) ++heldTicks;
+          last = now;
+          return Count(RequestKind::kParamWrite) > writes;
+        },
+        10 * StatusReadSeconds()));
+    const double delay = Seconds(box.LogOf(RequestKind::kParamWrite)[writes].micros - keyAt);
+    delays += (delays.empty() ? "" : " ") + std::to_string(delay);
+    EXPECT_EQ(heldTicks, 0) << "ticks a packet waited unwritten while the edit waited";
+    EXPECT_LE(delay, StatusReadSeconds());
+  }
+  RecordProperty("editSeconds", delays);
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EditAfterResentStatusTest,
+                         ::testing::Values(FaultCase{Via::kUsb, 1'100'000, 3},
+                                           FaultCase{Via::kSerial, 1'100'000, 3},
+                                           FaultCase{Via::kTcp, 1'100'000, 3}),
                          [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace
