@@ -109,13 +109,25 @@ class CDrawCurve : public CStatic {
   CRect m_rcPlot;
   BOOL m_bOverFilter = FALSE;
   BOOL m_bDragChanged = FALSE;
+  // What a waiting notice names: the band and route number of the edit, whatever the graph shows
+  // when the notice goes out.
+  struct NoticeTarget {
+    int band = -1;
+    int route = 0;
+  };
+  // A drag moved a band or crossover (WM_CURVE_FILTER_MOVED), the wheel stepped a band's Q or
+  // slope (WM_CURVE_FILTER_Q_CHANGED): notices the graph owes the main window.
   BOOL m_bCurveMoved = FALSE;
+  NoticeTarget m_movedTarget;
   BOOL m_bQChanged = FALSE;
+  NoticeTarget m_qTarget;
   // The notice timer skips its ticks while no notice waits (RaiseNotice wakes it).
   static constexpr std::uint64_t kNoticeSleepTicks = std::uint64_t{1} << 32;
   BOOL m_bNoticesAsleep = FALSE;
-  // Sets a notice flag and wakes the notice timer.
-  void RaiseNotice(BOOL& flag);
+  // Sends the notices still owed now, as the timer would: the main window calls it before it
+  // handles what the user does next elsewhere, so the page takes the edit while it still shows
+  // the page, channel and link the edit was made on.
+  void DeliverNotices();
   int m_nSelFilterIndex = -1;
   int m_nRouteType = 0;
   int m_nIndexRoute = 0;
@@ -182,7 +194,10 @@ class CDrawCurve : public CStatic {
   CFilter* TakeHandleAt(CPoint point);
   void SelectCurrent();
   void ResetHover();
-  void SendNotice(UINT message);
+  // Raises a notice for an edit of `filter` on the route shown and wakes the notice timer; a
+  // notice still owed for another band or route goes out first, so none replaces another.
+  void RaiseNotice(BOOL& flag, NoticeTarget& target, const CFilter* filter);
+  void SendNotice(UINT message, const NoticeTarget& target);
   // The selected band as an index the current route's band set holds; -1 when it holds none.
   int ValidSelection(const CEQ* pEQ) const;
 

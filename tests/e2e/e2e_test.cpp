@@ -113,8 +113,9 @@ constexpr int kFileNameX = 1113, kFileNameY = 541;
 constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
 // Its mode save button, which saves the editor's settings into the box's current mode.
 constexpr int kSaveModeX = 1136, kSaveModeY = 310;
-// The tool strip's "EQ重置".
+// The tool strip's "EQ重置", and its right-side button (on the music page the right channel).
 constexpr int kEqResetX = 847, kEqResetY = 319;
+constexpr int kRightSideX = 336;
 // The question box opens at the main window's corner: where it stands, and its OK button.
 constexpr Rect kQuestion{0, 0, 221, 109};
 constexpr int kQuestionOkX = 50, kQuestionOkY = 78;
@@ -734,6 +735,35 @@ TEST_F(EndToEnd, Pages) {
 TEST_F(EndToEnd, Drag) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   ASSERT_NO_FATAL_FAILURE(DragBand("drag"));
+}
+
+// The right music channel's high-pass handle dragged, and at once, with the release, a click on
+// the microphone A page: the box's one music crossover, module 0's, takes the drag.
+TEST_F(EndToEnd, CrossoverDragThenAPageAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  constexpr int kHighPassFreq = 5;  // module 0's word of the high-pass frequency
+  ASSERT_EQ(box->Word(0, kHighPassFreq), 0);
+  const std::string left = SettledShot(at::kGraph).Region(at::kGraph);
+  Click(at::kRightSideX, at::kEqResetY);
+  const Picture right = SettledShot(
+      at::kGraph, [&](const Picture& p) { return p.Region(at::kGraph) != left; }, 30s);
+  ASSERT_TRUE(right.Region(at::kGraph) != left) << "the graph shows the right channel";
+
+  // At frequency index 0 the handle stands at the plot's left edge, on the 0 dB line.
+  const int x = at::kPlotLeft + 8, y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+  auto to = [](int ux, int uy) { return std::to_string(ux) + " " + std::to_string(uy); };
+  std::string drag =
+      "mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.3";
+  for (int step = 1; step <= 6; ++step)
+    drag += " mousemove " + to(x + 1 + 25 * step, y) + (step < 6 ? " sleep 0.1" : "");
+  drag += " mouseup 1 mousemove " + to(at::kPageButtonX[2], at::kPageButtonY) + " click 1";
+  X(drag);
+
+  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(0, kHighPassFreq) > 0; }))
+      << "module 0 kept high-pass index " << box->Word(0, kHighPassFreq);
+  ASSERT_TRUE(WaitIdle(Logged()));
+  Shot("crossover-drag");
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(EndToEnd, Keys) {
