@@ -11,6 +11,7 @@
 #include "model/boxsettings.h"
 #include "model/filter.h"
 #include "model/paramimage.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/ui/input.h"
 #include "resources/inputpages.h"
@@ -36,6 +37,9 @@ class GraphEdits : public MainWindowTest {
     MainWindowTest::SetUp();
     OpenWindow();
     CreatePagesNow();
+    // A box whose music channels can be linked (system item 3 = 0), as its read-back leaves it:
+    // the tool strip shows Sync, Left and Right on the music page.
+    g_LRIndependent = 0;
   }
   CAudioData& Doc() { return *app.m_pAudioData; }
   CWnd& PageButton(int page) { return dlg->m_pageBar.m_btnPage[page]; }
