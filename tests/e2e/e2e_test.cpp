@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -738,30 +739,45 @@ TEST_F(EndToEnd, Drag) {
 }
 
 // The right music channel's high-pass handle dragged, and at once, with the release, a click on
-// the microphone A page: the box's one music crossover, module 0's, takes the drag.
+// the microphone A page: the box's one music crossover, module 0's, takes the drag. Four times, from
+// the music page shown again: the notice tick may come first now and then, a click never may.
 TEST_F(EndToEnd, CrossoverDragThenAPageAtOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   constexpr int kHighPassFreq = 5;  // module 0's word of the high-pass frequency
   ASSERT_EQ(box->Word(0, kHighPassFreq), 0);
   const std::string left = SettledShot(at::kGraph).Region(at::kGraph);
   Click(at::kRightSideX, at::kEqResetY);
-  const Picture right = SettledShot(
+  Picture music = SettledShot(
       at::kGraph, [&](const Picture& p) { return p.Region(at::kGraph) != left; }, 30s);
-  ASSERT_TRUE(right.Region(at::kGraph) != left) << "the graph shows the right channel";
+  ASSERT_TRUE(music.Region(at::kGraph) != left) << "the graph shows the right channel";
 
-  // At frequency index 0 the handle stands at the plot's left edge, on the 0 dB line.
-  const int x = at::kPlotLeft + 8, y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+  // The handle stands on the 0 dB line over its frequency, within the plot (index 0: its left edge).
+  const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+  auto handleX = [](int index) {
+    return std::max(at::kPlotLeft + 8,
+                    at::kPlotLeft + static_cast<int>(FreqToX(GridFreq(index), at::kPlotWidth)));
+  };
   auto to = [](int ux, int uy) { return std::to_string(ux) + " " + std::to_string(uy); };
-  std::string drag =
-      "mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.3";
-  for (int step = 1; step <= 6; ++step)
-    drag += " mousemove " + to(x + 1 + 25 * step, y) + (step < 6 ? " sleep 0.1" : "");
-  drag += " mouseup 1 mousemove " + to(at::kPageButtonX[2], at::kPageButtonY) + " click 1";
-  X(drag);
-
-  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(0, kHighPassFreq) > 0; }))
-      << "module 0 kept high-pass index " << box->Word(0, kHighPassFreq);
-  ASSERT_TRUE(WaitIdle(Logged()));
+  int sent = 0;
+  // Where the handle is let go: clear of the bands that sit near the 0 dB line.
+  for (const int target : {150, 230, 400, 600}) {
+    SCOPED_TRACE(target);
+    const int x = handleX(sent);
+    // Taken, then one step (the drag's only change), the release and the click in one go. The
+    // pointer is given a moment at the page button, so that the press lands there.
+    X("mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) +
+      " sleep 0.5 mousedown 1 sleep 0.5 mousemove " + to(target, y) + " mouseup 1 mousemove " +
+      to(at::kPageButtonX[2], at::kPageButtonY) + " sleep 0.02 click 1");
+    const Picture micA = SettledShot(
+        at::kPage, [&](const Picture& p) { return p.Region(at::kPage) != music.Region(at::kPage); }, 30s);
+    ASSERT_TRUE(micA.Region(at::kPage) != music.Region(at::kPage)) << "the click showed no other page";
+    ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(0, kHighPassFreq) > sent; }))
+        << "module 0 kept high-pass index " << box->Word(0, kHighPassFreq);
+    ASSERT_TRUE(WaitIdle(Logged()));
+    sent = box->Word(0, kHighPassFreq);
+    EXPECT_LE(std::abs(handleX(sent) - target), 4) << "index " << sent;
+    music = ShowPage(at::kPageButtonX[0], at::kPageButtonY, micA.Region(at::kPage));
+  }
   Shot("crossover-drag");
   EXPECT_TRUE(Running());
 }
