@@ -6,7 +6,8 @@
 // The graph keeps no EQ data: it is bound to the parameter document and, per route, to the data
 // object of the channel shown and its band set. Pages choose the route (SetRouteType, then the
 // route's channel setter, then DrawCurve). Edits go straight into the CFilter objects; every
-// 150 ms the graph tells the main window which band of which route changed.
+// 150 ms, or at once when the main window asks, the graph tells it which band of which route
+// changed.
 //
 // Everything runs on the thread that owns the window, except the spectrum hand-over
 // (SetBarCount, SetSpectrumRange, SetSpectrumData), which the capture thread may call: the values
