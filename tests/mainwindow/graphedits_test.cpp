@@ -82,6 +82,14 @@ class GraphEdits : public MainWindowTest {
   // From here on only what the test does is sent.
   void Quiet() { Doc().SetAllChanged(FALSE); }
   std::vector<Packet> Sent() { return pagetest::ScanPackets(Doc()); }
+  // After a drag of `dragged`: `copy` holds its frequency and gain, and they go to the box, once, as
+  // band `band` of module `module`, channel 0 of the EQ of route kind `kind`.
+  void ExpectDragCopiedAndSent(const CFilter& dragged, const CFilter& copy, int kind, int module, int band) {
+    EXPECT_EQ(copy.GetFreqIndex(), dragged.GetFreqIndex());
+    EXPECT_EQ(copy.GetGainIndex(), dragged.GetGainIndex());
+    EXPECT_EQ(Sent(), (std::vector<Packet>{{module, BandParam(kind, 0, band, 1), dragged.GetFreqIndex()},
+                                           {module, BandParam(kind, 0, band, 2), dragged.GetGainIndex()}}));
+  }
 };
 
 // The music crossover, one on the box (module 0, words 4..7), dragged on either channel: the next
@@ -146,10 +154,7 @@ TEST_F(GraphEdits, WithSyncOnTheChannel1CopyOfADragAndAWheelStepSurvivesAPageCha
   Drag(left, CPoint(40, -30));
   ASSERT_NE(left.GetFreqIndex(), right.GetFreqIndex());
   Click(PageButton(kPageMicA));
-  EXPECT_EQ(right.GetFreqIndex(), left.GetFreqIndex());
-  EXPECT_EQ(right.GetGainIndex(), left.GetGainIndex());
-  EXPECT_EQ(Sent(), (std::vector<Packet>{{0, BandParam(kRouteMusic, 0, 3, 1), left.GetFreqIndex()},
-                                         {0, BandParam(kRouteMusic, 0, 3, 2), left.GetGainIndex()}}));
+  ExpectDragCopiedAndSent(left, right, kRouteMusic, 0, 3);
 
   Click(PageButton(kPageMusic));
   const CFilter& leftQ = *Doc().GetMusicData(0)->GetFilter(5);
@@ -176,10 +181,7 @@ TEST_F(GraphEdits, WithTheMicrophonesLinkedADragOnMicBReachesMicAWhenThePageChan
   ASSERT_NE(b.GetFreqIndex(), a.GetFreqIndex());
   ASSERT_FALSE(b.IsFreqChanged());
   Click(PageButton(kPageMusic));
-  EXPECT_EQ(a.GetFreqIndex(), b.GetFreqIndex());
-  EXPECT_EQ(a.GetGainIndex(), b.GetGainIndex());
-  EXPECT_EQ(Sent(), (std::vector<Packet>{{3, BandParam(kRouteMic, 0, 2, 1), b.GetFreqIndex()},
-                                         {3, BandParam(kRouteMic, 0, 2, 2), b.GetGainIndex()}}));
+  ExpectDragCopiedAndSent(b, a, kRouteMic, 3, 2);
 }
 
 }  // namespace
