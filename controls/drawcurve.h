@@ -110,18 +110,10 @@ class CDrawCurve : public CStatic {
   CRect m_rcPlot;
   BOOL m_bOverFilter = FALSE;
   BOOL m_bDragChanged = FALSE;
-  // What a waiting notice names: the band and route number of the edit, whatever the graph shows
-  // when the notice goes out.
-  struct NoticeTarget {
-    int band = -1;
-    int route = 0;
-  };
   // A drag moved a band or crossover (WM_CURVE_FILTER_MOVED), the wheel stepped a band's Q or
   // slope (WM_CURVE_FILTER_Q_CHANGED): notices the graph owes the main window.
   BOOL m_bCurveMoved = FALSE;
-  NoticeTarget m_movedTarget;
   BOOL m_bQChanged = FALSE;
-  NoticeTarget m_qTarget;
   // The notice timer skips its ticks while no notice waits (RaiseNotice wakes it).
   static constexpr std::uint64_t kNoticeSleepTicks = std::uint64_t{1} << 32;
   BOOL m_bNoticesAsleep = FALSE;
@@ -195,6 +187,12 @@ class CDrawCurve : public CStatic {
   CFilter* TakeHandleAt(CPoint point);
   void SelectCurrent();
   void ResetHover();
+  // What a waiting notice names: the band and route number of the edit, whatever the graph shows
+  // when the notice goes out.
+  struct NoticeTarget {
+    int band = -1;
+    int route = 0;
+  };
   // Raises a notice for an edit of `filter` on the route shown and wakes the notice timer; a
   // notice still owed for another band or route goes out first, so none replaces another.
   void RaiseNotice(BOOL& flag, NoticeTarget& target, const CFilter* filter);
@@ -236,6 +234,8 @@ class CDrawCurve : public CStatic {
   void LayoutTip(CFilter* pFilter, CEQ* pEQ) const;
   BOOL IsOwnThread() const;
 
+  NoticeTarget m_movedTarget;
+  NoticeTarget m_qTarget;
   int m_nRouteChannel[kRoutes] = {};
   CAudioModule* m_pRouteData[kRoutes] = {};
   CEQ* m_pRouteEQ[kRoutes] = {};
