@@ -241,6 +241,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void DropLink(UINT_PTR timer);
   // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
   void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
+  // Before the user's next press, key or wheel step anywhere but on the graph, the graph's notices
+  // still owed reach their page.
+  void DeliverGraphNoticesBefore(const MSG& msg);
   // Tells the user to connect the box and returns TRUE while no link is up.
   BOOL RefuseUnlinked();
   void RefreshHiddenEQPages();

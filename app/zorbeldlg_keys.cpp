@@ -48,6 +48,7 @@ constexpr VolumeKeys kVolumes[] = {
 }  // namespace
 
 BOOL CZorbelDlg::PreTranslateMessage(MSG* pMsg) {
+  DeliverGraphNoticesBefore(*pMsg);
   if (pMsg->message != WM_KEYDOWN) return CDialog::PreTranslateMessage(pMsg);
   // Owned pop-ups (panel lock, question box) reach this through their owner: their keys are theirs.
   if (pMsg->hwnd != m_hWnd && !IsChild(CWnd::FromHandle(pMsg->hwnd))) return FALSE;

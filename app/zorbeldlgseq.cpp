@@ -103,6 +103,25 @@ void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CZorbelDlg::DeliverGraphNoticesBefore(const MSG& msg) {
+  switch (msg.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      break;
+    default:
+      return;
+  }
+  // The page takes the graph's edit while it still shows the page, channel and link the edit was
+  // made on: a click may change them, and the copies the page makes follow what it shows. On the
+  // graph itself the edits go on and the timer keeps gathering their notices.
+  if (msg.hwnd != m_graph.GetSafeHwnd()) m_graph.DeliverNotices();
+}
+
 LRESULT CZorbelDlg::OnCurveFilterMoved(WPARAM wParam, LPARAM lParam) {
   DispatchCurveNotice(static_cast<int>(CurveNotice::kMoved), wParam, lParam);
   return 0;

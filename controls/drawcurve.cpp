@@ -78,12 +78,15 @@ BOOL IsCrossover(const CFilter* f) {
   return f->GetFilterType() == kFilterHighPass || f->GetFilterType() == kFilterLowPass;
 }
 
-BOOL Holds(const CEQ* eq, const CFilter* f) {
-  if (eq == nullptr || f == nullptr) return FALSE;
+// The filter's index in the band set, or -1.
+int IndexIn(const CEQ* eq, const CFilter* f) {
+  if (eq == nullptr || f == nullptr) return -1;
   for (INT_PTR i = 0; i < eq->GetSize(); ++i)
-    if (eq->GetAt(i) == f) return TRUE;
-  return FALSE;
+    if (eq->GetAt(i) == f) return static_cast<int>(i);
+  return -1;
 }
+
+BOOL Holds(const CEQ* eq, const CFilter* f) { return IndexIn(eq, f) >= 0; }
 
 // Anti-aliased drawing on a DC, clipped to a rectangle.
 class ClippedGraphics : public Gdiplus::Graphics {
@@ -1061,7 +1064,7 @@ void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
   pFilter->DragBand(point);
   m_bDragChanged = pFilter->GetFreqIndex() != freq || pFilter->GetGainIndex() != gain;
   if (m_bDragChanged) {
-    RaiseNotice(m_bCurveMoved);
+    RaiseNotice(m_bCurveMoved, m_movedTarget, pFilter);
     InvalidatePlot();
   }
 }
@@ -1071,7 +1074,7 @@ BOOL CDrawCurve::TrackCrossover(CFilter* pFilter, CPoint point) {
     m_bDragChanged = pFilter->DragCrossover(point);
     if (m_bDragChanged) {
       InvalidatePlot();
-      RaiseNotice(m_bCurveMoved);
+      RaiseNotice(m_bCurveMoved, m_movedTarget, pFilter);
     }
     return TRUE;
   }
@@ -1161,7 +1164,7 @@ BOOL CDrawCurve::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     return CStatic::OnMouseWheel(nFlags, zDelta, pt);
   }
   InvalidatePlot();
-  RaiseNotice(m_bQChanged);
+  RaiseNotice(m_bQChanged, m_qTarget, cur);
   return TRUE;
 }
 
@@ -1182,32 +1185,42 @@ void CDrawCurve::ResetHover() {
 
 void CDrawCurve::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kNoticeTimer || m_pMainDlg == nullptr) return;
-  if (m_bCurveMoved && m_nSelFilterIndex >= 0) {
-    m_bCurveMoved = FALSE;
-    TRACE("CDrawCurve::OnTimer %s\n",
-          static_cast<const char*>(CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S %W-%A")));
-    SendNotice(WM_CURVE_FILTER_MOVED);
-  }
-  if (m_bQChanged) {
-    m_bQChanged = FALSE;
-    SendNotice(WM_CURVE_FILTER_Q_CHANGED);
-  }
+  DeliverNotices();
   // With no notice waiting the timer sleeps, keeping its phase, until a change wakes it.
   if (!m_bCurveMoved && !m_bQChanged && !m_bNoticesAsleep)
     m_bNoticesAsleep = zorbel::SkipTimerTicks(m_hWnd, kNoticeTimer, kNoticeSleepTicks);
 }
 
-void CDrawCurve::RaiseNotice(BOOL& flag) {
+void CDrawCurve::DeliverNotices() {
+  if (m_pMainDlg == nullptr) return;  // they wait for the main window
+  if (m_bCurveMoved) {
+    m_bCurveMoved = FALSE;
+    TRACE("CDrawCurve::OnTimer %s\n",
+          static_cast<const char*>(CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S %W-%A")));
+    SendNotice(WM_CURVE_FILTER_MOVED, m_movedTarget);
+  }
+  if (m_bQChanged) {
+    m_bQChanged = FALSE;
+    SendNotice(WM_CURVE_FILTER_Q_CHANGED, m_qTarget);
+  }
+}
+
+void CDrawCurve::RaiseNotice(BOOL& flag, NoticeTarget& target, const CFilter* filter) {
+  const int band = IndexIn(GetRouteEQ(m_nRouteType), filter);
+  if (band < 0) return;
+  if (flag && (target.band != band || target.route != m_nIndexRoute)) {
+    DeliverNotices();
+    m_nSelFilterIndex = band;  // the page that took the other edit may have selected its band
+  }
   flag = TRUE;
+  target = {band, m_nIndexRoute};
   if (!m_bNoticesAsleep) return;
   m_bNoticesAsleep = FALSE;
   zorbel::EndTimerSkip(m_hWnd, kNoticeTimer);
 }
 
-void CDrawCurve::SendNotice(UINT message) {
-  // A selection the route's band set does not hold (a page wrote it, or the route changed since)
-  // names no band.
-  const int band = ValidSelection(GetRouteEQ(m_nRouteType));
-  if (band < 0 || m_pMainDlg->GetSafeHwnd() == nullptr) return;
-  ::SendMessage(m_pMainDlg->m_hWnd, message, static_cast<WPARAM>(band), static_cast<LPARAM>(m_nIndexRoute));
+void CDrawCurve::SendNotice(UINT message, const NoticeTarget& target) {
+  if (target.band < 0 || m_pMainDlg->GetSafeHwnd() == nullptr) return;
+  ::SendMessage(m_pMainDlg->m_hWnd, message, static_cast<WPARAM>(target.band),
+                static_cast<LPARAM>(target.route));
 }

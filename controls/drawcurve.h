@@ -6,7 +6,8 @@
 // The graph keeps no EQ data: it is bound to the parameter document and, per route, to the data
 // object of the channel shown and its band set. Pages choose the route (SetRouteType, then the
 // route's channel setter, then DrawCurve). Edits go straight into the CFilter objects; every
-// 150 ms the graph tells the main window which band of which route changed.
+// 150 ms, or at once when the main window asks, the graph tells it which band of which route
+// changed.
 //
 // Everything runs on the thread that owns the window, except the spectrum hand-over
 // (SetBarCount, SetSpectrumRange, SetSpectrumData), which the capture thread may call: the values
@@ -109,13 +110,17 @@ class CDrawCurve : public CStatic {
   CRect m_rcPlot;
   BOOL m_bOverFilter = FALSE;
   BOOL m_bDragChanged = FALSE;
+  // A drag moved a band or crossover (WM_CURVE_FILTER_MOVED), the wheel stepped a band's Q or
+  // slope (WM_CURVE_FILTER_Q_CHANGED): notices the graph owes the main window.
   BOOL m_bCurveMoved = FALSE;
   BOOL m_bQChanged = FALSE;
   // The notice timer skips its ticks while no notice waits (RaiseNotice wakes it).
   static constexpr std::uint64_t kNoticeSleepTicks = std::uint64_t{1} << 32;
   BOOL m_bNoticesAsleep = FALSE;
-  // Sets a notice flag and wakes the notice timer.
-  void RaiseNotice(BOOL& flag);
+  // Sends the notices still owed now, as the timer would: the main window calls it before it
+  // handles what the user does next elsewhere, so the page takes the edit while it still shows
+  // the page, channel and link the edit was made on.
+  void DeliverNotices();
   int m_nSelFilterIndex = -1;
   int m_nRouteType = 0;
   int m_nIndexRoute = 0;
@@ -182,7 +187,16 @@ class CDrawCurve : public CStatic {
   CFilter* TakeHandleAt(CPoint point);
   void SelectCurrent();
   void ResetHover();
-  void SendNotice(UINT message);
+  // What a waiting notice names: the band and route number of the edit, whatever the graph shows
+  // when the notice goes out.
+  struct NoticeTarget {
+    int band = -1;
+    int route = 0;
+  };
+  // Raises a notice for an edit of `filter` on the route shown and wakes the notice timer; a
+  // notice still owed for another band or route goes out first, so none replaces another.
+  void RaiseNotice(BOOL& flag, NoticeTarget& target, const CFilter* filter);
+  void SendNotice(UINT message, const NoticeTarget& target);
   // The selected band as an index the current route's band set holds; -1 when it holds none.
   int ValidSelection(const CEQ* pEQ) const;
 
@@ -220,6 +234,8 @@ class CDrawCurve : public CStatic {
   void LayoutTip(CFilter* pFilter, CEQ* pEQ) const;
   BOOL IsOwnThread() const;
 
+  NoticeTarget m_movedTarget;
+  NoticeTarget m_qTarget;
   int m_nRouteChannel[kRoutes] = {};
   CAudioModule* m_pRouteData[kRoutes] = {};
   CEQ* m_pRouteEQ[kRoutes] = {};

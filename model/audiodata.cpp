@@ -192,6 +192,9 @@ void CAudioData::Serialize(CArchive& ar) {
   // Every module but the hidden EQs, volumes last.
   int set[kModuleObjects];
   SerializeSet(ar, set, FileSet(FALSE, set), kPresetFileBytes);
+  // The box has one music crossover, channel 0's. A file whose channel 1 copy differs (edits that
+  // reached only one copy) gives both channels channel 0's, so the pages show what the box gets.
+  if (ar.IsLoading()) GetMusicData(1)->CopyCrossoverFrom(GetMusicData(0));
 }
 
 void CAudioData::SerializeHide(CArchive& ar) {

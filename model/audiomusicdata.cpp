@@ -58,3 +58,8 @@ BOOL CAudioMusicData::TakeChanged(ScanWrite& out) {
 }
 
 void CAudioMusicData::CopyFrom(const CAudioMusicData* other) { GetEQ().CopyFrom(other->GetEQ()); }
+
+void CAudioMusicData::CopyCrossoverFrom(const CAudioMusicData* other) {
+  GetHighPassFilter()->CopyFrom(*other->GetHighPassFilter());
+  GetLowPassFilter()->CopyFrom(*other->GetLowPassFilter());
+}

@@ -38,6 +38,8 @@ class CAudioMusicData : public CAudioEQModule {
   BOOL TakeChanged(ScanWrite& out) override;
   // Copies the band set only (bands and crossover); no image write, no flag.
   void CopyFrom(const CAudioMusicData* other);
+  // Copies the crossover only, the same way.
+  void CopyCrossoverFrom(const CAudioMusicData* other);
 };
 
 class CAudioMusicRoute : public CAudioChannelRoute<CAudioMusicData> {};

@@ -741,17 +741,73 @@ TEST_F(DrawCurveTest, LeavingTheGraphEndsHoverAndDrag) {
   EXPECT_EQ(Band(5)->GetFreqIndex(), freq);
 }
 
-TEST_F(DrawCurveTest, ASelectionTheRouteDoesNotHoldIsNoSelection) {
-  graph.DrawCurve(16);  // the music set's low-pass filter
-  graph.m_bCurveMoved = TRUE;
-  graph.m_bQChanged = TRUE;
-  // The recording output has five filters; the index survives the switch.
+// A page points the graph at another route between an edit and the notice tick: the notices name
+// the band and route that were edited, not what the graph shows by then. The recording output has
+// five filters, so neither the music low-pass filter's index nor band 6 is one of its selections.
+TEST_F(DrawCurveTest, ANoticeNamesTheEditedBandAndRouteWhateverTheGraphShowsAtTheTick) {
+  SetBand(6, 180, 140, kFilterPeak, 50);
+  CFilter* lp = MusicEQ().GetLowPassFilter();
+  lp->SetCrossoverType(3);
+  lp->UpdateLowPassFreq();
+  lp->SetAllChanged(FALSE);
+  const CPoint low = lp->m_rcHandle.CenterPoint();
+  MoveTo(low);
+  Button(low, VK_LBUTTON, true);
+  MoveTo(low - CPoint(80, 0));
+  Button(low - CPoint(80, 0), VK_LBUTTON, false);
+  ASSERT_TRUE(lp->IsCrossoverFreqChanged());
+  const CPoint q = Band(6)->m_rcHandle.CenterPoint();
+  MoveTo(q);
+  Button(q, VK_RBUTTON, true);
+  Button(q, VK_RBUTTON, false);
+  Wheel(q, 120);
+  ASSERT_EQ(Band(6)->GetQIndex(), 51);
+  ASSERT_TRUE(main.notices.empty());
+
   g_CurRouteKind = kRouteRecordScore;
   graph.SetRouteType(kRouteRecordScore);
   graph.SetRouteChannel(kRouteRecordScore, 0);
-  graph.DrawCurve(graph.m_nSelFilterIndex);
+  graph.DrawCurve(2);
   Wait(160);
-  EXPECT_TRUE(main.notices.empty());
+  ASSERT_EQ(main.notices.size(), 2u);
+  EXPECT_EQ(main.notices[0].message, static_cast<UINT>(WM_CURVE_FILTER_MOVED));
+  EXPECT_EQ(main.notices[0].band, 16u);
+  EXPECT_EQ(main.notices[0].route, 0);
+  EXPECT_EQ(main.notices[1].message, static_cast<UINT>(WM_CURVE_FILTER_Q_CHANGED));
+  EXPECT_EQ(main.notices[1].band, 6u);
+  EXPECT_EQ(main.notices[1].route, 0);
+}
+
+// What the main window asks before it handles a click elsewhere: the notices owed go at once, and
+// the tick then has nothing more to send. A drag of another band while a notice waits sends the
+// waiting one first, so one band's notice never stands in for another's.
+TEST_F(DrawCurveTest, OwedNoticesGoOutWhenAskedAndNoneStandsInForAnother) {
+  SetBand(3, 120, 120);
+  SetBand(5, 200, 120);
+  auto drag = [&](int band, CPoint by) {
+    const CPoint c = Band(band)->m_rcHandle.CenterPoint();
+    MoveTo(c);
+    Button(c, VK_LBUTTON, true);
+    MoveTo(c + by);
+    Button(c + by, VK_LBUTTON, false);
+  };
+  graph.DeliverNotices();
+  EXPECT_TRUE(main.notices.empty()) << "nothing owed, nothing sent";
+  drag(3, CPoint(20, -15));
+  graph.DeliverNotices();
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1);
+  EXPECT_EQ(main.notices[0].band, 3u);
+  Wait(160);
+  EXPECT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 1) << "sent twice";
+
+  drag(3, CPoint(-10, 10));
+  drag(5, CPoint(15, 20));
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 2) << "band 3's notice waits no longer once band 5 moves";
+  EXPECT_EQ(main.notices[1].band, 3u);
+  EXPECT_EQ(graph.m_nSelFilterIndex, 5);
+  Wait(160);
+  ASSERT_EQ(main.Count(WM_CURVE_FILTER_MOVED), 3);
+  EXPECT_EQ(main.notices[2].band, 5u);
 }
 
 TEST_F(DrawCurveTest, MarkersAndTheTipStayOnThePlotAndTheTipCoversNoMarker) {

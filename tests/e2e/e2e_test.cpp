@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -113,8 +114,9 @@ constexpr int kFileNameX = 1113, kFileNameY = 541;
 constexpr int kUploadX = 1024, kSaveFileX = 1136, kFileButtonY = 570;
 // Its mode save button, which saves the editor's settings into the box's current mode.
 constexpr int kSaveModeX = 1136, kSaveModeY = 310;
-// The tool strip's "EQ重置".
+// The tool strip's "EQ重置", and its right-side button (on the music page the right channel).
 constexpr int kEqResetX = 847, kEqResetY = 319;
+constexpr int kRightSideX = 336;
 // The question box opens at the main window's corner: where it stands, and its OK button.
 constexpr Rect kQuestion{0, 0, 221, 109};
 constexpr int kQuestionOkX = 50, kQuestionOkY = 78;
@@ -734,6 +736,50 @@ TEST_F(EndToEnd, Pages) {
 TEST_F(EndToEnd, Drag) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   ASSERT_NO_FATAL_FAILURE(DragBand("drag"));
+}
+
+// The right music channel's high-pass handle dragged, and at once, with the release, a click on
+// the microphone A page: the box's one music crossover, module 0's, takes the drag. Four times, from
+// the music page shown again: the notice tick may come first now and then, a click never may.
+TEST_F(EndToEnd, CrossoverDragThenAPageAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  constexpr int kHighPassFreq = 5;  // module 0's word of the high-pass frequency
+  ASSERT_EQ(box->Word(0, kHighPassFreq), 0);
+  const std::string left = SettledShot(at::kGraph).Region(at::kGraph);
+  Click(at::kRightSideX, at::kEqResetY);
+  Picture music = SettledShot(
+      at::kGraph, [&](const Picture& p) { return p.Region(at::kGraph) != left; }, 30s);
+  ASSERT_TRUE(music.Region(at::kGraph) != left) << "the graph shows the right channel";
+
+  // The handle stands on the 0 dB line over its frequency, within the plot (index 0: its left edge).
+  const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
+  auto handleX = [](int index) {
+    return std::max(at::kPlotLeft + 8,
+                    at::kPlotLeft + static_cast<int>(FreqToX(GridFreq(index), at::kPlotWidth)));
+  };
+  auto to = [](int ux, int uy) { return std::to_string(ux) + " " + std::to_string(uy); };
+  int sent = 0;
+  // Where the handle is let go: clear of the bands that sit near the 0 dB line.
+  for (const int target : {150, 230, 400, 600}) {
+    SCOPED_TRACE(target);
+    const int x = handleX(sent);
+    // Taken, then one step (the drag's only change), the release and the click in one go. The
+    // pointer is given a moment at the page button, so that the press lands there.
+    X("mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) +
+      " sleep 0.5 mousedown 1 sleep 0.5 mousemove " + to(target, y) + " mouseup 1 mousemove " +
+      to(at::kPageButtonX[2], at::kPageButtonY) + " sleep 0.02 click 1");
+    const Picture micA = SettledShot(
+        at::kPage, [&](const Picture& p) { return p.Region(at::kPage) != music.Region(at::kPage); }, 30s);
+    ASSERT_TRUE(micA.Region(at::kPage) != music.Region(at::kPage)) << "the click showed no other page";
+    ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(0, kHighPassFreq) > sent; }))
+        << "module 0 kept high-pass index " << box->Word(0, kHighPassFreq);
+    ASSERT_TRUE(WaitIdle(Logged()));
+    sent = box->Word(0, kHighPassFreq);
+    EXPECT_LE(std::abs(handleX(sent) - target), 4) << "index " << sent;
+    music = ShowPage(at::kPageButtonX[0], at::kPageButtonY, micA.Region(at::kPage));
+  }
+  Shot("crossover-drag");
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(EndToEnd, Keys) {

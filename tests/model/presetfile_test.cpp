@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/audiodata.h"
+#include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
 #include "platform/io/archive.h"
@@ -200,6 +201,39 @@ TEST_F(PresetFileTest, RoundTripReproducesEveryRecordAndLeavesImageAndOthersAlon
   const Bytes hidden = Store(*doc, TRUE);
   ASSERT_TRUE(Load(other, hidden, TRUE));
   EXPECT_EQ(Store(other, TRUE), hidden);
+}
+
+// A file whose two copies of the music crossover differ (saved after an edit had reached one copy
+// only): both channels load channel 0's, the box's one crossover, and a whole store gives the box
+// that one.
+TEST_F(PresetFileTest, MusicCrossoverCopiesThatDifferLoadAsChannel0sOnBothChannels) {
+  CFilter& leftHP = *doc->GetMusicData(0)->GetHighPassFilter();
+  leftHP.SetCrossoverType(3);
+  leftHP.SetCrossoverFreqIndex(235);
+  leftHP.CalcCrossoverFreq(235);
+  leftHP.UpdateHighPassFreq();
+  CFilter& rightHP = *doc->GetMusicData(1)->GetHighPassFilter();
+  rightHP.SetCrossoverFreqIndex(274);
+  rightHP.CalcCrossoverFreq(274);
+  rightHP.UpdateHighPassFreq();
+  doc->GetMusicData(1)->GetLowPassFilter()->SetCrossoverType(9);
+  const Bytes file = Store(*doc, FALSE);
+
+  CAudioData other;
+  ASSERT_TRUE(Load(other, file, FALSE));
+  for (int ch : {0, 1}) {
+    SCOPED_TRACE(ch);
+    const CAudioMusicData& m = *other.GetMusicData(ch);
+    EXPECT_EQ(m.GetHighPassFilter()->GetCrossoverType(), 3);
+    EXPECT_EQ(m.GetHighPassFilter()->GetCrossoverFreqIndex(), 235);
+    EXPECT_DOUBLE_EQ(m.GetHighPassFilter()->GetCrossoverFreq(), leftHP.GetCrossoverFreq());
+    EXPECT_EQ(m.GetLowPassFilter()->GetCrossoverType(), 0);
+    EXPECT_EQ(m.GetLowPassFilter()->GetCrossoverFreqIndex(), kMaxFreqIndex);
+    EXPECT_FALSE(m.GetHighPassFilter()->IsCrossoverFreqChanged());
+  }
+  other.StoreToImage(g_ParamImage);
+  EXPECT_EQ(std::vector<short>(g_ParamImage + 4, g_ParamImage + 8),
+            (std::vector<short>{3, 235, 0, kMaxFreqIndex}));
 }
 
 // Each section of either file with one word the box cannot take: the whole file is refused, the
