@@ -168,8 +168,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       xftDpi = XResourceValue(probe, "Xft.dpi");
       SDL_DestroyWindow(probe);
     }
-    // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger.
-    m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi});
+    // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger,
+    // as far as the program's largest window still fits the screen's work area (the X11 driver
+    // reads it from the window manager's _NET_WORKAREA).
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi},
+                              {SIZE{usable.w, usable.h}, ui::LargestWindow()});
     SetDrawingScale(m_scale);
     SDL_StartTextInput();
   }
