@@ -358,7 +358,7 @@ TEST_F(ComboTest, HoverHandsTheFocusOnlyToAnOpenList) {
 TEST_F(ComboTest, ShowsTheHandCursor) {
   Make(CPoint(20, 20));
   Move(combo, CPoint(5, 5));
-  // The program's own hand (resources/cursors/139.png), not the arrow.
+  // The program's own hand (cursor 139), not the arrow.
   EXPECT_NE(::GetCursor(), nullptr);
   EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, MAKEINTRESOURCE(zorbel::controls::kHandCursorId)));
 }
