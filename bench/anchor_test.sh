@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The drag row's anchor (sdl_window --follow) at the editor's scale: its window is the main window's
 # size at that scale, and a drag over the place where the editor shows its graph's plot at that scale
-# has it draw, which its frame log shows. Runs on an Xvfb display of its own.
+# has it draw, which it says on standard error. Runs on an Xvfb display of its own.
 #   bench/anchor_test.sh <sdl_window>
 set -uo pipefail
 anchor="$1"
@@ -29,7 +29,7 @@ export DISPLAY=":$(head -1 "$tmp/displayfd")"
 px() { awk -v v="$1" -v s="$2" 'BEGIN {print int(v * s + 0.5)}'; }
 failures=0
 for scale in 1 1.5 2; do
-  ZORBEL_SCALE="$scale" ZORBEL_FRAME_LOG=1 "$anchor" --follow 2>"$tmp/log" &
+  ZORBEL_SCALE="$scale" "$anchor" --follow 2>"$tmp/log" &
   program=$!
   window=""
   for _ in $(seq 600); do
@@ -46,7 +46,7 @@ for scale in 1 1.5 2; do
   drew=0
   for step in $(seq 600); do
     timeout 10 xdotool mousemove "$(px $((492 + step % 20)) "$scale")" "$(px 468 "$scale")"
-    grep -q "frame: graph rendered" "$tmp/log" && { drew=1; break; }
+    grep -q "followed the pointer" "$tmp/log" && { drew=1; break; }
     sleep 0.1
   done
   ((drew)) || { echo "scale $scale: the anchor drew nothing for a drag over the plot"; failures=$((failures + 1)); }

@@ -9,9 +9,9 @@
 // mouse move it draws anew the part of the window where the editor's response graph has its plot
 // (the plot's background and a handle-sized mark under the pointer) and shows that part, as the
 // editor redraws and shows its plot for each step of a band drag. The drag row of
-// whole_program.sh measures it receiving the same moves as the editor. With ZORBEL_FRAME_LOG set,
-// as for the editor, it writes the editor's frame-log lines for each such drawing to standard
-// error ("frame: graph rendered", "frame: presented"), so the row can tell whether it drew at all.
+// whole_program.sh measures it receiving the same moves as the editor. Its first such drawing puts
+// one line on standard error ("sdl_window: followed the pointer"), so the row can tell whether it
+// drew at all; the drawings after it cost nothing more.
 #include <SDL.h>
 
 #include <algorithm>
@@ -36,7 +36,6 @@ int Px(int units, double scale) { return static_cast<int>(std::floor(units * sca
 
 int main(int argc, char** argv) {
   const bool follow = argc > 1 && std::strcmp(argv[1], "--follow") == 0;
-  const bool frameLog = std::getenv("ZORBEL_FRAME_LOG") != nullptr;
   const double scale = Scale();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -54,6 +53,7 @@ int main(int argc, char** argv) {
   const SDL_Rect plot{Px(35, scale), Px(350, scale), Px(950, scale) - Px(35, scale),
                       Px(587, scale) - Px(350, scale)};
   const int mark = Px(16, scale);
+  bool followed = false;
   auto follow_pointer = [&](int x, int y) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
     SDL_Rect under{std::clamp(x - mark / 2, plot.x, plot.x + plot.w - mark),
                    std::clamp(y - mark / 2, plot.y, plot.y + plot.h - mark), mark, mark};
     SDL_FillRect(surface, &under, SDL_MapRGB(surface->format, 0xB2, 0xDA, 0xEC));
-    if (frameLog) std::fputs("sdl_window: frame: graph rendered\n", stderr);
     SDL_UpdateWindowSurfaceRects(window, &plot, 1);
-    if (frameLog) std::fputs("sdl_window: frame: presented\n", stderr);
+    if (!followed) std::fputs("sdl_window: followed the pointer\n", stderr);
+    followed = true;
   };
   present();
   SDL_Event event;

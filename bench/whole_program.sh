@@ -31,8 +31,8 @@
 #   cpu_ms_per_move              processor time of all threads over a drag, per mouse move
 #   renders_per_presented_frame  the graph's renders over the frames that reached the screen
 # Each figure is the median of DRAG_ROUNDS rounds (default 5) of DRAG_MOVES moves (default 400).
-# A round in which the anchor drew nothing (its frame log shows no drawing) is not counted; a row
-# with no such round says so instead of giving a ratio.
+# A round in which the anchor drew nothing (it says when it first follows the pointer) is not
+# counted; a row with no such round says so instead of giving a ratio.
 #
 # The start and drag rows are given for each scale of WHOLE_PROGRAM_SCALES (default "1 2"): the
 # editor runs with ZORBEL_SCALE set to it (its windows drawn that many times larger), clicked and
@@ -398,7 +398,7 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {pri
 frame_lines() { grep -c "frame: $2" "$1" 2>/dev/null || true; }
 
 # One drag by a process's window from X,Y: prints "cpu-ms-per-move moves-per-s renders presented"
-# (the counts from the frame log LOG).
+# (the counts from the frame log LOG, which may be /dev/null).
 drag_once() {
   local pid="$1" x="$2" y="$3" log="$4" c0 c1 r0 r1 p0 p1 rate
   xdotool mousemove "$x" "$y"
@@ -498,12 +498,12 @@ drag_row() {
     if [ -n "$before" ] && read -r c _ rn pn _ _ < <(editor_drag "$before" "$work/log.drag.before"); then
       bc+=("$c") br+=("$(renders_per_frame "$rn" "$pn")")
     fi
-    anchor=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.anchor" "$work" "$build/bench/sdl_window" --follow)
+    anchor=$(start_shown "$work/log.anchor" "$work" "$build/bench/sdl_window" --follow)
     pids+=("$anchor")
     sleep 0.5
-    read -r c rate rn _ < <(drag_once "$anchor" "$x" "$y" "$work/log.anchor")
+    read -r c rate _ _ < <(drag_once "$anchor" "$x" "$y" /dev/null)
     rates+=("$rate")
-    if ((rn > 0)); then
+    if grep -q "followed the pointer" "$work/log.anchor"; then
       ac+=("$c")
     else
       echo "drag round $r: the anchor drew nothing (the drag at $x,$y missed its plot)" >&2
