@@ -1,5 +1,6 @@
 #include "app/zorbel.h"
 
+#include "app/mainlayout.h"
 #include "app/okcanceldlg.h"
 #include "app/uitexts.h"
 #include "app/zorbeldlg.h"
@@ -30,6 +31,8 @@ std::vector<LOGFONT> CZorbelApp::FirstFrameFonts() const {
   return {ArialLogFont(CXPButton::kCaptionHeight), ArialLogFont(CXPButton::kSmallCaptionHeight),
           CDrawCurve::LabelLogFont(), CDrawCurve::TipLogFont()};
 }
+
+SIZE CZorbelApp::LargestWindowSize() const { return SIZE{MainLayout::kStartWidth, MainLayout::kStartHeight}; }
 
 void CZorbelApp::LoadTexts(BOOL english) { FillTextTables(english); }
 

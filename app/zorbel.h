@@ -17,6 +17,7 @@ class CZorbelApp : public CLinkApp {
   int ExitInstance() override;
   // The main window's: the buttons' captions, the response graph's labels and its tip.
   std::vector<LOGFONT> FirstFrameFonts() const override;
+  SIZE LargestWindowSize() const override;
 
   // Fills both text tables and selects one (English when non-zero) as the one in force.
   static void LoadTexts(BOOL english);

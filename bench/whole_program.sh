@@ -31,10 +31,14 @@
 #   cpu_ms_per_move              processor time of all threads over a drag, per mouse move
 #   renders_per_presented_frame  the graph's renders over the frames that reached the screen
 # Each figure is the median of DRAG_ROUNDS rounds (default 5) of DRAG_MOVES moves (default 400).
+# A round in which the anchor drew nothing (it says when it first follows the pointer) is not
+# counted; a row with no such round says so instead of giving a ratio.
 #
 # The start and drag rows are given for each scale of WHOLE_PROGRAM_SCALES (default "1 2"): the
 # editor runs with ZORBEL_SCALE set to it (its windows drawn that many times larger), clicked and
-# dragged at the same places of its own; the anchors stay as they are.
+# dragged at the same places of its own, and the anchor sdl_window shows its window and plot area
+# at the same scale. The drag rows take the scale the editor says it drew at (it lowers a scale at
+# which its window would not fit the screen).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
 # WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
@@ -443,11 +447,16 @@ editor_drag() {
 
 renders_per_frame() { awk -v r="$1" -v p="$2" 'BEGIN {printf "%.3f", (p > 0 ? r / p : 0)}'; }
 
+# The rows for the editor's figure $1, the anchor's $2 (empty: the anchor drew in no round) and
+# the editor's renders per presented frame $3.
 drag_rows() {
-  awk -v a="$1" -v b="$2" -v r="$3" 'BEGIN {
-    printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move", a, b, (b > 0 ? a / b : 0)
-    printf "%-30s %10s %10s %8s\n", "renders_per_presented_frame", r, "-", "-"
-  }'
+  if [ -z "$2" ]; then
+    printf '%-30s %10.3f %10s %8s\n' cpu_ms_per_move "$1" - -
+    echo "(no ratio: the anchor drew nothing in any round)"
+  else
+    awk -v a="$1" -v b="$2" 'BEGIN {printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move", a, b, (b > 0 ? a / b : 0)}'
+  fi
+  printf '%-30s %10s %10s %8s\n' renders_per_presented_frame "$3" - -
 }
 
 # Runs last: it puts its own box in place of the shared one. With DRAG_BEFORE=<an older zorbel> that
@@ -468,6 +477,13 @@ drag_row() {
   editor=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag" "$work" "$build/zorbel")
   pids+=("$editor")
   sleep "$settle"
+  # The scale the editor drew at, for the handles dragprobe looks for and for the anchor.
+  local shown
+  shown=$(sed -n 's/.*windows drawn at scale \([0-9.]*\).*/\1/p' "$work/log.drag" | head -1)
+  if [ -n "$shown" ] && [ "$shown" != "${ZORBEL_SCALE:-1}" ]; then
+    echo "the editor drew at scale $shown, not ${ZORBEL_SCALE:-1}: its window fits the screen only so" >&2
+    export ZORBEL_SCALE="$shown"
+  fi
   for p in "$editor" $before; do
     ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$p," ||
       echo "editor $p holds no link to the box: the drag rows are not the linked editor's" >&2
@@ -482,11 +498,16 @@ drag_row() {
     if [ -n "$before" ] && read -r c _ rn pn _ _ < <(editor_drag "$before" "$work/log.drag.before"); then
       bc+=("$c") br+=("$(renders_per_frame "$rn" "$pn")")
     fi
-    anchor=$(start_shown /dev/null "$work" "$build/bench/sdl_window" --follow)
+    anchor=$(start_shown "$work/log.anchor" "$work" "$build/bench/sdl_window" --follow)
     pids+=("$anchor")
     sleep 0.5
     read -r c rate _ _ < <(drag_once "$anchor" "$x" "$y" /dev/null)
-    ac+=("$c") rates+=("$rate")
+    rates+=("$rate")
+    if grep -q "followed the pointer" "$work/log.anchor"; then
+      ac+=("$c")
+    else
+      echo "drag round $r: the anchor drew nothing (the drag at $x,$y missed its plot)" >&2
+    fi
     kill "$anchor"
     wait "$anchor" 2>/dev/null
   done
@@ -495,12 +516,14 @@ drag_row() {
   ((${#ec[@]} > 0)) || return
   echo
   printf '%-30s %10s %10s %8s\n' "measure (${#ec[@]} x $drag_moves moves)" editor anchor ratio
-  drag_rows "$(median "${ec[@]}")" "$(median "${ac[@]}")" "$(median "${er[@]}")"
+  local anchor_ms=""
+  ((${#ac[@]} > 0)) && anchor_ms=$(median "${ac[@]}")
+  drag_rows "$(median "${ec[@]}")" "$anchor_ms" "$(median "${er[@]}")"
   echo "(per drag: $(median "${rn_all[@]}") renders, $(median "${pn_all[@]}") frames presented;" \
     "moves per second reached: $(median "${rates[@]}"); anchor: sdl_window --follow)"
   if ((${#bc[@]} > 0)); then
     echo "before ($DRAG_BEFORE), same rounds, same anchor:"
-    drag_rows "$(median "${bc[@]}")" "$(median "${ac[@]}")" "$(median "${br[@]}")"
+    drag_rows "$(median "${bc[@]}")" "$anchor_ms" "$(median "${br[@]}")"
   fi
 }
 

@@ -13,7 +13,7 @@ using namespace zorbel::controls;
 namespace {
 constexpr int kNotch = 120;
 constexpr int kCaptionHeight = 14;
-constexpr int kCaptionLeft = 2, kArrowRoom = 20;
+constexpr int kCaptionLeft = 2, kArrowRoom = 20, kArrowRight = 5;
 
 void MakeCaptionFont(CFont& font) {
   font.CreateFont(kCaptionHeight, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_CHARACTER_PRECIS,
@@ -138,12 +138,19 @@ void CComboxBtn::DrawFace(CDC* pDC, UINT nState) {
   CRect client;
   GetClientRect(&client);
   CBitmap* disabledFace = disabled ? &m_disabledFace.For(kDisabledFaceId) : nullptr;
-  if (disabledFace && disabledFace->GetSafeHandle() != nullptr)
+  if (disabledFace && disabledFace->GetSafeHandle() != nullptr) {
     DrawStretched(pDC, *disabledFace, client);
-  else if (face && face->GetSafeHandle() != nullptr)
-    DrawStretched(pDC, *face, client);
-  else
-    pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  } else {
+    if (face && face->GetSafeHandle() != nullptr)
+      DrawStretched(pDC, *face, client);
+    else
+      pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    // The drop-down arrow, drawn at the scale over the face: nine units wide, five from the
+    // right edge, five high round the middle row.
+    const int right = client.right - kArrowRight, middle = client.top + client.Height() / 2;
+    zorbel::DrawArrow(*pDC, CRect(right - 9, middle - 2, right, middle + 3), zorbel::ArrowWay::kDown,
+                      kArrowColour);
+  }
 
   if (caption.IsEmpty()) return;
   CFont* oldFont = pDC->SelectObject(CaptionFont(pDC));

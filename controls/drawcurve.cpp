@@ -19,6 +19,7 @@
 #include "platform/core/trace.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
@@ -211,7 +212,8 @@ struct CDrawCurve::Paint {
 // layer (background and axis labels) is drawn straight into the window when a paint reaches
 // beyond the plot: a few labels cost less than a picture of the whole graph kept for them.
 struct CDrawCurve::Buffers {
-  CSize size;  // the client size they were made for
+  CSize size;     // the client size they were made for
+  CPoint corner;  // where their pictures start (PlotPictureCorner)
   CBitmap plotBitmap;
   CDC plotDC;
   CPen plotFrame{PS_SOLID, 1, kGridColour};
@@ -379,20 +381,36 @@ BOOL CDrawCurve::OnEraseBkgnd(CDC*) { return TRUE; }
 
 bool CDrawCurve::PrepareBuffers() {
   if (m_rcClient.IsRectEmpty() || m_rcPlot.IsRectEmpty()) return false;
-  if (m_pBuffers && m_pBuffers->size == m_rcClient.Size()) return true;
+  const CPoint corner = PlotPictureCorner();
+  if (m_pBuffers && m_pBuffers->size == m_rcClient.Size() && m_pBuffers->corner == corner) return true;
   auto b = std::make_unique<Buffers>();
   b->size = m_rcClient.Size();
-  if (!MakePlotDC(b->plotDC, b->plotBitmap)) return false;
+  b->corner = corner;
+  if (!MakePlotDC(b->plotDC, b->plotBitmap, corner)) return false;
   m_pBuffers = std::move(b);
   return true;
 }
 
-bool CDrawCurve::MakePlotDC(CDC& dc, CBitmap& bitmap) const {
+CPoint CDrawCurve::PlotPictureCorner() const {
+  // At a scale between whole numbers a picture starting on any unit would lay its pixels half a
+  // pixel off the window's: a part of it copied to the window would move its edges by a pixel.
+  CPoint client(0, 0), top(0, 0);
+  if (CWnd* topLevel = m_hWnd != nullptr ? GetTopLevelParent() : nullptr) {
+    ClientToScreen(&client);
+    topLevel->ClientToScreen(&top);
+  }
+  const CPoint onSurface = client - top;
+  const double scale = zorbel::DrawingScale();
+  return CPoint(zorbel::WholePixelUnit(onSurface.x + m_rcPlot.left, scale) - onSurface.x,
+                zorbel::WholePixelUnit(onSurface.y + m_rcPlot.top, scale) - onSurface.y);
+}
+
+bool CDrawCurve::MakePlotDC(CDC& dc, CBitmap& bitmap, CPoint corner) const {
   if (!dc.CreateCompatibleDC(nullptr) ||
-      !bitmap.CreateCompatibleBitmap(&dc, m_rcPlot.Width(), m_rcPlot.Height()))
+      !bitmap.CreateCompatibleBitmap(&dc, m_rcPlot.right - corner.x, m_rcPlot.bottom - corner.y))
     return false;
   dc.SelectObject(&bitmap);
-  dc.SetWindowOrg(m_rcPlot.left, m_rcPlot.top);
+  dc.SetWindowOrg(corner.x, corner.y);
   return true;
 }
 
@@ -603,7 +621,7 @@ bool CDrawCurve::ComposeFromBackdrops(CEQ* pEQ, int slot) {
       if (d->fill == fill) return &d->dc;
     auto d = std::make_unique<Buffers::Backdrop>();
     d->fill = fill;
-    if (!MakePlotDC(d->dc, d->bitmap)) return nullptr;
+    if (!MakePlotDC(d->dc, d->bitmap, b.corner)) return nullptr;
     if (fill)
       d->dc.FillSolidRect(&m_rcPlot, *fill);
     else

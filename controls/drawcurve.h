@@ -209,8 +209,12 @@ class CDrawCurve : public CStatic {
   // What the curve layer (everything drawn over the bars) shows: equal keys, equal pictures.
   std::string CurveLayerKey(CEQ* pEQ, int slot);
   void DrawPlotBase(CDC& dc);
-  // A memory DC with a bitmap of the plot's size, its logical origin the plot's top-left corner.
-  bool MakePlotDC(CDC& dc, CBitmap& bitmap) const;
+  // Where the plot's pictures start: at or a little above and left of the plot's corner, on a
+  // pixel edge of the window's surface, so that their pixels are the window's pixels.
+  CPoint PlotPictureCorner() const;
+  // A memory DC with a bitmap from `corner` to the plot's bottom-right corner, its logical
+  // coordinates the window's.
+  bool MakePlotDC(CDC& dc, CBitmap& bitmap, CPoint corner) const;
   void DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot);
   // A spectrum frame from the curve layer's pictures; false when they were not made yet.
   bool ComposeFromBackdrops(CEQ* pEQ, int slot);

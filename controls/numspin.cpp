@@ -9,7 +9,6 @@
 namespace {
 constexpr COLORREF kFrame = 0x42341E;
 constexpr COLORREF kField = 0x322614;
-constexpr COLORREF kArrow = 0xE1C78A;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNumSpin, CSpinButtonCtrl)
@@ -126,18 +125,11 @@ void CNumSpin::OnPaint() {
   dc.MoveTo(0, 0);
   dc.LineTo(0, h - 2);
 
-  CPen arrowPen(PS_SOLID, 1, kArrow);
-  CBrush arrowBrush(kArrow);
-  dc.SelectObject(&arrowPen);
-  CBrush* oldBrush = dc.SelectObject(&arrowBrush);
-  const int half = static_cast<int>(h * 0.5), mid = static_cast<int>(w * 0.5);
-  const POINT up[3] = {{mid, 2}, {5, half - 3}, {w - 5, half - 3}};
-  const POINT down[3] = {{mid, h - 3}, {5, half + 3}, {w - 5, half + 3}};
-  for (const POINT* arrow : {up, down}) {
-    const POINT outline[4] = {arrow[0], arrow[1], arrow[2], arrow[0]};
-    dc.Polyline(outline, 4);
-    dc.Polygon(arrow, 3);
-  }
-  dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
+  // The arrow heads cover the pixels of the outlined triangles (tips at the middle column, bases
+  // five pixels in from the sides, three from the middle row), drawn as shapes at the scale.
+  const int half = static_cast<int>(h * 0.5);
+  zorbel::DrawArrow(dc, CRect(5, 2, w - 4, half - 2), zorbel::ArrowWay::kUp, zorbel::controls::kArrowColour);
+  zorbel::DrawArrow(dc, CRect(5, half + 3, w - 4, h - 2), zorbel::ArrowWay::kDown,
+                    zorbel::controls::kArrowColour);
 }

@@ -6,11 +6,56 @@
 #include <mutex>
 
 #include "platform/gfx/dc.h"
+#include "platform/gfx/icon.h"
 #include "platform/ui/window.h"
 
 namespace zorbel::controls {
 
+namespace {
+
+// The pointing hand: a white hand with a black outline, its index finger up, in a 32-unit square.
+// Lines run through the middles of the units, so at scale 1 its straight edges are whole pixels.
+IconOutline HandOutline() {
+  using S = OutlineStep;
+  IconOutline hand;
+  hand.size = SIZE{32, 32};
+  hand.hotSpot = POINT{6, 0};  // the tip of the index finger
+  hand.fill = RGB(255, 255, 255);
+  hand.line = RGB(0, 0, 0);
+  hand.body = {
+      {S::kMove, 4.5, 10.5},
+      {S::kLine, 4.5, 2},
+      {S::kArc, 6, 2, 1.5, 180, 360},  // index finger
+      {S::kLine, 7.5, 7},
+      {S::kArc, 9, 7, 1.5, 180, 360},  // middle finger
+      {S::kLine, 10.5, 8},
+      {S::kArc, 12, 8, 1.5, 180, 360},  // ring finger
+      {S::kLine, 13.5, 8.5},
+      {S::kArc, 14.5, 8.5, 1, 180, 360},  // little finger
+      {S::kLine, 15.5, 12},
+      {S::kCurve, 15.5, 13.75, 13.5, 14.25, 13.5, 16},
+      {S::kLine, 13.5, 18.5},
+      {S::kLine, 4.5, 18.5},  // the wrist
+      {S::kLine, 4.5, 16.5},
+      {S::kLine, 1.5, 11.5},
+      {S::kCurve, 0, 10.5, 0.25, 8.5, 2, 8.5},  // the thumb
+      {S::kLine, 4.5, 10.5},
+      {S::kClose},
+  };
+  // Where the fingers part.
+  hand.creases = {
+      {S::kMove, 7.5, 7},   {S::kLine, 7.5, 9.5},  {S::kMove, 10.5, 8},
+      {S::kLine, 10.5, 10}, {S::kMove, 13.5, 8.5}, {S::kLine, 13.5, 10.5},
+  };
+  return hand;
+}
+
+}  // namespace
+
 HCURSOR LoadHandCursor() {
+  // Cursor 139 is an outline, drawn at the scale the windows are shown at.
+  static const bool registered = (ui::RegisterCursorOutline(kHandCursorId, HandOutline()), true);
+  (void)registered;
   HCURSOR h = ::LoadCursor(nullptr, MAKEINTRESOURCE(kHandCursorId));
   if (h == nullptr) h = ::LoadCursor(nullptr, IDC_HAND);
   return h;

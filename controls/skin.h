@@ -12,6 +12,9 @@ namespace zorbel::controls {
 // The program's own pointing-hand cursor.
 inline constexpr UINT kHandCursorId = 139;
 
+// The light blue of the arrow heads on spins and selectors.
+inline constexpr COLORREF kArrowColour = 0xE1C78A;
+
 // The face a disabled button or selector shows, stretched to its size, and its caption colour.
 inline constexpr UINT kDisabledFaceId = 290;
 inline constexpr COLORREF kDisabledCaption = 0x9B9B9B;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program icon (resources/icons/128.png) and the hand cursor (resources/cursors/139.png).
+"""Draws the program icon (resources/icons/128.png). (The hand cursor is an outline the program
+draws at the screen's scale: resources/appresources.cpp.)
 
 Run from anywhere: python3 scripts/drawicons.py. The pictures are plain RGBA PNGs written with
 zlib only, so the script needs nothing beyond Python itself.
@@ -23,53 +24,6 @@ def write_png(path, width, height, pixels):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(png)
-
-
-# The hand: '#' outline, everything the outline encloses is filled white. The tip of the index
-# finger, (5, 0), is the hot spot (registered with the cursor in resources/).
-HAND = [
-    ".....##.........",
-    "....#..#........",
-    "....#..#........",
-    "....#..#........",
-    "....#..#........",
-    "....#..###......",
-    "....#..#..###...",
-    "....#..#..#..##.",
-    ".##.#..#..#..#.#",
-    "#..##........#.#",
-    "#...#..........#",
-    ".#.............#",
-    "..#............#",
-    "..#...........#.",
-    "...#..........#.",
-    "...#.........#..",
-    "....#........#..",
-    "....#........#..",
-    "....##########..",
-]
-
-
-def hand_cursor():
-    size = 32
-    h, w = len(HAND), len(HAND[0])
-    outside = [[False] * w for _ in range(h)]
-    stack = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
-    while stack:
-        x, y = stack.pop()
-        if not (0 <= x < w and 0 <= y < h) or outside[y][x] or HAND[y][x] == "#":
-            continue
-        outside[y][x] = True
-        stack += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
-    clear, black, white = (0, 0, 0, 0), (0, 0, 0, 255), (255, 255, 255, 255)
-    rows = [[clear] * size for _ in range(size)]
-    for y in range(h):
-        for x in range(w):
-            if HAND[y][x] == "#":
-                rows[y][x] = black
-            elif not outside[y][x]:
-                rows[y][x] = white
-    return rows
 
 
 def app_icon():
@@ -104,5 +58,4 @@ def app_icon():
 
 
 if __name__ == "__main__":
-    write_png(os.path.join(ROOT, "cursors", "139.png"), 32, 32, hand_cursor())
     write_png(os.path.join(ROOT, "icons", "128.png"), 32, 32, app_icon())

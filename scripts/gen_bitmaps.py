@@ -54,10 +54,6 @@ class Picture:
         for y in range(y0, y1):
             self.rect(x0, y, x1, y + 1, mix(top, bottom, (y - y0) / n))
 
-    def triangle_down(self, cx, cy, half, c):
-        for row in range(half + 1):
-            self.rect(cx - half + row, cy + row, cx + half - row + 1, cy + row + 1, c)
-
     def png(self):
         raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in self.px)
 
@@ -110,10 +106,10 @@ def switch(w, h, on):
 
 
 def combo(w, h):
-    """The drop-down selector: dark field, lighter border, a small down triangle near the right."""
+    """The drop-down selector: dark field, lighter border. Its arrow is drawn by the program at the
+    screen's scale, over the face."""
     p = Picture(w, h, FIELD)
     p.frame(0, 0, w, h, mix(FRAME, TEXT, 0.45))
-    p.triangle_down(w - 10, h // 2 - 2, 4, ARROW)
     return p
 
 

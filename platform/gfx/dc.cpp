@@ -783,6 +783,38 @@ COLORREF CDC::GetPixel(int x, int y) const {
   return ToColorRef(ds.surface()->Pixel(p.left, p.top));
 }
 
+void zorbel::DrawArrow(CDC& dc, const RECT& box, ArrowWay way, COLORREF colour) {
+  DCImpl* impl = dc.Impl();
+  if (!impl) return;
+  DrawScope ds(impl);
+  if (!ds) return;
+  cairo_t* cr = impl->Cairo();
+  if (!cr) return;
+  const int ox = impl->OffX(), oy = impl->OffY();
+  // The corners in units on whole pixels of the surface.
+  const SurfaceRect p =
+      ds.surface()->ToPixels(static_cast<int>(box.left) + ox, static_cast<int>(box.top) + oy,
+                             static_cast<int>(box.right) + ox, static_cast<int>(box.bottom) + oy);
+  if (p.right <= p.left || p.bottom <= p.top) return;
+  const double k = 1 / ds.surface()->Scale();
+  const double l = p.left * k, t = p.top * k, r = p.right * k, b = p.bottom * k;
+  const double cx = (l + r) / 2, cy = (t + b) / 2;
+  const double corners[4][6] = {
+      {l, b, r, b, cx, t},  // up
+      {l, t, r, t, cx, b},  // down
+      {r, t, r, b, l, cy},  // left
+      {l, t, l, b, r, cy},  // right
+  };
+  const double* c = corners[static_cast<int>(way)];
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_move_to(cr, c[0], c[1]);
+  cairo_line_to(cr, c[2], c[3]);
+  cairo_line_to(cr, c[4], c[5]);
+  cairo_close_path(cr);
+  SetSourceColor(cr, colour, ds.surface()->IsMonochrome());
+  cairo_fill(cr);
+}
+
 // ---- window DCs ----
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {

@@ -307,6 +307,14 @@ class CDC {
   bool m_ownsImpl = false;
 };
 
+namespace zorbel {
+enum class ArrowWay { kUp, kDown, kLeft, kRight };
+// A filled arrow head pointing `way` in `box`: its base along the opposite side, its tip at the
+// middle of that side. Drawn as a shape at the target's own resolution, its box on whole pixels
+// and its slanted sides smoothed, so it keeps its form at every scale.
+void DrawArrow(CDC& dc, const RECT& box, ArrowWay way, COLORREF colour);
+}  // namespace zorbel
+
 // The window layer supplies DCs for windows through this interface. Each call attaches `dc`
 // (AttachSurface) to the window's surface; EndPaint/ReleaseDC undo what the matching call did.
 namespace zorbel {

@@ -2,20 +2,24 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/resources.h"
 #include "platform/gfx/internal/dcinternal.h"
+#include "platform/gfx/surface.h"
 
 namespace zorbel {
 namespace {
 
 struct IconEntry {
-  std::shared_ptr<const IconImage> image;
-  bool shared = false;  // a loaded resource: outlives DestroyIcon
+  std::shared_ptr<const IconImage> image;      // a picture's pixels
+  std::shared_ptr<const IconOutline> outline;  // or an outline
+  bool shared = false;                         // a loaded resource: outlives DestroyIcon
 };
 
 struct IconTable {
@@ -31,17 +35,81 @@ IconTable& Table() {
 }
 
 // Handles lie far above the system cursor numbers (below 0x10000).
-HICON AddLocked(IconTable& t, std::shared_ptr<const IconImage> image, bool shared) {
+HICON AddLocked(IconTable& t, IconEntry entry) {
   const std::uintptr_t h = (++t.next) << 20;
-  t.icons[h] = IconEntry{std::move(image), shared};
+  t.icons[h] = std::move(entry);
   return reinterpret_cast<HICON>(h);
 }
 
-std::shared_ptr<const IconImage> ImageOf(HICON h) {
+std::optional<IconEntry> EntryOf(HICON h) {
   IconTable& t = Table();
   std::lock_guard<std::mutex> lk(t.m);
   auto it = t.icons.find(reinterpret_cast<std::uintptr_t>(h));
-  return it == t.icons.end() ? nullptr : it->second.image;
+  if (it == t.icons.end()) return std::nullopt;
+  return it->second;
+}
+
+void TraceOutline(cairo_t* cr, const std::vector<OutlineStep>& steps) {
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  for (const OutlineStep& s : steps) {
+    switch (s.kind) {
+      case OutlineStep::kMove:
+        cairo_move_to(cr, s.a, s.b);
+        break;
+      case OutlineStep::kLine:
+        cairo_line_to(cr, s.a, s.b);
+        break;
+      case OutlineStep::kCurve:
+        cairo_curve_to(cr, s.a, s.b, s.c, s.d, s.e, s.f);
+        break;
+      case OutlineStep::kArc:
+        cairo_arc(cr, s.a, s.b, s.c, s.d * kDegree, s.e * kDegree);
+        break;
+      case OutlineStep::kClose:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+void SetColour(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// Fills and traces the outline in `cr`'s units.
+void PaintOutline(cairo_t* cr, const IconOutline& o) {
+  cairo_set_line_width(cr, o.lineWidth);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_new_path(cr);
+  TraceOutline(cr, o.body);
+  SetColour(cr, o.fill);
+  cairo_fill_preserve(cr);
+  SetColour(cr, o.line);
+  cairo_stroke(cr);
+  TraceOutline(cr, o.creases);
+  cairo_stroke(cr);
+}
+
+// The outline drawn at `scale` pixels to the unit, on a clear picture.
+IconImage DrawOutline(const IconOutline& o, double scale) {
+  IconImage image;
+  image.width = DevicePixels(static_cast<int>(o.size.cx), scale);
+  image.height = DevicePixels(static_cast<int>(o.size.cy), scale);
+  // The pixel the hot spot lies in.
+  image.hotSpot = POINT{std::min<LONG>(static_cast<LONG>(std::floor(o.hotSpot.x * scale)), image.width - 1),
+                        std::min<LONG>(static_cast<LONG>(std::floor(o.hotSpot.y * scale)), image.height - 1)};
+  image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
+  cairo_surface_t* target =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                          CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, scale, scale);
+  PaintOutline(cr, o);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  cairo_surface_destroy(target);
+  return image;
 }
 
 std::shared_ptr<IconImage> ReadPng(const std::string& path, POINT hotSpot) {
@@ -86,15 +154,21 @@ HICON LoadIconFile(const std::string& relativePath, POINT hotSpot) {
   if (!image) return nullptr;
   std::lock_guard<std::mutex> lk(t.m);
   if (auto it = t.loaded.find(key); it != t.loaded.end()) return it->second;
-  HICON h = AddLocked(t, std::move(image), true);
+  HICON h = AddLocked(t, IconEntry{std::move(image), nullptr, true});
   t.loaded[key] = h;
   return h;
 }
 
-bool GetIconImage(HICON hIcon, IconImage* image) {
-  std::shared_ptr<const IconImage> found = ImageOf(hIcon);
+HICON MakeOutlineIcon(IconOutline outline) {
+  IconTable& t = Table();
+  std::lock_guard<std::mutex> lk(t.m);
+  return AddLocked(t, IconEntry{nullptr, std::make_shared<const IconOutline>(std::move(outline)), true});
+}
+
+bool GetIconImage(HICON hIcon, IconImage* image, double scale) {
+  std::optional<IconEntry> found = EntryOf(hIcon);
   if (!found) return false;
-  if (image) *image = *found;
+  if (image) *image = found->outline ? DrawOutline(*found->outline, scale) : *found->image;
   return true;
 }
 
@@ -111,11 +185,12 @@ HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName) {
 HICON CopyIcon(HICON hIcon) {
   const auto v = reinterpret_cast<std::uintptr_t>(hIcon);
   if (v != 0 && v <= 0xFFFF) return hIcon;  // a system cursor
-  std::shared_ptr<const IconImage> image = ImageOf(hIcon);
-  if (!image) return nullptr;
+  std::optional<IconEntry> entry = EntryOf(hIcon);
+  if (!entry) return nullptr;
+  entry->shared = false;
   IconTable& t = Table();
   std::lock_guard<std::mutex> lk(t.m);
-  return AddLocked(t, std::move(image), false);
+  return AddLocked(t, std::move(*entry));
 }
 
 BOOL DestroyIcon(HICON hIcon) {
@@ -132,16 +207,24 @@ BOOL DestroyIcon(HICON hIcon) {
 BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(hCursor); }
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
-  std::shared_ptr<const IconImage> image = ImageOf(hIcon);
+  std::optional<IconEntry> icon = EntryOf(hIcon);
   DCImpl* dc = LookupDC(hDC);
-  if (!image || !dc) return FALSE;
+  if (!icon || !dc) return FALSE;
   DrawScope ds(dc);
   if (!ds) return TRUE;
   cairo_t* cr = dc->Cairo();
   if (!cr) return TRUE;
+  if (icon->outline) {
+    // At the DC's own resolution, smoothed.
+    cairo_translate(cr, dc->OffX() + x, dc->OffY() + y);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    PaintOutline(cr, *icon->outline);
+    return TRUE;
+  }
+  const IconImage& image = *icon->image;
   cairo_surface_t* src = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image->pixels.data())), CAIRO_FORMAT_ARGB32,
-      image->width, image->height, image->width * 4);
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32,
+      image.width, image.height, image.width * 4);
   cairo_set_source_surface(cr, src, dc->OffX() + x, dc->OffY() + y);
   cairo_paint(cr);
   cairo_surface_destroy(src);

@@ -61,6 +61,15 @@ int DeviceEdge(int units, double scale) {
 }
 int DevicePixels(int units, double scale) { return std::max(1, DeviceEdge(units, scale)); }
 
+int WholePixelUnit(int units, double scale) {
+  constexpr int kNear = 16;
+  for (int u = units; u > units - kNear; --u) {
+    const double pixels = u * scale;
+    if (pixels == std::floor(pixels)) return u;
+  }
+  return units;
+}
+
 std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome, double scale) {
   width = std::max(width, 1);
   height = std::max(height, 1);

@@ -44,6 +44,11 @@ void SetDrawingScale(double scale);
 int DeviceEdge(int units, double scale);
 // The pixel count that holds `units` whole units at `scale`.
 int DevicePixels(int units, double scale);
+// The nearest unit edge at or before `units` that falls on a pixel edge at `scale` without
+// rounding (each one at a whole scale, every second at 1.5, every fourth at 1.25). A picture whose
+// corner stands there in a window maps every unit to the pixels the window maps it to, so copies
+// between the two move no edge; `units` itself where no such edge is near.
+int WholePixelUnit(int units, double scale);
 
 struct SurfaceRect {
   int left, top, right, bottom;

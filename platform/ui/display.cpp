@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/log.h"
@@ -16,22 +17,34 @@ std::shared_ptr<Surface> IDisplay::MakeWindowSurface(int width, int height) {
 
 namespace {
 
-constexpr double kMinScale = 1, kMaxScale = 4;
+constexpr double kMinScale = 1, kMaxScale = 4, kStep = 0.25;
 
-// The number `text` holds in full, or NaN (also for nothing, a fraction where a whole number is
-// asked, or a value that is no size at all).
+// The number `text` holds in full, or NaN (also for nothing, or a fraction where a whole number
+// is asked).
 double ParseScale(const char* text, bool whole) {
   if (!text || !*text) return NAN;
   char* end = nullptr;
   const double v = std::strtod(text, &end);
   while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (!end || *end || !std::isfinite(v) || v <= 0 || (whole && v != std::floor(v))) return NAN;
+  if (!end || *end || !std::isfinite(v) || (whole && v != std::floor(v))) return NAN;
   return v;
 }
 
+SIZE g_largestWindow{0, 0};
+
 }  // namespace
 
-double ChooseScale(const ScaleSources& sources) {
+double FittingScale(double desktop, SIZE workArea, SIZE window) {
+  const bool known = workArea.cx > 0 && workArea.cy > 0 && window.cx > 0 && window.cy > 0;
+  for (double s = desktop; s > kMinScale; s -= kStep) {
+    if (!known || (DevicePixels(static_cast<int>(window.cx), s) <= workArea.cx &&
+                   DevicePixels(static_cast<int>(window.cy), s) <= workArea.cy))
+      return s;
+  }
+  return kMinScale;
+}
+
+double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
   struct Source {
     const char* name;
     const char* text;
@@ -40,6 +53,8 @@ double ChooseScale(const ScaleSources& sources) {
   } const list[] = {{"ZORBEL_SCALE", sources.zorbelScale, false, 1},
                     {"GDK_SCALE", sources.gdkScale, true, 1},
                     {"Xft.dpi", sources.xftDpi.c_str(), false, 96}};
+  double desktop = kMinScale;
+  const Source* used = nullptr;
   for (const Source& s : list) {
     if (!s.text || !*s.text) continue;
     const double v = ParseScale(s.text, s.whole);
@@ -47,10 +62,26 @@ double ChooseScale(const ScaleSources& sources) {
       ZorbelLog("%s \"%s\" is no usable scale; ignored\n", s.name, s.text);
       continue;
     }
-    return std::clamp(std::round(v / s.unit * 4) / 4, kMinScale, kMaxScale);
+    desktop = std::clamp(std::round(v / s.unit / kStep) * kStep, kMinScale, kMaxScale);
+    used = &s;
+    break;
   }
-  return 1;
+  char from[128] = "no desktop scale set";
+  if (used) std::snprintf(from, sizeof from, "%s %s gives %g", used->name, used->text, desktop);
+  const double scale = FittingScale(desktop, room.workArea, room.window);
+  if (scale == desktop)
+    ZorbelLog("windows drawn at scale %g (%s)\n", scale, from);
+  else
+    ZorbelLog(
+        "windows drawn at scale %g (%s; lowered so that the %ld x %ld window fits the work area of "
+        "%ld x %ld pixels)\n",
+        scale, from, static_cast<long>(room.window.cx), static_cast<long>(room.window.cy),
+        static_cast<long>(room.workArea.cx), static_cast<long>(room.workArea.cy));
+  return scale;
 }
+
+void SetLargestWindow(SIZE units) { g_largestWindow = units; }
+SIZE LargestWindow() { return g_largestWindow; }
 
 IDisplay& Display() {
   static IDisplay none;

@@ -51,10 +51,28 @@ struct ScaleSources {
   const char* gdkScale = nullptr;
   std::string xftDpi;
 };
-// The first usable source in the order above (Xft.dpi counts in units of 96), else 1; rounded to
-// a quarter and kept within 1 ... 4. A value that is given but unusable is skipped with one line
-// in the log.
-double ChooseScale(const ScaleSources& sources);
+
+// The screen the windows are shown on: its work area (the screen less the desktop's panels) in
+// pixels, and the size in units of the largest window the program opens (0 x 0: none known).
+struct ScreenRoom {
+  SIZE workArea{0, 0};
+  SIZE window{0, 0};
+};
+
+// The desktop's scale is the first usable source in the order above (Xft.dpi counts in units of
+// 96), else 1, rounded to a quarter and kept within 1 ... 4: 0 and 0.5 give 1 as 8 gives 4. A
+// value that is given but no number is skipped with one line in the log. The scale chosen is the
+// largest quarter step from 1 up to the desktop's at which the window fits the work area (1 when
+// even that is too large); one line in the log says which it is and where it came from.
+double ChooseScale(const ScaleSources& sources, const ScreenRoom& room = {});
+// The largest quarter step from 1 up to `desktop` at which a window of `window` units fits into
+// `workArea` pixels; 1 when none does. An unknown (empty) work area or window fits any scale.
+double FittingScale(double desktop, SIZE workArea, SIZE window);
+
+// The largest window the program opens, in units, given before the display is opened: the scale
+// the display chooses lets it fit on the screen.
+void SetLargestWindow(SIZE units);
+SIZE LargestWindow();
 
 // The display of the back end in force (a do-nothing one when it has none).
 IDisplay& Display();

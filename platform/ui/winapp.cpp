@@ -8,6 +8,7 @@
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/icon.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/display.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/windefs.h"
 #include "platform/ui/wnd.h"
@@ -36,6 +37,8 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 std::vector<LOGFONT> CWinApp::FirstFrameFonts() const { return {}; }
+
+SIZE CWinApp::LargestWindowSize() const { return SIZE{0, 0}; }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
 
@@ -71,7 +74,8 @@ int AfxWinMain(int argc, char** argv) {
   app->m_argv = argv;
   KeepWritesPastTheSizeLimitFromEndingTheProgram();
   zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
-  zorbel::SelectBackend();                         // real windows when there is a display
+  zorbel::ui::SetLargestWindow(app->LargestWindowSize());
+  zorbel::SelectBackend();  // real windows when there is a display
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

@@ -32,6 +32,9 @@ class CWinApp : public CCmdTarget {
   // The fonts the first frame draws with besides the dialog font: AfxWinMain has them opened on
   // a worker from the program's start, alongside the display's set-up.
   virtual std::vector<LOGFONT> FirstFrameFonts() const;
+  // The size of the program's largest window in units (none by default): the display draws at
+  // a scale at which it fits the screen.
+  virtual SIZE LargestWindowSize() const;
 
   // The program's own icon by id.
   HICON LoadIcon(UINT nIDResource) const;

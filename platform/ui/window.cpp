@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/gfx/icon.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/backend/backend.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
@@ -31,7 +32,7 @@ struct TreeState {
   HCURSOR cursor = nullptr;
   POINT cursorPos{0, 0};
   std::map<UINT, CursorShape> ownCursors;
-  std::map<UINT, POINT> cursorHotSpots;
+  std::map<UINT, HCURSOR> outlineCursors;
 };
 
 TreeState& State() {
@@ -909,10 +910,11 @@ void RegisterCursor(UINT id, CursorShape shape) {
   s.ownCursors[id] = shape;
 }
 
-void RegisterCursorHotSpot(UINT id, POINT hotSpot) {
+void RegisterCursorOutline(UINT id, IconOutline outline) {
+  HCURSOR cursor = MakeOutlineIcon(std::move(outline));
   TreeState& s = State();
   std::lock_guard<std::mutex> lk(s.m);
-  s.cursorHotSpots[id] = hotSpot;
+  s.outlineCursors[id] = cursor;
 }
 
 }  // namespace zorbel::ui
@@ -1194,15 +1196,11 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName) {
   if (HCURSOR standard = reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(id));
       ShapeOfCursor(standard) != CursorShape::None)
     return standard;
-  POINT hotSpot{0, 0};
-  {
-    TreeState& s = State();
-    std::lock_guard<std::mutex> lk(s.m);
-    if (auto it = s.ownCursors.find(id); it != s.ownCursors.end()) return CursorHandle(it->second);
-    if (auto it = s.cursorHotSpots.find(id); it != s.cursorHotSpots.end()) hotSpot = it->second;
-  }
-  // The program's own cursors are pictures in resources/cursors.
-  return LoadIconFile("cursors/" + std::to_string(id) + ".png", hotSpot);
+  TreeState& s = State();
+  std::lock_guard<std::mutex> lk(s.m);
+  if (auto it = s.ownCursors.find(id); it != s.ownCursors.end()) return CursorHandle(it->second);
+  auto it = s.outlineCursors.find(id);
+  return it == s.outlineCursors.end() ? nullptr : it->second;
 }
 
 HCURSOR SetCursor(HCURSOR hCursor) {
@@ -1214,7 +1212,9 @@ HCURSOR SetCursor(HCURSOR hCursor) {
     if (old == hCursor) return old;
     s.cursor = hCursor;
   }
-  if (IconImage image; ShapeOfCursor(hCursor) == CursorShape::None && GetIconImage(hCursor, &image))
+  // The program's own cursors are drawn at the scale the windows are shown at.
+  if (IconImage image;
+      ShapeOfCursor(hCursor) == CursorShape::None && GetIconImage(hCursor, &image, DrawingScale()))
     Display().SetCursorImage(hCursor, image);
   else
     Display().SetCursorShape(ShapeOfCursor(hCursor));

@@ -57,8 +57,8 @@ HWND GetCapture();
 // GetKeyState / GetAsyncKeyState: see platform/ui/keystate.h.
 
 BOOL GetCursorPos(LPPOINT lpPoint);
-// Standard cursors (IDC_*) and the program's own cursors by id (registered shapes, then pictures
-// in resources/cursors); null when unknown. See platform/gfx/icon.h for copying and destroying.
+// Standard cursors (IDC_*) and the program's own cursors by id (registered shapes or outlines);
+// null when unknown. See platform/gfx/icon.h for copying and destroying.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
@@ -68,6 +68,8 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
 #include <vector>
+
+#include "platform/gfx/icon.h"
 
 namespace zorbel::ui {
 
@@ -79,7 +81,8 @@ enum class CursorShape { None, Arrow, IBeam, Wait, Cross, SizeAll, No, Hand };
 CursorShape ShapeOfCursor(HCURSOR cursor);
 // Makes LoadCursor(any instance, MAKEINTRESOURCE(id)) give a cursor of `shape`.
 void RegisterCursor(UINT id, CursorShape shape);
-// Where the pointer's tip lies in the program's own cursor `id` (resources/cursors/<id>.png).
-void RegisterCursorHotSpot(UINT id, POINT hotSpot);
+// Makes LoadCursor(any instance, MAKEINTRESOURCE(id)) give the program's own cursor drawn from
+// `outline`, at the scale the windows are shown at.
+void RegisterCursorOutline(UINT id, IconOutline outline);
 
 }  // namespace zorbel::ui

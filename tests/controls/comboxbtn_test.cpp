@@ -1,5 +1,6 @@
 #include "controls/comboxbtn.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -97,12 +98,14 @@ TEST_F(ComboTest, TakesItsFaceSizeAndOwnsAHiddenTopLevelPopUp) {
 }
 
 // A paint shows the face of the button's state, also when the state comes back after another:
-// the hover face while the pointer is over it, the disabled face while it is disabled.
+// the hover face while the pointer is over it, the disabled face while it is disabled. An enabled
+// button draws its arrow over the face's right end; a disabled one shows the plain face.
 TEST_F(ComboTest, ShowsTheFaceOfItsStateEachTime) {
   Make(CPoint(20, 20));
   combo.SetWindowText("");  // the face alone
   Run();
-  const auto shown = [&] {
+  constexpr int kArrowRoom = 20;  // at the right end
+  const auto shown = [&](int from, int to) {
     CRect top;
     parent.GetWindowRect(&top);
     const CPoint at = Screen(combo, CPoint(0, 0)) - top.TopLeft();
@@ -111,40 +114,52 @@ TEST_F(ComboTest, ShowsTheFaceOfItsStateEachTime) {
     s->Flush();
     std::vector<std::uint32_t> out;
     for (int y = 0; y < 19; ++y)
-      for (int x = 0; x < 70; ++x) out.push_back(s->Pixel(at.x + x, at.y + y) & 0xFFFFFFu);
+      for (int x = from; x < to; ++x) out.push_back(s->Pixel(at.x + x, at.y + y) & 0xFFFFFFu);
     return out;
   };
+  const auto face = [&] { return shown(0, 70 - kArrowRoom); };
+  const auto arrowShown = [&] {
+    const std::vector<std::uint32_t> end = shown(70 - kArrowRoom, 70);
+    const std::uint32_t arrow = static_cast<std::uint32_t>(GetRValue(zorbel::controls::kArrowColour)) << 16 |
+                                GetGValue(zorbel::controls::kArrowColour) << 8 |
+                                GetBValue(zorbel::controls::kArrowColour);
+    return std::count(end.begin(), end.end(), arrow) > 0;
+  };
   // Each face as the button draws it: stretched to the button's size.
-  const auto face = [&](UINT id) {
-    CBitmap bmp, picture;
+  const auto picture = [&](UINT id) {
+    CBitmap bmp, stretched;
     bmp.LoadBitmap(id);
     CDC screen, dc;
     screen.CreateCompatibleDC(nullptr);
     dc.CreateCompatibleDC(&screen);
-    picture.CreateCompatibleBitmap(&screen, 70, 19);
-    CBitmap* old = dc.SelectObject(&picture);
+    stretched.CreateCompatibleBitmap(&screen, 70, 19);
+    CBitmap* old = dc.SelectObject(&stretched);
     zorbel::controls::DrawStretched(&dc, bmp, CRect(0, 0, 70, 19));
     std::vector<std::uint32_t> out;
     for (int y = 0; y < 19; ++y)
-      for (int x = 0; x < 70; ++x) {
+      for (int x = 0; x < 70 - kArrowRoom; ++x) {
         const COLORREF c = dc.GetPixel(x, y);
         out.push_back(static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c));
       }
     dc.SelectObject(old);
     return out;
   };
-  const auto normal = face(195), hover = face(196), disabled = face(zorbel::controls::kDisabledFaceId);
+  const auto normal = picture(195), hover = picture(196),
+             disabled = picture(zorbel::controls::kDisabledFaceId);
   ASSERT_NE(normal, disabled);  // the skin's hover face is its normal face
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    EXPECT_EQ(shown(), normal);
+    EXPECT_EQ(face(), normal);
+    EXPECT_TRUE(arrowShown());
     Move(combo, CPoint(10, 8));
-    EXPECT_EQ(shown(), hover);
+    EXPECT_EQ(face(), hover);
+    EXPECT_TRUE(arrowShown());
     Move(field, CPoint(5, 5));
-    EXPECT_EQ(shown(), normal);
+    EXPECT_EQ(face(), normal);
     combo.EnableWindow(FALSE);
     Run();
-    EXPECT_EQ(shown(), disabled);
+    EXPECT_EQ(face(), disabled);
+    EXPECT_FALSE(arrowShown());
     combo.EnableWindow(TRUE);
     Run();
   }
@@ -343,7 +358,7 @@ TEST_F(ComboTest, HoverHandsTheFocusOnlyToAnOpenList) {
 TEST_F(ComboTest, ShowsTheHandCursor) {
   Make(CPoint(20, 20));
   Move(combo, CPoint(5, 5));
-  // The program's own hand (resources/cursors/139.png), not the arrow.
+  // The program's own hand (cursor 139), not the arrow.
   EXPECT_NE(::GetCursor(), nullptr);
   EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, MAKEINTRESOURCE(zorbel::controls::kHandCursorId)));
 }

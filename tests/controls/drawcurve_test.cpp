@@ -1024,6 +1024,84 @@ TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged)
   EXPECT_EQ(PictureOf(main, graph.m_rcClient), fullRender(last));
 }
 
+// At a scale between whole numbers the bars keep their shapes, on a frame drawn from scratch and
+// on every frame drawn over an earlier one: above the curve, where the plot shows nothing but the
+// bars, their frames, the grid and its plain face, all drawn on whole pixels, each pixel shows what
+// its unit shows at scale 1. No bar's outline is broken and no stray stroke stands between bars.
+TEST_F(DrawCurveTest, SpectrumBarsAtAScaleBetweenWholeNumbersKeepTheirShapes) {
+  auto spectrumOn = [](CDrawCurve& g) {
+    g.m_crBarMid = RGB(200, 200, 0);
+    g.m_crBarHigh = RGB(220, 0, 0);
+    g.ShowSpectrum(TRUE);
+    g.SetBarCount(128);
+    g.SetSpectrumRange(0, 256);
+  };
+  auto frame = [](int n) {
+    std::vector<double> v(4096);
+    for (size_t k = 0; k < v.size(); ++k)
+      v[k] = static_cast<double>((k * 7 + static_cast<size_t>(n) * 13) % 240);
+    return v;
+  };
+  // The plot's rows above the flat curve's line (0 dB) and its fill, less the ends, where the
+  // smoothed outline of the fill's closed curve runs up the plot's sides.
+  const CRect above(graph.m_rcPlot.left + 2, graph.m_rcPlot.top, graph.m_rcPlot.right - 2,
+                    graph.m_rcPlot.top + 70);
+  constexpr int kFrames = 6;
+  // The frames at scale 1.
+  spectrumOn(graph);
+  std::vector<std::vector<COLORREF>> units;
+  for (int n = 0; n < kFrames; ++n) {
+    const std::vector<double> v = frame(n);
+    graph.SetSpectrumData(static_cast<int>(v.size()), v.data());
+    Run();
+    units.push_back(PictureOf(main, above));
+  }
+  for (double scale : {1.5, 1.25}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    zorbel::SetDrawingScale(scale);
+    MainWindow scaledMain;
+    CDrawCurve scaled;
+    Open(scaledMain, scaled, CRect(0, 0, 960, 267));
+    Run();
+    spectrumOn(scaled);
+    auto unitOf = [scale](int pixel) {
+      int u = static_cast<int>(pixel / scale);
+      while (zorbel::DeviceEdge(u + 1, scale) <= pixel) ++u;
+      while (zorbel::DeviceEdge(u, scale) > pixel) --u;
+      return u;
+    };
+    for (int n = 0; n < kFrames; ++n) {
+      const std::vector<double> v = frame(n);
+      scaled.SetSpectrumData(static_cast<int>(v.size()), v.data());
+      Run();
+      auto surface = zorbel::ui::WindowSurface(scaledMain.m_hWnd);
+      std::lock_guard<std::recursive_mutex> lk(surface->Mutex());
+      surface->Flush();
+      int wrong = 0;
+      std::string first;
+      for (int py = zorbel::DeviceEdge(above.top, scale); py < zorbel::DeviceEdge(above.bottom, scale); ++py)
+        for (int px = zorbel::DeviceEdge(above.left, scale); px < zorbel::DeviceEdge(above.right, scale);
+             ++px) {
+          const size_t unit =
+              static_cast<size_t>((unitOf(py) - above.top) * above.Width() + unitOf(px) - above.left);
+          const COLORREF want = units[static_cast<size_t>(n)][unit], got = Rgb(surface->Pixel(px, py));
+          if (got == want) continue;
+          if (wrong++ < 5)
+            first += " (" + std::to_string(px) + "," + std::to_string(py) + ")=" + std::to_string(got) +
+                     " not " + std::to_string(want);
+        }
+      EXPECT_EQ(wrong, 0) << "frame " << n << ":" << first;
+      if (wrong && n < 2) {
+        const std::string path = std::string(ZORBEL_TEST_OUTPUT) + "/spectrum-scale" + std::to_string(scale) +
+                                 "-frame" + std::to_string(n) + ".png";
+        surface->WritePng(path.c_str());
+      }
+    }
+    scaledMain.DestroyWindow();
+    zorbel::SetDrawingScale(1);
+  }
+}
+
 // ---- Picture
 
 TEST_F(DrawCurveTest, MusicRouteWithEditedBandsPicture) {

@@ -110,7 +110,7 @@ TEST_F(XPButtonTest, ACaptionColourOrFontChangeShowsWithoutAnotherPaintRequest) 
 
 TEST_F(XPButtonTest, ShowsTheHandCursor) {
   Move(button, CPoint(5, 5));
-  // The program's own hand (resources/cursors/139.png), not the arrow.
+  // The program's own hand (cursor 139), not the arrow.
   EXPECT_NE(::GetCursor(), nullptr);
   EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, MAKEINTRESOURCE(zorbel::controls::kHandCursorId)));
 }

@@ -559,7 +559,7 @@ class EndToEnd : public ::testing::Test {
   int CloseFromTitleStrip() {
     int code = -1;
     for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {
-      Click(at::kCloseX, at::kCloseY);
+      Click(Px(at::kCloseX, scale), Px(at::kCloseY, scale));
       code = ExitCode(2s);
     }
     return code;
@@ -1252,5 +1252,54 @@ TEST_F(ScaledEndToEnd, ScaleSetForTheProgram) {
   scale = 1.5;
   RunAtScale("scale1.5", 1800, 911);
 }
+
+// A desktop scale at which the window would not fit the screen: the program draws at the largest
+// quarter step at which it does, says so in its log, and its close button is on the screen.
+struct SmallScreen {
+  const char* screen;
+  const char* dpi;
+  double scale;
+  const char* geometry;
+};
+
+void PrintTo(const SmallScreen& s, std::ostream* os) { *os << s.screen << " at " << s.dpi << " dpi"; }
+
+class SmallScreenEndToEnd : public EndToEnd, public ::testing::WithParamInterface<SmallScreen> {
+ protected:
+  SmallScreenEndToEnd() {
+    screen = std::string(GetParam().screen) + "x24";
+    serverOptions = {"-dpi", GetParam().dpi, "-noreset"};
+  }
+};
+
+TEST_P(SmallScreenEndToEnd, TheWindowFitsTheScreen) {
+  if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is missing";
+  const SmallScreen& p = GetParam();
+  ASSERT_EQ(
+      std::system(
+          ("echo 'Xft.dpi: " + std::string(p.dpi) + "' | xrdb -display " + display + " -merge").c_str()),
+      0);
+  scale = p.scale;
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  Shot(name);
+  const std::string geometry =
+      Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null | grep Geometry");
+  EXPECT_NE(geometry.find(p.geometry), std::string::npos) << geometry;
+  std::ostringstream said;
+  said << "windows drawn at scale " << p.scale << " (Xft.dpi " << p.dpi << " gives ";
+  EXPECT_NE(ProgramLog().find(said.str()), std::string::npos) << ProgramLog();
+  EXPECT_NE(ProgramLog().find("lowered so that the 1200 x 607 window fits the work area"), std::string::npos)
+      << ProgramLog();
+  EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
+}
+
+// 200 % on a full-HD screen (the window 2400 wide at 2) and 125 % on a small laptop's (134 pixels
+// too wide at 1.25).
+INSTANTIATE_TEST_SUITE_P(Desktops, SmallScreenEndToEnd,
+                         ::testing::Values(SmallScreen{"1920x1080", "192", 1.5, "1800x911"},
+                                           SmallScreen{"1366x768", "120", 1, "1200x607"}),
+                         [](const ::testing::TestParamInfo<SmallScreen>& info) {
+                           return std::string(info.param.dpi) + "dpi";
+                         });
 
 }  // namespace

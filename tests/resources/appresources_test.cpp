@@ -1,5 +1,4 @@
-// The program's own resources: the strings the start-up and the system menu load, the icon and
-// the hand cursor.
+// The program's own resources: the strings the start-up and the system menu load, and the icon.
 #include "resources/appresources.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include "platform/core/cstring.h"
 #include "platform/core/stringtable.h"
 #include "platform/gfx/icon.h"
-#include "platform/ui/window.h"
 
 namespace {
 
@@ -42,16 +40,13 @@ TEST_F(AppResources, TheStringTableHoldsTheStartUpAndAboutTexts) {
   EXPECT_EQ(LoadString(nullptr, IDS_ABOUTBOX, buf, 0), 0);
 }
 
-TEST_F(AppResources, TheIconAndTheHandCursorExistAndLoad) {
-  EXPECT_NE(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)), nullptr);
-  HCURSOR hand = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND_CURSOR));
-  ASSERT_NE(hand, nullptr);
+TEST_F(AppResources, TheIconExistsAndLoads) {
+  HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME));
+  ASSERT_NE(icon, nullptr);
   zorbel::IconImage image;
-  ASSERT_TRUE(zorbel::GetIconImage(hand, &image));
-  // The hot spot is on a drawn pixel: the tip of the finger.
-  const std::uint32_t tip =
-      image.pixels[static_cast<size_t>(image.hotSpot.y * image.width + image.hotSpot.x)];
-  EXPECT_EQ(tip >> 24, 0xFFu);
+  ASSERT_TRUE(zorbel::GetIconImage(icon, &image));
+  EXPECT_EQ(image.width, 32);
+  EXPECT_EQ(image.height, 32);
 }
 
 }  // namespace

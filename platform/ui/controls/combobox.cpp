@@ -373,15 +373,8 @@ void ComboBoxControl::PaintButton(CDC& dc, const CRect& button) {
   dc.FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
   zorbel::controls::DrawEdge3d(&dc, button, m_dropped);
   const CPoint c = button.CenterPoint();
-  const COLORREF arrow = GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-  CBrush ab(arrow);
-  CPen ap(PS_SOLID, 1, arrow);
-  CBrush* ob = dc.SelectObject(&ab);
-  CPen* op = dc.SelectObject(&ap);
-  const POINT tri[3] = {{c.x - 3, c.y - 1}, {c.x + 3, c.y - 1}, {c.x, c.y + 2}};
-  dc.Polygon(tri, 3);
-  dc.SelectObject(op);
-  dc.SelectObject(ob);
+  zorbel::DrawArrow(dc, CRect(c.x - 3, c.y - 1, c.x + 4, c.y + 3), zorbel::ArrowWay::kDown,
+                    GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 }
 
 }  // namespace

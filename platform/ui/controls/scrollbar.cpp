@@ -10,14 +10,12 @@ namespace zorbel::controls {
 namespace {
 constexpr int kMinThumb = 8;
 
-// A small filled triangle pointing up or down, centred in `r`.
+// A small arrow head pointing up or down, centred in `r`.
 void DrawArrowGlyph(CDC& dc, const CRect& r, bool up, COLORREF colour) {
-  constexpr int kRows = 4;
-  const int cx = r.left + r.Width() / 2, top = r.top + (r.Height() - kRows) / 2;
-  for (int k = 0; k < kRows; ++k) {
-    const int half = up ? k : kRows - 1 - k;
-    dc.FillSolidRect(cx - half - 1, top + k, 2 * half + 2, 1, colour);
-  }
+  constexpr int kHalfWidth = 4, kHeight = 4;
+  const int cx = r.left + r.Width() / 2, top = r.top + (r.Height() - kHeight) / 2;
+  zorbel::DrawArrow(dc, CRect(cx - kHalfWidth, top, cx + kHalfWidth, top + kHeight),
+                    up ? zorbel::ArrowWay::kUp : zorbel::ArrowWay::kDown, colour);
 }
 }  // namespace
 

@@ -256,10 +256,6 @@ void SpinControl::OnPaint(CDC& dc, const CRect& rc) {
   up.bottom = down.top = rc.top + rc.Height() / 2;
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const COLORREF arrow = GetSysColor(wnd()->IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-  CBrush arrowBrush(arrow);
-  CPen arrowPen(PS_SOLID, 1, arrow);
-  CBrush* oldBrush = dc.SelectObject(&arrowBrush);
-  CPen* oldPen = dc.SelectObject(&arrowPen);
   for (int which : {1, -1}) {
     CRect r = horizontal ? (which > 0 ? CRect(rc.left + rc.Width() / 2, rc.top, rc.right, rc.bottom)
                                       : CRect(rc.left, rc.top, rc.left + rc.Width() / 2, rc.bottom))
@@ -268,22 +264,11 @@ void SpinControl::OnPaint(CDC& dc, const CRect& rc) {
     DrawEdge3d(&dc, r, m_held == which);
     const CPoint c = r.CenterPoint();
     const int k = std::max(1, std::min(r.Width(), r.Height()) / 4);
-    POINT tri[3];
-    if (horizontal) {
-      const int d = which > 0 ? 1 : -1;
-      tri[0] = {c.x + d * k, c.y};
-      tri[1] = {c.x - d * k, c.y - k};
-      tri[2] = {c.x - d * k, c.y + k};
-    } else {
-      const int d = which > 0 ? -1 : 1;
-      tri[0] = {c.x, c.y + d * k};
-      tri[1] = {c.x - k, c.y - d * k};
-      tri[2] = {c.x + k, c.y - d * k};
-    }
-    dc.Polygon(tri, 3);
+    using zorbel::ArrowWay;
+    const ArrowWay way = horizontal ? (which > 0 ? ArrowWay::kRight : ArrowWay::kLeft)
+                                    : (which > 0 ? ArrowWay::kUp : ArrowWay::kDown);
+    zorbel::DrawArrow(dc, CRect(c.x - k, c.y - k, c.x + k + 1, c.y + k + 1), way, arrow);
   }
-  dc.SelectObject(oldPen);
-  dc.SelectObject(oldBrush);
 }
 
 }  // namespace zorbel::controls

@@ -6,17 +6,26 @@
 #include "platform/ui/display.h"
 
 using zorbel::ui::ChooseScale;
+using zorbel::ui::FittingScale;
 using zorbel::ui::ScaleSources;
+using zorbel::ui::ScreenRoom;
+
+namespace {
+
+int Lines(const std::string& log) { return static_cast<int>(std::count(log.begin(), log.end(), '\n')); }
+
+}  // namespace
 
 // Where the desktop's scale comes from, first usable source first; each value that is given but
-// unusable costs one line in the log and passes to the next source.
+// no number costs one line in the log and passes to the next source. Any number counts, kept
+// within 1 ... 4 by one rule.
 TEST(DisplayScale, ComesFromTheFirstUsableSource) {
   struct Case {
     const char* zorbel;
     const char* gdk;
     const char* xft;
     double scale;
-    int logLines;
+    int ignored;
   } const cases[] = {
       {nullptr, nullptr, "", 1, 0},        // nothing set
       {nullptr, nullptr, "96", 1, 0},      //
@@ -30,11 +39,14 @@ TEST(DisplayScale, ComesFromTheFirstUsableSource) {
       {"1.5", "2", "192", 1.5, 0},         // ZORBEL_SCALE before both
       {"3.1", nullptr, nullptr, 3, 0},     //
       {"", "", "192", 2, 0},               // empty is not set
+      {"0.5", "2", nullptr, 1, 0},         // raised to 1 ...
+      {"0", "2", nullptr, 1, 0},           // ... as is 0
+      {"-2", nullptr, "192", 1, 0},        //
+      {"8", nullptr, nullptr, 4, 0},       // lowered to 4
       {"big", nullptr, "192", 2, 1},       // not a number
       {"2x", nullptr, nullptr, 1, 1},      // trailing rubbish
-      {"-2", nullptr, nullptr, 1, 1},      // no size
-      {"0", "2", nullptr, 2, 1},           //
       {"nan", nullptr, "144", 1.5, 1},     //
+      {"inf", nullptr, "144", 1.5, 1},     //
       {nullptr, "1.5", "192", 2, 1},       // GDK_SCALE is a whole number
       {"x", "y", "z", 1, 3},               // every source bad
   };
@@ -49,6 +61,70 @@ TEST(DisplayScale, ComesFromTheFirstUsableSource) {
     const std::string what =
         std::string(c.zorbel ? c.zorbel : "-") + " " + (c.gdk ? c.gdk : "-") + " " + (c.xft ? c.xft : "-");
     EXPECT_EQ(scale, c.scale) << what;
-    EXPECT_EQ(static_cast<int>(std::count(log.begin(), log.end(), '\n')), c.logLines) << what << ": " << log;
+    // One line per value ignored, and the line that names the scale.
+    EXPECT_EQ(Lines(log), c.ignored + 1) << what << ": " << log;
+    size_t ignored = 0;
+    for (size_t at = log.find("ignored"); at != std::string::npos; at = log.find("ignored", at + 1))
+      ++ignored;
+    EXPECT_EQ(static_cast<int>(ignored), c.ignored) << what << ": " << log;
+  }
+}
+
+// The scale drawn at: the largest quarter step up to the desktop's at which the window fits the
+// work area, in pixels.
+TEST(DisplayScale, IsTheLargestQuarterAtWhichTheWindowFitsTheWorkArea) {
+  struct Case {
+    double desktop;
+    SIZE workArea;
+    SIZE window;
+    double scale;
+  } const cases[] = {
+      {2, {2560, 1440}, {1200, 607}, 2},      // room enough
+      {2, {2400, 1214}, {1200, 607}, 2},      // exactly enough
+      {2, {2399, 1440}, {1200, 607}, 1.75},   // one pixel short
+      {2, {1920, 1080}, {1200, 607}, 1.5},    // 200 % on a full-HD screen: 1800 x 911
+      {2, {1920, 1053}, {1200, 607}, 1.5},    // with a panel
+      {2, {2560, 1000}, {1200, 607}, 1.5},    // too low: 2 and 1.75 need 1214 and 1062 rows
+      {1.25, {1366, 768}, {1200, 607}, 1},    // 125 % on a small laptop: 1500 would be 134 too wide
+      {1.25, {1366, 741}, {1200, 607}, 1},    //
+      {1.5, {1280, 720}, {1200, 607}, 1},     // never below 1, even when 1 does not fit
+      {1, {800, 600}, {1200, 607}, 1},        //
+      {4, {3840, 2160}, {1200, 607}, 3},      // 3600 x 1821
+      {3, {3840, 2160}, {1200, 607}, 3},      //
+      {1.5, {1801, 911}, {1200, 607}, 1.5},   // 1.5 x 607 = 910.5 takes 911 rows
+      {1.5, {1801, 910}, {1200, 607}, 1.25},  //
+      {2, {0, 0}, {1200, 607}, 2},            // the work area unknown
+      {2, {1920, 1080}, {0, 0}, 2},           // no window given
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FittingScale(c.desktop, c.workArea, c.window), c.scale)
+        << c.desktop << " on " << c.workArea.cx << " x " << c.workArea.cy;
+}
+
+// The log names the scale chosen and where it came from, and why it is lower than the desktop's.
+TEST(DisplayScale, TheLogSaysWhichScaleAndWhy) {
+  const ScreenRoom fullHd{{1920, 1080}, {1200, 607}};
+  struct Case {
+    const char* zorbel;
+    const char* xft;
+    ScreenRoom room;
+    double scale;
+    const char* said;
+  } const cases[] = {
+      {nullptr, "192", fullHd, 1.5,
+       "windows drawn at scale 1.5 (Xft.dpi 192 gives 2; lowered so that the 1200 x 607 window fits the "
+       "work area of 1920 x 1080 pixels)\n"},
+      {nullptr, "144", fullHd, 1.5, "windows drawn at scale 1.5 (Xft.dpi 144 gives 1.5)\n"},
+      {"0.5", "192", fullHd, 1, "windows drawn at scale 1 (ZORBEL_SCALE 0.5 gives 1)\n"},
+      {nullptr, nullptr, fullHd, 1, "windows drawn at scale 1 (no desktop scale set)\n"},
+  };
+  for (const Case& c : cases) {
+    ScaleSources s;
+    s.zorbelScale = c.zorbel;
+    s.xftDpi = c.xft ? c.xft : "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ChooseScale(s, c.room), c.scale) << c.said;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, std::string("zorbel: ") + c.said);
   }
 }

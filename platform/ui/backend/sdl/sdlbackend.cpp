@@ -168,8 +168,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       xftDpi = XResourceValue(probe, "Xft.dpi");
       SDL_DestroyWindow(probe);
     }
-    // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger.
-    m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi});
+    // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger,
+    // as far as the program's largest window still fits the screen's work area (the X11 driver
+    // reads it from the window manager's _NET_WORKAREA).
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi},
+                              {SIZE{usable.w, usable.h}, ui::LargestWindow()});
     SetDrawingScale(m_scale);
     SDL_StartTextInput();
   }
@@ -295,25 +300,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (c) SDL_SetCursor(c);
   }
 
-  // The program's own cursors are shown at the windows' scale.
+  // The program's own cursors come drawn at the windows' scale.
   void SetCursorImage(HCURSOR handle, const IconImage& image) override {
     SDL_Cursor*& c = m_ownCursors[handle];
     if (!c) {
       if (SDL_Surface* s = IconSurface(image)) {
-        SDL_Surface* shown = s;
-        if (m_scale != 1) {
-          shown = SDL_CreateRGBSurfaceWithFormat(0, DevicePixels(image.width, m_scale),
-                                                 DevicePixels(image.height, m_scale), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-          if (shown) {
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_BlitScaled(s, nullptr, shown, nullptr);
-          } else {
-            shown = s;
-          }
-        }
-        c = SDL_CreateColorCursor(shown, ToPixels(image.hotSpot.x), ToPixels(image.hotSpot.y));
-        if (shown != s) SDL_FreeSurface(shown);
+        c = SDL_CreateColorCursor(s, static_cast<int>(image.hotSpot.x), static_cast<int>(image.hotSpot.y));
         SDL_FreeSurface(s);
       }
     }

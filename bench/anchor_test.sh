@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The drag row's anchor (sdl_window --follow) at the editor's scale: its window is the main window's
+# size at that scale, and a drag over the place where the editor shows its graph's plot at that scale
+# has it draw, which it says on standard error. Runs on an Xvfb display of its own.
+#   bench/anchor_test.sh <sdl_window>
+set -uo pipefail
+anchor="$1"
+for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "$p is missing"; exit 77; }; done
+tmp="$(mktemp -d)"
+server=""
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+exec 3>"$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+exec 3>&-
+for _ in $(seq 600); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
+[ -s "$tmp/displayfd" ] || { echo "no Xvfb display"; exit 1; }
+export DISPLAY=":$(head -1 "$tmp/displayfd")"
+
+# Each xdotool call is given a while: now and then one waits on and on for a window that has gone.
+px() { awk -v v="$1" -v s="$2" 'BEGIN {print int(v * s + 0.5)}'; }
+failures=0
+for scale in 1 1.5 2; do
+  ZORBEL_SCALE="$scale" "$anchor" --follow 2>"$tmp/log" &
+  program=$!
+  window=""
+  for _ in $(seq 600); do
+    window=$(timeout 10 xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "scale $scale: no window"; failures=$((failures + 1)); continue; }
+  size=$(timeout 10 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  want="$(px 1200 "$scale")x$(px 607 "$scale")"
+  [ "$size" = "$want" ] || { echo "scale $scale: the window is $size, not $want"; failures=$((failures + 1)); }
+  # Over the middle of the editor's plot (units 35..950 across, 350..587 down), moving as a drag does,
+  # until the anchor has drawn or a minute has passed.
+  drew=0
+  for step in $(seq 600); do
+    timeout 10 xdotool mousemove "$(px $((492 + step % 20)) "$scale")" "$(px 468 "$scale")"
+    grep -q "followed the pointer" "$tmp/log" && { drew=1; break; }
+    sleep 0.1
+  done
+  ((drew)) || { echo "scale $scale: the anchor drew nothing for a drag over the plot"; failures=$((failures + 1)); }
+  kill "$program"
+  wait "$program" 2>/dev/null
+  program=""
+done
+((failures == 0)) && echo "anchor follows the drag at every scale"
+exit $((failures > 0))
