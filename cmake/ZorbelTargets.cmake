@@ -27,12 +27,15 @@ endfunction()
 # instead of once per source. Two donor targets hold them; zorbel_precompile_headers() points
 # every target of the project at one of them. The donors carry only the flags that every user of
 # theirs has too, else the compiler would refuse their header (gcc quietly, clang with an error).
-# Behind ccache the cache already saves that work, and a precompiled header (which differs per
-# build tree) would keep one tree from reusing what another compiled: there it is off by default.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  option(ZORBEL_PCH "Precompile the headers nearly every source includes" OFF)
-else()
+# On by default only where it pays: clang reads from a precompiled header only what a source uses,
+# while gcc loads all of it (about 100 MB with debugging information) for every source, which on two
+# busy cores cost more than it saved. Behind ccache the cache already saves that work, and a
+# precompiled header (which differs per build tree) would keep one tree from reusing what another
+# compiled.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   option(ZORBEL_PCH "Precompile the headers nearly every source includes" ON)
+else()
+  option(ZORBEL_PCH "Precompile the headers nearly every source includes" OFF)
 endif()
 
 set(zorbel_pch_headers
