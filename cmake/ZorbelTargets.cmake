@@ -74,7 +74,7 @@ function(zorbel_precompile_headers_in dir)
       continue()
     endif()
     if("${libs}" MATCHES "PkgConfig::SDL2")
-      # SDL's flags define _REENTRANT, which the donors' headers were not made with.
+      # SDL's flags (-pthread, _REENTRANT) are not the donors': such a target makes its own.
       set(gtest "")
       if(test)
         set(gtest <gtest/gtest.h>)
