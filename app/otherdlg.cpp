@@ -7,7 +7,6 @@
 #include "app/okcanceldlg.h"
 #include "app/recorder.h"
 #include "app/switchchdlg.h"
-#include "app/zorbeldlg.h"
 #include "controls/drawcurve.h"
 #include "link/command.h"
 #include "link/linkapp.h"

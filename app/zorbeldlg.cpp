@@ -12,6 +12,7 @@
 #include "link/connectinfodlg.h"
 #include "link/linkport.h"
 #include "link/linkstate.h"
+#include "link/pacingstate.h"
 #include "link/serialportwnd.h"
 #include "link/updatedatadlg.h"
 #include "link/usbhid.h"

@@ -18,7 +18,6 @@
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "link/linkapp.h"
-#include "link/pacingstate.h"
 #include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"

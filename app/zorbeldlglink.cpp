@@ -9,6 +9,7 @@
 #include "link/connectinfodlg.h"
 #include "link/linkport.h"
 #include "link/linkstate.h"
+#include "link/pacingstate.h"
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
 #include "model/appmessages.h"

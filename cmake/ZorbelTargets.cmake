@@ -21,3 +21,85 @@ function(zorbel_layer target folder)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   zorbel_warnings(${target})
 endfunction()
+
+# Precompiled headers: what nearly every source includes (the standard library's common headers and
+# the platform layer's core headers; for the test programs GoogleTest too) is parsed once per build
+# instead of once per source. Two donor targets hold them; zorbel_precompile_headers() points
+# every target of the project at one of them. The donors carry only the flags that every user of
+# theirs has too, else the compiler would refuse their header (gcc quietly, clang with an error).
+# On by default only where it pays: clang reads from a precompiled header only what a source uses,
+# while gcc loads all of it (about 100 MB with debugging information) for every source, which on two
+# busy cores cost more than it saved. Behind ccache the cache already saves that work, and a
+# precompiled header (which differs per build tree) would keep one tree from reusing what another
+# compiled.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  option(ZORBEL_PCH "Precompile the headers nearly every source includes" ON)
+else()
+  option(ZORBEL_PCH "Precompile the headers nearly every source includes" OFF)
+endif()
+
+set(zorbel_pch_headers
+  <algorithm> <array> <atomic> <condition_variable> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream> <string> <string_view>
+  <thread> <tuple> <unordered_map> <utility> <vector>
+  ${CMAKE_SOURCE_DIR}/platform/core/types.h ${CMAKE_SOURCE_DIR}/platform/core/cstring.h
+  ${CMAKE_SOURCE_DIR}/platform/core/geometry.h ${CMAKE_SOURCE_DIR}/platform/core/trace.h
+  ${CMAKE_SOURCE_DIR}/platform/core/object.h)
+
+# zorbel_pch_donor(<target> [LIBS lib...] [HEADERS header...])
+function(zorbel_pch_donor target)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  add_library(${target} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  # What zorbel_platform hands every user of its own.
+  target_link_libraries(${target} PRIVATE Threads::Threads ${ARG_LIBS})
+  target_compile_definitions(${target} PRIVATE $<$<BOOL:${ZORBEL_TRACE}>:ZORBEL_TRACE=1>)
+  zorbel_warnings(${target})
+  target_precompile_headers(${target} PRIVATE ${zorbel_pch_headers} ${ARG_HEADERS})
+endfunction()
+
+# Every target below `dir` that uses the project's layers or GoogleTest takes the donor's header.
+function(zorbel_precompile_headers_in dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target MATCHES "^zorbel_(test_)?pch$")
+      continue()
+    endif()
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    set(test FALSE)
+    if("${libs}" MATCHES "GTest::|zorbel_test_" AND TARGET zorbel_test_pch)
+      set(test TRUE)
+    elseif(NOT "${libs}" MATCHES "zorbel_" AND NOT target MATCHES "^zorbel_")
+      continue()
+    endif()
+    if("${libs}" MATCHES "PkgConfig::SDL2")
+      # SDL's flags (-pthread, _REENTRANT) are not the donors': such a target makes its own.
+      set(gtest "")
+      if(test)
+        set(gtest <gtest/gtest.h>)
+      endif()
+      target_precompile_headers(${target} PRIVATE ${zorbel_pch_headers} ${gtest})
+    elseif(test)
+      target_precompile_headers(${target} REUSE_FROM zorbel_test_pch)
+    else()
+      target_precompile_headers(${target} REUSE_FROM zorbel_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    zorbel_precompile_headers_in(${sub})
+  endforeach()
+endfunction()
+
+# Once every target is defined.
+function(zorbel_precompile_headers)
+  if(NOT ZORBEL_PCH)
+    return()
+  endif()
+  zorbel_pch_donor(zorbel_pch)
+  if(TARGET GTest::gtest)
+    zorbel_pch_donor(zorbel_test_pch LIBS GTest::gtest HEADERS <gtest/gtest.h>)
+  endif()
+  zorbel_precompile_headers_in(${CMAKE_SOURCE_DIR})
+endfunction()

@@ -1,13 +1,50 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Both halves run even when the first fails (or the
-# include check does); any failure or sanitizer finding fails the run. However the run ends, its
-# last line is the verdict, and a failed run's names every step that failed.
+# Sets up, builds and runs every test twice: a normal build, then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Both halves run even when the first fails (or the include check does);
+# any failure or sanitizer finding fails the run. However the run ends, its last line is the
+# verdict: a failed run's names every step that failed, an interrupted one's says so and where.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+usage() {
+  cat <<'EOF'
+usage: scripts/test.sh [--help]
+
+Installs the packages that are missing (scripts/setup.sh), checks the layers' includes
+(scripts/check_includes.sh), then builds and runs every test twice:
+  1. the normal build (gcc, build/): every target, then every test;
+  2. the sanitizer build (clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+     build-sanitize/): the targets its tests run, then those tests.
+Both halves run even when the first fails. The last line is the verdict: "== all tests passed ...",
+or "== FAILED: ..." naming every step that failed, or "== INTERRUPTED ..." when the run was stopped
+(Ctrl+C); the exit status is 0 only when everything ran and passed.
+
+How long: from a fresh clone on two cores about 30 minutes (both builds about 18, the tests about
+12); on eight cores about 10. A run after a small change, with the build trees kept, takes mostly
+the tests' time. ZORBEL_JOBS sets how many compilers and tests run at once (default: every core).
+EOF
+}
+if (($# > 0)); then
+  if [[ $# == 1 && ("$1" == --help || "$1" == -h) ]]; then
+    usage
+    exit 0
+  fi
+  echo "scripts/test.sh: unknown argument: $1" >&2
+  usage >&2
+  exit 2
+fi
+
 failed=()
+step="setup"
+interrupted=""
 verdict() {
   local status=$?
+  if [[ -n "$interrupted" ]]; then
+    local before=""
+    ((${#failed[@]} > 0)) && before="$(printf ', %s' "${failed[@]}")" && before="; failed before it: ${before:2}"
+    echo "== INTERRUPTED by $interrupted during the $step${before}: not every test ran"
+    exit "$status"
+  fi
   if ((status != 0 && ${#failed[@]} == 0)); then failed=("test.sh itself (exit status $status)"); fi
   if ((${#failed[@]} > 0)); then
     local list
@@ -18,21 +55,35 @@ verdict() {
   echo "== all tests passed (normal and sanitizer builds)"
 }
 trap verdict EXIT
+# A signal ends the run (as it would without a trap) with 128 + its number; the verdict names it.
+trap 'interrupted=SIGINT; exit 130' INT
+trap 'interrupted=SIGTERM; exit 143' TERM
+trap 'interrupted=SIGHUP; exit 129' HUP
 
 # Without the packages nothing below can be trusted.
 "$root/scripts/setup.sh" || { failed+=("setup"); exit 1; }
-echo "== layer includes"
+step="layer includes"
+echo "== $step"
 "$root/scripts/check_includes.sh" || failed+=("layer includes")
 jobs="${ZORBEL_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for kind in normal sanitize; do
   dir="$root/build"; [[ "$kind" == sanitize ]] && dir="$root/build-sanitize"
-  echo "== $kind build"
+  step="$kind build"
+  echo "== $step"
   if ! "$root/scripts/build.sh" "$kind"; then
     failed+=("$kind build")
     continue
   fi
-  echo "== $kind tests"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$kind tests")
+  step="$kind tests"
+  echo "== $step"
+  # ctest's pool "cpu" counts quarter cores (tests/CMakeLists.txt): as many tests that keep a core
+  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display.
+  mkdir -p "$dir"
+  spec="$dir/cpu-pool.json"
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' \
+    $((4 * jobs)) >"$spec"
+  ctest --test-dir "$dir" --output-on-failure -j $((4 * jobs)) --resource-spec-file "$spec" ||
+    failed+=("$kind tests")
 done

@@ -201,6 +201,8 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     for (const char* p : {"Xvfb", "xdotool", "xwd", "xwdtopnm"})
       if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
+    // The program and its box on a network of this test's own, so that tests run side by side.
+    guitest::OwnNetwork();
     name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     home = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + name);
     fs::remove_all(home);
@@ -212,7 +214,8 @@ class EndToEnd : public ::testing::Test {
     display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
     box = std::make_unique<boxsim::BoxEngine>(SeededBox());
-    // Other test runs on this machine may hold the port, one after another, for a while.
+    // Without a network of its own, other test runs on this machine may hold the port, one after
+    // another, for a while.
     ASSERT_TRUE(WaitFor(900s,
                         [&] {
                           server = std::make_unique<boxsim::TcpBox>(*box, kPort);
@@ -417,8 +420,14 @@ class EndToEnd : public ::testing::Test {
     in.read(p.pixels.data(), static_cast<std::streamsize>(p.pixels.size()));
     if (magic != "P6" || maxval != 255 || !in) return Picture{};
     if (!label.empty()) {
+      // Tests running side by side may save a picture of the same name: each writes its own file
+      // and puts it in place whole.
       const fs::path png = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + label + ".png");
-      std::system(("pnmtopng < " + ppm + " > " + png.string() + " 2>/dev/null").c_str());
+      const fs::path part = home / "screen.png";
+      if (std::system(("pnmtopng < " + ppm + " > " + part.string() + " 2>/dev/null").c_str()) == 0) {
+        std::error_code ignored;
+        fs::rename(part, png, ignored);
+      }
     }
     return p;
   }

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +73,39 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Moves this process, and every thread and program it starts from then on, into a network of its
+// own in which only loopback is up, so that a server on a fixed port (the program's default
+// 127.0.0.1:8899) never meets another test's. Call it before the first thread starts. Only root may,
+// and a system may refuse even root: then it returns false and the process stays on the machine's
+// network, where the test runner keeps such tests apart (ZORBEL_OWN_NETWORK in tests/CMakeLists.txt).
+inline bool OwnNetwork() {
+  static const bool own = [] {
+    const int before = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (before < 0) return false;
+    if (::unshare(CLONE_NEWNET) != 0) {
+      ::close(before);
+      return false;
+    }
+    bool up = false;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+      ifreq lo{};
+      std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
+      if (::ioctl(fd, SIOCGIFFLAGS, &lo) == 0) {
+        lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
+        up = ::ioctl(fd, SIOCSIFFLAGS, &lo) == 0;
+      }
+      ::close(fd);
+    }
+    // A network without loopback is worse than the shared one: back to where the process was.
+    if (!up && ::setns(before, CLONE_NEWNET) != 0) std::perror("setns");
+    ::close(before);
+    if (!up) std::fprintf(stderr, "no network of its own: on the machine's loopback\n");
+    return up;
+  }();
+  return own;
 }
 
 // Polls `done` every `poll` until it holds or `timeout` has passed; true when it held.

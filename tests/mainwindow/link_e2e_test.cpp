@@ -17,6 +17,7 @@
 #include "link/command.h"
 #include "link/connectinfodlg.h"
 #include "link/linkstate.h"
+#include "link/pacingstate.h"
 #include "link/usbhid.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"

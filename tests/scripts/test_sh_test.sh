@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# scripts/test.sh runs both halves (normal and sanitizer) whatever the first one or the include check
-# did, and however it fails, its last line names what failed. The scripts it calls and ctest are
-# stand-ins that note each run and fail where a case says.
+# scripts/test.sh, run against stand-ins for the scripts it calls and for ctest, which note each run
+# and fail where a case says. test_sh_test.sh <source root> halves: it runs both halves (normal and
+# sanitizer) whatever the first one or the include check did, and however it fails, its last line
+# names what failed. test_sh_test.sh <source root> stops: stopped with Ctrl+C it fails and says it
+# was interrupted, --help tells what it does without running it, and any other argument is refused.
 set -uo pipefail
 source_root="$1"
+cases="$2"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/repo" "$tmp/bin"
@@ -25,37 +28,78 @@ cat >"$tmp/repo/scripts/build.sh" <<STUB
 echo "build \$1" >>"$tmp/runs"
 case ",\$FAIL," in *",\$1 build,"*) exit 1 ;; esac
 STUB
+# "<kind> tests stopped": the tests run until they are stopped, as a long run is with Ctrl+C.
 cat >"$tmp/bin/ctest" <<STUB
 #!/bin/sh
 kind=normal
 case "\$2" in *-sanitize) kind=sanitize ;; esac
 echo "tests \$kind" >>"$tmp/runs"
+case ",\$FAIL," in *",\$kind tests stopped,"*) touch "$tmp/running"; exec sleep 30 ;; esac
 case ",\$FAIL," in *",\$kind tests,"*) exit 1 ;; esac
 STUB
 chmod +x "$tmp"/repo/scripts/*.sh "$tmp/bin/ctest"
 
 failures=0
-check() {  # failing steps (comma-separated), expected exit status, runs, last line
+# The failing steps (comma-separated), the expected exit status, the runs, the last line; then the
+# arguments of scripts/test.sh. A step "... stopped" is stopped with Ctrl+C: SIGINT to the run's
+# whole process group, as a terminal sends it.
+check() {
   local fail="$1" want_status="$2" want_runs="$3" want_last="$4" out status
+  shift 4
   : >"$tmp/runs"
-  out="$(FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" 2>&1)"
-  status=$?
+  rm -f "$tmp/running" "$tmp/out"
+  if [[ "$fail" == *stopped* ]]; then
+    # A job of its own (job control), so that it has a process group and takes SIGINT.
+    set -m
+    FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" "$@" >"$tmp/out" 2>&1 &
+    local run=$!
+    set +m
+    for _ in $(seq 300); do [[ -e "$tmp/running" ]] && break; sleep 0.1; done
+    kill -INT -- "-$run"
+    wait "$run"
+    status=$?
+  else
+    FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" "$@" >"$tmp/out" 2>&1
+    status=$?
+  fi
+  out="$(cat "$tmp/out")"
   local runs
   runs="$(tr '\n' ',' <"$tmp/runs")"
-  if [[ ($want_status == 0 && $status != 0) || ($want_status != 0 && $status == 0) || "$runs" != "$want_runs" ||
-        "$(tail -n 1 <<<"$out")" != "$want_last" ]]; then
-    echo "case '${fail:-none}': status $status, runs $runs, output:"
+  if [[ $status != "$want_status" || "$runs" != "$want_runs" ||
+        ("$want_last" != "*" && "$(tail -n 1 <<<"$out")" != "$want_last") ]]; then
+    echo "case '${fail:-none}' $*: status $status, runs $runs, output:"
     echo "$out"
     failures=$((failures + 1))
   fi
 }
-check "" 0 "build normal,tests normal,build sanitize,tests sanitize," "== all tests passed (normal and sanitizer builds)"
-check "normal tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: normal tests"
-check "normal build" 1 "build normal,build sanitize,tests sanitize," "== FAILED: normal build"
-check "sanitize tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: sanitize tests"
-check "setup" 1 "" "== FAILED: setup"
-check "layer includes" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: layer includes"
-# Several steps fail: one verdict names them all.
-check "layer includes,normal build,sanitize tests" 1 "build normal,build sanitize,tests sanitize," \
-  "== FAILED: layer includes, normal build, sanitize tests"
+case "$cases" in
+  halves)
+    check "" 0 "build normal,tests normal,build sanitize,tests sanitize," "== all tests passed (normal and sanitizer builds)"
+    check "normal tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: normal tests"
+    check "normal build" 1 "build normal,build sanitize,tests sanitize," "== FAILED: normal build"
+    check "sanitize tests" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: sanitize tests"
+    check "setup" 1 "" "== FAILED: setup"
+    check "layer includes" 1 "build normal,tests normal,build sanitize,tests sanitize," "== FAILED: layer includes"
+    # Several steps fail: one verdict names them all.
+    check "layer includes,normal build,sanitize tests" 1 "build normal,build sanitize,tests sanitize," \
+      "== FAILED: layer includes, normal build, sanitize tests"
+    ;;
+  stops)
+    # Stopped in the normal tests: nothing more runs, and the verdict says so, with what failed
+    # before.
+    check "normal tests stopped" 130 "build normal,tests normal," \
+      "== INTERRUPTED by SIGINT during the normal tests: not every test ran"
+    check "layer includes,sanitize tests stopped" 130 "build normal,tests normal,build sanitize,tests sanitize," \
+      "== INTERRUPTED by SIGINT during the sanitize tests; failed before it: layer includes: not every test ran"
+    # --help runs nothing and says what the run does and how long it takes.
+    check "" 0 "" "*" --help
+    grep -q "usage: scripts/test.sh" "$tmp/out" && grep -q "minutes" "$tmp/out" ||
+      { echo "--help: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+    # Anything else is refused before anything runs.
+    check "" 2 "" "*" --fast
+    grep -q "unknown argument: --fast" "$tmp/out" || { echo "--fast: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+    check "" 2 "" "*" --help extra
+    ;;
+  *) echo "usage: $0 <source root> halves|stops" >&2; exit 2 ;;
+esac
 exit $((failures > 0))
