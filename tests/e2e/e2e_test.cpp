@@ -1069,10 +1069,13 @@ TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
   ASSERT_LT(blocksBefore, static_cast<size_t>(boxsim::kModuleCount)) << "the write was over before the close";
   ASSERT_TRUE(e2e::SendDeleteRequest(display, mainWindow));
   // The program goes on writing after it had the request in its queue.
-  EXPECT_TRUE(WaitFor(60s, [&] { return box->LogOf(RequestKind::kBlockWrite).size() > blocksBefore + 1; }))
-      << ProgramLog();
+  WaitFor(60s, [&] { return !Running() || box->LogOf(RequestKind::kBlockWrite).size() > blocksBefore + 1; });
+  ASSERT_TRUE(Running()) << "the desktop's close ended the program during the write, after "
+                         << box->LogOf(RequestKind::kBlockWrite).size() << " block writes\n"
+                         << ProgramLog();
   Shot("desktop-close-during-write");
-  EXPECT_TRUE(WaitFor(300s, holdsTheFile)) << "the box never held the file";
+  EXPECT_TRUE(WaitFor(300s, [&] { return !Running() || holdsTheFile(); }) && holdsTheFile())
+      << "the box never held the file";
   EXPECT_TRUE(WaitFor(60s, [&] { return !popUp(); })) << "the pop-up stayed";
   ASSERT_TRUE(WaitIdle(Logged()));
   EXPECT_TRUE(Running()) << ProgramLog();
