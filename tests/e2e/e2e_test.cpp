@@ -630,6 +630,22 @@ class EndToEnd : public ::testing::Test {
     ExpectNoSanitizerReport();
   }
 
+  // Changes every word of the box's modules from what `saved` holds, so that the box holds those
+  // modules again only once each of them is written.
+  void ChangeEveryModule(const boxsim::BoxState& saved) {
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      boxsim::Block words = saved.blocks[m];
+      for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
+      box->SetBlock(m, words);
+    }
+  }
+  bool HoldsModules(const boxsim::BoxState& saved) {
+    const boxsim::BoxState now = box->State();
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      if (now.blocks[m] != saved.blocks[m]) return false;
+    return true;
+  }
+
   // The test's screen, more options of its server, and the scale the program shows its windows at.
   std::string screen = "1280x720x24";
   double scale = 1;
@@ -999,17 +1015,8 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
 
   // The box's memory changed behind the editor's back, so that it holds the file only once every
   // module is written; then the file goes to the box.
-  for (int m = 0; m < boxsim::kModuleCount; ++m) {
-    boxsim::Block words = saved.blocks[m];
-    for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
-    box->SetBlock(m, words);
-  }
-  auto holdsTheFile = [&] {
-    const boxsim::BoxState now = box->State();
-    for (int m = 0; m < boxsim::kModuleCount; ++m)
-      if (now.blocks[m] != saved.blocks[m]) return false;
-    return true;
-  };
+  ChangeEveryModule(saved);
+  auto holdsTheFile = [&] { return HoldsModules(saved); };
   const std::set<std::string> main = ShownWindows();
   Click(at::kFirstFileX, at::kFirstFileY);
   Click(at::kUploadX, at::kFileButtonY);
@@ -1040,17 +1047,8 @@ TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
   const fs::path file = ProgramFolder() / "Mode" / "e2e-close.zbdat";
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-close"));
   const boxsim::BoxState saved = box->State();
-  for (int m = 0; m < boxsim::kModuleCount; ++m) {
-    boxsim::Block words = saved.blocks[m];
-    for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
-    box->SetBlock(m, words);
-  }
-  auto holdsTheFile = [&] {
-    const boxsim::BoxState now = box->State();
-    for (int m = 0; m < boxsim::kModuleCount; ++m)
-      if (now.blocks[m] != saved.blocks[m]) return false;
-    return true;
-  };
+  ChangeEveryModule(saved);
+  auto holdsTheFile = [&] { return HoldsModules(saved); };
   boxsim::LinkPolicy slow;
   slow.latencyMicros = 500'000;
   box->SetPolicy(boxsim::Link::kTcp, slow);
