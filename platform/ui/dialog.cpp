@@ -95,10 +95,15 @@ BOOL CDialog::CreateFromTemplate(const zorbel::DialogTemplate& t, CWnd* pParentW
   }
 
   CWnd* first = GetNextDlgTabItem(nullptr);
+  CRect made;
+  GetWindowRect(&made);
   const LRESULT setFocus =
       SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
   if (!m_hWnd) return FALSE;  // destroyed by its own initialisation
-  if (!child && (t.style & DS_CENTER)) CenterWindow();
+  // A modal dialog that did not place itself while it initialised opens centred over its owner.
+  CRect placed;
+  GetWindowRect(&placed);
+  if (!child && ((t.style & DS_CENTER) || (modal && placed == made && !IsWindowVisible()))) CenterWindow();
   if (!modal && (t.style & WS_VISIBLE)) ShowWindow(SW_SHOW);
   if (setFocus && !child && (modal || (t.style & WS_VISIBLE))) {
     if (CWnd* f = GetNextDlgTabItem(nullptr))

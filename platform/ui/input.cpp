@@ -235,6 +235,11 @@ void Char(UINT codePoint) {
   PostInputMessage(target, WM_CHAR, codePoint, 1);
 }
 
+void CloseRequested(HWND topLevel) {
+  if (!topLevel || !TakesInput(topLevel)) return;
+  PostInputMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 void Click(HWND hwnd, POINT client, UINT button) {
   POINT p = client;
   ::ClientToScreen(hwnd, &p);

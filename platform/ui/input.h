@@ -29,6 +29,10 @@ void Deactivated();
 void Reactivated();
 void Key(UINT vk, bool down);
 void Char(UINT codePoint);
+// The desktop asks to close a top-level window (its title bar's close, the window manager's
+// Alt+F4): the window gets the close command its own close button gives, but only while it takes
+// input, so a window held by a modal one gets no close from the desktop either.
+void CloseRequested(HWND topLevel);
 
 // Test conveniences: a press and release of `button` at a client point of `hwnd`.
 void Click(HWND hwnd, POINT client, UINT button = 0x01);

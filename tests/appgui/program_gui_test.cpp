@@ -77,6 +77,7 @@ class ProgramOnXvfb : public ::testing::Test {
     fs::create_directories(home / "run");
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
   }
   void TearDown() override {
     for (pid_t pid : programs) {

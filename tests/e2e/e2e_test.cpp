@@ -27,6 +27,7 @@
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/boxsim/wire.h"
+#include "tests/e2e/deleterequest.h"
 #include "tests/gui/process.h"
 
 namespace {
@@ -117,9 +118,9 @@ constexpr int kSaveModeX = 1136, kSaveModeY = 310;
 // The tool strip's "EQ重置", and its right-side button (on the music page the right channel).
 constexpr int kEqResetX = 847, kEqResetY = 319;
 constexpr int kRightSideX = 336;
-// The question box opens at the main window's corner: where it stands, and its OK button.
-constexpr Rect kQuestion{0, 0, 221, 109};
-constexpr int kQuestionOkX = 50, kQuestionOkY = 78;
+// The question box opens centred over the main window: where it stands, and its OK button.
+constexpr Rect kQuestion{490, 249, 221, 109};
+constexpr int kQuestionOkX = kQuestion.x + 50, kQuestionOkY = kQuestion.y + 78;
 // The music page's high-pass type list: its button, where its list opens, and its item 8.
 constexpr int kHighPassTypeX = 880, kHighPassTypeY = 94;
 constexpr Rect kHighPassList{845, 104, 120, 130};
@@ -210,6 +211,7 @@ class EndToEnd : public ::testing::Test {
     // The single-instance lock and the program's own files stay inside this test.
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     ASSERT_TRUE(xvfb.Start(screen, serverOptions));
     display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
@@ -472,8 +474,8 @@ class EndToEnd : public ::testing::Test {
     return WaitFor(timeout, [&] { return WindowTitled(title).empty(); });
   }
 
-  // Clicks at x, y and waits until the question box shows over the main window's corner; what the
-  // corner shows then, or empty when nothing came up.
+  // Clicks at x, y and waits until the question box shows over the middle of the main window; what
+  // its place shows then, or empty when nothing came up.
   std::string AskQuestion(int x, int y) {
     const std::string before = SettledShot(at::kQuestion).Region(at::kQuestion);
     Click(x, y);
@@ -483,7 +485,7 @@ class EndToEnd : public ::testing::Test {
             .Region(at::kQuestion);
     return asked != before ? asked : "";
   }
-  // Waits until the corner no longer shows the question `asked`.
+  // Waits until the question's place no longer shows the question `asked`.
   bool QuestionGone(const std::string& asked) {
     const Picture after = SettledShot(
         at::kQuestion, [&](const Picture& p) { return p.Region(at::kQuestion) != asked; }, 30s);
@@ -637,6 +639,22 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(fs::file_size(file, error), kPresetBytes);
     EXPECT_TRUE(Running());
     ExpectNoSanitizerReport();
+  }
+
+  // Changes every word of the box's modules from what `saved` holds, so that the box holds those
+  // modules again only once each of them is written.
+  void ChangeEveryModule(const boxsim::BoxState& saved) {
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      boxsim::Block words = saved.blocks[m];
+      for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
+      box->SetBlock(m, words);
+    }
+  }
+  bool HoldsModules(const boxsim::BoxState& saved) {
+    const boxsim::BoxState now = box->State();
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      if (now.blocks[m] != saved.blocks[m]) return false;
+    return true;
   }
 
   // The test's screen, more options of its server, and the scale the program shows its windows at.
@@ -1052,17 +1070,8 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
 
   // The box's memory changed behind the editor's back, so that it holds the file only once every
   // module is written; then the file goes to the box.
-  for (int m = 0; m < boxsim::kModuleCount; ++m) {
-    boxsim::Block words = saved.blocks[m];
-    for (auto& w : words) w = static_cast<std::int16_t>(w ^ 1);
-    box->SetBlock(m, words);
-  }
-  auto holdsTheFile = [&] {
-    const boxsim::BoxState now = box->State();
-    for (int m = 0; m < boxsim::kModuleCount; ++m)
-      if (now.blocks[m] != saved.blocks[m]) return false;
-    return true;
-  };
+  ChangeEveryModule(saved);
+  auto holdsTheFile = [&] { return HoldsModules(saved); };
   const std::set<std::string> main = ShownWindows();
   Click(at::kFirstFileX, at::kFirstFileY);
   Click(at::kUploadX, at::kFileButtonY);
@@ -1081,6 +1090,78 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   std::printf("write-all over the slow lossy link: %lld ms\n", static_cast<long long>(took.count()));
   Shot("slow-lossy");
+  EXPECT_TRUE(Running()) << ProgramLog();
+}
+
+// The desktop's close (the window manager's delete request, as a title bar's close or Alt+F4 sends
+// it) while a preset file is written to a slow box: the main window takes no input while the wait
+// pop-up is up, so it takes no close either, as its own close button does not; the box gets the
+// whole file and the program runs on. Once the write is done the desktop's close ends it.
+TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const fs::path file = ProgramFolder() / "Mode" / "e2e-close.zbdat";
+  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-close"));
+  const boxsim::BoxState saved = box->State();
+  ChangeEveryModule(saved);
+  auto holdsTheFile = [&] { return HoldsModules(saved); };
+  boxsim::LinkPolicy slow;
+  slow.latencyMicros = 500'000;
+  box->SetPolicy(boxsim::Link::kTcp, slow);
+  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  ASSERT_FALSE(mainId.empty());
+  const unsigned long mainWindow = std::stoul(mainId);
+
+  const std::set<std::string> main = ShownWindows();
+  box->ClearLog();
+  Click(at::kFirstFileX, at::kFirstFileY);
+  Click(at::kUploadX, at::kFileButtonY);
+  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  const auto popUp = [&] { return ShownWindows().size() > main.size(); };
+  ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
+  const size_t blocksBefore = box->LogOf(RequestKind::kBlockWrite).size();
+  ASSERT_LT(blocksBefore, static_cast<size_t>(boxsim::kModuleCount)) << "the write was over before the close";
+  ASSERT_TRUE(e2e::SendDeleteRequest(display, mainWindow));
+  // The program goes on writing after it had the request in its queue.
+  WaitFor(60s, [&] { return !Running() || box->LogOf(RequestKind::kBlockWrite).size() > blocksBefore + 1; });
+  ASSERT_TRUE(Running()) << "the desktop's close ended the program during the write, after "
+                         << box->LogOf(RequestKind::kBlockWrite).size() << " block writes\n"
+                         << ProgramLog();
+  Shot("desktop-close-during-write");
+  EXPECT_TRUE(WaitFor(300s, [&] { return !Running() || holdsTheFile(); }) && holdsTheFile())
+      << "the box never held the file";
+  EXPECT_TRUE(WaitFor(60s, [&] { return !popUp(); })) << "the pop-up stayed";
+  ASSERT_TRUE(WaitIdle(Logged()));
+  EXPECT_TRUE(Running()) << ProgramLog();
+
+  ASSERT_TRUE(e2e::SendDeleteRequest(display, mainWindow));
+  EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// Started from the desktop's menu, nobody sees the program's standard error: each of its log lines
+// is also in the log file of the user's state folder ($XDG_STATE_HOME/zorbel/zorbel.log), here one
+// about a scale setting it could not use.
+TEST_F(EndToEnd, TheLogIsAlsoInTheUsersStateFolder) {
+  ::setenv("ZORBEL_SCALE", "large", 1);
+  StartProgram();
+  ::unsetenv("ZORBEL_SCALE");
+  const fs::path file = home / "state" / "zorbel" / "zorbel.log";
+  ASSERT_TRUE(WaitFor(120s, [&] { return ReadFile(file).find("ZORBEL_SCALE") != std::string::npos; }))
+      << "log file: " << ReadFile(file) << "\nstandard error: " << ProgramLog();
+  std::vector<std::string> lines;
+  std::istringstream said(ProgramLog());
+  for (std::string line; std::getline(said, line);)
+    if (line.rfind("zorbel: ", 0) == 0) lines.push_back(" " + line + "\n");
+  EXPECT_FALSE(lines.empty());
+  EXPECT_TRUE(WaitFor(30s,
+                      [&] {
+                        const std::string logged = ReadFile(file);
+                        for (const std::string& line : lines)
+                          if (logged.find(line) == std::string::npos) return false;
+                        return true;
+                      }))
+      << "log file: " << ReadFile(file) << "\nstandard error: " << ProgramLog();
+  EXPECT_NE(ReadFile(file).find(" zorbel: started"), std::string::npos);
   EXPECT_TRUE(Running()) << ProgramLog();
 }
 
@@ -1214,20 +1295,21 @@ class ScaledEndToEnd : public EndToEnd {
         EXPECT_TRUE(pages[i] != pages[j]) << "pages " << i << " and " << j;
 
     // Mode 2's question: Escape closes it with nothing sent, OK recalls the mode.
-    const Rect corner = Px(at::kQuestion, scale);
+    const Rect question = Px(at::kQuestion, scale);
     const int modeX = Px(at::kModeButtonX[1], scale), modeY = Px(at::kModeButtonY, scale);
     auto ask = [&] {
-      const std::string before = SettledShot(corner).Region(corner);
+      const std::string before = SettledShot(question).Region(question);
       Click(modeX, modeY);
-      const std::string asked = SettledShot(
-                                    corner, [&](const Picture& p) { return p.Region(corner) != before; }, 30s)
-                                    .Region(corner);
+      const std::string asked =
+          SettledShot(
+              question, [&](const Picture& p) { return p.Region(question) != before; }, 30s)
+              .Region(question);
       return asked != before ? asked : "";
     };
     auto gone = [&](const std::string& asked) {
       return SettledShot(
-                 corner, [&](const Picture& p) { return p.Region(corner) != asked; }, 30s)
-                 .Region(corner) != asked;
+                 question, [&](const Picture& p) { return p.Region(question) != asked; }, 30s)
+                 .Region(question) != asked;
     };
     box->ClearLog();
     std::string asked = ask();

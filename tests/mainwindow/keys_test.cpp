@@ -2,7 +2,10 @@
 // lock holding the window after a locked link-up.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "app/unlockdlg.h"
@@ -12,7 +15,9 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
+#include "platform/ui/wndtree.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -50,6 +55,22 @@ class MainKeys : public MainWindowTest {
   }
   CAudioVolSettingData& Volumes() { return app.m_pAudioData->m_VolSettingData; }
   CWnd& CodeField() { return *dlg->GetDlgItem(IDC_MAIN_CODE); }
+  // What the window shows where the code field is.
+  std::vector<std::uint32_t> CodeFieldPicture() {
+    zorbel::headless::RunUntilIdle();
+    std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(dlg->m_hWnd);
+    if (!s) return {};
+    std::lock_guard<std::recursive_mutex> lk(s->Mutex());
+    s->Flush();
+    CRect r;
+    CodeField().GetWindowRect(&r);
+    dlg->ScreenToClient(&r);
+    std::vector<std::uint32_t> p;
+    for (int y = r.top; y < r.bottom; ++y)
+      p.insert(p.end(), s->Pixels() + y * s->StrideWords() + r.left,
+               s->Pixels() + y * s->StrideWords() + r.right);
+    return p;
+  }
 };
 
 TEST_F(MainKeys, CtrlLettersStepTheVolumesWithinTheirLimits) {
@@ -164,6 +185,28 @@ TEST_F(MainKeys, TheCodeFieldOpensTheAccessLevels) {
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(g_CurPage, 12);
   EXPECT_TRUE(dlg->m_hidePages.IsWindowVisible());
+}
+
+// The code field masks what is typed into it, as a password field does: a code looks like any other
+// text of its length, and the field still holds the code.
+TEST_F(MainKeys, TheCodeFieldShowsNoCodeCharacters) {
+  dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+  CodeField().SetFocus();
+  auto typed = [&](const char* text) {
+    CodeField().SetWindowText("");
+    Type(text);
+    return CodeFieldPicture();
+  };
+  const std::vector<std::uint32_t> empty = typed("");
+  ASSERT_FALSE(empty.empty());
+  const std::vector<std::uint32_t> code = typed("352407");
+  CString text;
+  CodeField().GetWindowText(text);
+  EXPECT_EQ(text, "352407");
+  EXPECT_TRUE(code != empty) << "nothing shows what was typed";
+  for (const char* other : {"888888", "QT714K"})
+    EXPECT_TRUE(typed(other) == code) << "the code shows in clear";
+  EXPECT_EQ(::GetFocus(), CodeField().m_hWnd);
 }
 
 // Whenever the hide button shows, it opens the hidden pages, at the level of the last second or

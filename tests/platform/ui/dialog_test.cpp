@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "platform/ui/winapp.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -75,11 +78,13 @@ class QuestionDlg : public CDialog {
   bool initSawControls = false;
   bool ownerDisabledDuringRun = false;
   bool shownDuringRun = false;
+  std::function<void(QuestionDlg&)> onInit;
   std::function<void(QuestionDlg&)> onTick;
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     initSawControls = m_label.m_hWnd && GetDlgItem(IDOK) != nullptr;
+    if (onInit) onInit(*this);
     SetTimer(1, 100);
     return TRUE;
   }
@@ -193,6 +198,53 @@ TEST_F(Dialogs, TemplateControlsGetTheirPixelRectanglesAndTexts) {
     d.EndDialog(7);
   };
   EXPECT_EQ(dlg.DoModal(), 7);
+}
+
+// A modal dialog that does not place itself while it initialises opens centred over its owner; one
+// that does stays where it put itself; a modeless one stays where its template puts it.
+TEST_F(Dialogs, AModalDialogOpensCentredOverItsOwnerUnlessItPlacesItself) {
+  main.MoveWindow(200, 100, 800, 500);
+  const CPoint ownerCentre(600, 350);
+  struct Case {
+    const char* what;
+    std::function<void(QuestionDlg&)> init;
+    bool centred;
+    CPoint topLeft;  // where it stays when not centred
+  } cases[] = {
+      {"places nothing", nullptr, true, {}},
+      {"moves itself",
+       [](QuestionDlg& d) { d.SetWindowPos(nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       false,
+       {30, 40}},
+      {"sizes itself",
+       [](QuestionDlg& d) { d.SetWindowPos(nullptr, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER); },
+       false,
+       {200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuestionDlg dlg(&main);
+    dlg.onInit = c.init;
+    CRect shown;
+    dlg.onTick = [&](QuestionDlg& d) {
+      d.GetWindowRect(&shown);
+      d.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    if (c.centred) {
+      EXPECT_EQ(shown.Size(), CSize(221, 109));
+      EXPECT_LE(std::abs(shown.CenterPoint().x - ownerCentre.x), 1) << shown.left;
+      EXPECT_LE(std::abs(shown.CenterPoint().y - ownerCentre.y), 1) << shown.top;
+    } else {
+      EXPECT_EQ(shown.TopLeft(), c.topLeft);
+    }
+  }
+  QuestionDlg modeless(&main);
+  ASSERT_TRUE(modeless.Create(kQuestion, &main));
+  CRect r;
+  modeless.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(200, 100));
+  modeless.DestroyWindow();
 }
 
 class EditProbe : public Probe {

@@ -153,6 +153,36 @@ TEST_F(WindowTree, DisabledOwnerKeepsItsPopUpsUsable) {
   EXPECT_EQ(main.Count(WM_LBUTTONDOWN), 0);
 }
 
+// The desktop's close (a title bar's close, the window manager's Alt+F4) is input like a click: a
+// window held by a modal pop-up gets none, the pop-up does, and the window once free again does.
+TEST_F(WindowTree, TheDesktopsCloseReachesAWindowOnlyWhileItTakesInput) {
+  Probe main, popup;
+  ASSERT_TRUE(main.MakeTop(CRect(0, 0, 400, 300)));
+  ASSERT_TRUE(popup.MakeTop(CRect(100, 100, 200, 150), &main));
+  const HWND held = popup.m_hWnd;
+  main.EnableWindow(FALSE);
+  zorbel::ui::CloseRequested(main.m_hWnd);
+  zorbel::ui::CloseRequested(held);
+  Run();
+  EXPECT_EQ(main.Count(WM_SYSCOMMAND), 0);
+  EXPECT_EQ(main.Count(WM_CLOSE), 0);
+  EXPECT_TRUE(::IsWindow(main.m_hWnd));
+  const int command = IndexOf(held, WM_SYSCOMMAND);
+  ASSERT_GE(command, 0);
+  EXPECT_EQ(Log()[static_cast<size_t>(command)].wParam, static_cast<WPARAM>(SC_CLOSE));
+  EXPECT_FALSE(::IsWindow(held)) << "the pop-up closes as by its own close";
+
+  const HWND freed = main.m_hWnd;
+  main.EnableWindow(TRUE);
+  zorbel::ui::CloseRequested(freed);
+  Run();
+  const int close = IndexOf(freed, WM_SYSCOMMAND);
+  ASSERT_GE(close, 0);
+  EXPECT_EQ(Log()[static_cast<size_t>(close)].wParam, static_cast<WPARAM>(SC_CLOSE));
+  EXPECT_GE(IndexOf(freed, WM_CLOSE), 0);
+  EXPECT_FALSE(::IsWindow(freed));
+}
+
 TEST_F(WindowTree, TopMostPopUpExtendsPastItsOwnerAndIsHitFirst) {
   Probe main, drop, list;
   ASSERT_TRUE(main.MakeTop(CRect(0, 0, 400, 300)));

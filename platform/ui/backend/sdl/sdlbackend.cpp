@@ -563,7 +563,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     Win& w = it->second;
     switch (e.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        ::PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ui::CloseRequested(h);
         break;
       case SDL_WINDOWEVENT_EXPOSED:
         Present(h, w, true);
