@@ -942,33 +942,37 @@ TEST_F(DrawCurveTest, ValuesFromTheCaptureThreadArePaintedOnTheWindowsThread) {
   EXPECT_GT(green, 20);
 }
 
+// The spectrum shown in three colours (by the bars' heights), as the tests' frames come.
+void SpectrumOn(CDrawCurve& g) {
+  g.m_crBarMid = RGB(200, 200, 0);
+  g.m_crBarHigh = RGB(220, 0, 0);
+  g.ShowSpectrum(TRUE);
+  g.SetBarCount(128);
+  g.SetSpectrumRange(0, 256);
+}
+
+// Frame n of a spectrum whose bars all move from frame to frame.
+std::vector<double> SpectrumFrame(int n) {
+  std::vector<double> v(4096);
+  for (size_t k = 0; k < v.size(); ++k)
+    v[k] = static_cast<double>((k * 7 + static_cast<size_t>(n) * 13) % 240);
+  return v;
+}
+
 // Spectrum frames keep coming while the curves stay or change: every frame on the screen is the
 // picture a graph rendering that state from scratch shows, bars under the curve's fill, the grid,
 // the handles and the tip included.
 TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged) {
   SetBand(4, 150, 120);
   SetBand(2, 60, 160);
-  auto spectrumOn = [](CDrawCurve& g) {
-    g.m_crBarMid = RGB(200, 200, 0);
-    g.m_crBarHigh = RGB(220, 0, 0);
-    g.ShowSpectrum(TRUE);
-    g.SetBarCount(128);
-    g.SetSpectrumRange(0, 256);
-  };
-  spectrumOn(graph);
-  auto frame = [](int n) {
-    std::vector<double> v(4096);
-    for (size_t k = 0; k < v.size(); ++k)
-      v[k] = static_cast<double>((k * 7 + static_cast<size_t>(n) * 13) % 240);
-    return v;
-  };
+  SpectrumOn(graph);
   // The same state drawn by a graph that never showed a frame before.
   auto fullRender = [&](const std::vector<double>& v) {
     MainWindow other;
     CDrawCurve fresh;
     Open(other, fresh, CRect(0, 0, 960, 267));
     Run();
-    spectrumOn(fresh);
+    SpectrumOn(fresh);
     fresh.m_pCurFilter = graph.m_pCurFilter;
     fresh.m_nSelFilterIndex = graph.m_nSelFilterIndex;
     fresh.SetSpectrumData(static_cast<int>(v.size()), v.data());  // drawn at once, from scratch
@@ -977,7 +981,7 @@ TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged)
     return picture;
   };
   auto show = [&](int n) {
-    const std::vector<double> v = frame(n);
+    const std::vector<double> v = SpectrumFrame(n);
     graph.SetSpectrumData(static_cast<int>(v.size()), v.data());
     Run();
     return v;
@@ -1029,29 +1033,16 @@ TEST_F(DrawCurveTest, SpectrumFramesShowWhatAFullRenderShowsWhileABandIsDragged)
 // bars, their frames, the grid and its plain face, all drawn on whole pixels, each pixel shows what
 // its unit shows at scale 1. No bar's outline is broken and no stray stroke stands between bars.
 TEST_F(DrawCurveTest, SpectrumBarsAtAScaleBetweenWholeNumbersKeepTheirShapes) {
-  auto spectrumOn = [](CDrawCurve& g) {
-    g.m_crBarMid = RGB(200, 200, 0);
-    g.m_crBarHigh = RGB(220, 0, 0);
-    g.ShowSpectrum(TRUE);
-    g.SetBarCount(128);
-    g.SetSpectrumRange(0, 256);
-  };
-  auto frame = [](int n) {
-    std::vector<double> v(4096);
-    for (size_t k = 0; k < v.size(); ++k)
-      v[k] = static_cast<double>((k * 7 + static_cast<size_t>(n) * 13) % 240);
-    return v;
-  };
   // The plot's rows above the flat curve's line (0 dB) and its fill, less the ends, where the
   // smoothed outline of the fill's closed curve runs up the plot's sides.
   const CRect above(graph.m_rcPlot.left + 2, graph.m_rcPlot.top, graph.m_rcPlot.right - 2,
                     graph.m_rcPlot.top + 70);
   constexpr int kFrames = 6;
   // The frames at scale 1.
-  spectrumOn(graph);
+  SpectrumOn(graph);
   std::vector<std::vector<COLORREF>> units;
   for (int n = 0; n < kFrames; ++n) {
-    const std::vector<double> v = frame(n);
+    const std::vector<double> v = SpectrumFrame(n);
     graph.SetSpectrumData(static_cast<int>(v.size()), v.data());
     Run();
     units.push_back(PictureOf(main, above));
@@ -1063,7 +1054,7 @@ TEST_F(DrawCurveTest, SpectrumBarsAtAScaleBetweenWholeNumbersKeepTheirShapes) {
     CDrawCurve scaled;
     Open(scaledMain, scaled, CRect(0, 0, 960, 267));
     Run();
-    spectrumOn(scaled);
+    SpectrumOn(scaled);
     auto unitOf = [scale](int pixel) {
       int u = static_cast<int>(pixel / scale);
       while (zorbel::DeviceEdge(u + 1, scale) <= pixel) ++u;
@@ -1071,7 +1062,7 @@ TEST_F(DrawCurveTest, SpectrumBarsAtAScaleBetweenWholeNumbersKeepTheirShapes) {
       return u;
     };
     for (int n = 0; n < kFrames; ++n) {
-      const std::vector<double> v = frame(n);
+      const std::vector<double> v = SpectrumFrame(n);
       scaled.SetSpectrumData(static_cast<int>(v.size()), v.data());
       Run();
       auto surface = zorbel::ui::WindowSurface(scaledMain.m_hWnd);
