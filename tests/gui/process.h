@@ -125,7 +125,25 @@ bool WaitFor(std::chrono::milliseconds timeout, Pred done,
 class XvfbServer {
  public:
   // `options`: more of the server's own, such as "-extension" "MIT-SHM" to leave one out.
+  // Servers started at the same moment share the compiled-keymap cache, and one of them may find
+  // another's keymap half written and give up: such a start is tried again.
   bool Start(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {}) {
+    for (int attempt = 0; attempt < 5; ++attempt)
+      if (StartOnce(screen, options)) return true;
+    return false;
+  }
+  void Stop() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+  }
+  ~XvfbServer() { Stop(); }
+  const std::string& Display() const { return m_display; }
+
+ private:
+  bool StartOnce(const std::string& screen, const std::vector<std::string>& options) {
     const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) return false;
     int fds[2];
@@ -146,17 +164,7 @@ class XvfbServer {
     m_display = ":" + number;
     return true;
   }
-  void Stop() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-    m_pid = -1;
-  }
-  ~XvfbServer() { Stop(); }
-  const std::string& Display() const { return m_display; }
 
- private:
   pid_t m_pid = -1;
   std::string m_display;
 };

@@ -46,7 +46,10 @@ TEST(UserLogFile, LiesInTheStateFolderOfTheXdgRules) {
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(ZORBEL_TEST_OUTPUT) / "log-file-test";
+    // Each test has a folder of its own: the runner may run them side by side.
+    folder =
+        fs::path(ZORBEL_TEST_OUTPUT) /
+        ("log-file-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
   }
   void TearDown() override {
