@@ -5,7 +5,7 @@
 #   bench/anchor_test.sh <sdl_window>
 set -uo pipefail
 anchor="$1"
-for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "$p is missing"; exit 77; }; done
+for p in Xvfb xdotool xwininfo; do command -v "$p" >/dev/null || { echo "$p is missing"; exit 77; }; done
 tmp="$(mktemp -d)"
 server=""
 program=""
@@ -25,31 +25,40 @@ for _ in $(seq 600); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
 [ -s "$tmp/displayfd" ] || { echo "no Xvfb display"; exit 1; }
 export DISPLAY=":$(head -1 "$tmp/displayfd")"
 
-# Each xdotool call is given a while: now and then one waits on and on for a window that has gone.
+# Every wait ends by a deadline, and each call of a tool is given a while: now and then one waits
+# on and on for a window that has gone.
 px() { awk -v v="$1" -v s="$2" 'BEGIN {print int(v * s + 0.5)}'; }
 failures=0
 for scale in 1 1.5 2; do
   ZORBEL_SCALE="$scale" "$anchor" --follow 2>"$tmp/log" &
   program=$!
-  window=""
-  for _ in $(seq 600); do
-    window=$(timeout 10 xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
+  info=""
+  end=$((SECONDS + 120))
+  while ((SECONDS < end)); do
+    info=$(timeout 10 xwininfo -name sdl_window 2>/dev/null)
+    grep -q "IsViewable" <<<"$info" && break
+    info=""
+    sleep 0.2
   done
-  [ -n "$window" ] || { echo "scale $scale: no window"; failures=$((failures + 1)); continue; }
-  size=$(timeout 10 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-  want="$(px 1200 "$scale")x$(px 607 "$scale")"
-  [ "$size" = "$want" ] || { echo "scale $scale: the window is $size, not $want"; failures=$((failures + 1)); }
-  # Over the middle of the editor's plot (units 35..950 across, 350..587 down), moving as a drag does,
-  # until the anchor has drawn or a minute has passed.
-  drew=0
-  for step in $(seq 600); do
-    timeout 10 xdotool mousemove "$(px $((492 + step % 20)) "$scale")" "$(px 468 "$scale")"
-    grep -q "followed the pointer" "$tmp/log" && { drew=1; break; }
-    sleep 0.1
-  done
-  ((drew)) || { echo "scale $scale: the anchor drew nothing for a drag over the plot"; failures=$((failures + 1)); }
+  if [ -z "$info" ]; then
+    echo "scale $scale: no window"
+    failures=$((failures + 1))
+  else
+    size="$(sed -n 's/.*Width: //p' <<<"$info")x$(sed -n 's/.*Height: //p' <<<"$info")"
+    want="$(px 1200 "$scale")x$(px 607 "$scale")"
+    [ "$size" = "$want" ] || { echo "scale $scale: the window is $size, not $want"; failures=$((failures + 1)); }
+    # Over the middle of the editor's plot (units 35..950 across, 350..587 down), moving as a drag
+    # does, until the anchor has drawn or two minutes have passed.
+    drew=0
+    step=0
+    end=$((SECONDS + 120))
+    while ((SECONDS < end)); do
+      timeout 10 xdotool mousemove "$(px $((492 + step++ % 20)) "$scale")" "$(px 468 "$scale")"
+      grep -q "followed the pointer" "$tmp/log" && { drew=1; break; }
+      sleep 0.1
+    done
+    ((drew)) || { echo "scale $scale: the anchor drew nothing for a drag over the plot"; failures=$((failures + 1)); }
+  fi
   kill "$program"
   wait "$program" 2>/dev/null
   program=""
