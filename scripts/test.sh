@@ -80,11 +80,12 @@ for kind in normal sanitize; do
   step="$kind tests"
   echo "== $step"
   # ctest's pool "cpu" counts quarter cores (tests/CMakeLists.txt): as many tests that keep a core
-  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display.
+  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display,
+  # two a core at most ("screens").
   mkdir -p "$dir"
   spec="$dir/cpu-pool.json"
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' \
-    $((4 * jobs)) >"$spec"
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}], "screens": [{"id": "0", "slots": %d}]}]}\n' \
+    $((4 * jobs)) $((2 * jobs)) >"$spec"
   ctest --test-dir "$dir" --output-on-failure -j $((4 * jobs)) --resource-spec-file "$spec" ||
     failed+=("$kind tests")
 done
