@@ -19,9 +19,10 @@ Both halves run even when the first fails. The last line is the verdict: "== all
 or "== FAILED: ..." naming every step that failed, or "== INTERRUPTED ..." when the run was stopped
 (Ctrl+C); the exit status is 0 only when everything ran and passed.
 
-How long: from a fresh clone on two cores about 30 minutes (both builds about 18, the tests about
-12); on eight cores about 10. A run after a small change, with the build trees kept, takes mostly
-the tests' time. ZORBEL_JOBS sets how many compilers and tests run at once (default: every core).
+How long: from a fresh clone on two cores, about 30 minutes on an otherwise idle machine and up to
+55 on a busy one; the builds take about two thirds of it. With the build trees kept, a run after a
+small change takes mostly the tests' time (about 10 minutes on two cores). ZORBEL_JOBS sets how many
+compilers and tests run at once (default: every core).
 EOF
 }
 if (($# > 0)); then
@@ -79,11 +80,12 @@ for kind in normal sanitize; do
   step="$kind tests"
   echo "== $step"
   # ctest's pool "cpu" counts quarter cores (tests/CMakeLists.txt): as many tests that keep a core
-  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display.
+  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display,
+  # two a core at most ("screens").
   mkdir -p "$dir"
   spec="$dir/cpu-pool.json"
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' \
-    $((4 * jobs)) >"$spec"
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}], "screens": [{"id": "0", "slots": %d}]}]}\n' \
+    $((4 * jobs)) $((2 * jobs)) >"$spec"
   ctest --test-dir "$dir" --output-on-failure -j $((4 * jobs)) --resource-spec-file "$spec" ||
     failed+=("$kind tests")
 done

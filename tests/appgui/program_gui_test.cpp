@@ -66,9 +66,6 @@ class ProgramOnXvfb : public ::testing::Test {
   void SetUp() override {
     if (FindProgram("Xvfb").empty() || FindProgram("xdotool").empty() || FindProgram("xwd").empty())
       GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
-    // The program looks for its box on 127.0.0.1:8899: on a network of this test's own it finds
-    // only this test's, and tests run side by side.
-    guitest::OwnNetwork();
     if (!xvfb.Start("1280x720x24")) GTEST_SKIP() << "Xvfb did not start";
     display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
