@@ -93,9 +93,10 @@ class ProgramOnXvfb : public ::testing::Test {
   void Forget(pid_t pid) { std::erase(programs, pid); }
 
   // The id of the visible window of that program with this exact title, "" when there is none.
+  // A search that does not come back (seen on a crowded machine) counts as none found yet.
   std::string WindowNamed(const std::string& title, pid_t pid) {
-    return Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^" + title +
-                 "$' 2>/dev/null | head -1");
+    return Shell("timeout 20 xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
+                 title + "$' 2>/dev/null | head -1");
   }
 
   bool SaveScreen(const std::string& out, Picture* picture = nullptr) {

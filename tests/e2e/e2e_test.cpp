@@ -377,11 +377,12 @@ class EndToEnd : public ::testing::Test {
   }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
-  // The program's windows on the screen.
+  // The program's windows on the screen; a search that does not come back (seen on a crowded
+  // machine) finds none this time.
   std::set<std::string> ShownWindows() {
     std::set<std::string> ids;
     std::istringstream list(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+        Shell("timeout 20 xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
     for (std::string id; list >> id;) ids.insert(id);
     return ids;
   }
