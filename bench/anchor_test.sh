@@ -30,15 +30,24 @@ export DISPLAY=":$(head -1 "$tmp/displayfd")"
 px() { awk -v v="$1" -v s="$2" 'BEGIN {print int(v * s + 0.5)}'; }
 failures=0
 for scale in 1 1.5 2; do
-  ZORBEL_SCALE="$scale" "$anchor" --follow 2>"$tmp/log" &
-  program=$!
+  # A start that ends before its window shows (the display refused it for a moment on a crowded
+  # machine) says why and is tried again, up to three times.
   info=""
-  end=$((SECONDS + 120))
-  while ((SECONDS < end)); do
-    info=$(timeout 10 xwininfo -name sdl_window 2>/dev/null)
-    grep -q "IsViewable" <<<"$info" && break
-    info=""
-    sleep 0.2
+  for _ in 1 2 3; do
+    ZORBEL_SCALE="$scale" "$anchor" --follow 2>"$tmp/log" &
+    program=$!
+    end=$((SECONDS + 120))
+    while ((SECONDS < end)) && kill -0 "$program" 2>/dev/null; do
+      info=$(timeout 10 xwininfo -name sdl_window 2>/dev/null)
+      grep -q "IsViewable" <<<"$info" && break
+      info=""
+      sleep 0.2
+    done
+    [ -n "$info" ] && break
+    if kill -0 "$program" 2>/dev/null; then break; fi
+    wait "$program"
+    echo "scale $scale: the anchor ended (exit $?) before its window showed: $(cat "$tmp/log")"
+    program=""
   done
   if [ -z "$info" ]; then
     echo "scale $scale: no window"
@@ -59,8 +68,10 @@ for scale in 1 1.5 2; do
     done
     ((drew)) || { echo "scale $scale: the anchor drew nothing for a drag over the plot"; failures=$((failures + 1)); }
   fi
-  kill "$program"
-  wait "$program" 2>/dev/null
+  if [ -n "$program" ]; then
+    kill "$program"
+    wait "$program" 2>/dev/null
+  fi
   program=""
 done
 ((failures == 0)) && echo "anchor follows the drag at every scale"

@@ -39,10 +39,16 @@ int main(int argc, char** argv) {
   const double scale = Scale();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "sdl_window: no video: %s\n", SDL_GetError());
+    return 2;
+  }
   SDL_Window* window =
       SDL_CreateWindow("sdl_window", 0, 0, Px(1200, scale), Px(607, scale), SDL_WINDOW_BORDERLESS);
-  if (!window) return 1;
+  if (!window) {
+    std::fprintf(stderr, "sdl_window: no window: %s\n", SDL_GetError());
+    return 1;
+  }
   auto present = [window] {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
