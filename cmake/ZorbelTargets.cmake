@@ -2,6 +2,10 @@
 
 function(zorbel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZORBEL_PCH)
+    # A source whose flags differ from its precompiled header's would parse everything again.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+  endif()
 endfunction()
 
 # zorbel_layer(<target> <folder> [EXCLUDE file...]): a static library of every .cpp below <folder>.
@@ -28,10 +32,10 @@ endfunction()
 # every target of the project at one of them. The donors carry only the flags that every user of
 # theirs has too, else the compiler would refuse their header (gcc quietly, clang with an error).
 # On by default only where it pays: clang reads from a precompiled header only what a source uses,
-# while gcc loads all of it (about 100 MB with debugging information) for every source, which on two
-# busy cores cost more than it saved. Behind ccache the cache already saves that work, and a
-# precompiled header (which differs per build tree) would keep one tree from reusing what another
-# compiled.
+# while gcc maps all of it (about 90 MB) into every source: on two cores a whole gcc build took a
+# quarter longer with it, even with the tests compiled light. Behind ccache the cache already saves
+# that work, and a precompiled header (which differs per build tree) would keep one tree from
+# reusing what another compiled.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   option(ZORBEL_PCH "Precompile the headers nearly every source includes" ON)
 else()
@@ -73,8 +77,8 @@ function(zorbel_precompile_headers_in dir)
     elseif(NOT "${libs}" MATCHES "zorbel_" AND NOT target MATCHES "^zorbel_")
       continue()
     endif()
-    if("${libs}" MATCHES "PkgConfig::SDL2")
-      # SDL's flags (-pthread, _REENTRANT) are not the donors': such a target makes its own.
+    if("${libs}" MATCHES "PkgConfig::(SDL2|CAIRO|PANGOCAIRO)")
+      # Their flags (-pthread, _REENTRANT) are not the donors': such a target makes its own.
       set(gtest "")
       if(test)
         set(gtest <gtest/gtest.h>)
@@ -100,6 +104,9 @@ function(zorbel_precompile_headers)
   zorbel_pch_donor(zorbel_pch)
   if(TARGET GTest::gtest)
     zorbel_pch_donor(zorbel_test_pch LIBS GTest::gtest HEADERS <gtest/gtest.h>)
+    # The tests' folder compiles with flags of its own: the donor takes them too.
+    get_directory_property(test_options DIRECTORY ${CMAKE_SOURCE_DIR}/tests COMPILE_OPTIONS)
+    target_compile_options(zorbel_test_pch PRIVATE ${test_options})
   endif()
   zorbel_precompile_headers_in(${CMAKE_SOURCE_DIR})
 endfunction()

@@ -13,7 +13,17 @@ case "$kind" in
   *) echo "usage: $0 [normal|sanitize] [target...]" >&2; exit 2 ;;
 esac
 jobs="${ZORBEL_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$dir" "${extra[@]}" >/dev/null
+# Ninja starts a target's sources before the libraries it links are done, which keeps every core
+# busy; a tree configured by another generator is started afresh, as cmake cannot switch one.
+generator=()
+if command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+  if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    echo "build.sh: $dir was made by another generator: building it afresh with Ninja"
+    rm -rf "$dir"
+  fi
+fi
+cmake -S "$root" -B "$dir" "${generator[@]}" "${extra[@]}" >/dev/null
 targets=()
 (($# > 0)) && targets=(--target "$@")
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

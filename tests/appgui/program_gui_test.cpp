@@ -99,6 +99,16 @@ class ProgramOnXvfb : public ::testing::Test {
                  title + "$' 2>/dev/null | head -1");
   }
 
+  // What a window that never came leaves to go on: the program's log, what each of its threads
+  // waits in, and the windows it has made, shown or not.
+  std::string WhyNoWindow(pid_t pid) {
+    const std::string p = std::to_string(pid);
+    return "log:\n" + ReadFile(home / "zorbel.log") + "\nthreads (state, wait):\n" +
+           Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nits windows:\n" +
+           Shell("for w in $(timeout 20 xdotool search --pid " + p +
+                 " 2>/dev/null); do echo \"$w $(timeout 5 xdotool getwindowname $w 2>&1)\"; done");
+  }
+
   bool SaveScreen(const std::string& out, Picture* picture = nullptr) {
     const std::string ppm = (home / "screen.ppm").string();
     // Eight bits per sample whatever depth xwdtopnm picks.
@@ -132,9 +142,9 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   ASSERT_GT(pid, 0);
   std::string window;
   // A bound for a window that never comes, not a speed goal: the sanitizer build on a loaded
-  // machine has taken over 20 s.
-  ASSERT_TRUE(WaitFor(90s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
-      << ReadFile(home / "zorbel.log");
+  // machine has taken over 20 s, and once over 90 s beside a full build and two test runs.
+  ASSERT_TRUE(WaitFor(240s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
+      << WhyNoWindow(pid);
   // The pages come 200 ms after the window, later on a loaded machine or in the sanitizer build:
   // the picture is taken again until the title strip, the volume panel and the graph are on the screen.
   Picture screen;
@@ -185,7 +195,7 @@ TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
   // Every wait ends at its event; the bounds are only there so that a program that never gets there
   // fails the test instead of hanging it, and are far above a start-up on a heavily loaded machine.
   const pid_t first = StartProgram();
-  ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, first).empty(); }));
+  ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, first).empty(); })) << WhyNoWindow(first);
   const pid_t second = Spawn({ZORBEL_EXECUTABLE}, (home / "second.log").string());
   ASSERT_GT(second, 0);
   programs.push_back(second);
