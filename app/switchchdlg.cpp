@@ -4,6 +4,7 @@
 #include "app/otherdlg.h"
 #include "link/command.h"
 #include "link/linkapp.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/usbhid.h"
 #include "model/accessstate.h"
@@ -282,18 +283,14 @@ void CSwitchChDlg::OnConnect() {
   }
   CLinkApp* app = GetLinkApp();
   CUSBHid* hid = app ? app->m_pUSBHid : nullptr;
+  BOOL usbOpen = FALSE;
   if (hid && hid->ReadThread()) {
-    if (hid->IsOpen()) {
-      g_LinkStage = 0;
-      hid->ResumeRead();
-    } else {
-      g_LinkStage = 1;
-    }
-  } else if (app && app->m_pCommand && app->m_pCommand->OpenUsb()) {
-    g_LinkStage = 0;
+    usbOpen = hid->IsOpen();
+    if (usbOpen) hid->ResumeRead();
   } else {
-    g_LinkStage = 1;  // the search skips USB
+    usbOpen = app && app->m_pCommand && app->m_pCommand->OpenUsb();
   }
+  StartSearchAt(usbOpen);  // without the device the search skips USB
   zorbel::pages::SendToMain(WM_START_CONNECT, 0, 0);
 }
 

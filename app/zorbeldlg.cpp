@@ -170,18 +170,13 @@ BOOL CZorbelDlg::OnInitDialog() {
   // Said after the start, so the pages and the search do not wait for the user's answer.
   if (m_hDeviceNotify == nullptr) PostMessage(WM_DEVICE_NOTICES_FAILED);
 
+  BOOL usbOpen = FALSE;
   if (m_pUSBHid) {
     m_pUSBHid->EnumDevices();
-    if (m_pCommand && m_pCommand->OpenUsb()) {
-      TRACE("USB HID box opened\n");
-      g_LinkStage = 0;
-    } else {
-      TRACE("USB HID box not present\n");
-      g_LinkStage = 1;
-    }
-  } else {
-    g_LinkStage = 1;
+    usbOpen = m_pCommand && m_pCommand->OpenUsb();
+    TRACE(usbOpen ? "USB HID box opened\n" : "USB HID box not present\n");
   }
+  StartSearchAt(usbOpen);
   std::memset(g_ModeNames, 0, sizeof(g_ModeNames));
 
   LayoutPages();
