@@ -78,7 +78,7 @@ COutputPage* OutputPage(int page) {
   return IsOutputPage(page) ? dynamic_cast<COutputPage*>(CSwitchChDlg::PageWindow(page)) : nullptr;
 }
 
-int& OutputChannel(int page) { return *Row(page).outputChannel; }
+int OutputChannel(int page) { return PageChannel(page); }
 
 void RefreshOutputPage(int page) {
   if (COutputPage* w = OutputPage(page)) w->RefreshFromData(OutputChannel(page));
@@ -99,9 +99,9 @@ std::optional<bool> PressMusicSide(int side) {
     d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
     d.GetMusicData(1)->UpdateCurve();
     // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
-    g_CurMusicChannel = 0;
+    ShowPageChannel(kPageMusic, 0);
   } else {
-    g_CurMusicChannel = side == 2 ? 1 : 0;
+    ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
   }
   ShowPage(kPageMusic);
   if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
@@ -119,7 +119,7 @@ std::optional<bool> PressMicSide(int side) {
     d.GetMICData(1)->CopyFrom(d.GetMICData(0));
     d.GetMICData(1)->UpdateCurve();
   } else {
-    g_CurMicChannel = channel;
+    ShowPageChannel(channel == 1 ? kPageMicB : kPageMicA, channel);
   }
   d.GetMICData(0)->SetMicLink(sync);
   if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
@@ -148,9 +148,9 @@ std::optional<bool> PressOutputSide(int side, bool main) {
     else
       CopyLeftToRight(d, &CAudioData::GetAroundData);
   } else {
-    (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
+    ShowPageSide(main ? kPageMainOut : kPageAround, side == 1);
   }
-  if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
+  if (g_OutputGroup == 0 || g_OutputGroup == 1) ShowPageChannel(page, g_OutputGroup + (side == 2 ? 2 : 0));
   ShowPage(page);
   RefreshOutputPage(page);
   if (main)
@@ -510,13 +510,13 @@ void COtherDlg::PressGroup(int group) {
   if (!IsOutputPage(page) || !m_pAudioData) return;
   g_OutputGroup = group;
   if (page == kPageMainOut) {
-    g_CurMainOutChannel = g_MainOutLink || g_MainOutLeft ? group : group + 2;
+    ShowPageChannel(page, g_MainOutLink || g_MainOutLeft ? group : group + 2);
   } else if (page == kPageAround) {
-    g_CurAroundChannel = g_AroundLink || g_AroundLeft ? group : group + 2;
+    ShowPageChannel(page, g_AroundLink || g_AroundLeft ? group : group + 2);
   } else {
-    OutputChannel(page) = group;
-    if (g_MainOutLink) g_CurMainOutChannel = group;
-    if (g_AroundLink) g_CurAroundChannel = group;
+    ShowPageChannel(page, group);
+    if (g_MainOutLink) ShowPageChannel(kPageMainOut, group);
+    if (g_AroundLink) ShowPageChannel(kPageAround, group);
   }
   Music(0)->SetOutputGroup(static_cast<short>(group));
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
@@ -556,7 +556,7 @@ void COtherDlg::OnEqReset() {
   }
   const StripPage& strip = kStripPages[page];
   if (strip.afterReset) strip.afterReset();
-  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, route.kind, eq.channel, 0);
+  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, eq.channel, 0);
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;
   for (int n : resets)

@@ -60,8 +60,8 @@ struct ModulePage {
 const ModulePage kModulePages[kPageBarPages] = {
     {[]() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(g_CurMusicChannel); }},
     {[]() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
-    {[]() -> CDialog* { return g_pMicADlg; },         [] { g_CurMicChannel = 0; if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
-    {[]() -> CDialog* { return g_pMicBDlg; },         [] { g_CurMicChannel = 1; if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
+    {[]() -> CDialog* { return g_pMicADlg; },         [] { ShowPageChannel(kPageMicA, 0); if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
+    {[]() -> CDialog* { return g_pMicBDlg; },         [] { ShowPageChannel(kPageMicB, 1); if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
     // The effect page sets the echo or the reverb route again, from the child it shows.
     {[]() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
     {[]() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(g_CurMainOutChannel); }},

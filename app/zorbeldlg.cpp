@@ -224,7 +224,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
   ShowPage(kPageMusic);
-  g_CurMusicChannel = 0;
+  ShowPageChannel(kPageMusic, 0);
   m_musicPage.RefreshFromData(0);
   RefreshVolumePanel();
   m_toolStrip.UpdateButtons();  // the strip's buttons for the music page shown
@@ -310,8 +310,7 @@ void CZorbelDlg::CreatePages() {
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
   ShowPage(kPageMusic);
-  m_graph.SetRouteType(g_CurRouteKind);
-  m_graph.SetMusicChannel(0);
+  m_graph.PointAt(kRouteMusic, 0);
 
   m_pageBar.EnableWindow(TRUE);
   m_toolStrip.EnableWindow(TRUE);
@@ -480,6 +479,12 @@ void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
 }
 
 void CZorbelDlg::SelectMusicPage() { m_pageBar.OnMusicPage(); }
+
+void CZorbelDlg::LoadDocumentFromImage() {
+  if (m_pAudioData == nullptr) return;
+  m_pAudioData->LoadFromImage(g_ParamImage);
+  ShowGroupOnSingleOutputs();
+}
 
 LRESULT CZorbelDlg::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(message, wParam, lParam);

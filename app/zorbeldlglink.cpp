@@ -153,7 +153,7 @@ void CZorbelDlg::ReadAllFromDevice() {
 LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
   ShowLinkStatus(TRUE);
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
-  if (m_pAudioData) m_pAudioData->LoadFromImage(g_ParamImage);
+  LoadDocumentFromImage();
   SelectMusicPage();
   if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
   if (m_pCommand) m_pCommand->ClearQueue();

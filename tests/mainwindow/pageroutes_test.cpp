@@ -8,6 +8,7 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/filter.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/ui/input.h"
 #include "resources/inputpages.h"
@@ -74,8 +75,8 @@ TEST_F(PageRoutes, EachPageEditsAndFollowsTheEQItsRowNames) {
     int channel = 0;
     const ViewRoute* route = ShownRoute(c.page, &channel);
     ASSERT_NE(route, nullptr);
-    EXPECT_EQ(dlg->m_graph.m_nRouteType, route->kind);
-    EXPECT_EQ(dlg->m_graph.m_nIndexRoute, route->base + channel);
+    EXPECT_EQ(g_CurRouteKind, route->kind);
+    EXPECT_EQ(ShownRouteNumber(), route->base + channel);
     CFilter& band = *route->Module(doc, channel)->GetBandSet(route->set).m_EQ.GetFilter(0);
 
     // The page's first gain slider edits that EQ's first band.
