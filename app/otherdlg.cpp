@@ -165,6 +165,7 @@ std::optional<bool> PressOutputSide(int side, bool main) {
 // and after a reset whether the graph is pointed at the page's route again (band 0 selected);
 // what its side buttons do (null: nothing beyond their own look).
 struct StripPage {
+  ViewPage page;
   void (*afterReset)();
   bool graphAfterReset;
   void (*afterBypass)();
@@ -189,14 +190,14 @@ void ShowHidden() {
 }
 
 // clang-format off
-const StripPage kStripPages[kViewPages] = {
-    {SelectMusic, true, SelectMusic, PressMusicSide},
-    {[] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
-    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+constexpr StripPage kStripPages[kViewPages] = {
+    {kPageMusic, SelectMusic, true, SelectMusic, PressMusicSide},
+    {kPageDynamicEQ, [] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
+    {kPageMicA, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
      [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+    {kPageMicB, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
      [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {ShowEffect, false,
+    {kPageEffect, ShowEffect, false,
      [] {
        int unit = 0;
        const bool reverb = ShownRoute(kPageEffect, &unit)->kind == kRouteReverb;
@@ -204,17 +205,23 @@ const StripPage kStripPages[kViewPages] = {
        if (reverb && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
        if (!reverb && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(unit);
      }, nullptr},
-    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
-    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
-    {SelectOutput, true, SelectOutput, nullptr},
-    {SelectOutput, true, SelectOutput, nullptr},
-    {RefreshRecordScore, true, RefreshRecordScore, nullptr},
-    {nullptr, false, nullptr, nullptr},
-    {nullptr, false, nullptr, nullptr},
-    {ShowHidden, true,
+    {kPageMainOut, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
+    {kPageAround, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
+    {kPageCen, SelectOutput, true, SelectOutput, nullptr},
+    {kPageSub, SelectOutput, true, SelectOutput, nullptr},
+    {kPageRecordScore, RefreshRecordScore, true, RefreshRecordScore, nullptr},
+    {kPageSoundEnhance, nullptr, false, nullptr, nullptr},
+    {kPageAux, nullptr, false, nullptr, nullptr},
+    {kPageHidden, ShowHidden, true,
      [] { if (g_pHideDlg) g_pHideDlg->RefreshCurrentEQ(); }, nullptr},
 };
 // clang-format on
+constexpr bool StripRowsInPageOrder() {
+  for (int p = 0; p < kViewPages; ++p)
+    if (kStripPages[p].page != p) return false;
+  return true;
+}
+static_assert(StripRowsInPageOrder(), "kStripPages lists every page in page order");
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
