@@ -11,7 +11,6 @@
 #include "link/command.h"
 #include "link/linkapp.h"
 #include "link/linkstate.h"
-#include "model/accessstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/boxsettings.h"

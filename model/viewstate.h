@@ -1,6 +1,8 @@
-// View state: what the main window shows. The page bar, the tool strip and the pages write it; the
-// graph and the model read it (the route shown changes what some model setters do). Reset by
-// ResetViewState; the program starts with these values and the disconnect leaves them.
+// View state: what the main window shows. The view table (model/viewtable.h) writes it for the
+// page bar, the tool strip and the pages; the graph reads it, and so does one rule of the EQ band
+// (CFilter: the route shown decides a linked mic B's flags and the user EQ limits of a drag); no
+// module load touches it. Reset by ResetViewState; the program starts with these values and the
+// disconnect leaves them.
 #pragma once
 
 #include <array>
