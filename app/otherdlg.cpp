@@ -11,7 +11,6 @@
 #include "link/command.h"
 #include "link/linkapp.h"
 #include "link/linkstate.h"
-#include "model/accessstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
@@ -78,7 +77,7 @@ COutputPage* OutputPage(int page) {
   return IsOutputPage(page) ? dynamic_cast<COutputPage*>(CSwitchChDlg::PageWindow(page)) : nullptr;
 }
 
-int& OutputChannel(int page) { return *Row(page).outputChannel; }
+int OutputChannel(int page) { return PageChannel(page); }
 
 void RefreshOutputPage(int page) {
   if (COutputPage* w = OutputPage(page)) w->RefreshFromData(OutputChannel(page));
@@ -99,9 +98,9 @@ std::optional<bool> PressMusicSide(int side) {
     d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
     d.GetMusicData(1)->UpdateCurve();
     // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
-    g_CurMusicChannel = 0;
+    ShowPageChannel(kPageMusic, 0);
   } else {
-    g_CurMusicChannel = side == 2 ? 1 : 0;
+    ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
   }
   ShowPage(kPageMusic);
   if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
@@ -119,7 +118,7 @@ std::optional<bool> PressMicSide(int side) {
     d.GetMICData(1)->CopyFrom(d.GetMICData(0));
     d.GetMICData(1)->UpdateCurve();
   } else {
-    g_CurMicChannel = channel;
+    ShowPageChannel(channel == 1 ? kPageMicB : kPageMicA, channel);
   }
   d.GetMICData(0)->SetMicLink(sync);
   if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
@@ -148,9 +147,9 @@ std::optional<bool> PressOutputSide(int side, bool main) {
     else
       CopyLeftToRight(d, &CAudioData::GetAroundData);
   } else {
-    (main ? g_MainOutLeft : g_AroundLeft) = side == 1;
+    ShowPageSide(main ? kPageMainOut : kPageAround, side == 1);
   }
-  if (g_OutputGroup == 0 || g_OutputGroup == 1) OutputChannel(page) = g_OutputGroup + (side == 2 ? 2 : 0);
+  if (g_OutputGroup == 0 || g_OutputGroup == 1) ShowPageChannel(page, g_OutputGroup + (side == 2 ? 2 : 0));
   ShowPage(page);
   RefreshOutputPage(page);
   if (main)
@@ -165,6 +164,7 @@ std::optional<bool> PressOutputSide(int side, bool main) {
 // and after a reset whether the graph is pointed at the page's route again (band 0 selected);
 // what its side buttons do (null: nothing beyond their own look).
 struct StripPage {
+  ViewPage page;
   void (*afterReset)();
   bool graphAfterReset;
   void (*afterBypass)();
@@ -189,14 +189,14 @@ void ShowHidden() {
 }
 
 // clang-format off
-const StripPage kStripPages[kViewPages] = {
-    {SelectMusic, true, SelectMusic, PressMusicSide},
-    {[] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
-    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+constexpr StripPage kStripPages[kViewPages] = {
+    {kPageMusic, SelectMusic, true, SelectMusic, PressMusicSide},
+    {kPageDynamicEQ, [] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
+    {kPageMicA, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
      [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {[] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
+    {kPageMicB, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
      [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {ShowEffect, false,
+    {kPageEffect, ShowEffect, false,
      [] {
        int unit = 0;
        const bool reverb = ShownRoute(kPageEffect, &unit)->kind == kRouteReverb;
@@ -204,17 +204,23 @@ const StripPage kStripPages[kViewPages] = {
        if (reverb && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
        if (!reverb && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(unit);
      }, nullptr},
-    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
-    {SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
-    {SelectOutput, true, SelectOutput, nullptr},
-    {SelectOutput, true, SelectOutput, nullptr},
-    {RefreshRecordScore, true, RefreshRecordScore, nullptr},
-    {nullptr, false, nullptr, nullptr},
-    {nullptr, false, nullptr, nullptr},
-    {ShowHidden, true,
+    {kPageMainOut, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
+    {kPageAround, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
+    {kPageCen, SelectOutput, true, SelectOutput, nullptr},
+    {kPageSub, SelectOutput, true, SelectOutput, nullptr},
+    {kPageRecordScore, RefreshRecordScore, true, RefreshRecordScore, nullptr},
+    {kPageSoundEnhance, nullptr, false, nullptr, nullptr},
+    {kPageAux, nullptr, false, nullptr, nullptr},
+    {kPageHidden, ShowHidden, true,
      [] { if (g_pHideDlg) g_pHideDlg->RefreshCurrentEQ(); }, nullptr},
 };
 // clang-format on
+constexpr bool StripRowsInPageOrder() {
+  for (int p = 0; p < kViewPages; ++p)
+    if (kStripPages[p].page != p) return false;
+  return true;
+}
+static_assert(StripRowsInPageOrder(), "kStripPages lists every page in page order");
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
@@ -510,13 +516,13 @@ void COtherDlg::PressGroup(int group) {
   if (!IsOutputPage(page) || !m_pAudioData) return;
   g_OutputGroup = group;
   if (page == kPageMainOut) {
-    g_CurMainOutChannel = g_MainOutLink || g_MainOutLeft ? group : group + 2;
+    ShowPageChannel(page, g_MainOutLink || g_MainOutLeft ? group : group + 2);
   } else if (page == kPageAround) {
-    g_CurAroundChannel = g_AroundLink || g_AroundLeft ? group : group + 2;
+    ShowPageChannel(page, g_AroundLink || g_AroundLeft ? group : group + 2);
   } else {
-    OutputChannel(page) = group;
-    if (g_MainOutLink) g_CurMainOutChannel = group;
-    if (g_AroundLink) g_CurAroundChannel = group;
+    ShowPageChannel(page, group);
+    if (g_MainOutLink) ShowPageChannel(kPageMainOut, group);
+    if (g_AroundLink) ShowPageChannel(kPageAround, group);
   }
   Music(0)->SetOutputGroup(static_cast<short>(group));
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
@@ -556,7 +562,7 @@ void COtherDlg::OnEqReset() {
   }
   const StripPage& strip = kStripPages[page];
   if (strip.afterReset) strip.afterReset();
-  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, route.kind, eq.channel, 0);
+  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, eq.channel, 0);
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;
   for (int n : resets)

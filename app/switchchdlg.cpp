@@ -4,6 +4,7 @@
 #include "app/otherdlg.h"
 #include "link/command.h"
 #include "link/linkapp.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/usbhid.h"
 #include "model/accessstate.h"
@@ -37,8 +38,6 @@ constexpr UINT kAuxFace = 266, kAuxFaceChecked = 265;
 constexpr COLORREF kConnectTextColor = 0x000000;
 constexpr COLORREF kLanguageTextColor = 0xC8C8C8;
 
-// Text table items (group 0) of the page buttons, by page.
-constexpr int kPageTextItem[CSwitchChDlg::kPageButtons] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13};
 constexpr int kStatusTextItem = 15, kAuxTextItem = 16, kConnectTextItem = 17, kLanguageTextItem = 18;
 
 }  // namespace
@@ -49,28 +48,38 @@ void ShowPageWindow(CWnd* page, BOOL show) {
   if (page && page->GetSafeHwnd()) page->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-// What the page bar does with each module page: its window, and its refresh from the model.
+// What the page bar does with each module page: the text item (group 0) of its button, its
+// window, and its refresh from the model.
 struct ModulePage {
+  ViewPage page;
+  int textItem;
   CDialog* (*window)();
   void (*refresh)();
 };
 
 // clang-format off
-const ModulePage kModulePages[kPageBarPages] = {
-    {[]() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(g_CurMusicChannel); }},
-    {[]() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
-    {[]() -> CDialog* { return g_pMicADlg; },         [] { g_CurMicChannel = 0; if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
-    {[]() -> CDialog* { return g_pMicBDlg; },         [] { g_CurMicChannel = 1; if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
+constexpr ModulePage kModulePages[kPageBarPages] = {
+    {kPageMusic,        0,  []() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(PageChannel(kPageMusic)); }},
+    {kPageDynamicEQ,    1,  []() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
+    {kPageMicA,         2,  []() -> CDialog* { return g_pMicADlg; },         [] { ShowPageChannel(kPageMicA, 0); if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
+    {kPageMicB,         3,  []() -> CDialog* { return g_pMicBDlg; },         [] { ShowPageChannel(kPageMicB, 1); if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
     // The effect page sets the echo or the reverb route again, from the child it shows.
-    {[]() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
-    {[]() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(g_CurMainOutChannel); }},
-    {[]() -> CDialog* { return g_pAroundDlg; },       [] { if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(g_CurAroundChannel); }},
-    {[]() -> CDialog* { return g_pCenDlg; },          [] { if (g_pCenDlg) g_pCenDlg->RefreshFromData(g_CurCenChannel); }},
-    {[]() -> CDialog* { return g_pSubDlg; },          [] { if (g_pSubDlg) g_pSubDlg->RefreshFromData(g_CurSubChannel); }},
-    {[]() -> CDialog* { return g_pRecordScoreDlg; },  [] { if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData(); }},
-    {[]() -> CDialog* { return g_pSoundEnhanceDlg; }, [] { if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData(); }},
+    {kPageEffect,       4,  []() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
+    {kPageMainOut,      8,  []() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(PageChannel(kPageMainOut)); }},
+    {kPageAround,       9,  []() -> CDialog* { return g_pAroundDlg; },       [] { if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(PageChannel(kPageAround)); }},
+    {kPageCen,          10, []() -> CDialog* { return g_pCenDlg; },          [] { if (g_pCenDlg) g_pCenDlg->RefreshFromData(PageChannel(kPageCen)); }},
+    {kPageSub,          11, []() -> CDialog* { return g_pSubDlg; },          [] { if (g_pSubDlg) g_pSubDlg->RefreshFromData(PageChannel(kPageSub)); }},
+    {kPageRecordScore,  12, []() -> CDialog* { return g_pRecordScoreDlg; },  [] { if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData(); }},
+    {kPageSoundEnhance, 13, []() -> CDialog* { return g_pSoundEnhanceDlg; }, [] { if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData(); }},
 };
 // clang-format on
+// Each row is its page's: the buttons and the view table are numbered by page.
+constexpr bool RowsInPageOrder() {
+  for (int p = 0; p < kPageBarPages; ++p)
+    if (kModulePages[p].page != p) return false;
+  return true;
+}
+static_assert(RowsInPageOrder(), "kModulePages lists the page bar's pages in page order");
 
 // Shows the page with its page-bar route and refreshes it from the model; the route comes first,
 // so the page points the graph at it.
@@ -148,7 +157,7 @@ BOOL CSwitchChDlg::OnInitDialog() {
 }
 
 void CSwitchChDlg::SetTexts() {
-  for (int k = 0; k < kPageButtons; ++k) m_btnPage[k].SetWindowText(g_UIText[0][kPageTextItem[k]]);
+  for (int k = 0; k < kPageButtons; ++k) m_btnPage[k].SetWindowText(g_UIText[0][kModulePages[k].textItem]);
   m_stcStatus.SetWindowText(g_UIText[0][kStatusTextItem]);
   m_btnConnect.SetWindowText(g_UIText[0][kConnectTextItem]);
   m_btnLanguage.SetWindowText(g_UIText[0][kLanguageTextItem]);
@@ -282,18 +291,14 @@ void CSwitchChDlg::OnConnect() {
   }
   CLinkApp* app = GetLinkApp();
   CUSBHid* hid = app ? app->m_pUSBHid : nullptr;
+  BOOL usbOpen = FALSE;
   if (hid && hid->ReadThread()) {
-    if (hid->IsOpen()) {
-      g_LinkStage = 0;
-      hid->ResumeRead();
-    } else {
-      g_LinkStage = 1;
-    }
-  } else if (app && app->m_pCommand && app->m_pCommand->OpenUsb()) {
-    g_LinkStage = 0;
+    usbOpen = hid->IsOpen();
+    if (usbOpen) hid->ResumeRead();
   } else {
-    g_LinkStage = 1;  // the search skips USB
+    usbOpen = app && app->m_pCommand && app->m_pCommand->OpenUsb();
   }
+  StartSearchAt(usbOpen);  // without the device the search skips USB
   zorbel::pages::SendToMain(WM_START_CONNECT, 0, 0);
 }
 

@@ -170,18 +170,13 @@ BOOL CZorbelDlg::OnInitDialog() {
   // Said after the start, so the pages and the search do not wait for the user's answer.
   if (m_hDeviceNotify == nullptr) PostMessage(WM_DEVICE_NOTICES_FAILED);
 
+  BOOL usbOpen = FALSE;
   if (m_pUSBHid) {
     m_pUSBHid->EnumDevices();
-    if (m_pCommand && m_pCommand->OpenUsb()) {
-      TRACE("USB HID box opened\n");
-      g_LinkStage = 0;
-    } else {
-      TRACE("USB HID box not present\n");
-      g_LinkStage = 1;
-    }
-  } else {
-    g_LinkStage = 1;
+    usbOpen = m_pCommand && m_pCommand->OpenUsb();
+    TRACE(usbOpen ? "USB HID box opened\n" : "USB HID box not present\n");
   }
+  StartSearchAt(usbOpen);
   std::memset(g_ModeNames, 0, sizeof(g_ModeNames));
 
   LayoutPages();
@@ -229,7 +224,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
   ShowPage(kPageMusic);
-  g_CurMusicChannel = 0;
+  ShowPageChannel(kPageMusic, 0);
   m_musicPage.RefreshFromData(0);
   RefreshVolumePanel();
   m_toolStrip.UpdateButtons();  // the strip's buttons for the music page shown
@@ -315,8 +310,7 @@ void CZorbelDlg::CreatePages() {
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
   ShowPage(kPageMusic);
-  m_graph.SetRouteType(g_CurRouteKind);
-  m_graph.SetMusicChannel(0);
+  m_graph.PointAt(kRouteMusic, 0);
 
   m_pageBar.EnableWindow(TRUE);
   m_toolStrip.EnableWindow(TRUE);
@@ -485,6 +479,12 @@ void CZorbelDlg::ShowConnectPopup(int autoHideMs) {
 }
 
 void CZorbelDlg::SelectMusicPage() { m_pageBar.OnMusicPage(); }
+
+void CZorbelDlg::LoadDocumentFromImage() {
+  if (m_pAudioData == nullptr) return;
+  m_pAudioData->LoadFromImage(g_ParamImage);
+  ShowGroupOnSingleOutputs();
+}
 
 LRESULT CZorbelDlg::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(message, wParam, lParam);

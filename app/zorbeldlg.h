@@ -220,6 +220,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ShowConnectPopup(int autoHideMs);
   void RefreshVolumePanel();
   void SelectMusicPage();
+  // Every module from the image the box's answers filled; the single-channel output pages then
+  // show the loaded output group.
+  void LoadDocumentFromImage();
 
   // One pacing tick of the link whose timer fired.
   void PacingTick(const LinkPort& link);

@@ -95,7 +95,6 @@ void CZorbelDlg::ConnectVia(int code) {
 
   UseLinkPort(transport);
   const LinkPort& port = LinkPortInUse();
-  g_LinkStage = port.transport;
   if (m_pCommand == nullptr || !m_pCommand->OpenLink(port.transport, portName, this)) {
     // A link that answered the search but does not open again carries no link.
     g_LinkAnswered = FALSE;
@@ -154,7 +153,7 @@ void CZorbelDlg::ReadAllFromDevice() {
 LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
   ShowLinkStatus(TRUE);
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
-  if (m_pAudioData) m_pAudioData->LoadFromImage(g_ParamImage);
+  LoadDocumentFromImage();
   SelectMusicPage();
   if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
   if (m_pCommand) m_pCommand->ClearQueue();
@@ -233,7 +232,7 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
   if (nEventType == DBT_DEVICEARRIVAL) {
     // Only says the box can be found over USB HID next time; a link up on another transport stays
     // on it (LinkPortInUse).
-    if (m_pCommand && m_pCommand->OpenUsb()) g_LinkStage = kTransportUsb;
+    if (m_pCommand && m_pCommand->OpenUsb()) StartSearchAt(TRUE);
   } else if (nEventType == DBT_DEVICEREMOVECOMPLETE) {
     // Only the box's own removal matters: another HID device (a mouse, a keyboard) leaves every
     // link as it is.
@@ -244,9 +243,9 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
       m_pUSBHid->CloseDevice();
     }
     if (m_pCommand && m_pCommand->OpenUsb()) {
-      g_LinkStage = kTransportUsb;
+      StartSearchAt(TRUE);
     } else if (!g_Connected) {
-      g_LinkStage = kTransportSerial;
+      StartSearchAt(FALSE);
     }
   }
   return TRUE;

@@ -178,7 +178,7 @@ LRESULT CZorbelDlg::OnRecallDeviceMode(WPARAM, LPARAM lParam) {
 LRESULT CZorbelDlg::OnDeviceModeRecalled(WPARAM, LPARAM) {
   g_RecallModeWait = FALSE;
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
-  if (m_pAudioData) m_pAudioData->LoadFromImage(g_ParamImage);
+  LoadDocumentFromImage();
   SelectMusicPage();
   if (m_pAudioData) m_pAudioData->SetAllChanged(FALSE);
   RefreshVolumePanel();

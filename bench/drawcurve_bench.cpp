@@ -53,8 +53,8 @@ struct Scene {
     graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, kWidth, kHeight), &main, 6506);
     graph.SetAudioData(&doc);
     graph.InitLayout();
-    graph.SetRouteType(kRouteMusic);
-    graph.SetMusicChannel(0);
+    g_CurRouteKind = kRouteMusic;
+    graph.PointAt(kRouteMusic, 0);
     Edit(1, 40, 150, kFilterPeak);
     Edit(6, 150, 80, kFilterPeak);
     Edit(10, 250, 140, kFilterPeak);

@@ -301,23 +301,17 @@ BOOL CDrawCurve::PreTranslateMessage(MSG* pMsg) { return CStatic::PreTranslateMe
 
 BOOL CDrawCurve::IsOwnThread() const { return m_nOwnThread == GetCurrentThreadId(); }
 
-void CDrawCurve::SetAudioData(CAudioData* pData) {
-  m_pAudioData = pData;
-  for (int s = 0; s < kRoutes; ++s) {
-    m_nRouteChannel[s] = 0;
-    BindRoute(s, 0);
-  }
+void CDrawCurve::SetAudioData(CAudioData* pData) { m_pAudioData = pData; }
+
+CAudioModule* CDrawCurve::RouteData(int slot) const {
+  if (m_pAudioData == nullptr || slot < 0) return nullptr;
+  const ViewRoute& r = g_ViewRoutes[slot];
+  return r.Module(*m_pAudioData, RouteChannel(r.kind));
 }
 
-void CDrawCurve::BindRoute(int slot, int ch) {
-  const ViewRoute& r = g_ViewRoutes[slot];
-  if (m_pAudioData == nullptr || ch < 0 || ch >= r.channels) {
-    TRACE("CDrawCurve: route %d has no channel %d\n", r.kind, ch);
-    return;
-  }
-  m_nRouteChannel[slot] = ch;
-  m_pRouteData[slot] = r.Module(*m_pAudioData, ch);
-  m_pRouteEQ[slot] = &m_pRouteData[slot]->GetBandSet(r.set).m_EQ;
+CEQ* CDrawCurve::RouteEQ(int slot) const {
+  CAudioModule* data = RouteData(slot);
+  return data ? &data->GetBandSet(g_ViewRoutes[slot].set).m_EQ : nullptr;
 }
 
 void CDrawCurve::Layout() {
@@ -339,30 +333,21 @@ void CDrawCurve::InitLayout() {
 
 void CDrawCurve::RecalcLayout() { Layout(); }
 
-// ---- Channel setters ----------------------------------------------------------------------------
+// ---- Routes shown -------------------------------------------------------------------------------
 
-void CDrawCurve::SetRouteChannel(int nKind, int ch) {
-  const int slot = nKind == kRouteNone ? -1 : SlotOfKind(nKind);
-  if (slot < 0) return;
-  BindRoute(slot, ch);
+void CDrawCurve::PointAt(int nKind, int ch) {
+  ShowRouteChannel(nKind, ch);
   m_pCurFilter = nullptr;
-  m_nIndexRoute = g_ViewRoutes[slot].base + ch;
 }
 
-void CDrawCurve::SetMusicChannel(int ch) { SetRouteChannel(kRouteMusic, ch); }
-void CDrawCurve::SetSoundEnhanceMusicChannel(int ch) { SetRouteChannel(kRouteUserMusic, ch); }
-
-CEQ* CDrawCurve::GetRouteEQ(int nKind) const {
-  const int slot = SlotOfKind(nKind);
-  return slot < 0 ? nullptr : m_pRouteEQ[slot];
-}
+CEQ* CDrawCurve::GetRouteEQ(int nKind) const { return RouteEQ(SlotOfKind(nKind)); }
 
 int CDrawCurve::ValidSelection(const CEQ* pEQ) const {
   if (pEQ == nullptr || m_nSelFilterIndex < 0 || m_nSelFilterIndex >= pEQ->GetSize()) return -1;
   return m_nSelFilterIndex;
 }
 
-BOOL CDrawCurve::IsBypassed(int slot) const { return g_ViewRoutes[slot].IsBypassed(m_pRouteData[slot]); }
+BOOL CDrawCurve::IsBypassed(int slot) const { return g_ViewRoutes[slot].IsBypassed(RouteData(slot)); }
 
 // ---- Painting -----------------------------------------------------------------------------------
 
@@ -372,8 +357,8 @@ void CDrawCurve::OnPaint() {
   const CRect update(dc.m_ps.rcPaint);
   // A paint inside the plot (a drag step) needs nothing from the static layer.
   if ((update & m_rcPlot) != update) DrawStaticLayer(dc);
-  const int slot = SlotOfKind(m_nRouteType);
-  if (slot >= 0 && ComposePlot(m_pRouteEQ[slot])) ShowPlot(dc, m_rcPlot);
+  const int slot = SlotOfKind(g_CurRouteKind);
+  if (slot >= 0 && ComposePlot(RouteEQ(slot))) ShowPlot(dc, m_rcPlot);
   m_bPlotShown = (update & m_rcPlot) == m_rcPlot;
 }
 
@@ -459,14 +444,14 @@ void CDrawCurve::DrawStaticLayer(CDC& dc) {
 
 void CDrawCurve::DrawCurve(int nSelFilterIndex) {
   m_nSelFilterIndex = nSelFilterIndex;
-  const int slot = SlotOfKind(m_nRouteType);
+  const int slot = SlotOfKind(g_CurRouteKind);
   if (slot < 0) return;
-  RenderPlot(m_pRouteEQ[slot], m_nRouteChannel[slot]);
+  RenderPlot(RouteEQ(slot), RouteChannel(g_CurRouteKind));
 }
 
 int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
-  CAudioModule* own = m_pRouteData[slot];
-  if (own == nullptr || m_nRouteType == kRouteNone) return 0;
+  CAudioModule* own = RouteData(slot);
+  if (own == nullptr || g_CurRouteKind == kRouteNone) return 0;
   const ViewRoute& r = g_ViewRoutes[slot];
   auto curveOf = [](CAudioModule* m, int s) -> const EQCurvePoint* {
     CModuleCurve& c = m->GetBandSet(s);
@@ -480,7 +465,7 @@ int CDrawCurve::CollectLayers(int slot, Layer* layers) const {
         return 1;
       }
       // The pair of the output group: 0 with 1, 2 with 3; the current channel in front.
-      const int ch = m_nRouteChannel[slot];
+      const int ch = RouteChannel(r.kind);
       CAudioModule* partner = (ch ^ 1) < r.channels ? r.Module(*m_pAudioData, ch ^ 1) : nullptr;
       CAudioModule* mine = r.Module(*m_pAudioData, ch);
       const bool left = (ch & 1) == 0;
@@ -524,7 +509,7 @@ void CDrawCurve::RenderPlot(CEQ* pEQ, int /*nChannel*/) {
 }
 
 bool CDrawCurve::ComposePlot(CEQ* pEQ) {
-  const int slot = SlotOfKind(m_nRouteType);
+  const int slot = SlotOfKind(g_CurRouteKind);
   if (m_pAudioData == nullptr || slot < 0 || !PrepareBuffers()) return false;
   ZorbelFrameLog("graph rendered");
   if (!m_pPaint) m_pPaint = std::make_unique<Paint>();
@@ -564,7 +549,7 @@ void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
   Layer layers[2];
   const int count = CollectLayers(slot, layers);
   dc.SetROP2(R2_COPYPEN);
-  if (m_nRouteType == kRouteNone) {
+  if (g_CurRouteKind == kRouteNone) {
     // A page without a curve: the plot goes black.
     ClippedGraphics g(dc, m_rcClient);
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
@@ -576,7 +561,7 @@ void CDrawCurve::DrawCurveLayer(CDC& dc, CEQ* pEQ, int slot) {
     ClippedGraphics g(dc, m_rcPlot);
     DrawLayerLines(g, layers, count);
   }
-  if (m_nRouteType != kRouteNone && IsBypassed(slot)) DrawBypassMark(dc);
+  if (g_CurRouteKind != kRouteNone && IsBypassed(slot)) DrawBypassMark(dc);
   if (g_CurRouteKind != kRouteNone && g_CurPage != kPageSoundEnhance) {
     ClippedGraphics g(dc, m_rcPlot);
     DrawHandles(g, pEQ);
@@ -591,7 +576,6 @@ std::string CDrawCurve::CurveLayerKey(CEQ* pEQ, int slot) {
   std::string key;
   auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
   add(m_rcPlot);
-  add(m_nRouteType);
   add(slot);
   add(g_CurRouteKind);
   add(g_CurPage);
@@ -864,7 +848,7 @@ void CDrawCurve::LayoutTip(CFilter* pFilter, CEQ* pEQ) const {
 
 CFilter* CDrawCurve::TipFilter(CEQ* pEQ) const {
   // A page without a curve shows no band.
-  if (m_nRouteType == kRouteNone || g_CurRouteKind == kRouteNone) return nullptr;
+  if (g_CurRouteKind == kRouteNone) return nullptr;
   const int sel = ValidSelection(pEQ);
   if (sel >= 0 && g_CurPage != kPageSoundEnhance) return pEQ->GetFilter(sel);
   if (Holds(pEQ, m_pCurFilter)) return m_pCurFilter;
@@ -981,11 +965,11 @@ void CDrawCurve::DrawSpectrum(CDC* pDC) {
 // ---- Mouse editing ------------------------------------------------------------------------------
 
 BOOL CDrawCurve::IsEditableKind() const {
-  return m_nRouteType != kRouteNone && SlotOfKind(m_nRouteType) >= 0;
+  return g_CurRouteKind != kRouteNone && SlotOfKind(g_CurRouteKind) >= 0;
 }
 
 BOOL CDrawCurve::IsEditingAllowed() const {
-  const int slot = m_nRouteType == kRouteNone ? -1 : SlotOfKind(m_nRouteType);
+  const int slot = g_CurRouteKind == kRouteNone ? -1 : SlotOfKind(g_CurRouteKind);
   if (slot < 0) return FALSE;
   switch (g_ViewRoutes[slot].editing) {
     case RouteEditing::kAlways:
@@ -1019,7 +1003,7 @@ void CDrawCurve::OnMouseMove(UINT nFlags, CPoint point) {
     m_bTrackingLeave = ::TrackMouseEvent(&tme);
   }
   if (IsEditingAllowed())
-    if (CEQ* eq = GetRouteEQ(m_nRouteType)) TrackBand(eq, point);
+    if (CEQ* eq = GetRouteEQ(g_CurRouteKind)) TrackBand(eq, point);
   CStatic::OnMouseMove(nFlags, point);
 }
 
@@ -1060,7 +1044,7 @@ int CDrawCurve::FirstHandleAt(CEQ* pEQ, CPoint point) {
 CFilter* CDrawCurve::TakeHandleAt(CPoint point) {
   // A press takes the handle under it whatever the moves before it left behind: a release clears
   // the hover state, a crossover step never sets it, and a press may come without any move.
-  CEQ* eq = IsEditingAllowed() ? GetRouteEQ(m_nRouteType) : nullptr;
+  CEQ* eq = IsEditingAllowed() ? GetRouteEQ(g_CurRouteKind) : nullptr;
   if (m_pCurFilter && !Holds(eq, m_pCurFilter)) m_pCurFilter = nullptr;
   CFilter* f = m_pCurFilter && HandleHolds(m_pCurFilter, point) ? m_pCurFilter : nullptr;
   if (f == nullptr) {
@@ -1155,7 +1139,7 @@ void CDrawCurve::ArmWheel(CPoint point) {
 void CDrawCurve::SelectCurrent() {
   // A page may have selected another band since this one was hovered; the band being edited is
   // the one the notices must name.
-  CEQ* eq = GetRouteEQ(m_nRouteType);
+  CEQ* eq = GetRouteEQ(g_CurRouteKind);
   for (INT_PTR i = 0; eq && i < eq->GetSize(); ++i)
     if (eq->GetAt(i) == m_pCurFilter) m_nSelFilterIndex = static_cast<int>(i);
 }
@@ -1224,14 +1208,15 @@ void CDrawCurve::DeliverNotices() {
 }
 
 void CDrawCurve::RaiseNotice(BOOL& flag, NoticeTarget& target, const CFilter* filter) {
-  const int band = IndexIn(GetRouteEQ(m_nRouteType), filter);
+  const int band = IndexIn(GetRouteEQ(g_CurRouteKind), filter);
   if (band < 0) return;
-  if (flag && (target.band != band || target.route != m_nIndexRoute)) {
+  const int route = ShownRouteNumber();
+  if (flag && (target.band != band || target.route != route)) {
     DeliverNotices();
     m_nSelFilterIndex = band;  // the page that took the other edit may have selected its band
   }
   flag = TRUE;
-  target = {band, m_nIndexRoute};
+  target = {band, route};
   if (!m_bNoticesAsleep) return;
   m_bNoticesAsleep = FALSE;
   zorbel::EndTimerSkip(m_hWnd, kNoticeTimer);

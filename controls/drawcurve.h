@@ -3,9 +3,10 @@
 // bands and crossover filters and step a band's Q with the wheel, and draws the audio-input
 // spectrum behind the curves.
 //
-// The graph keeps no EQ data: it is bound to the parameter document and, per route, to the data
-// object of the channel shown and its band set. Pages choose the route (SetRouteType, then the
-// route's channel setter, then DrawCurve). Edits go straight into the CFilter objects; every
+// The graph keeps no EQ data and no route of its own: it draws the route the view state shows
+// (g_CurRouteKind) on the channel the view state keeps for it (RouteChannel), from the parameter
+// document. Pages point it at a route's channel (PointAt, then DrawCurve). Edits go straight into
+// the CFilter objects; every
 // 150 ms, or at once when the main window asks, the graph tells it which band of which route
 // changed.
 //
@@ -58,7 +59,6 @@ class CDrawCurve : public CStatic {
  public:
   static constexpr UINT_PTR kNoticeTimer = 30;
   static constexpr UINT kNoticeMs = 150;
-  static constexpr int kRoutes = kViewRoutes;
 
   CDrawCurve();
   ~CDrawCurve() override;
@@ -75,14 +75,11 @@ class CDrawCurve : public CStatic {
   // The layout of InitLayout without starting the notice timer (after the window moved).
   void RecalcLayout();
 
-  // ---- Route selection: the kind, then the kind's channel, then DrawCurve.
-  void SetRouteType(int nKind) { m_nRouteType = nKind; }
-  void SetMusicChannel(int ch);
-  void SetSoundEnhanceMusicChannel(int ch);
-  // The channel setter of route kind `nKind`; a kind without a route row is ignored.
-  void SetRouteChannel(int nKind, int ch);
+  // ---- Routes: the graph shows g_CurRouteKind. PointAt shows channel `ch` of route kind `nKind`
+  // (ShowRouteChannel) and lets go of the hovered band; a kind without a route row is ignored.
+  void PointAt(int nKind, int ch);
 
-  // The band set the route kind edits; null for kinds without one.
+  // The band set the route kind edits on the channel shown; null for kinds without one.
   CEQ* GetRouteEQ(int nKind) const;
 
   // ---- Drawing.
@@ -122,8 +119,6 @@ class CDrawCurve : public CStatic {
   // the page, channel and link the edit was made on.
   void DeliverNotices();
   int m_nSelFilterIndex = -1;
-  int m_nRouteType = 0;
-  int m_nIndexRoute = 0;
   CFont m_font;
   BOOL m_bOutputEditable = TRUE;
   BOOL m_bShowSpectrum = FALSE;
@@ -168,7 +163,9 @@ class CDrawCurve : public CStatic {
 
   void LoadHandCursor();
   void Layout();
-  void BindRoute(int slot, int ch);
+  // The data object and band set of a route row on the channel shown; null without a document.
+  CAudioModule* RouteData(int slot) const;
+  CEQ* RouteEQ(int slot) const;
 
   // Mouse editing.
   BOOL IsEditableKind() const;
@@ -240,9 +237,6 @@ class CDrawCurve : public CStatic {
 
   NoticeTarget m_movedTarget;
   NoticeTarget m_qTarget;
-  int m_nRouteChannel[kRoutes] = {};
-  CAudioModule* m_pRouteData[kRoutes] = {};
-  CEQ* m_pRouteEQ[kRoutes] = {};
 
   CFont m_fontBypass;
   CFont m_fontTip;

@@ -581,15 +581,20 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
   if (GetModuleBlock(block, dest)) StoreWords(dest.base, dest.words, data, dataBytes);
   PopHead();
 
-  if (total == ModuleAnswerTotal(kModuleVolumes)) {  // the volumes end a mode recall and a write-all
+  NoteBlockStored(total == ModuleAnswerTotal(kModuleVolumes),
+                  total == hiddenTotal && block == kModuleHideMicB, notices);
+  return TRUE;
+}
+
+void CCommand::NoteBlockStored(BOOL volumes, BOOL lastHidden, LinkNotices& notices) {
+  if (volumes) {
     if (g_RecallModeWait) {
       notices.Add(WM_DEVICE_MODE_RECALLED);
     } else if (g_WriteAllWait) {
       g_WriteAllWait = FALSE;
       notices.Add(WM_UPLOAD_ALL_DONE);
     }
-  } else if (total == hiddenTotal && block == kModuleHideMicB && g_RecallHideModeWait) {
+  } else if (lastHidden && g_RecallHideModeWait) {
     notices.Add(WM_HIDDEN_MODE_RECALLED);
   }
-  return TRUE;
 }

@@ -200,6 +200,9 @@ class CCommand : public CObject {
   // Forgets the module reads of the read-back that have left the queue and the HID block being built.
   void ForgetReads();
 
+  // A stored module block may end a sequence: the volumes a mode recall or a write-all, the
+  // second hidden microphone EQ a hidden mode recall. Both decoders report it here.
+  static void NoteBlockStored(BOOL volumes, BOOL lastHidden, LinkNotices& notices);
   void DecodeHidFrame(const BYTE* frame, LinkNotices& notices);
   void DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& notices);
   void DecodeHidItem(const BYTE* frame, int dataBytes, LinkNotices& notices);

@@ -172,16 +172,7 @@ void CCommand::DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& not
   m_nHidPieces = 0;
   m_nHidRetries = 0;
 
-  if (module == kModuleVolumes) {  // the volumes end a mode recall and a write-all
-    if (g_RecallModeWait) {
-      notices.Add(WM_DEVICE_MODE_RECALLED);
-    } else if (g_WriteAllWait) {
-      g_WriteAllWait = FALSE;
-      notices.Add(WM_UPLOAD_ALL_DONE);
-    }
-  } else if (module == kModuleHideMicB && g_RecallHideModeWait) {
-    notices.Add(WM_HIDDEN_MODE_RECALLED);
-  }
+  NoteBlockStored(module == kModuleVolumes, module == kModuleHideMicB, notices);
 }
 
 void CCommand::RequestMissingPieces(int module, const int* starts, int pieces) {

@@ -5,6 +5,7 @@
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/enumser.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
@@ -94,7 +95,7 @@ void CConnectDlg::FillPortList() {
 
 void CConnectDlg::SizeProgress() {
   // The USB HID stage and each port move the bar by one; the TCP stage takes what is left.
-  const int before = (g_LinkStage == kStageUsb ? 1 : 0) + m_nPortCount;
+  const int before = (g_LinkStage == kTransportUsb ? 1 : 0) + m_nPortCount;
   m_nProgressSteps = before > kProgressSteps ? before : kProgressSteps;
   m_progress.SetRange32(0, m_nProgressSteps);
 }
@@ -133,7 +134,7 @@ void CConnectDlg::Step() {
   }
   ++m_nTicks;
   const int stage = g_LinkStage;
-  if (stage == kStageUsb || stage == kStageSerial || stage == kStageTcp) {
+  if (stage != kSearchDone) {
     if (g_LinkAnswered || g_HidAnswered) {
       const int code = AnsweringLink();
       if (code >= 0) {
@@ -151,13 +152,13 @@ void CConnectDlg::Step() {
     }
   }
   switch (stage) {
-    case kStageUsb:
+    case kTransportUsb:
       StepUsb();
       break;
-    case kStageSerial:
+    case kTransportSerial:
       StepSerial();
       break;
-    case kStageTcp:
+    case kTransportTcp:
       StepTcp();
       break;
     default:
@@ -173,7 +174,7 @@ void CConnectDlg::StepUsb() {
     m_nTries = 0;
     m_nTicks = 0;
     ++m_nProgress;  // shown at the next step
-    g_LinkStage = kStageSerial;
+    AdvanceSearch();
     MoveOn();
     return;
   }
@@ -190,7 +191,7 @@ void CConnectDlg::StepSerial() {
     // The port opened last stays open until the search ends.
     m_nTries = 0;
     m_nTicks = 0;
-    g_LinkStage = kStageTcp;
+    AdvanceSearch();
     MoveOn();
     return;
   }
@@ -256,7 +257,7 @@ void CConnectDlg::StepTcp() {
     ++m_nProgress;
     ShowProgress();
   } else {
-    g_LinkStage = kStageDone;
+    AdvanceSearch();
   }
 }
 
@@ -273,7 +274,7 @@ int CConnectDlg::AnsweringLink() const {
 
 void CConnectDlg::HandOver(int code) {
   m_bEnded = TRUE;
-  g_LinkStage = kStageUsb;
+  StartSearchAt(TRUE);
   KillTimer(kStepTimer);
   if (code == kConnectViaUsb) g_HidAnswered = FALSE;
   // Only the link handed over stays open: the main window opens a serial port again for itself.
@@ -292,7 +293,7 @@ void CConnectDlg::HandOver(int code) {
 
 void CConnectDlg::EndWithoutLink() {
   m_bEnded = TRUE;
-  g_LinkStage = kStageUsb;
+  StartSearchAt(TRUE);
   KillTimer(kStepTimer);
   if (m_pCommand) {
     m_pCommand->CloseSerialPort();

@@ -33,9 +33,6 @@ class CConnectDlg : public CDialog {
   static constexpr int kDrainSteps = 2;
   static constexpr COLORREF kBackColor = RGB(100, 238, 255);
 
-  // Search stages, as g_LinkStage holds them while searching.
-  enum Stage { kStageUsb = 0, kStageSerial = 1, kStageTcp = 2, kStageDone = 4 };
-
   explicit CConnectDlg(CWnd* pParent = nullptr);
   ~CConnectDlg() override;
 

@@ -2,6 +2,7 @@
 // writes, opens and closes of the devices the channel owns for the link.
 #include "link/linkport.h"
 
+#include <iterator>
 #include <vector>
 
 #include "link/clientsocket.h"
@@ -15,6 +16,7 @@
 namespace {
 
 // Timer ids stay clear of the main window's other timers (14 and up).
+// In the order the connection search tries them.
 const LinkPort kPorts[] = {
     {kTransportUsb, TRUE, kHidPayloadBytes, 13, &g_UsbIdleTicks, &g_UsbIdlePoll, nullptr, &CCommand::WriteUsb,
      &CCommand::CloseUsb, TRUE},
@@ -47,7 +49,18 @@ const LinkPort* LinkPortOfTimer(UINT_PTR timer) {
 
 const LinkPort& LinkPortInUse() { return LinkPortOf(g_Transport); }
 
-void UseLinkPort(int transport) { g_Transport = LinkPortOf(transport).transport; }
+void UseLinkPort(int transport) {
+  g_Transport = LinkPortOf(transport).transport;
+  g_LinkStage = g_Transport.load();
+}
+
+void StartSearchAt(BOOL usbOpen) { g_LinkStage = usbOpen ? kPorts[0].transport : kPorts[1].transport; }
+
+void AdvanceSearch() {
+  const LinkPort* port = FindPort(g_LinkStage);
+  const LinkPort* next = port ? port + 1 : nullptr;
+  g_LinkStage = next && next < std::end(kPorts) ? next->transport : kSearchDone;
+}
 
 BOOL CCommand::WriteHead(int transport) {
   const LinkPort& port = LinkPortOf(transport);

@@ -46,5 +46,15 @@ const LinkPort& LinkPortOf(int transport);
 const LinkPort* LinkPortOfTimer(UINT_PTR timer);
 // The entry of the transport the link uses (or used last).
 const LinkPort& LinkPortInUse();
-// Makes `transport` the one in use; called when a link is taken over.
+// Makes `transport` the one in use (g_Transport, and g_LinkStage after the search); called when a
+// link is taken over.
 void UseLinkPort(int transport);
+
+// ---- The connection search's stage (g_LinkStage)
+// The search tries the transports in this table's order; the stage names the one it tries by its
+// transport, kSearchDone once it tried the last one.
+constexpr int kSearchDone = 4;
+// Where the next search starts: USB HID while its device is open, else the entry after it.
+void StartSearchAt(BOOL usbOpen);
+// The search moves on to the next entry of the table, or is done after the last.
+void AdvanceSearch();

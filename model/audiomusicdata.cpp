@@ -1,7 +1,6 @@
 #include "model/audiomusicdata.h"
 
 #include "model/boxsettings.h"
-#include "model/viewstate.h"
 #include "platform/core/trace.h"
 
 IMPLEMENT_SERIAL(CAudioMusicData, CObject, 1)
@@ -34,9 +33,6 @@ void CAudioMusicData::LoadFromImage(const short* image) {
     g_OutputGroup = ValidOutputGroup(word(kOutputGroup));
     if (g_OutputGroup != word(kOutputGroup))
       TRACE("output group word %d taken as group 0\n", word(kOutputGroup));
-    // The single-channel output pages show the group's channel.
-    g_CurCenChannel = g_OutputGroup;
-    g_CurSubChannel = g_OutputGroup;
     g_MusicLink = word(kMusicLink);
     g_MainOutLink = word(kMainOutLink);
     g_AroundLink = word(kAroundLink);

@@ -1,10 +1,20 @@
-// View state: what the main window shows. The page bar, the tool strip and the pages write it; the
-// graph and the model read it (the route shown changes what some model setters do). Reset by
-// ResetViewState; the program starts with these values and the disconnect leaves them.
+// View state: what the main window shows. The view table (model/viewtable.h) writes it for the
+// page bar, the tool strip and the pages; the graph reads it, and so does one rule of the EQ band
+// (CFilter: the route shown decides a linked mic B's flags and the user EQ limits of a drag); no
+// module load touches it. Reset by ResetViewState; the program starts with these values and the
+// disconnect leaves them.
 #pragma once
 
-// Route number of the EQ that the response graph shows and the pages edit (18 = none).
+#include <array>
+
+#include "model/viewtable.h"  // kViewRoutes
+
+// Route kind of the EQ that the response graph shows and the pages edit (18 = none).
 extern int g_CurRouteKind;
+// The channel the graph shows of each route, by the route's row in g_ViewRoutes; set through
+// ShowRouteChannel, read through RouteChannel (model/viewtable.h).
+using RouteChannels = std::array<int, kViewRoutes>;
+extern RouteChannels g_RouteChannel;
 
 // Page shown (set by the page bar) and whether it is the user EQ limits page (1 only while it is).
 extern int g_CurPage;
@@ -33,7 +43,3 @@ extern int g_AroundLeft;
 
 // Puts every variable above back to its start value.
 void ResetViewState();
-
-// Points every output page at the current group's left channel and the main output and surround
-// pages at the left side, so no page mixes one group's EQ with the other's limiter and delays.
-void ShowOutputGroupChannels();

@@ -78,20 +78,20 @@ const ViewRoute g_ViewRoutes[kViewRoutes] = {
 };
 
 const ViewPageRow g_ViewPages[kViewPages] = {
-//  page               route (page bar)   shown             output channel        link            caption sides                  output eq children
-    {kPageMusic,        kRouteMusic,       ShowsMusic,       nullptr,              &g_MusicLink,   7,  StripSides::kLinkable, false, StripEQ::kResetBypass, {}},
-    {kPageDynamicEQ,    kRouteDynamicEQ,   nullptr,          nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kReset, {}},
-    {kPageMicA,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicAChildren},
-    {kPageMicB,         kRouteMic,         ShowsMic,         nullptr,              &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicBChildren},
-    {kPageEffect,       kRouteEcho,        ShowsEffect,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, kEffectChildren},
-    {kPageMainOut,      kRouteMainOut,     ShowsMainOut,     &g_CurMainOutChannel, &g_MainOutLink, 11, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
-    {kPageAround,       kRouteAround,      ShowsAround,      &g_CurAroundChannel,  &g_AroundLink,  13, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
-    {kPageCen,          kRouteCen,         ShowsCen,         &g_CurCenChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
-    {kPageSub,          kRouteSub,         ShowsSub,         &g_CurSubChannel,     nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
-    {kPageRecordScore,  kRouteRecordScore, nullptr,          nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, {}},
-    {kPageSoundEnhance, kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
-    {kPageAux,          kRouteUserMusic,   ShowsNone,        nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
-    {kPageHidden,       kRouteHiddenPages, ShowsHidden,      nullptr,              nullptr,        -1, StripSides::kNone,     false, StripEQ::kWhileShown, kHiddenChildren},
+//  page               route (page bar)   shown        channel               left           link            caption sides                  output eq children
+    {kPageMusic,        kRouteMusic,       ShowsMusic,  &g_CurMusicChannel,   nullptr,       &g_MusicLink,   7,  StripSides::kLinkable, false, StripEQ::kResetBypass, {}},
+    {kPageDynamicEQ,    kRouteDynamicEQ,   nullptr,     nullptr,              nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kReset, {}},
+    {kPageMicA,         kRouteMic,         ShowsMic,    &g_CurMicChannel,     nullptr,       &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicAChildren},
+    {kPageMicB,         kRouteMic,         ShowsMic,    &g_CurMicChannel,     nullptr,       &g_MicLink,     9,  StripSides::kAlways,   false, StripEQ::kResetBypass, kMicBChildren},
+    {kPageEffect,       kRouteEcho,        ShowsEffect, &g_CurEffectPage,     nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, kEffectChildren},
+    {kPageMainOut,      kRouteMainOut,     ShowsMainOut,&g_CurMainOutChannel, &g_MainOutLeft,&g_MainOutLink, 11, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
+    {kPageAround,       kRouteAround,      ShowsAround, &g_CurAroundChannel,  &g_AroundLeft, &g_AroundLink,  13, StripSides::kLinkable, true,  StripEQ::kResetBypass, {}},
+    {kPageCen,          kRouteCen,         ShowsCen,    &g_CurCenChannel,     nullptr,       nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
+    {kPageSub,          kRouteSub,         ShowsSub,    &g_CurSubChannel,     nullptr,       nullptr,        -1, StripSides::kNone,     true,  StripEQ::kResetBypass, {}},
+    {kPageRecordScore,  kRouteRecordScore, nullptr,     nullptr,              nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kResetBypass, {}},
+    {kPageSoundEnhance, kRouteUserMusic,   ShowsNone,   nullptr,              nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
+    {kPageAux,          kRouteUserMusic,   ShowsNone,   nullptr,              nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kNone, kUserEQChildren},
+    {kPageHidden,       kRouteHiddenPages, ShowsHidden, &g_CurHidePage,       nullptr,       nullptr,        -1, StripSides::kNone,     false, StripEQ::kWhileShown, kHiddenChildren},
 };
 // clang-format on
 
@@ -197,4 +197,51 @@ void ShowEditedRoute(int page) {
   const ViewPageRow* row = PageRow(page);
   int ch = 0;
   ShowRoute(row ? EditedKind(*row, &ch) : kRouteNone);
+}
+
+int PageChannel(int page) {
+  const ViewPageRow* row = PageRow(page);
+  return row && row->channel ? *row->channel : 0;
+}
+
+void ShowPageChannel(int page, int channel) {
+  if (const ViewPageRow* row = PageRow(page); row && row->channel) *row->channel = channel;
+}
+
+void ShowPageSide(int page, bool left) {
+  if (const ViewPageRow* row = PageRow(page); row && row->left) *row->left = left ? 1 : 0;
+}
+
+void ShowOutputGroupChannels() {
+  g_OutputGroup = ValidOutputGroup(g_OutputGroup);
+  for (const ViewPageRow& row : g_ViewPages) {
+    if (!row.IsOutput()) continue;
+    ShowPageChannel(row.page, g_OutputGroup);
+    ShowPageSide(row.page, true);
+  }
+}
+
+void ShowGroupOnSingleOutputs() {
+  for (const ViewPageRow& row : g_ViewPages)
+    if (row.IsOutput() && !row.IsSidedOutput()) ShowPageChannel(row.page, g_OutputGroup);
+}
+
+namespace {
+// The row of a kind the graph binds; kRouteNone keeps music's bands.
+const ViewRoute* GraphRow(int kind) { return RouteOfKind(kind == kRouteNone ? kRouteMusic : kind); }
+}  // namespace
+
+void ShowRouteChannel(int kind, int channel) {
+  const ViewRoute* row = kind == kRouteNone ? nullptr : RouteOfKind(kind);
+  if (row && channel >= 0 && channel < row->channels) g_RouteChannel[row - g_ViewRoutes] = channel;
+}
+
+int RouteChannel(int kind) {
+  const ViewRoute* row = GraphRow(kind);
+  return row ? g_RouteChannel[row - g_ViewRoutes] : 0;
+}
+
+int ShownRouteNumber() {
+  const ViewRoute* row = GraphRow(g_CurRouteKind);
+  return row ? row->base + RouteChannel(row->kind) : -1;
 }

@@ -121,20 +121,23 @@ struct ViewPageRow {
   // The route and channel the page edits now (the channel getter); kRouteNone when none. Null:
   // channel 0 of `route`.
   CurveRouteKind (*shown)(int* channel);
-  // The channel global of the page's outputs (main output and surround: group + 2 * side;
-  // centre and subwoofer: the group); null on other pages.
-  int* outputChannel;
+  // The view state that holds the channel or child the page shows (ShowPageChannel writes it):
+  // the music channel, the microphone, the effect page's child, the output channel (main output
+  // and surround: group + 2 * side; centre and subwoofer: the group), the hidden pages' child;
+  // null on pages that show one.
+  int* channel;
+  int* left;        // the side an unlinked pair shows (1 left): main output and surround; else null
   int* link;        // the pair's link mirror the side buttons show; null without sides
   int sideCaption;  // text item of the Left caption (Right: the next one); -1: keep the captions
   StripSides sides;
-  bool outputMode;  // the Manual / Auto and Sing / Disco buttons act
+  bool outputMode;  // an output page: the Manual / Auto and Sing / Disco buttons act
   StripEQ eq;
   // What the page's children show (the effect page's echo units and reverb, the hidden pages'
   // EQs, the user EQ limits' music and microphone EQs) and which microphone a microphone page
   // owns; empty: child n is channel n of `route`.
   std::span<const ViewChild> children;
 
-  bool IsOutput() const { return outputChannel != nullptr; }
+  bool IsOutput() const { return outputMode; }
   // Main output and surround: a left and a right side.
   bool IsSidedOutput() const { return IsOutput() && link != nullptr; }
 };
@@ -157,3 +160,25 @@ bool PageOwns(int page, const ViewRoute& route, int channel, int* child);
 void ShowPage(int page);
 void ShowPageChild(int page, int child);
 void ShowEditedRoute(int page);
+
+// The channel or child a page shows, from the view state its row names (0 for a page that
+// shows one), and the one writer of it; a page without one ignores the write.
+int PageChannel(int page);
+void ShowPageChannel(int page, int channel);
+// The side an unlinked main output or surround pair shows (left or right).
+void ShowPageSide(int page, bool left);
+// Every output page on the current group's left channel and the sided pages on their left side,
+// so no page mixes one group's EQ with the other's limiter and delays.
+void ShowOutputGroupChannels();
+// The single-channel output pages (centre, subwoofer) on the current group's channel: what a
+// load of the box's settings shows.
+void ShowGroupOnSingleOutputs();
+
+// The channel the graph shows of each route: set by the page that points the graph at it, kept
+// while another route is shown. A kind without a row, or a channel the route does not have, is
+// ignored; kRouteNone keeps music's channel (the graph keeps music's bands when it shows none).
+void ShowRouteChannel(int kind, int channel);
+int RouteChannel(int kind);
+// The route number the graph shows and its band notices carry: the base of the route shown plus
+// its channel (music's while none is shown).
+int ShownRouteNumber();

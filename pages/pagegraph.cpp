@@ -7,11 +7,10 @@
 
 namespace zorbel::pages {
 
-void PointGraph(int routeType, int channelRoute, int channel, int selFilter) {
+void PointGraph(int route, int channel, int selFilter) {
   CDrawCurve* graph = g_pDrawCurve;
   if (!graph) return;
-  graph->SetRouteType(routeType);
-  graph->SetRouteChannel(channelRoute, channel);
+  graph->PointAt(route, channel);
   graph->DrawCurve(selFilter);
 }
 
@@ -26,7 +25,7 @@ void FollowUserEQ(int page, int child, int selFilter) {
   const ViewRoute* from = PageRoute(page, 1 - child, nullptr);
   if (!to || !from || g_CurRouteKind != from->kind) return;
   ShowPageChild(page, child);
-  PointGraph(to->kind, to->kind, channel, selFilter);
+  PointGraph(to->kind, channel, selFilter);
 }
 
 void RedrawGraph(int filter) {
@@ -35,7 +34,7 @@ void RedrawGraph(int filter) {
   g_pDrawCurve->DrawCurve(filter);
 }
 
-int GraphIndexRoute() { return g_pDrawCurve ? g_pDrawCurve->m_nIndexRoute : -1; }
+int GraphIndexRoute() { return g_pDrawCurve ? ShownRouteNumber() : -1; }
 
 void ReleaseGraphHandle() {
   if (!g_pDrawCurve || !g_pDrawCurve->m_pCurFilter) return;

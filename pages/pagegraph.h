@@ -5,9 +5,9 @@
 
 namespace zorbel::pages {
 
-// Route type `routeType`, the channel `channel` of the EQ that route kind `channelRoute` names
-// (a CurveRouteKind of model/viewtable.h), then a redraw with `selFilter` highlighted.
-void PointGraph(int routeType, int channelRoute, int channel, int selFilter);
+// Channel `channel` of the EQ that route kind `route` names (a CurveRouteKind of
+// model/viewtable.h) for the graph, then a redraw of the route shown with `selFilter` highlighted.
+void PointGraph(int route, int channel, int selFilter);
 // The route kind child `child` of view page `page` shows (model/viewtable.h); kRouteNone when none.
 int PageRouteKind(int page, int child = 0);
 // A page with both user EQs: when the graph shows the user EQ of the page's other child, it shows

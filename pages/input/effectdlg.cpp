@@ -68,7 +68,7 @@ void CEffectDlg::ShowChild(int page) {
   m_pEchoDlg->ShowWindow(reverb ? SW_HIDE : SW_SHOW);
   m_pReverbDlg->ShowWindow(reverb ? SW_SHOW : SW_HIDE);
   for (int i = 0; i < 3; ++i) m_Button[i].SetCheck(i == page);
-  g_CurEffectPage = page;
+  ShowPageChannel(kPageEffect, page);
   ShowPageChild(kPageEffect, page);
   // The child's refresh binds the graph to the route kind and its unit.
   if (reverb)

@@ -127,7 +127,7 @@ CAudioEQModule* CInputPage::RouteModule(int channel) const {
 
 void CInputPage::PointGraph(int channel) {
   const ViewRoute* route = Route();
-  zorbel::pages::PointGraph(g_CurRouteKind, route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
+  zorbel::pages::PointGraph(route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
 }
 
 void CInputPage::ShowColumns() {

@@ -76,7 +76,7 @@ int CMusicDlg::SettledChannel(int channel) const { return g_MusicLink == 1 ? 0 :
 
 void CMusicDlg::SettleBandChannel() {
   if (g_MusicLink != 1) return;
-  g_CurMusicChannel = 0;
+  ShowPageChannel(kPageMusic, 0);
   m_nShownChannel = 0;
 }
 

@@ -32,27 +32,19 @@ int LimiterParam(int row) { return CAudioOutputModule::kLimiterThreshold + row; 
 }  // namespace
 
 const OutputPageDesc g_MainOutPageDesc = {
-    &zorbel::resources::kMainOutIds, kPageMainOut, TRUE, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 13, 14,
+    &zorbel::resources::kMainOutIds, kPageMainOut, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 13, 14,
 };
 
 const OutputPageDesc g_AroundPageDesc = {
-    &zorbel::resources::kAroundIds, kPageAround, TRUE, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 15, 16,
+    &zorbel::resources::kAroundIds, kPageAround, TRUE, ValueFormat::kLevel, {5, 6}, {7, 8}, 15, 16,
 };
 
 const OutputPageDesc g_CenPageDesc = {
-    &zorbel::resources::kCenIds, kPageCen, FALSE, FALSE, ValueFormat::kLevel, {9, -1}, {11, -1}, 17, 18,
+    &zorbel::resources::kCenIds, kPageCen, FALSE, ValueFormat::kLevel, {9, -1}, {11, -1}, 17, 18,
 };
 
 const OutputPageDesc g_SubPageDesc = {
-    &zorbel::resources::kSubIds,
-    kPageSub,
-    FALSE,
-    FALSE,
-    ValueFormat::kDoubleLevel,
-    {10, -1},
-    {12, -1},
-    19,
-    20,
+    &zorbel::resources::kSubIds, kPageSub, FALSE, ValueFormat::kDoubleLevel, {10, -1}, {12, -1}, 19, 20,
 };
 
 BEGIN_MESSAGE_MAP(COutputPage, CPageDlg)
@@ -129,8 +121,8 @@ int COutputPage::RouteKind() const {
   return route ? route->kind : kRouteNone;
 }
 
-void COutputPage::PointGraph(int routeType, int channel) {
-  zorbel::pages::PointGraph(routeType, RouteKind(), channel, m_Bands.m_nSelBand);
+void COutputPage::PointGraph(int channel) {
+  zorbel::pages::PointGraph(RouteKind(), channel, m_Bands.m_nSelBand);
 }
 
 // ---- Set-up
@@ -261,13 +253,12 @@ void COutputPage::ShowCrossover() {
 
 void COutputPage::RefreshFromData(int channel) {
   if (channel < 0 || channel >= Channels()) return;
-  PointGraph(g_CurRouteKind, channel);
+  PointGraph(channel);
   m_nChannel = channel;
   m_pData = Channel(channel);
   if (!m_pData) return;
   for (int c = 0; c < m_Bands.GetColumnCount(); ++c) m_Bands.FillColumn(c, m_Bands.m_nFirstBand + c);
   ShowCrossover();
-  if (m_desc.routeTwice) PointGraph(RouteKind(), channel);
   for (int i = 0; i < kSources; ++i) {
     ShowPolarity(i);
     ShowSliderValue(m_Source[i], i == 0 ? m_desc.musicLevelFormat : ValueFormat::kLevel,
@@ -285,7 +276,7 @@ void COutputPage::RefreshFromData(int channel) {
 
 void COutputPage::SelectChannel(int channel) {
   if (channel < 0 || channel >= Channels()) return;
-  PointGraph(g_CurRouteKind, channel);
+  PointGraph(channel);
   m_nChannel = channel;
   m_pData = Channel(channel);
   if (m_pData) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);

@@ -25,8 +25,6 @@ struct OutputPageDesc {
   // TRUE: the limiter addresses the group's left channel g, the delays and mutes g and g + 2.
   // FALSE: everything addresses the shown channel.
   BOOL pair;
-  // TRUE: a refresh points the graph at the page's own route after the crossover.
-  BOOL routeTwice;
   zorbel::pages::ValueFormat musicLevelFormat;
   // Text group 9 entries: mutes, delay captions (right-hand ones -1 on a single page), titles.
   int textMute[2];
@@ -95,7 +93,7 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   // Copies parameter `param` of channel `source` into its partner when linked.
   void MirrorParam(int source, int param);
   void MirrorCrossover(BOOL highPass, BOOL type);
-  void PointGraph(int routeType, int channel);
+  void PointGraph(int channel);
   int RouteKind() const;
 
   void ShowLabel(SliderRow& row, zorbel::pages::ValueFormat format, int value);

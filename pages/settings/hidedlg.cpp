@@ -111,10 +111,7 @@ void CHideDlg::PointAndRefresh(int child) {
     page->RefreshFromData();
     return;
   }
-  if (g_pDrawCurve) {
-    g_pDrawCurve->SetRouteType(g_CurRouteKind);
-    g_pDrawCurve->DrawCurve(0);
-  }
+  if (g_pDrawCurve) g_pDrawCurve->DrawCurve(0);
   m_HideSystemSettingDlg.RefreshFromData();
 }
 
@@ -126,7 +123,7 @@ void CHideDlg::ShowToolStripButtons(int child) {
 
 void CHideDlg::SelectChild(int child) {
   ShowChild(child, TRUE);
-  g_CurHidePage = child;
+  ShowPageChannel(kPageHidden, child);
   PointAndRefresh(child);
   ShowToolStripButtons(child);
 }
@@ -144,7 +141,7 @@ void CHideDlg::ShowCurrentPage() {
     PointAndRefresh(g_CurHidePage);
   } else if (g_HiddenAccessLevel == 3) {
     // Only the music EQ is offered here, so the tool strip's reset and bypass must act on it too.
-    g_CurHidePage = 0;
+    ShowPageChannel(kPageHidden, 0);
     ShowChild(0, FALSE);
     for (int i = 1; i < kChildren; ++i) Button(i)->ShowWindow(SW_HIDE);
     m_btnMusic.ShowWindow(SW_SHOW);

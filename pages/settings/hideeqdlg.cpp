@@ -60,7 +60,7 @@ void CHideEQDlg::RefreshFromData() {
   int channel = 0;
   const ViewRoute* route = Route(&channel);
   if (GetSafeHwnd() && IsWindowVisible())
-    PointGraph(g_CurRouteKind, route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
+    PointGraph(route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
   if (!m_pData) return;
   for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
 }

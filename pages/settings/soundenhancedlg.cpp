@@ -237,8 +237,7 @@ LRESULT CSoundEnhanceDlg::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
 
 void CSoundEnhanceDlg::RefreshFromData() {
   if (CDrawCurve* graph = g_pDrawCurve) {
-    graph->SetRouteType(g_CurRouteKind);
-    graph->SetSoundEnhanceMusicChannel(0);
+    graph->PointAt(kRouteUserMusic, 0);
     graph->DrawCurve(m_nSelMusicBand);
   }
   if (!m_pSoundEnhanceData || !GetSafeHwnd()) return;

@@ -173,7 +173,7 @@ void CSystemSettingDlg::OnSaveMode() {
 void CSystemSettingDlg::OnUploadModeFile() {
   if (!LoadChosenFile()) return;
   // Every page starts again on its first channel, the output pages on the loaded group's.
-  g_CurMusicChannel = g_CurMicChannel = g_CurEffectPage = 0;
+  for (int page : {kPageMusic, kPageMicA, kPageEffect}) ShowPageChannel(page, 0);
   g_OutputGroup = ValidOutputGroup(m_pAudioData->GetMusicData(0)->GetOutputGroup());
   ShowOutputGroupChannels();
   SendToMain(WM_UPLOAD_ALL_PARAMS, 0, 0);

@@ -138,7 +138,7 @@ TEST_F(PageBar, ConnectWhileLinkedAsksForTheUnlinkAndHoldsTheButtonForSixTicks) 
 
 TEST_F(PageBar, ConnectWhileUnlinkedWithoutAUsbDeviceSkipsUsbAndStillSearches) {
   Click(bar.m_btnConnect);
-  EXPECT_EQ(g_LinkStage, 1);
+  EXPECT_EQ(g_LinkStage, kTransportSerial);
   EXPECT_EQ(main.Count(WM_START_CONNECT), 1);
   EXPECT_TRUE(bar.m_btnConnect.IsWindowEnabled());
 }

@@ -89,8 +89,8 @@ class DrawCurveTest : public ::testing::Test {
     g.SetAudioData(&doc);
     g.InitLayout();
     g.SetMainDlg(&top);
-    g.SetRouteType(kRouteMusic);
-    g.SetMusicChannel(0);
+    g_CurRouteKind = kRouteMusic;
+    g.PointAt(kRouteMusic, 0);
   }
 
   int Run() { return zorbel::headless::RunUntilIdle(); }
@@ -163,10 +163,10 @@ class DrawCurveTest : public ::testing::Test {
 
 // ---- Binding and layout
 
-TEST_F(DrawCurveTest, RouteChannelSetterBindsEachRouteAndGivesTheRouteNumber) {
+TEST_F(DrawCurveTest, PointingAtARouteChannelBindsItAndGivesTheRouteNumber) {
   CDrawCurve fresh;
   fresh.SetAudioData(&doc);
-  EXPECT_EQ(fresh.m_nIndexRoute, 0);  // no setter has run yet
+  EXPECT_EQ(ShownRouteNumber(), 0);  // nothing pointed yet: music, channel 0
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ());
 
   struct Case {
@@ -192,13 +192,14 @@ TEST_F(DrawCurveTest, RouteChannelSetterBindsEachRouteAndGivesTheRouteNumber) {
   };
   for (const Case& c : cases) {
     fresh.m_pCurFilter = Band(0);
-    fresh.SetRouteChannel(c.kind, c.ch);
-    EXPECT_EQ(fresh.m_nIndexRoute, c.route) << c.kind;
+    g_CurRouteKind = c.kind;
+    fresh.PointAt(c.kind, c.ch);
+    EXPECT_EQ(ShownRouteNumber(), c.route) << c.kind;
     EXPECT_EQ(fresh.GetRouteEQ(c.kind), c.eq) << c.kind;
     EXPECT_EQ(fresh.m_pCurFilter, nullptr) << c.kind;
   }
   // A channel the document does not hold leaves the binding alone.
-  fresh.SetRouteChannel(kRouteMainOut, 4);
+  fresh.PointAt(kRouteMainOut, 4);
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMainOut), &doc.GetMainOutData(3)->GetEQ());
   EXPECT_EQ(fresh.GetRouteEQ(10), nullptr);
 }
@@ -362,7 +363,7 @@ TEST_F(DrawCurveTest, ACurveSetWhileTheWindowIsHiddenIsDrawnWhenItIsShown) {
 TEST_F(DrawCurveTest, RouteWithoutCurveDrawsABlackPlotAndPaintingLeavesTheWindowAlone) {
   SetBand(0, FreqToIndex(1000.0), 150);
   g_CurRouteKind = kRouteNone;
-  graph.SetRouteType(kRouteNone);
+  g_CurRouteKind = kRouteNone;
   graph.ShowSpectrum(TRUE);
   std::vector<double> loud(4096, 200.0);
   graph.SetSpectrumData(4096, loud.data());
@@ -398,8 +399,8 @@ TEST_F(DrawCurveTest, ABypassedEQShowsTheBypassMarkAndTakesNoEdits) {
 
 TEST_F(DrawCurveTest, OutputRoutesDrawOneGreyCurveInAutoModeAndTheChannelPairInManualMode) {
   g_CurRouteKind = kRouteMainOut;
-  graph.SetRouteType(kRouteMainOut);
-  graph.SetRouteChannel(kRouteMainOut, 0);
+  g_CurRouteKind = kRouteMainOut;
+  graph.PointAt(kRouteMainOut, 0);
   CFilter* partnerBand = doc.GetMainOutData(1)->GetEQ().GetFilter(0);
   partnerBand->SetFreqIndex(static_cast<short>(FreqToIndex(1000.0)));
   partnerBand->UpdateFreq();
@@ -690,8 +691,8 @@ TEST_F(DrawCurveTest, TheWheelOnAnArmedPeakStepsItsQIndexWithinItsRange) {
 
 TEST_F(DrawCurveTest, UserEQBandsAreEditedOnlyOffTheirPageAndStopAtTheirLimits) {
   g_CurRouteKind = kRouteUserMusic;
-  graph.SetRouteType(kRouteUserMusic);
-  graph.SetSoundEnhanceMusicChannel(0);
+  g_CurRouteKind = kRouteUserMusic;
+  graph.PointAt(kRouteUserMusic, 0);
   g_ParamImage[1479 + 31] = 150;  // music bass: at most +6 dB
   g_ParamImage[1479 + 32] = 90;   // and at least -6 dB
   CFilter* bass = doc.m_SoundEnhanceData.GetMusicEQ().GetFilter(0);
@@ -765,8 +766,8 @@ TEST_F(DrawCurveTest, ANoticeNamesTheEditedBandAndRouteWhateverTheGraphShowsAtTh
   ASSERT_TRUE(main.notices.empty());
 
   g_CurRouteKind = kRouteRecordScore;
-  graph.SetRouteType(kRouteRecordScore);
-  graph.SetRouteChannel(kRouteRecordScore, 0);
+  g_CurRouteKind = kRouteRecordScore;
+  graph.PointAt(kRouteRecordScore, 0);
   graph.DrawCurve(2);
   Wait(160);
   ASSERT_EQ(main.notices.size(), 2u);

@@ -81,7 +81,7 @@ class SearchOnXvfb : public OnXvfb {
     app.m_pCommand = &cmd;
     app.m_pClientSocket = &socket;
     ResetProgramState();
-    g_LinkStage = CConnectDlg::kStageSerial;
+    g_LinkStage = kTransportSerial;
   }
   void TearDown() override {
     ResetProgramState();

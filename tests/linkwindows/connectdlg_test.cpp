@@ -121,7 +121,7 @@ class ConnectSearch : public ::testing::Test {
     g_DeviceIP = "127.0.0.1";
     g_TcpPort = RefusedPort();
     zorbel::SetSerialPortList(&records);
-    g_LinkStage = CConnectDlg::kStageSerial;  // as the main window leaves it without a USB device
+    g_LinkStage = kTransportSerial;  // as the main window leaves it without a USB device
   }
 
   void TearDown() override {
@@ -158,7 +158,7 @@ class ConnectSearch : public ::testing::Test {
     hid = std::make_unique<boxsim::HidBox>(hidEngine, bus);
     ASSERT_TRUE(usb.OpenDevice(ZORBEL_USB_VID, ZORBEL_USB_PID));
     ASSERT_TRUE(usb.StartReadThread());
-    g_LinkStage = CConnectDlg::kStageUsb;
+    g_LinkStage = kTransportUsb;
   }
 
   // A serial port with a box behind it; `silent` makes it a device that never answers.
@@ -229,7 +229,7 @@ class ConnectSearch : public ::testing::Test {
     return engine.LogOf(boxsim::RequestKind::kLinkRequest).size();
   }
   void ExpectLeftClean() {
-    EXPECT_EQ(g_LinkStage.load(), 0);
+    EXPECT_EQ(g_LinkStage.load(), kTransportUsb);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(cmd.GetQueueCount(), 0);
     EXPECT_TRUE(main.IsWindowEnabled());
@@ -378,7 +378,7 @@ TEST_F(ConnectSearch, AClientThatNeverAnsweredIsClosedAndTheNextSearchConnectsAg
   EXPECT_EQ(tcp.Open(), 0);
 
   network.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
-  g_LinkStage = CConnectDlg::kStageSerial;
+  g_LinkStage = kTransportSerial;
   Search();
   EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
   EXPECT_EQ(tcp.Accepted(), 2);

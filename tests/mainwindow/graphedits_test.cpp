@@ -116,7 +116,7 @@ TEST_F(GraphEdits, ACrossoverDragReachesModule0AndBothChannelsHoweverSoonTheView
     SCOPED_TRACE(c.what);
     Click(PageButton(kPageMusic));
     Click(c.channel == 0 ? dlg->m_toolStrip.m_btnLeft : dlg->m_toolStrip.m_btnRight);
-    ASSERT_EQ(dlg->m_graph.m_nIndexRoute, c.channel);
+    ASSERT_EQ(ShownRouteNumber(), c.channel);
     Quiet();
     const CFilter& dragged = *Doc().GetMusicData(c.channel)->GetLowPassFilter();
     const short before = dragged.GetCrossoverFreqIndex();
@@ -147,7 +147,7 @@ TEST_F(GraphEdits, WithSyncOnTheChannel1CopyOfADragAndAWheelStepSurvivesAPageCha
   Click(PageButton(kPageMusic));
   Click(dlg->m_toolStrip.m_btnSync);
   ASSERT_EQ(g_MusicLink, 1);
-  ASSERT_EQ(dlg->m_graph.m_nIndexRoute, 0);
+  ASSERT_EQ(ShownRouteNumber(), 0);
   Quiet();
   const CFilter& left = *Doc().GetMusicData(0)->GetFilter(3);
   const CFilter& right = *Doc().GetMusicData(1)->GetFilter(3);
@@ -173,7 +173,7 @@ TEST_F(GraphEdits, WithTheMicrophonesLinkedADragOnMicBReachesMicAWhenThePageChan
   Click(dlg->m_toolStrip.m_btnSync);
   ASSERT_EQ(g_MicLink, 1);
   Click(PageButton(kPageMicB));
-  ASSERT_EQ(dlg->m_graph.m_nIndexRoute, 4);
+  ASSERT_EQ(ShownRouteNumber(), 4);
   Quiet();
   const CFilter& b = *Doc().GetMICData(1)->GetFilter(2);
   const CFilter& a = *Doc().GetMICData(0)->GetFilter(2);

@@ -68,7 +68,7 @@ class LinkedWindowTest : public MainWindowTest {
     CreatePagesNow();
     g_LinkAnswered = TRUE;
     if (via == Via::kUsb) {
-      ASSERT_EQ(g_LinkStage.load(), 0);
+      ASSERT_EQ(g_LinkStage.load(), kTransportUsb);
       dlg->ConnectVia(kConnectViaUsb);
     } else if (via == Via::kSerial) {
       pty = std::make_unique<boxsim::PtyBox>(box);
@@ -490,12 +490,12 @@ TEST_F(LinkedWindowTest, TheBoxsRemovalDropsItsUsbLinkAndItsReturnReopensIt) {
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(g_Connected.load(), 0);
   EXPECT_FALSE(app.m_pUSBHid->IsOpen());
-  EXPECT_EQ(g_LinkStage.load(), 1);
+  EXPECT_EQ(g_LinkStage.load(), kTransportSerial);
   usb->Plug();
   zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Arrival);
   zorbel::headless::RunUntilIdle();
   EXPECT_TRUE(app.m_pUSBHid->IsOpen());
-  EXPECT_EQ(g_LinkStage.load(), 0);
+  EXPECT_EQ(g_LinkStage.load(), kTransportUsb);
   EXPECT_NE(app.m_pUSBHid->ReadThread(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/filter.h"
+#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/ui/input.h"
 #include "resources/inputpages.h"
@@ -37,57 +38,101 @@ class PageRoutes : public MainWindowTest {
   }
 };
 
+// How the test reaches each page's window and its first band column, by page. A row of the view
+// table with a page bar button and no entry here fails: every page is checked against its row.
+struct PageControls {
+  ViewPage page;
+  CWnd* (*window)(CZorbelDlg&, int child);
+  UINT gainSlider;       // the first band column's, for child `child`; 0: the page has no band columns
+  UINT childButtons[3];  // the buttons on the page that pick its children; 0: none
+};
+
+UINT EffectSlider(int child) { return child == 2 ? kReverbIds.bands.gainSlider : kEchoIds.bands.gainSlider; }
+
+const PageControls kPageControls[] = {
+    {kPageMusic, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_musicPage; }, kMusicIds.bands.gainSlider, {}},
+    {kPageDynamicEQ,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_dynamicEQPage; },
+     kDynamicEQIds.bands.gainSlider,
+     {}},
+    {kPageMicA, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_micAPage; }, kMicAIds.bands.gainSlider, {}},
+    {kPageMicB, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_micBPage; }, kMicBIds.bands.gainSlider, {}},
+    {kPageEffect,
+     [](CZorbelDlg& d, int child) -> CWnd* {
+       return child == 2 ? static_cast<CWnd*>(d.m_effectPage.m_pReverbDlg) : d.m_effectPage.m_pEchoDlg;
+     },
+     0,
+     {IDC_EFFECT_ECHO_A, IDC_EFFECT_ECHO_B, IDC_EFFECT_REVERB}},
+    {kPageMainOut,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_mainOutPage; },
+     kMainOutIds.bands.gainSlider,
+     {}},
+    {kPageAround,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_aroundPage; },
+     kAroundIds.bands.gainSlider,
+     {}},
+    {kPageCen, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_cenPage; }, kCenIds.bands.gainSlider, {}},
+    {kPageSub, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_subPage; }, kSubIds.bands.gainSlider, {}},
+    {kPageRecordScore,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_recordScorePage; },
+     kRecordScoreIds.bands.gainSlider,
+     {}},
+    // The user EQ limits edit limits, not bands: the page shows the music user EQ.
+    {kPageSoundEnhance, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_soundEnhancePage; }, 0, {}},
+};
+
+const PageControls* ControlsOf(int page) {
+  for (const PageControls& c : kPageControls)
+    if (c.page == page) return &c;
+  return nullptr;
+}
+
 TEST_F(PageRoutes, EachPageEditsAndFollowsTheEQItsRowNames) {
-  struct Case {
-    int page;
-    UINT child;  // the button on the page that picks its child; 0: none
-    CWnd* (*window)(CZorbelDlg&);
-    UINT gainSlider;  // the first band column's
-  };
-  const Case cases[] = {
-      {kPageMusic, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_musicPage; }, kMusicIds.bands.gainSlider},
-      {kPageDynamicEQ, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_dynamicEQPage; },
-       kDynamicEQIds.bands.gainSlider},
-      {kPageMicA, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_micAPage; }, kMicAIds.bands.gainSlider},
-      {kPageMicB, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_micBPage; }, kMicBIds.bands.gainSlider},
-      {kPageEffect, IDC_EFFECT_ECHO_B, [](CZorbelDlg& d) -> CWnd* { return d.m_effectPage.m_pEchoDlg; },
-       kEchoIds.bands.gainSlider},
-      {kPageEffect, IDC_EFFECT_REVERB, [](CZorbelDlg& d) -> CWnd* { return d.m_effectPage.m_pReverbDlg; },
-       kReverbIds.bands.gainSlider},
-      {kPageMainOut, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_mainOutPage; },
-       kMainOutIds.bands.gainSlider},
-      {kPageAround, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_aroundPage; }, kAroundIds.bands.gainSlider},
-      {kPageCen, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_cenPage; }, kCenIds.bands.gainSlider},
-      {kPageSub, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_subPage; }, kSubIds.bands.gainSlider},
-      {kPageRecordScore, 0, [](CZorbelDlg& d) -> CWnd* { return &d.m_recordScorePage; },
-       kRecordScoreIds.bands.gainSlider},
-  };
   CAudioData& doc = *app.m_pAudioData;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " child button " << c.child);
-    Click(dlg->m_pageBar.m_btnPage[c.page]);
-    CWnd& page = *c.window(*dlg);
-    if (c.child) Click(*dlg->m_effectPage.GetDlgItem(static_cast<int>(c.child)));
-    ASSERT_TRUE(page.IsWindowVisible());
+  for (const ViewPageRow& row : g_ViewPages) {
+    if (row.page >= kPageBarPages) continue;  // reached through the access levels, not the bar
+    SCOPED_TRACE(testing::Message() << "page " << row.page);
+    const PageControls* controls = ControlsOf(row.page);
+    ASSERT_NE(controls, nullptr) << "a page of the view table without its case here";
+    Click(dlg->m_pageBar.m_btnPage[row.page]);
+    EXPECT_EQ(g_CurPage, row.page);
+    const int children = controls->childButtons[0] ? static_cast<int>(row.children.size()) : 1;
+    for (int child = 0; child < children; ++child) {
+      SCOPED_TRACE(testing::Message() << "child " << child);
+      if (controls->childButtons[0]) {
+        ASSERT_LT(child, 3);
+        Click(*dlg->m_effectPage.GetDlgItem(static_cast<int>(controls->childButtons[child])));
+      }
+      CWnd& page = *controls->window(*dlg, child);
+      ASSERT_TRUE(page.IsWindowVisible());
 
-    // The graph draws the EQ the row says the page shows.
-    int channel = 0;
-    const ViewRoute* route = ShownRoute(c.page, &channel);
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(dlg->m_graph.m_nRouteType, route->kind);
-    EXPECT_EQ(dlg->m_graph.m_nIndexRoute, route->base + channel);
-    CFilter& band = *route->Module(doc, channel)->GetBandSet(route->set).m_EQ.GetFilter(0);
+      // The graph draws the EQ the row says the page shows: the route the row gives the page bar
+      // (or the child's), on the channel the row's channel getter names.
+      int channel = 0;
+      const ViewRoute* route = PageRoute(row.page, row.children.empty() ? 0 : child, &channel);
+      ASSERT_NE(route, nullptr);
+      EXPECT_EQ(g_CurRouteKind, route->kind);
+      const ViewRoute* edited = ShownRoute(row.page, &channel);
+      if (edited == nullptr) {  // the user EQ limits: no EQ the strip edits, the row's own route
+        EXPECT_EQ(g_CurRouteKind, row.route);
+        continue;
+      }
+      EXPECT_EQ(edited, route);
+      EXPECT_EQ(ShownRouteNumber(), route->base + channel);
+      CFilter& band = *route->Module(doc, channel)->GetBandSet(route->set).m_EQ.GetFilter(0);
 
-    // The page's first gain slider edits that EQ's first band.
-    Slider(page, c.gainSlider).SetPos(kMaxGainIndex - 130);
-    page.SendMessage(WM_SLIDER_MOVED, c.gainSlider, kMaxGainIndex - 130);
-    EXPECT_EQ(band.GetGainIndex(), 130);
+      // The page's first gain slider edits that EQ's first band.
+      const UINT slider = controls->gainSlider ? controls->gainSlider : EffectSlider(child);
+      Slider(page, slider).SetPos(kMaxGainIndex - 130);
+      page.SendMessage(WM_SLIDER_MOVED, slider, kMaxGainIndex - 130);
+      EXPECT_EQ(band.GetGainIndex(), 130);
 
-    // A drag of that band on the graph comes back to the page's column.
-    band.SetGainIndex(100);
-    band.UpdateGain();
-    dlg->SendMessage(WM_CURVE_FILTER_MOVED, 0, route->base + channel);
-    EXPECT_EQ(Slider(page, c.gainSlider).GetPos(), kMaxGainIndex - 100);
+      // A drag of that band on the graph comes back to the page's column.
+      band.SetGainIndex(100);
+      band.UpdateGain();
+      dlg->SendMessage(WM_CURVE_FILTER_MOVED, 0, route->base + channel);
+      EXPECT_EQ(Slider(page, slider).GetPos(), kMaxGainIndex - 100);
+    }
   }
 }
 

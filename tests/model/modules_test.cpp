@@ -187,8 +187,9 @@ TEST_F(ModulesTest, ConstructionDefaults) {
 }
 
 // The output pages address channels g and g + 2: a group word from the box other than 0 or 1
-// must never reach them. The single-channel pages follow the group on every load.
-TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndPointsCentreAndSubAtTheGroup) {
+// must never reach them. The load leaves what is shown alone; the view table points the
+// single-channel pages at the loaded group.
+TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndTheViewPointsCentreAndSubAtIt) {
   std::vector<short> image(kParamImageWords, 0);
   for (short word : {short(2), short(-1), short(1), short(0)}) {
     image[86] = word;
@@ -196,6 +197,8 @@ TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndPointsCentreAndSub
     doc->LoadFromImage(image.data());
     const int group = word == 1 ? 1 : 0;
     EXPECT_EQ(g_OutputGroup, group) << word;
+    EXPECT_EQ(g_CurCenChannel, 7) << word;
+    ShowGroupOnSingleOutputs();
     EXPECT_EQ(g_CurCenChannel, group) << word;
     EXPECT_EQ(g_CurSubChannel, group) << word;
   }

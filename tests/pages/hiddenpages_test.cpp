@@ -138,7 +138,7 @@ TEST_F(HiddenPages, AccessLevelDecidesButtonsChildAndGraph) {
     ASSERT_EQ(g_CurHidePage, c.lastPage);
     g_HiddenAccessLevel = c.level;
     g_CurRouteKind = 16;
-    graph.SetRouteType(16);
+    g_CurRouteKind = 16;
     hide.ShowCurrentPage();
     EXPECT_EQ(hide.IsWindowVisible() != FALSE, c.shown);
     for (int i = 0; i < 4; ++i)
@@ -150,7 +150,7 @@ TEST_F(HiddenPages, AccessLevelDecidesButtonsChildAndGraph) {
       EXPECT_EQ((Child(i)->GetStyle() & WS_VISIBLE) != 0, i == child) << "child " << i;
     EXPECT_EQ(g_CurHidePage, c.hidePageAfter);
     EXPECT_EQ(g_CurRouteKind, c.route);
-    EXPECT_EQ(graph.m_nRouteType, c.route);
+    EXPECT_EQ(g_CurRouteKind, c.route);
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(
           static_cast<CXPButton*>(hide.GetDlgItem(static_cast<int>(IDC_HIDE_MUSIC + i)))->GetCheck() != 0,
@@ -177,9 +177,9 @@ TEST_F(HiddenPages, ButtonsPointTheGraphAndSetTheToolStrip) {
     Click(hide, c.button);
     EXPECT_EQ(g_CurHidePage, c.hidePage);
     EXPECT_EQ(g_CurRouteKind, c.route);
-    EXPECT_EQ(graph.m_nRouteType, c.route);
+    EXPECT_EQ(g_CurRouteKind, c.route);
     if (c.indexRoute >= 0) {
-      EXPECT_EQ(graph.m_nIndexRoute, c.indexRoute);
+      EXPECT_EQ(ShownRouteNumber(), c.indexRoute);
     }
     ASSERT_EQ(strip.route != nullptr, c.eqButtons);
     if (c.eqButtons) {
@@ -203,7 +203,7 @@ TEST_F(HiddenPages, WithoutAMainWindowTheButtonsStillSwitchTheChildren) {
     EXPECT_TRUE(Child(child)->IsWindowVisible());
     EXPECT_EQ(strip.calls, 0);
   }
-  EXPECT_EQ(graph.m_nRouteType, 12);
+  EXPECT_EQ(g_CurRouteKind, 12);
 }
 
 TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
@@ -217,7 +217,7 @@ TEST_F(HiddenPages, EachHiddenEQPageWritesItsOwnModule) {
     CHideEQDlg& page = *EQPage(i);
     CAudioEQModule* module =
         i == 0 ? static_cast<CAudioEQModule*>(&doc->m_HideMusicData) : doc->GetHideMICData(i - 1);
-    EXPECT_EQ(graph.m_nIndexRoute, 22 + i);
+    EXPECT_EQ(ShownRouteNumber(), 22 + i);
     const BandColumnIds ids = HideEQBandIds(bases[i]);
     // A gain edit in the fourth column: band 3 selected, on the page and on the graph.
     Spin(page, ids.gainSpin + 3, 150);
@@ -248,8 +248,8 @@ TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
   hide.ShowWindow(SW_HIDE);
   hideOne.ShowWindow(SW_HIDE);
   g_CurRouteKind = 14;
-  graph.SetRouteType(14);
-  graph.SetSoundEnhanceMusicChannel(0);
+  g_CurRouteKind = 14;
+  graph.PointAt(kRouteUserMusic, 0);
   graph.m_nSelFilterIndex = 1;
   graph.DrawCurve(1);
   // The hidden music page had its last band selected (the graph's notice of a drag of it).
@@ -259,8 +259,8 @@ TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
   // A hidden mode recall refreshes all three hidden EQ pages; a write-all the general page.
   for (int i = 0; i < 3; ++i) EQPage(i)->RefreshFromData();
   hideOne.RefreshFromData();
-  EXPECT_EQ(graph.m_nRouteType, 14);
-  EXPECT_EQ(graph.m_nIndexRoute, 21);
+  EXPECT_EQ(g_CurRouteKind, 14);
+  EXPECT_EQ(ShownRouteNumber(), 21);
   EXPECT_LE(graph.m_nSelFilterIndex, 2);
   // The page still shows the new values.
   EXPECT_EQ(Ctl<CNumSpin>(hide.m_HideMusicDlg, HideEQBandIds(kHideMusicBase).gainSpin + 2)->GetPos(), 170);
@@ -269,7 +269,7 @@ TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
   hide.ShowWindow(SW_SHOW);
   g_CurRouteKind = 12;
   hide.m_HideMusicDlg.RefreshFromData();
-  EXPECT_EQ(graph.m_nIndexRoute, 22);
+  EXPECT_EQ(ShownRouteNumber(), 22);
   EXPECT_EQ(graph.m_nSelFilterIndex, 4);
 }
 
@@ -313,7 +313,7 @@ TEST_F(HiddenPages, GeneralPageHoldsUserEQGainsInsideTheirLimits) {
               180 - c.stored);
     // The graph shows the user EQ edited last, with the band selected.
     EXPECT_EQ(g_CurRouteKind, c.mic ? 15 : 14);
-    EXPECT_EQ(graph.m_nIndexRoute, c.mic ? 31 : 21);
+    EXPECT_EQ(ShownRouteNumber(), c.mic ? 31 : 21);
     EXPECT_EQ(graph.m_nSelFilterIndex, c.band);
     EXPECT_EQ(c.mic ? hideOne.GetSelMicBand() : hideOne.GetSelMusicBand(), c.band);
   }

@@ -374,7 +374,7 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   g_MusicLink = 1;
   g_CurMusicChannel = 1;
   music.SelectChannel(1);
-  EXPECT_EQ(graph.m_nIndexRoute, 0);
+  EXPECT_EQ(ShownRouteNumber(), 0);
   Quiet();
   Spin(music, b.gainSpin + 3, 140);
   EXPECT_EQ(g_CurMusicChannel, 0);
@@ -387,7 +387,7 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   EXPECT_EQ(Scan(), (std::vector<Packet>{{0, 10 + 15 + 2, 140}}));
 
   // A graph the tool strip left on channel 1: its drag is kept, channel 0 takes it and is sent.
-  graph.SetMusicChannel(1);
+  graph.PointAt(kRouteMusic, 1);
   Quiet();
   CFilter* dragged = doc->GetMusicData(1)->GetFilter(5);
   dragged->SetGainIndex(60);
@@ -403,7 +403,7 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   g_MusicLink = 0;
   g_CurMusicChannel = 1;
   music.SelectChannel(1);
-  EXPECT_EQ(graph.m_nIndexRoute, 1);
+  EXPECT_EQ(ShownRouteNumber(), 1);
   Quiet();
   Spin(music, b.gainSpin, 100);
   EXPECT_EQ(doc->GetMusicData(0)->GetFilter(0)->GetGainIndex(), 120);
@@ -754,7 +754,7 @@ TEST_F(WithGraph, EffectPageShowsOneChildAndSetsTheRouteOfIt) {
     Press(effect, c.button);
     EXPECT_EQ(g_CurEffectPage, c.page);
     EXPECT_EQ(g_CurRouteKind, c.route);
-    EXPECT_EQ(graph.m_nIndexRoute, c.indexRoute);
+    EXPECT_EQ(ShownRouteNumber(), c.indexRoute);
     EXPECT_EQ(reverb.IsWindowVisible(), c.page == 2);
     EXPECT_EQ(echo.IsWindowVisible(), c.page != 2);
     for (UINT id : {zorbel::resources::IDC_EFFECT_ECHO_A, zorbel::resources::IDC_EFFECT_ECHO_B,

@@ -329,7 +329,9 @@ TEST_F(OutputPages, AGroupWordOfTwoFromTheBoxReachesNoChannelBeyondThePages) {
 TEST_F(OutputPages, AfterConnectingInDiscoTheSingleMuteTogglesTheShownChannel) {
   std::vector<short> image(kParamImageWords, 0);
   image[86] = 1;
+  // The main window's load: the document, then the view follows the loaded group.
   doc->LoadFromImage(image.data());
+  ShowGroupOnSingleOutputs();
   EXPECT_EQ(g_CurCenChannel, 1);
   EXPECT_EQ(g_CurSubChannel, 1);
   for (int i = 2; i < 4; ++i) {
@@ -440,11 +442,11 @@ TEST_F(OutputPages, TheGraphShowsThePagesRouteAndTheEditedBand) {
   };
   for (const Case& c :
        {Case{&mainOut, 2, 5, 10}, Case{&around, 3, 6, 15}, Case{&cen, 1, 7, 17}, Case{&sub, 0, 8, 18}}) {
-    // A pair page ends on its own route whatever route was current; the others take the current one.
-    g_CurRouteKind = c.page->GetDesc().routeTwice ? kRouteNone : c.routeKind;
+    // The page bar shows the page's route before the page refreshes.
+    g_CurRouteKind = c.routeKind;
     c.page->RefreshFromData(c.channel);
-    EXPECT_EQ(graph.m_nRouteType, c.routeKind);
-    EXPECT_EQ(graph.m_nIndexRoute, c.indexRoute);
+    EXPECT_EQ(g_CurRouteKind, c.routeKind);
+    EXPECT_EQ(ShownRouteNumber(), c.indexRoute);
     Spin(*c.page, c.page->GetDesc().ids->bands.gainSpin + 2, 130);
     EXPECT_EQ(graph.m_nSelFilterIndex, c.page->GetBandColumns().m_nFirstBand + 2);
     c.page->SendMessage(WM_DROPLIST_SELCHANGE, c.page->GetDesc().ids->hpNotify, 9);
