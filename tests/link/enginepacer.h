@@ -41,7 +41,6 @@ class EnginePacer {
   boxsim::BoxSession session_;
   std::uint64_t now_ = 0;
   std::vector<boxsim::Delivery> inFlight_;
-  int idleTicks_ = 0;
 };
 
 // A box memory that differs in almost every word: wide values (negative ones too) everywhere but in
