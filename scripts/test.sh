@@ -38,8 +38,20 @@ fi
 failed=()
 step="setup"
 interrupted=""
+# How long each step took, for the line before the verdict: "setup 0:04, ..., in all 24:31".
+timings=()
+step_began=$SECONDS
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+begin() {
+  timings+=("$step $(minutes $((SECONDS - step_began)))")
+  step="$1"
+  step_began=$SECONDS
+  echo "== $step"
+}
 verdict() {
   local status=$?
+  timings+=("$step $(minutes $((SECONDS - step_began)))")
+  echo "== times: $(printf '%s, ' "${timings[@]}")in all $(minutes $SECONDS)"
   if [[ -n "$interrupted" ]]; then
     local before=""
     ((${#failed[@]} > 0)) && before="$(printf ', %s' "${failed[@]}")" && before="; failed before it: ${before:2}"
@@ -63,22 +75,19 @@ trap 'interrupted=SIGHUP; exit 129' HUP
 
 # Without the packages nothing below can be trusted.
 "$root/scripts/setup.sh" || { failed+=("setup"); exit 1; }
-step="layer includes"
-echo "== $step"
+begin "layer includes"
 "$root/scripts/check_includes.sh" || failed+=("layer includes")
 jobs="${ZORBEL_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for kind in normal sanitize; do
   dir="$root/build"; [[ "$kind" == sanitize ]] && dir="$root/build-sanitize"
-  step="$kind build"
-  echo "== $step"
+  begin "$kind build"
   if ! "$root/scripts/build.sh" "$kind"; then
     failed+=("$kind build")
     continue
   fi
-  step="$kind tests"
-  echo "== $step"
+  begin "$kind tests"
   # ctest's pool "cpu" counts quarter cores (tests/CMakeLists.txt): as many tests that keep a core
   # busy as there are jobs, and beside them the ones that mostly wait for the program on a display,
   # two a core at most ("screens").
