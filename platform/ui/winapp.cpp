@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
+#include "platform/core/log.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/icon.h"
 #include "platform/ui/backend/backend.h"
@@ -75,7 +77,15 @@ int AfxWinMain(int argc, char** argv) {
   KeepWritesPastTheSizeLimitFromEndingTheProgram();
   zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
   zorbel::ui::SetLargestWindow(app->LargestWindowSize());
-  zorbel::SelectBackend();  // real windows when there is a display
+  // Real windows when there is a display. The program's own start never falls back to the
+  // headless back end: it would run on without a window nobody can see or close, holding the
+  // single-instance lock so that no other copy starts either.
+  const char* backend = zorbel::SelectBackend();
+  if (backend && std::strcmp(backend, "headless") == 0) {
+    ZorbelLog("no display to show the window on: the editor needs a desktop (DISPLAY)\n");
+    zorbel::CloseBackend();
+    return kNoDisplayExit;
+  }
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

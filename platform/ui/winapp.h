@@ -47,5 +47,6 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
-// The program's entry: call from main().
+// The program's entry: call from main(). Without a display it says so and returns kNoDisplayExit.
+constexpr int kNoDisplayExit = 3;
 int AfxWinMain(int argc, char** argv);

@@ -103,8 +103,14 @@ class ProgramOnXvfb : public ::testing::Test {
   // waits in, and the windows it has made, shown or not.
   std::string WhyNoWindow(pid_t pid) {
     const std::string p = std::to_string(pid);
-    return "log:\n" + ReadFile(home / "zorbel.log") + "\nthreads (state, wait):\n" +
-           Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nits windows:\n" +
+    const bool displayTakes =
+        std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0;
+    return "log:\n" + ReadFile(home / "zorbel.log") + "\ndisplay " + display +
+           (displayTakes ? " takes clients" : " takes no client") + "\nthreads (state, wait):\n" +
+           Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nstacks:\n" +
+           Shell("command -v gdb >/dev/null && timeout 60 gdb -p " + p +
+                 " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'") +
+           "\nits windows:\n" +
            Shell("for w in $(timeout 20 xdotool search --pid " + p +
                  " 2>/dev/null); do echo \"$w $(timeout 5 xdotool getwindowname $w 2>&1)\"; done");
   }
@@ -189,6 +195,21 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   EXPECT_EQ(code, 0) << ReadFile(home / "zorbel.log");
   EXPECT_EQ(ReadFile(home / "zorbel.log").find("ERROR: AddressSanitizer"), std::string::npos);
   EXPECT_EQ(ReadFile(home / "zorbel.log").find("runtime error"), std::string::npos);
+}
+
+// A display that cannot be opened (here: its server has gone) is said on the program's output and
+// in its log, and the program ends: it never runs on with no window, holding the single-instance
+// lock that keeps every later start from opening one.
+TEST_F(ProgramOnXvfb, WithoutItsDisplayItSaysSoAndEnds) {
+  xvfb.Stop();
+  const pid_t pid = StartProgram();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitExit(pid, 120s), 3) << ReadFile(home / "zorbel.log");
+  Forget(pid);
+  const std::string said = ReadFile(home / "zorbel.log");
+  EXPECT_NE(said.find("cannot open the display " + display), std::string::npos) << said;
+  EXPECT_NE(ReadFile(home / "state/zorbel/zorbel.log").find("no display to show the window on"),
+            std::string::npos);
 }
 
 TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {

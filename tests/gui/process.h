@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -127,7 +128,8 @@ class XvfbServer {
  public:
   // `options`: more of the server's own, such as "-extension" "MIT-SHM" to leave one out.
   // Servers started at the same moment share the compiled-keymap cache, and one of them may find
-  // another's keymap half written and give up: such a start is tried again.
+  // another's keymap half written and give up, before or just after it has named its display:
+  // a start whose display takes no client is tried again.
   bool Start(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {}) {
     for (int attempt = 0; attempt < 5; ++attempt)
       if (StartOnce(screen, options)) return true;
@@ -163,7 +165,27 @@ class XvfbServer {
       return false;
     }
     m_display = ":" + number;
+    if (!FindProgram("xdpyinfo").empty() && !Takes(m_display)) {
+      Stop();
+      return false;
+    }
     return true;
+  }
+
+  // Whether the server of `display` runs and a client can open it, asked again for a while: a
+  // server that has just named its display may still be setting up.
+  bool Takes(const std::string& display) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return false;
+      }
+      if (std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0)
+        return true;
+      ::usleep(100'000);
+    }
+    return false;
   }
 
   pid_t m_pid = -1;

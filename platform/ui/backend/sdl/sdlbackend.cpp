@@ -659,7 +659,7 @@ std::unique_ptr<IBackend> OpenSdlBackend() {
   // load OpenGL (some 90 MB and a dozen threads) for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    TRACE("no display: %s\n", SDL_GetError());
+    ZorbelLog("cannot open the display %s: %s\n", x && *x ? x : wl, SDL_GetError());
     return nullptr;
   }
   KeepGoingOnXErrors();
