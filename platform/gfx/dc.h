@@ -261,7 +261,6 @@ class CDC {
   BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
   CPoint GetCurrentPosition() const;
   COLORREF SetPixel(int x, int y, COLORREF color);
-  COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
   // CLR_INVALID outside the drawable area.
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
