@@ -381,7 +381,7 @@ void BM_GraphDragStep(benchmark::State& state) {
       },
       [&] {
         // The same band along the same path: every step of either side changes it.
-        drag.band->DragBand(drag.path.Next());
+        drag.band->DragBand(drag.path.Next(), g_CurRouteKind);
         ref.Plot();
         ref.Flush();
         benchmark::DoNotOptimize(drag.band->GetFreqIndex());
@@ -409,7 +409,7 @@ void BM_GraphDragBurst(benchmark::State& state) {
       },
       [&] {
         for (int i = 0; i < kMoves; ++i) {
-          drag.band->DragBand(drag.path.Next());
+          drag.band->DragBand(drag.path.Next(), g_CurRouteKind);
           ref.Plot();
         }
         ref.Flush();

@@ -68,7 +68,7 @@ void BM_DragPeakBandStep(benchmark::State& state) {
   long changed = 0, step = 0;
   for (auto _ : state) {
     const int y = kPlotTop + 40 + static_cast<int>((step++ * 7) % 200);
-    changed += f->DragBand(CPoint(xs[walk.Next()], y) + offset) ? 1 : 0;
+    changed += f->DragBand(CPoint(xs[walk.Next()], y) + offset, kRouteMic) ? 1 : 0;
     mic.eq.UpdateCurve();
     benchmark::DoNotOptimize(f->m_dResponse);
     benchmark::DoNotOptimize(mic.eq.m_ptCurve);

@@ -1063,7 +1063,7 @@ void CDrawCurve::DragStep(CFilter* pFilter, CPoint point) {
   // next paint, however many steps come before it) and reported (a step along the top edge
   // changes nothing).
   const short freq = pFilter->GetFreqIndex(), gain = pFilter->GetGainIndex();
-  pFilter->DragBand(point);
+  pFilter->DragBand(point, g_CurRouteKind);
   m_bDragChanged = pFilter->GetFreqIndex() != freq || pFilter->GetGainIndex() != gain;
   if (m_bDragChanged) {
     RaiseNotice(m_bCurveMoved, m_movedTarget, pFilter);

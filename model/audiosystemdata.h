@@ -41,7 +41,6 @@ class CAudioSystemData : public CObject {
 #undef ZB_SYSTEM_ACCESSORS
 
   void SetAllChanged(BOOL value);
-  short GetChannel() const { return m_nChannel; }
   void LoadFromImage(const short* image);
   BOOL TakeChanged(ScanWrite& out);
   void Serialize(CArchive& ar) override;  // the settings are not part of a preset file

@@ -8,7 +8,6 @@
 #include "model/audiosoundenhancedata.h"
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
-#include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "platform/core/trace.h"
 #include "platform/io/archive.h"
@@ -57,8 +56,8 @@ void CFilter::WriteCrossoverWord(int j, short value) {
 }
 
 // Mic B follows mic A while the two are linked on the mic route; its own edits must not go out.
-BOOL CFilter::MicLinkHoldsFlag() const {
-  return g_CurRouteKind == kRouteMic && m_nEQType == kRouteMic && m_nChannel == 1 && g_MicLink == 1;
+BOOL CFilter::MicLinkHoldsFlag(int shownRoute) const {
+  return shownRoute == kRouteMic && m_nEQType == kRouteMic && m_nChannel == 1 && g_MicLink == 1;
 }
 
 void CFilter::SetType(short type) {
@@ -71,16 +70,16 @@ void CFilter::SetType(short type) {
   CalcCurve();
 }
 
-void CFilter::SetFreqIndex(short index) {
+void CFilter::SetFreqIndex(short index, int shownRoute) {
   m_nFreqIndex = index;
   WriteBandWord(1, index);
-  SetChangeFlag(m_bFreqChanged, !MicLinkHoldsFlag());
+  SetChangeFlag(m_bFreqChanged, !MicLinkHoldsFlag(shownRoute));
 }
 
-void CFilter::SetGainIndex(short index) {
+void CFilter::SetGainIndex(short index, int shownRoute) {
   m_nGainIndex = index;
   WriteBandWord(2, index);
-  SetChangeFlag(m_bGainChanged, !MicLinkHoldsFlag());
+  SetChangeFlag(m_bGainChanged, !MicLinkHoldsFlag(shownRoute));
 }
 
 void CFilter::SetQIndex(short index) {
@@ -257,7 +256,7 @@ int CFilter::FindFreqIndex() {
   return FreqToIndex(m_dFreq);
 }
 
-BOOL CFilter::DragBand(CPoint pt) {
+BOOL CFilter::DragBand(CPoint pt, int shownRoute) {
   if (m_nType == kFilterHighPass || m_nType == kFilterLowPass) return FALSE;
   CPoint p = pt - m_ptDragOffset;
   int x = p.x - kPlotLeft, y = p.y - kPlotTop;
@@ -271,9 +270,8 @@ BOOL CFilter::DragBand(CPoint pt) {
   m_dFreq = XToFreq(x, m_nPlotWidth);
   m_dGain = YToGain(y, m_nPlotHeight);
 
-  int row =
-      g_CurRouteKind == kRouteUserMusic ? m_nIndex : (g_CurRouteKind == kRouteUserMic ? 3 + m_nIndex : -1);
-  if ((g_CurRouteKind == kRouteUserMusic || g_CurRouteKind == kRouteUserMic) && row >= 0 &&
+  int row = shownRoute == kRouteUserMusic ? m_nIndex : (shownRoute == kRouteUserMic ? 3 + m_nIndex : -1);
+  if ((shownRoute == kRouteUserMusic || shownRoute == kRouteUserMic) && row >= 0 &&
       row < CAudioSoundEnhanceData::kRows) {
     float upper = g_ParamImage[UserLimitWord(row, false)] * 0.2f - 24.0f;
     float lower = g_ParamImage[UserLimitWord(row, true)] * 0.2f - 24.0f;
@@ -291,8 +289,8 @@ BOOL CFilter::DragBand(CPoint pt) {
 
   int newFreq = FindFreqIndex();
   int newGain = m_bFlat ? kFlatGainIndex : Trunc((m_dGain + 24.0) / 0.2 + 0.5);
-  SetFreqIndex(static_cast<short>(newFreq));
-  SetGainIndex(static_cast<short>(newGain));
+  SetFreqIndex(static_cast<short>(newFreq), shownRoute);
+  SetGainIndex(static_cast<short>(newGain), shownRoute);
   BOOL changed = newFreq != oldFreq || newGain != oldGain || y == 0;
 
   m_dFreq = g_FreqTable[newFreq];

@@ -6,6 +6,7 @@
 
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"  // kRouteNone
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/core/object.h"
@@ -62,10 +63,11 @@ class CFilter : public CObject {
   // Changes whenever the response is recomputed, so a band set can tell which filters moved.
   unsigned GetResponseStamp() const { return m_nResponseStamp; }
 
-  // Parameter setters: store, write the image word, raise the changed flag.
+  // Parameter setters: store, write the image word, raise the changed flag. A view that edits a
+  // band passes the route the graph shows (`shownRoute`); loads and resets leave it at none.
   void SetType(short type);
-  void SetFreqIndex(short index);
-  void SetGainIndex(short index);
+  void SetFreqIndex(short index, int shownRoute = kRouteNone);
+  void SetGainIndex(short index, int shownRoute = kRouteNone);
   void SetQIndex(short index);
   void SetSlopeIndex(short index);
   void SetCrossoverType(short type);
@@ -121,7 +123,9 @@ class CFilter : public CObject {
   void PlaceHandle(int x0, int y0);
   void CalcCurve();
   void BeginDrag(CPoint pt);
-  BOOL DragBand(CPoint pt);
+  // A drag step of the graph showing route `shownRoute`: the user EQ routes keep the gain within
+  // the user limits.
+  BOOL DragBand(CPoint pt, int shownRoute);
   BOOL DragCrossover(CPoint pt);
   int FindFreqIndex();
   CString GetTipText();
@@ -157,7 +161,7 @@ class CFilter : public CObject {
   void TakeShownValuesFromWords();
   void WriteBandWord(int k, short value);
   void WriteCrossoverWord(int j, short value);
-  BOOL MicLinkHoldsFlag() const;
+  BOOL MicLinkHoldsFlag(int shownRoute) const;
   void CalcCrossoverCurve(BOOL highPass);
   void SetFlatResponse();
   void CalcHandle();

@@ -1,8 +1,8 @@
 // View state: what the main window shows. The view table (model/viewtable.h) writes it for the
-// page bar, the tool strip and the pages; the graph reads it, and so does one rule of the EQ band
-// (CFilter: the route shown decides a linked mic B's flags and the user EQ limits of a drag); no
-// module load touches it. Reset by ResetViewState; the program starts with these values and the
-// disconnect leaves them.
+// page bar, the tool strip and the pages; the graph and the pages read it and hand the route shown
+// to the EQ band where a rule of the band depends on it (a linked mic B's flags, the user EQ limits
+// of a drag); the model neither reads nor writes it. Reset by ResetViewState; the program starts with these
+// values and the disconnect leaves them.
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 
 #include "model/datadefine.h"
 #include "model/filter.h"
+#include "model/viewstate.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
 #include "pages/pageslider.h"
@@ -43,12 +44,12 @@ void ShowValue(CNumSpin& spin, CNumEdit& edit, int value, int maximum) {
 void CopyBandEdit(const CFilter& src, CFilter& dst, BandEdit edit, BOOL keepFlag) {
   switch (edit) {
     case BandEdit::kGain:
-      dst.SetGainIndex(src.GetGainIndex());
+      dst.SetGainIndex(src.GetGainIndex(), g_CurRouteKind);
       if (!keepFlag) dst.SetGainChanged(FALSE);
       dst.UpdateGain();
       break;
     case BandEdit::kFreq:
-      dst.SetFreqIndex(src.GetFreqIndex());
+      dst.SetFreqIndex(src.GetFreqIndex(), g_CurRouteKind);
       if (!keepFlag) dst.SetFreqChanged(FALSE);
       dst.UpdateFreq();
       break;
@@ -264,7 +265,7 @@ CFilter* CEQBandColumns::BeginEdit(int column, int* band) {
 }
 
 void CEQBandColumns::WriteGain(CFilter* filter, int band, int gain) {
-  filter->SetGainIndex(static_cast<short>(gain));
+  filter->SetGainIndex(static_cast<short>(gain), g_CurRouteKind);
   filter->UpdateGain();
   FinishEdit(band, BandEdit::kGain);
 }
@@ -289,7 +290,7 @@ void CEQBandColumns::ApplyBandFreq(int column) {
   Column& col = m_cols[column];
   const int freq = col.freqSpin.GetPos();
   col.freqEdit.SetTextColor(kValueText);
-  f->SetFreqIndex(static_cast<short>(freq));
+  f->SetFreqIndex(static_cast<short>(freq), g_CurRouteKind);
   f->UpdateFreq();
   FinishEdit(band, BandEdit::kFreq);
 }

@@ -157,7 +157,7 @@ void CSoundEnhanceDlg::SelectBand(int row) { (IsMusicRow(row) ? m_nSelMusicBand 
 
 void CSoundEnhanceDlg::SetBandGain(int row, int gain) {
   CFilter* filter = RowFilter(row);
-  filter->SetGainIndex(static_cast<short>(gain));
+  filter->SetGainIndex(static_cast<short>(gain), g_CurRouteKind);
   filter->UpdateGain();
   if (CDrawCurve* graph = g_pDrawCurve) {
     graph->m_nSelFilterIndex = row % 3;

@@ -734,34 +734,6 @@ BOOL CDC::LineTo(int x, int y) {
   return TRUE;
 }
 
-BOOL CDC::Polyline(const POINT* points, int count) {
-  if (!m_impl || !points || count < 2) return FALSE;
-  DrawScope ds(m_impl);
-  if (!ds) return TRUE;
-  for (int i = 1; i < count; ++i) PenLine(m_impl, ds, points[i - 1], points[i]);
-  return TRUE;
-}
-
-BOOL CDC::Polygon(const POINT* points, int count) {
-  if (!m_impl || !points || count < 2) return FALSE;
-  DrawScope ds(m_impl);
-  if (!ds) return TRUE;
-  const DCState& st = m_impl->st;
-  if (st.brush && !st.brush->IsNull() && count >= 3) {
-    // Pixels whose centres lie inside the outline: the right and bottom edges stay out.
-    cairo_t* cr = m_impl->Cairo();
-    const int ox = m_impl->OffX(), oy = m_impl->OffY();
-    cairo_move_to(cr, points[0].x + ox, points[0].y + oy);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + ox, points[i].y + oy);
-    cairo_close_path(cr);
-    cairo_set_fill_rule(cr, st.polyFill == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    SetSourceColor(cr, st.brush->color, ds.surface()->IsMonochrome());
-    cairo_fill(cr);
-  }
-  for (int i = 0; i < count; ++i) PenLine(m_impl, ds, points[i], points[(i + 1) % count]);
-  return TRUE;
-}
-
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   if (!m_impl) return CLR_INVALID;
   DrawScope ds(m_impl);

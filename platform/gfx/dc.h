@@ -62,8 +62,6 @@ constexpr int WHITEONBLACK = 2;
 constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;
 constexpr int STRETCH_DELETESCANS = COLORONCOLOR;
-constexpr int ALTERNATE = 1;
-constexpr int WINDING = 2;
 constexpr int MM_TEXT = 1;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
@@ -262,10 +260,7 @@ class CDC {
   BOOL LineTo(int x, int y);
   BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
   CPoint GetCurrentPosition() const;
-  BOOL Polygon(const POINT* points, int count);
-  BOOL Polyline(const POINT* points, int count);
   COLORREF SetPixel(int x, int y, COLORREF color);
-  COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
   // CLR_INVALID outside the drawable area.
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }

@@ -480,10 +480,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   return static_cast<HPEN>(MakePen(static_cast<UINT>(style), width, color));
 }
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const DWORD*) {
-  return static_cast<HPEN>(MakeExtPen(style, static_cast<int>(std::min<DWORD>(width, 1000)), brush));
-}
-
 HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return nullptr;
   auto f = std::make_unique<Font>();

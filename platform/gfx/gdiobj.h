@@ -237,7 +237,6 @@ int GetObject(HGDIOBJ h, int count, LPVOID buffer);
 HBRUSH CreateSolidBrush(COLORREF color);
 HPEN CreatePen(int style, int width, COLORREF color);
 // Pens with end caps, coloured by a brush; null without a brush. Custom dash patterns are not kept.
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
 HFONT CreateFontIndirect(const LOGFONT* lf);
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR resource);
 

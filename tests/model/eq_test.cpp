@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/paramimage.h"
-#include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "tests/model/modelstate.h"
@@ -127,7 +127,6 @@ TEST_F(EQTest, BandRecordsRoundTripOnEveryRoute) {
                 {5, 12, TRUE},  {6, 12, TRUE},  {7, 12, TRUE},  {8, 12, TRUE}, {9, 5, TRUE},
                 {12, 5, FALSE}, {13, 5, FALSE}, {14, 3, FALSE}, {15, 3, FALSE}};
   for (const auto& r : routes) {
-    g_CurRouteKind = r.type;
     CEQ eq;
     eq.CreateFilters(r.type, 0, r.count, r.crossover, 5, 0);
     int bands = r.crossover ? r.count - 2 : r.count;
@@ -210,13 +209,13 @@ TEST_F(EQTest, CurvesFollowEveryChangeWhateverTheOrderOfUpdates) {
   CFilter* band = eq.GetFilter(5);
   band->BeginDrag(band->m_rcHandle.CenterPoint());
   for (int step = 0; step < 5; ++step) {
-    band->DragBand(CPoint(100 + 90 * step, 40 + 30 * step));
+    band->DragBand(CPoint(100 + 90 * step, 40 + 30 * step), kRouteMic);
     eq.UpdateCurve();
     expectSummed("while dragging one band");
   }
   eq.GetFilter(9)->SetGainIndex(60);  // two filters change before the next update
   eq.GetFilter(9)->UpdateGain();
-  band->DragBand(CPoint(300, 200));
+  band->DragBand(CPoint(300, 200), kRouteMic);
   eq.UpdateCurve();
   expectSummed("after two filters changed");
   CFilter* lowPass = eq.GetLowPassFilter();
@@ -236,7 +235,6 @@ TEST_F(EQTest, CurvesFollowEveryChangeWhateverTheOrderOfUpdates) {
 }
 
 TEST_F(EQTest, DragAfterLoadingFromTheImage) {
-  g_CurRouteKind = 5;
   CEQ eq;
   eq.CreateFilters(5, 0, 12, TRUE, 5, 0);
   eq.SetPlotRect(kPlot);
@@ -245,11 +243,11 @@ TEST_F(EQTest, DragAfterLoadingFromTheImage) {
   // The frequency value is still the creation default; the stored index is what counts.
   ASSERT_EQ(f->GetFreq(), g_FreqTable[2]);
   f->BeginDrag(f->m_rcHandle.CenterPoint());
-  EXPECT_FALSE(f->DragBand(f->m_rcHandle.CenterPoint()));
+  EXPECT_FALSE(f->DragBand(f->m_rcHandle.CenterPoint(), 5));
   // Every drag step stores its indexes, so the flags are raised even when nothing moved.
   EXPECT_TRUE(f->IsFreqChanged() && f->IsGainChanged());
   // Dragged to the plot's left edge, near where the stale value points: a real change.
-  EXPECT_TRUE(f->DragBand(CPoint(35, f->m_rcHandle.CenterPoint().y)));
+  EXPECT_TRUE(f->DragBand(CPoint(35, f->m_rcHandle.CenterPoint().y), 5));
   EXPECT_EQ(f->GetFreqIndex(), 1);
   EXPECT_EQ(g_ParamImage[595 + 22], 1);
 

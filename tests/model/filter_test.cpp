@@ -13,7 +13,7 @@
 
 #include "model/boxsettings.h"
 #include "model/paramimage.h"
-#include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "platform/io/archive.h"
 #include "platform/io/file.h"
 #include "tests/model/modelstate.h"
@@ -136,12 +136,11 @@ TEST_F(FilterTest, MicLinkHoldsMicBFrequencyAndGainFlags) {
       {5, 2, 1, 1, true},  {2, 5, 1, 1, true},  // another module's channel 1 is not mic B
   };
   for (const auto& r : rows) {
-    g_CurRouteKind = r.route;
     g_MicLink = r.link;
     CFilter f;
     Place(f, r.eqType, r.channel, 3);
-    f.SetGainIndex(150);
-    f.SetFreqIndex(77);
+    f.SetGainIndex(150, r.route);
+    f.SetFreqIndex(77, r.route);
     EXPECT_EQ(f.IsGainChanged() != 0, r.flagged) << r.route << r.eqType << r.channel << r.link;
     EXPECT_EQ(f.IsFreqChanged() != 0, r.flagged);
     if (r.eqType == 2 && r.channel == 1) {
@@ -394,7 +393,6 @@ TEST_F(FilterTest, DragBandCases) {
       {"small move on the same indexes", 2, 2, 0, CPoint(374, 130), 203, 120, FALSE},
   };
   for (const auto& r : rows) {
-    g_CurRouteKind = r.route;
     CFilter f;
     Place(f, r.eqType, 0, r.index);
     f.SetFreqIndex(203);
@@ -402,7 +400,7 @@ TEST_F(FilterTest, DragBandCases) {
     f.UpdateFreq();
     f.BeginDrag(f.m_rcHandle.CenterPoint());
     EXPECT_EQ(f.m_ptDragOffset, CPoint(0, 0));
-    EXPECT_EQ(f.DragBand(r.to), r.result) << r.name;
+    EXPECT_EQ(f.DragBand(r.to, r.route), r.result) << r.name;
     EXPECT_EQ(f.GetFreqIndex(), r.freqIndex) << r.name;
     EXPECT_EQ(f.GetGainIndex(), r.gainIndex) << r.name;
     EXPECT_DOUBLE_EQ(f.GetFreq(), g_FreqTable[r.freqIndex]) << r.name;
@@ -411,7 +409,7 @@ TEST_F(FilterTest, DragBandCases) {
   CFilter hp;
   Place(hp, 2, 0, 20);
   MakeCrossover(hp, kFilterHighPass, 3, 100);
-  EXPECT_FALSE(hp.DragBand(CPoint(300, 50)));
+  EXPECT_FALSE(hp.DragBand(CPoint(300, 50), kRouteMic));
   EXPECT_EQ(hp.GetFreqIndex(), 0);
 }
 
@@ -426,7 +424,7 @@ TEST_F(FilterTest, DragBandComparesWithTheStoredIndexes) {
   f.SetGainChanged(FALSE);
   ASSERT_DOUBLE_EQ(f.GetFreq(), 19.7);
   // Dragged to where the stale frequency value pointed: the stored index does change.
-  EXPECT_TRUE(f.DragBand(CPoint(35, 130)));
+  EXPECT_TRUE(f.DragBand(CPoint(35, 130), kRouteMic));
   EXPECT_EQ(f.GetFreqIndex(), 1);
   EXPECT_TRUE(f.IsFreqChanged());
   EXPECT_EQ(g_ParamImage[221 + 16], 1);

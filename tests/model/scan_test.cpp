@@ -152,15 +152,13 @@ TEST_F(ScanTest, PasswordSendsTheCharactersInTheImage) {
 }
 
 TEST_F(ScanTest, MicLinkedBandsDoNotSendMicBFrequencyOrGain) {
-  g_CurRouteKind = 2;
   g_MicLink = 1;
   CFilter* band = doc->GetMICData(1)->GetFilter(3);
-  band->SetGainIndex(150);
+  band->SetGainIndex(150, kRouteMic);  // edited while the graph shows the mic route
   band->SetQIndex(30);
   EXPECT_EQ(g_ParamImage[368], 150);
   EXPECT_EQ(Next(*doc), Hex("F5 C0 06 B7 04 21 1E 00 EF"));  // only the Q, parameter 33
   EXPECT_TRUE(Next(*doc).empty());
-  g_CurRouteKind = 18;
   g_MicLink = 0;
 }
 

@@ -22,7 +22,6 @@ struct DCState {
   int bkMode = OPAQUE;
   int rop2 = R2_COPYPEN;
   int stretchMode = BLACKONWHITE;
-  int polyFill = ALTERNATE;
   int mapMode = MM_TEXT;
   UINT textAlign = TA_LEFT | TA_TOP;
   CPoint winOrg, vpOrg;

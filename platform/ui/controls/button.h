@@ -25,7 +25,6 @@ class CButton : public CWnd {
   BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   using CWnd::Create;  // the general form stays reachable
   UINT GetState() const;
-  void SetState(BOOL bHighlight);
   // Owner-drawn buttons draw themselves here when they do not leave it to the parent.
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 

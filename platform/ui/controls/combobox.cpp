@@ -396,18 +396,8 @@ int CComboBox::SetCurSel(int i) {
   return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(i)));
 }
 int CComboBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd, CB_GETCURSEL, 0, 0)); }
-int CComboBox::GetLBText(int i, LPTSTR buf) const {
-  return static_cast<int>(
-      ::SendMessage(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf)));
-}
 void CComboBox::GetLBText(int i, CString& r) const {
   r = zorbel::controls::ItemText(this, i, CB_GETLBTEXTLEN, CB_GETLBTEXT);
-}
-DWORD_PTR CComboBox::GetItemData(int i) const {
-  return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-}
-int CComboBox::SetItemData(int i, DWORD_PTR d) {
-  return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(i), static_cast<LPARAM>(d)));
 }
 void CComboBox::ShowDropDown(BOOL b) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(b)); }
 BOOL CComboBox::GetDroppedState() const {

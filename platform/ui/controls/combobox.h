@@ -45,10 +45,7 @@ class CComboBox : public CWnd {
   int GetCount() const;
   int SetCurSel(int nSelect);
   int GetCurSel() const;
-  int GetLBText(int nIndex, LPTSTR lpszText) const;
   void GetLBText(int nIndex, CString& rString) const;
-  DWORD_PTR GetItemData(int nIndex) const;
-  int SetItemData(int nIndex, DWORD_PTR dwItemData);
   void ShowDropDown(BOOL bShowIt = TRUE);
   BOOL GetDroppedState() const;
   // Screen rectangle the dropped list takes (or would take).

@@ -440,12 +440,6 @@ int CListBox::SetItemHeight(int i, UINT h) {
 int CListBox::GetItemHeight(int i) const {
   return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0));
 }
-DWORD_PTR CListBox::GetItemData(int i) const {
-  return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-}
-int CListBox::SetItemData(int i, DWORD_PTR d) {
-  return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(i), static_cast<LPARAM>(d)));
-}
 int CListBox::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETTOPINDEX, 0, 0)); }
 int CListBox::SetTopIndex(int i) {
   return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(i)));

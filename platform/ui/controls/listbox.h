@@ -54,8 +54,6 @@ class CListBox : public CWnd {
   int GetItemRect(int nIndex, LPRECT lpRect) const;
   int SetItemHeight(int nIndex, UINT cyItemHeight);
   int GetItemHeight(int nIndex) const;
-  DWORD_PTR GetItemData(int nIndex) const;
-  int SetItemData(int nIndex, DWORD_PTR dwItemData);
   int GetTopIndex() const;
   int SetTopIndex(int nIndex);
 

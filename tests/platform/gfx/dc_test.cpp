@@ -72,35 +72,6 @@ TEST(DCLines, SquareCappedGeometricPenCoversItsEndPoint) {
   EXPECT_EQ(Picture(c.dc, 5, 2, kLegend), "####.|.....");
 }
 
-TEST(DCLines, ExtCreatePenTakesColourAndCapFromItsBrushAndStyle) {
-  LOGBRUSH red{BS_SOLID, kRed, 0};
-  HPEN flat = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &red, 0, nullptr);
-  ASSERT_NE(flat, nullptr);
-  Canvas c(5, 2);
-  c.dc.SelectObject(flat);
-  c.dc.MoveTo(0, 0);
-  c.dc.LineTo(3, 0);
-  EXPECT_EQ(Picture(c.dc, 5, 2, {{kWhite, '.'}, {kRed, 'r'}}), "rrr..|.....");
-  c.dc.SelectStockObject(BLACK_PEN);
-  LOGPEN lp{};
-  ASSERT_EQ(GetObject(flat, sizeof lp, &lp), static_cast<int>(sizeof lp));
-  EXPECT_EQ(lp.lopnColor, kRed);
-  EXPECT_EQ(lp.lopnStyle & PS_ENDCAP_MASK, PS_ENDCAP_FLAT);
-  DeleteObject(flat);
-
-  // A hollow brush makes a pen that draws nothing; no brush makes no pen.
-  LOGBRUSH hollow{BS_NULL, kRed, 0};
-  HPEN none = ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 3, &hollow, 0, nullptr);
-  ASSERT_NE(none, nullptr);
-  c.dc.SelectObject(none);
-  c.dc.MoveTo(0, 1);
-  c.dc.LineTo(4, 1);
-  EXPECT_EQ(Picture(c.dc, 5, 2, {{kWhite, '.'}, {kRed, 'r'}}), "rrr..|.....");
-  c.dc.SelectStockObject(BLACK_PEN);
-  DeleteObject(none);
-  EXPECT_EQ(ExtCreatePen(PS_SOLID, 1, nullptr, 0, nullptr), nullptr);
-}
-
 TEST(DCLines, TwoPixelPenDrawsATwoPixelBand) {
   Canvas c(8, 6);
   CPen pen(PS_SOLID, 2, kBlack);
@@ -110,15 +81,6 @@ TEST(DCLines, TwoPixelPenDrawsATwoPixelBand) {
   const CRect ink = InkBox(c.dc, 8, 6, kWhite);
   EXPECT_EQ(ink.Height(), 2);
   EXPECT_GE(ink.Width(), 5);
-}
-
-TEST(DCShapes, PolygonFillsInsideAndOutlinesWithThePen) {
-  Canvas c(6, 6);
-  CBrush brush(kRed);
-  c.dc.SelectObject(&brush);
-  const POINT pts[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
-  c.dc.Polygon(pts, 4);
-  EXPECT_EQ(Picture(c.dc, 6, 6, kLegend), "#####.|#rrr#.|#rrr#.|#rrr#.|#####.|......");
 }
 
 TEST(DCFills, FillSolidRectSetsTheBackgroundColour) {
