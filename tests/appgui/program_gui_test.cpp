@@ -197,11 +197,14 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   EXPECT_EQ(ReadFile(home / "zorbel.log").find("runtime error"), std::string::npos);
 }
 
-// A display that cannot be opened (here: its server has gone) is said on the program's output and
-// in its log, and the program ends: it never runs on with no window, holding the single-instance
-// lock that keeps every later start from opening one.
+// A display that cannot be opened is said on the program's output and in its log, and the program
+// ends: it never runs on with no window, holding the single-instance lock that keeps every later
+// start from opening one. (Not the display of a server just stopped: a test beside this one may
+// start its own server on that number at once.)
 TEST_F(ProgramOnXvfb, WithoutItsDisplayItSaysSoAndEnds) {
   xvfb.Stop();
+  display = ":59999";
+  ::setenv("DISPLAY", display.c_str(), 1);
   const pid_t pid = StartProgram();
   ASSERT_GT(pid, 0);
   EXPECT_EQ(WaitExit(pid, 120s), 3) << ReadFile(home / "zorbel.log");

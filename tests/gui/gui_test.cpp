@@ -106,9 +106,10 @@ class PictureOnXvfb : public OnXvfb, public ::testing::WithParamInterface<Pictur
       }
     return words;
   }
-  // Pumps until the screen shows `want` at `at` (at most 3 s); whether it does.
+  // Pumps until the screen shows `want` at `at`; whether it does. The bound is for a picture that
+  // never comes: under the sanitizers on a loaded machine 3 s were once not enough.
   bool ScreenShows(CPoint at, CSize size, const std::vector<std::uint32_t>& want) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       if (ScreenArea(server.Display(), at.x, at.y, size.cx, size.cy) == want) return true;
       Pump(50, [] { return false; });
     }
