@@ -106,10 +106,7 @@ class ProgramOnXvfb : public ::testing::Test {
     const bool displayTakes =
         std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0;
     return "log:\n" + ReadFile(home / "zorbel.log") + "\ndisplay " + display +
-           (displayTakes ? " takes clients" : " takes no client") + "\nthreads (state, wait):\n" +
-           Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nstacks:\n" +
-           Shell("command -v gdb >/dev/null && timeout 60 gdb -p " + p +
-                 " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'") +
+           (displayTakes ? " takes clients" : " takes no client") + "\n" + guitest::ThreadsOf(pid) +
            "\nits windows:\n" +
            Shell("for w in $(timeout 20 xdotool search --pid " + p +
                  " 2>/dev/null); do echo \"$w $(timeout 5 xdotool getwindowname $w 2>&1)\"; done");

@@ -552,7 +552,9 @@ class EndToEnd : public ::testing::Test {
           return false;
         },
         240s))
-        << ProgramLog();
+        << ProgramLog() << "\nconnections the box took: " << server->Accepted()
+        << ", requests: " << Requests().size() << "\n"
+        << guitest::ThreadsOf(program);
     const double s = scale;
     auto online = [s](const Picture& p) { return StatusIs(p, true, s); };
     const Picture p = SettledShot(Px(at::kPage, s), online, 120s);

@@ -69,6 +69,15 @@ inline std::string Shell(const std::string& command) {
   return result;
 }
 
+// What each thread of process `pid` waits in, and (where gdb is installed) its stack: for the
+// message of a test whose program never got where it should.
+inline std::string ThreadsOf(pid_t pid) {
+  const std::string p = std::to_string(pid);
+  return "threads (state, wait):\n" + Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nstacks:\n" +
+         Shell("command -v gdb >/dev/null && timeout 60 gdb -p " + p +
+               " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
+}
+
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
