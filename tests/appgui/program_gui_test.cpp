@@ -103,8 +103,7 @@ class ProgramOnXvfb : public ::testing::Test {
   // waits in, and the windows it has made, shown or not.
   std::string WhyNoWindow(pid_t pid) {
     const std::string p = std::to_string(pid);
-    const bool displayTakes =
-        std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0;
+    const bool displayTakes = guitest::DisplayTakesClients(display);
     return "log:\n" + ReadFile(home / "zorbel.log") + "\ndisplay " + display +
            (displayTakes ? " takes clients" : " takes no client") + "\n" + guitest::ThreadsOf(pid) +
            "\nits windows:\n" +

@@ -69,6 +69,11 @@ inline std::string Shell(const std::string& command) {
   return result;
 }
 
+// Whether a client can open `display` now (xdpyinfo, given a while: a search that hangs says no).
+inline bool DisplayTakesClients(const std::string& display) {
+  return std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // What each thread of process `pid` waits in, and (where gdb is installed) its stack: for the
 // message of a test whose program never got where it should.
 inline std::string ThreadsOf(pid_t pid) {
@@ -190,8 +195,7 @@ class XvfbServer {
         m_pid = -1;
         return false;
       }
-      if (std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0)
-        return true;
+      if (DisplayTakesClients(display)) return true;
       ::usleep(100'000);
     }
     return false;
