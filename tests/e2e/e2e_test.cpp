@@ -202,8 +202,6 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     for (const char* p : {"Xvfb", "xdotool", "xwd", "xwdtopnm"})
       if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
-    // The program and its box on a network of this test's own, so that tests run side by side.
-    guitest::OwnNetwork();
     name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     home = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + name);
     fs::remove_all(home);
@@ -214,6 +212,9 @@ class EndToEnd : public ::testing::Test {
     ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     ASSERT_TRUE(xvfb.Start(screen, serverOptions));
     display = xvfb.Display();
+    // The program and its box on a network of this test's own, so that tests run side by side; the
+    // X server stays on the machine's (see XvfbServer) and is reached by its socket file.
+    guitest::OwnNetwork();
     ::setenv("DISPLAY", display.c_str(), 1);
     box = std::make_unique<boxsim::BoxEngine>(SeededBox());
     // Without a network of its own, other test runs on this machine may hold the port, one after
@@ -552,7 +553,7 @@ class EndToEnd : public ::testing::Test {
           return false;
         },
         240s))
-        << ProgramLog() << "\nconnections the box took: " << server->Accepted()
+        << ProgramLog() << "\non display " << display << ", connections the box took: " << server->Accepted()
         << ", requests: " << Requests().size() << "\n"
         << guitest::ThreadsOf(program);
     const double s = scale;

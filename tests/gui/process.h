@@ -96,6 +96,10 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // and a system may refuse even root: then it returns false and the process stays on the machine's
 // network, where the test runner keeps such tests apart (ZORBEL_FIXED_PORT_LOCK in
 // tests/CMakeLists.txt).
+inline bool& InOwnNetwork() {
+  static bool moved = false;
+  return moved;
+}
 inline bool OwnNetwork() {
   static const bool own = [] {
     const int before = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
@@ -119,6 +123,7 @@ inline bool OwnNetwork() {
     if (!up && ::setns(before, CLONE_NEWNET) != 0) std::perror("setns");
     ::close(before);
     if (!up) std::fprintf(stderr, "no network of its own: on the machine's loopback\n");
+    InOwnNetwork() = up;
     return up;
   }();
   return own;
@@ -137,14 +142,21 @@ bool WaitFor(std::chrono::milliseconds timeout, Pred done,
 }
 
 // An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
-// same time never end up on one another's server.
+// same time never end up on one another's server. A server picks the first number whose abstract
+// socket is free, and each network has abstract sockets of its own: servers started inside networks
+// of their own would all take :0, replace one another's socket file in /tmp/.X11-unix and compile
+// their keyboard maps into one and the same file. So a server is started on the machine's network,
+// before the test moves to its own (OwnNetwork), and the test's programs reach it by its socket file.
 class XvfbServer {
  public:
   // `options`: more of the server's own, such as "-extension" "MIT-SHM" to leave one out.
-  // Servers started at the same moment share the compiled-keymap cache, and one of them may find
-  // another's keymap half written and give up, before or just after it has named its display:
-  // a start whose display takes no client is tried again.
+  // A server that gives up while it sets up, before or just after it has named its display, is
+  // started again: a start whose display takes no client is tried anew.
   bool Start(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {}) {
+    if (InOwnNetwork()) {
+      std::fprintf(stderr, "an X server is started before the test moves to a network of its own\n");
+      return false;
+    }
     for (int attempt = 0; attempt < 5; ++attempt)
       if (StartOnce(screen, options)) return true;
     return false;
