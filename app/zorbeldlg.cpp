@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/aboutdlg.h"
+#include "app/mainwindowpages.h"
 #include "app/spectrum.h"
 #include "app/uitexts.h"
 #include "app/unlockdlg.h"
@@ -211,8 +212,11 @@ void CZorbelDlg::LayoutPages() {
   m_volumePanel.ShowWindow(SW_SHOW);
   m_pageBar.Create(CSwitchChDlg::IDD, this);
   m_pageBar.ShowWindow(SW_SHOW);
-  m_musicPage.Create(CMusicDlg::IDD, this);
-  m_musicPage.ShowWindow(SW_SHOW);
+  for (const MainWindowPage& row : g_MainWindowPages) {
+    if (row.made != PageMade::kAtStart) continue;
+    row.window(*this).Create(row.idd, this);
+    row.window(*this).ShowWindow(SW_SHOW);
+  }
   m_toolStrip.Create(COtherDlg::IDD, this);
   m_toolStrip.ShowWindow(SW_SHOW);
   // The bars act on the pages, which exist only from the first tick of timer 15 on.
@@ -244,12 +248,6 @@ void CZorbelDlg::RefreshVolumePanel() {
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
 }
 
-std::vector<CDialog*> CZorbelDlg::PageAreaPages() {
-  return {&m_musicPage,        &m_dynamicEQPage, &m_micAPage, &m_micBPage, &m_effectPage,
-          &m_mainOutPage,      &m_aroundPage,    &m_cenPage,  &m_subPage,  &m_recordScorePage,
-          &m_soundEnhancePage, &m_hideOnePage,   &m_hidePages};
-}
-
 void CZorbelDlg::ApplyLayout() {
   const MainLayout& l = m_layout;
   m_rcTitle = l.title;
@@ -260,10 +258,11 @@ void CZorbelDlg::ApplyLayout() {
   }
   if (m_volumePanel.GetSafeHwnd()) m_volumePanel.MoveWindow(&l.volumePanel);
   if (m_pageBar.GetSafeHwnd()) m_pageBar.MoveWindow(&l.pageBar);
-  for (CDialog* page : PageAreaPages()) {
-    if (page->GetSafeHwnd() == nullptr) continue;
-    page->MoveWindow(&l.page);
-    page->Invalidate();
+  for (const MainWindowPage& row : g_MainWindowPages) {
+    CDialog& page = row.window(*this);
+    if (page.GetSafeHwnd() == nullptr) continue;
+    page.MoveWindow(&l.page);
+    page.Invalidate();
   }
   if (m_toolStrip.GetSafeHwnd()) m_toolStrip.MoveWindow(&l.toolStrip);
   if (m_graph.GetSafeHwnd()) {
@@ -276,35 +275,15 @@ void CZorbelDlg::ApplyLayout() {
 void CZorbelDlg::CreatePages() {
   if (!m_bPagesPending) return;
   m_bPagesPending = FALSE;
-  CreatePage(m_dynamicEQPage, CDynamicEQDlg::IDD, FALSE);
-  CreatePage(m_micAPage, CMicADlg::IDD, FALSE);
-  CreatePage(m_micBPage, CMicBDlg::IDD, FALSE);
-  CreatePage(m_effectPage, CEffectDlg::IDD, FALSE);
-  if (m_effectPage.m_pEchoDlg) m_effectPage.m_pEchoDlg->RefreshFromData(0);
-  CreatePage(m_mainOutPage, CMainOutDlg::IDD, FALSE);
-  CreatePage(m_aroundPage, CAroundDlg::IDD, FALSE);
-  CreatePage(m_cenPage, CCenDlg::IDD, FALSE);
-  CreatePage(m_subPage, CSubDlg::IDD, FALSE);
-  CreatePage(m_recordScorePage, CRecordScoreDlg::IDD, FALSE);
-  CreatePage(m_soundEnhancePage, CSoundEnhanceDlg::IDD, FALSE);
-  CreatePage(m_hideOnePage, CHideOneDlg::IDD, FALSE);
-  CreatePage(m_hidePages, CHideDlg::IDD, FALSE);
-  m_hidePages.m_HideMusicDlg.RefreshFromData();
+  for (const MainWindowPage& row : g_MainWindowPages) {
+    if (row.made != PageMade::kOnFirstTick) continue;
+    CreatePage(row.window(*this), row.idd, FALSE);
+    if (row.created) row.created(*this);
+  }
 
+  // Published only once every page exists.
   g_pMainDlg = this;
-  g_pMusicDlg = &m_musicPage;
-  g_pDynamicEQDlg = &m_dynamicEQPage;
-  g_pMicADlg = &m_micAPage;
-  g_pMicBDlg = &m_micBPage;
-  g_pEffectDlg = &m_effectPage;
-  g_pMainOutDlg = &m_mainOutPage;
-  g_pAroundDlg = &m_aroundPage;
-  g_pCenDlg = &m_cenPage;
-  g_pSubDlg = &m_subPage;
-  g_pRecordScoreDlg = &m_recordScorePage;
-  g_pSoundEnhanceDlg = &m_soundEnhancePage;
-  g_pHideOneDlg = &m_hideOnePage;
-  g_pHideDlg = &m_hidePages;
+  for (const MainWindowPage& row : g_MainWindowPages) row.publish(*this);
   g_pHideButton = &m_btnHide;
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;

@@ -8,8 +8,6 @@
 // response graph's notices).
 #pragma once
 
-#include <vector>
-
 #include "app/mainlayout.h"
 #include "app/otherdlg.h"
 #include "app/recorder.h"
@@ -211,8 +209,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  private:
   // Moves every child to its place for the current client size.
   void ApplyLayout();
-  // The pages that share the page area, in creation order.
-  std::vector<CDialog*> PageAreaPages();
   void CreatePage(CDialog& page, UINT id, BOOL show);
   void ShowLinkStatus(BOOL online);
   // Enables the main window unless a panel-lock dialog holds it.

@@ -1,5 +1,6 @@
 // The sequences the pages ask the main window for (mode recalls, write-all, hidden write), their
 // ends as the answer decoders report them, and the response graph's band notices.
+#include "app/mainwindowpages.h"
 #include "app/zorbeldlg.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
@@ -33,23 +34,6 @@ constexpr int kHiddenRecalledPopupMs = 200;
 
 // ---- Response graph notices ---------------------------------------------------------------------
 
-namespace {
-
-enum class CurveNotice { kMoved, kQChanged };
-
-// Calls the page that owns the route: UpdateFilterFromCurve on a move, UpdateFilterQFromCurve on a
-// Q or slope change. Every page class has the pair under these names.
-template <class Page>
-void Notify(Page& page, CurveNotice notice, int band) {
-  if (page.GetSafeHwnd() == nullptr) return;
-  if (notice == CurveNotice::kMoved)
-    page.UpdateFilterFromCurve(band);
-  else
-    page.UpdateFilterQFromCurve(band);
-}
-
-}  // namespace
-
 void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
   int ch = 0;
   const ViewRoute* route = RouteOfNumber(static_cast<int>(lParam), &ch);
@@ -58,47 +42,14 @@ void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
   if (wParam >= static_cast<WPARAM>(eq.GetSize())) return;
   const int band = static_cast<int>(wParam);
   const auto kind = static_cast<CurveNotice>(notice);
-  // The page that owns each route channel's bands, as the view table gives it: by page, and by
-  // child on the pages that have children.
-  using Target = void (*)(CZorbelDlg&, int child, CurveNotice, int band);
-  static const struct {
-    ViewPage page;
-    Target notify;
-  } kOwners[] = {
-      {kPageMusic, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_musicPage, k, b); }},
-      {kPageDynamicEQ, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_dynamicEQPage, k, b); }},
-      {kPageMicA, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_micAPage, k, b); }},
-      {kPageMicB, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_micBPage, k, b); }},
-      {kPageEffect,
-       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
-         if (CInputPage* page = w.m_effectPage.ChildPage(c)) Notify(*page, k, b);
-       }},
-      {kPageMainOut, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_mainOutPage, k, b); }},
-      {kPageAround, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_aroundPage, k, b); }},
-      {kPageCen, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_cenPage, k, b); }},
-      {kPageSub, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_subPage, k, b); }},
-      {kPageRecordScore, [](CZorbelDlg& w, int, CurveNotice k, int b) { Notify(w.m_recordScorePage, k, b); }},
-      {kPageAux,
-       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
-         if (c == 0) return Notify(w.m_hideOnePage, k, b);
-         // The microphone half of the user EQ limits, which the hidden general page shows too.
-         if (w.m_hideOnePage.GetSafeHwnd() == nullptr) return;
-         if (k == CurveNotice::kMoved)
-           w.m_hideOnePage.UpdateMicFilterFromCurve(b);
-         else
-           w.m_hideOnePage.UpdateMicFilterQFromCurve(b);
-       }},
-      {kPageHidden,
-       [](CZorbelDlg& w, int c, CurveNotice k, int b) {
-         if (CHideEQDlg* page = w.m_hidePages.EQPage(c)) Notify(*page, k, b);
-       }},
-  };
-  // The page on screen first: of two pages that show one EQ, it is the one the graph edits for.
+  // The page that owns the route channel, as the view table gives it: by page, and by child on the
+  // pages that have children. The page on screen first: of two pages that show one EQ, it is the
+  // one the graph edits for.
   for (const bool shownOnly : {true, false}) {
-    for (const auto& owner : kOwners) {
+    for (const MainWindowPage& row : g_MainWindowPages) {
       int child = 0;
-      if ((!shownOnly || owner.page == g_CurPage) && PageOwns(owner.page, *route, ch, &child))
-        return owner.notify(*this, child, kind, band);
+      if (row.notify && (!shownOnly || row.page == g_CurPage) && PageOwns(row.page, *route, ch, &child))
+        return row.notify(*this, child, kind, band);
     }
   }
 }
