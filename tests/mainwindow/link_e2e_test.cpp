@@ -26,6 +26,7 @@
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "pages/settings/maincontroldlg.h"
 #include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
@@ -241,6 +242,32 @@ TEST_P(EveryLinkTest, RecallingAModeReadsEveryModuleBackAndWriteAllSendsEveryMod
 
 INSTANTIATE_TEST_SUITE_P(Links, EveryLinkTest, ::testing::Values(Via::kUsb, Via::kSerial, Via::kTcp),
                          [](const auto& info) { return NameOf(info.param); });
+
+// The single-channel output pages show the output group the box holds once the link is up: the
+// main window puts them on that group's channel after loading the box's settings.
+TEST_F(LinkedWindowTest, AfterALinkUpCentreAndSubwooferShowTheBoxsOutputGroup) {
+  const auto music = [](CAudioMusicData::Param p) { return CAudioMusicData::kParams[p].word; };
+  box.SetWord(0, music(CAudioMusicData::kManualMode), 1);
+  box.SetWord(0, music(CAudioMusicData::kOutputGroup), 1);
+  LinkAndReadBack(Via::kUsb);
+  ASSERT_EQ(g_OutputGroup, 1);
+  struct Case {
+    ViewPage page;
+    COutputPage& window;
+  } cases[] = {{kPageCen, dlg->m_cenPage}, {kPageSub, dlg->m_subPage}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page);
+    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[c.page].m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    ASSERT_TRUE(c.window.IsWindowVisible());
+    EXPECT_EQ(c.window.GetChannel(), 1);
+    int channel = 0;
+    const ViewRoute* route = ShownRoute(c.page, &channel);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(channel, 1);
+    EXPECT_EQ(ShownRouteNumber(), route->base + 1);
+  }
+}
 
 // A box that stops answering: the head goes out six times, 62 ticks apart, and the sixth time-out
 // drops the link, leaving nothing queued.
