@@ -68,22 +68,23 @@ CAudioMusicData* CMusicDlg::Channel(int ch) const {
   return m_pAudioData && ch >= 0 && ch < 2 ? m_pAudioData->GetMusicData(ch) : nullptr;
 }
 
-CAudioEQModule* CMusicDlg::Module() { return RouteModule(m_nShownChannel); }
+CAudioEQModule* CMusicDlg::Module() { return RouteModule(ShownChannel()); }
 CAudioModule* CMusicDlg::RowModule() { return Channel(0); }
 CAudioEQModule* CMusicDlg::CrossoverModule() { return Channel(0); }
 
 int CMusicDlg::SettledChannel(int channel) const { return g_MusicLink == 1 ? 0 : channel; }
 
+int CMusicDlg::ShownChannel() const { return SettledChannel(PageChannel(kPageMusic)); }
+
 void CMusicDlg::SettleBandChannel() {
   if (g_MusicLink != 1) return;
   ShowPageChannel(kPageMusic, 0);
-  m_nShownChannel = 0;
 }
 
 int CMusicDlg::GraphChannel() const {
   int channel = 0;
   const ViewRoute* shown = RouteOfNumber(GraphIndexRoute(), &channel);
-  return shown && shown == Route() ? channel : m_nShownChannel;
+  return shown && shown == Route() ? channel : ShownChannel();
 }
 
 void CMusicDlg::TakeGraphEdit(int band, BOOL qChanged) {
@@ -177,8 +178,8 @@ void CMusicDlg::SetLanguageTexts() {
 void CMusicDlg::RefreshFromData(int channel) {
   if (channel < 0 || channel > 1) return;
   // While linked the page and the graph show channel 0, the channel the band edits go to.
-  m_nShownChannel = SettledChannel(channel);
-  PointGraph(m_nShownChannel);
+  ShowPageChannel(kPageMusic, channel);
+  PointGraph(ShownChannel());
   const CAudioMusicData* box = Channel(0);
   if (!box) return;
   ShowColumns();
@@ -192,8 +193,8 @@ void CMusicDlg::RefreshFromData(int channel) {
 
 void CMusicDlg::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
-  m_nShownChannel = SettledChannel(channel);
-  PointGraph(m_nShownChannel);
+  ShowPageChannel(kPageMusic, channel);
+  PointGraph(ShownChannel());
   if (Module()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 

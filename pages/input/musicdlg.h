@@ -44,6 +44,8 @@ class CMusicDlg : public CInputPage {
   CAudioMusicData* Channel(int ch) const;
   // While linked the page shows and edits channel 0.
   int SettledChannel(int channel) const;
+  // The channel the page shows and edits: the view state's, settled to the link.
+  int ShownChannel() const;
   // The music channel the graph is bound to (the shown one when the graph shows another route).
   int GraphChannel() const;
   void TakeGraphEdit(int band, BOOL qChanged);
@@ -53,7 +55,6 @@ class CMusicDlg : public CInputPage {
   // Auto and the sources up to `last`.
   void FillSources(int last);
 
-  int m_nShownChannel = 0;
   CStaticTrans m_SourceCaption;
   CComboxBtn m_Source;
   CStaticTrans m_VolumeCaption[5];
