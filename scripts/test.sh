@@ -19,8 +19,8 @@ Both halves run even when the first fails. The last line is the verdict: "== all
 or "== FAILED: ..." naming every step that failed, or "== INTERRUPTED ..." when the run was stopped
 (Ctrl+C); the exit status is 0 only when everything ran and passed.
 
-How long: from a fresh clone on two cores about 28 minutes, even with the machine's other cores
-busy (the builds about 10, the normal tests 8, the sanitizer tests 7); the line before the verdict
+How long: from a fresh clone on two cores about 30 minutes, even with the machine's other cores
+busy (the builds about 13, the normal tests 8, the sanitizer tests 7); the line before the verdict
 gives each step's time. With the build trees kept, a run after a small change takes mostly the
 tests' time (about 15 minutes on two cores). ZORBEL_JOBS sets how many
 compilers and tests run at once (default: every core).

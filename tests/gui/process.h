@@ -90,16 +90,18 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// Whether OwnNetwork has moved this process to a network of its own.
+inline bool& InOwnNetwork() {
+  static bool moved = false;
+  return moved;
+}
+
 // Moves this process, and every thread and program it starts from then on, into a network of its
 // own in which only loopback is up, so that a server on a fixed port (the program's default
 // 127.0.0.1:8899) never meets another test's. Call it before the first thread starts. Only root may,
 // and a system may refuse even root: then it returns false and the process stays on the machine's
 // network, where the test runner keeps such tests apart (ZORBEL_FIXED_PORT_LOCK in
 // tests/CMakeLists.txt).
-inline bool& InOwnNetwork() {
-  static bool moved = false;
-  return moved;
-}
 inline bool OwnNetwork() {
   static const bool own = [] {
     const int before = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);

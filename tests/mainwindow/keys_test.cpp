@@ -232,11 +232,7 @@ TEST_F(MainKeys, TheHideButtonOpensTheHiddenPagesWheneverItShows) {
         zorbel::headless::RunUntilIdle();
         continue;
       }
-      dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
-      CodeField().SetWindowText("");
-      CodeField().SetFocus();
-      Type(step);
-      Press(VK_RETURN);
+      EnterAccessCode(step);
     }
     // A page button brings the bar's buttons up to date with the access state.
     zorbel::ui::Click(dlg->m_pageBar.m_btnPage[0].m_hWnd, CPoint(3, 3));
@@ -268,21 +264,14 @@ TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
       {"STEWARD2067", true, false}, {"QT714KW2051", true, true},
   };
   CHideDlg& hidden = dlg->m_hidePages;
-  auto enter = [&](const char* code) {
-    dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
-    CodeField().SetWindowText("");
-    CodeField().SetFocus();
-    Type(code);
-    Press(VK_RETURN);
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
-    enter("QT714KW2051");
+    EnterAccessCode("QT714KW2051");
     zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
     ASSERT_TRUE(hidden.IsWindowVisible());
-    enter(c.code);
+    EnterAccessCode(c.code);
     EXPECT_EQ(hidden.IsWindowVisible() != FALSE, c.stays);
     EXPECT_EQ(dlg->m_musicPage.IsWindowVisible() != FALSE, !c.stays);
     EXPECT_EQ(g_CurPage, c.stays ? 12 : 0);
@@ -296,11 +285,7 @@ TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
 // for a hidden EQ, the bypass pressed as that EQ's switch is, and go for the hidden system page.
 TEST_F(MainKeys, TheHiddenPagesButtonsSteerTheMainWindowsToolStrip) {
   app.m_pAudioData->GetHideMICData(1)->SetEQBypass(1);
-  dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
-  CodeField().SetWindowText("");
-  CodeField().SetFocus();
-  Type("QT714KW2051");
-  Press(VK_RETURN);
+  EnterAccessCode("QT714KW2051");
   zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
   zorbel::headless::RunUntilIdle();
   CHideDlg& hidden = dlg->m_hidePages;

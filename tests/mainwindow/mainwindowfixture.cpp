@@ -5,8 +5,11 @@
 
 #include "link/command.h"
 #include "link/linkstate.h"
+#include "model/appmessages.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "platform/ui/input.h"
+#include "resources/zorbeldlg.h"
 #include "tests/programstate.h"
 
 namespace apptest {
@@ -40,6 +43,20 @@ void MainWindowTest::CreatePagesNow() {
 }
 
 int MainWindowTest::QueueCount() { return app.m_pCommand->GetQueueCount(); }
+
+void MainWindowTest::EnterAccessCode(const char* code) {
+  dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
+  CWnd& field = *dlg->GetDlgItem(IDC_MAIN_CODE);
+  zorbel::ui::Click(field.m_hWnd, CPoint(3, 3));
+  zorbel::headless::RunUntilIdle();
+  field.SetWindowText("");
+  for (const char* p = code; *p; ++p) zorbel::ui::Char(static_cast<BYTE>(*p));
+  zorbel::headless::RunUntilIdle();
+  zorbel::ui::Key(VK_RETURN, true);
+  zorbel::headless::RunUntilIdle();
+  zorbel::ui::Key(VK_RETURN, false);
+  zorbel::headless::RunUntilIdle();
+}
 
 bool MainWindowTest::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

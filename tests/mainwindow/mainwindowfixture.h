@@ -64,6 +64,9 @@ class MainWindowTest : public ::testing::Test {
   // Handles messages in real time until `done` or the time-out.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   int QueueCount();
+  // Enters an access code as the user does: the code field shown (as the page bar's hidden spot
+  // asks), a click into it, the code typed and Return pressed.
+  void EnterAccessCode(const char* code);
 
   zorbel::headless::TestEnvironment env{false};
   zorbel::InProcessHid bus;

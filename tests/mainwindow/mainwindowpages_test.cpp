@@ -81,26 +81,15 @@ class MainWindowPages : public MainWindowTest {
     zorbel::ui::Click(button.m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
   }
-  void EnterCode(const char* code) {
-    dlg->SendMessage(WM_SHOW_CODE_ENTRY, 0, 0);
-    CWnd& field = *dlg->GetDlgItem(IDC_MAIN_CODE);
-    field.SetWindowText("");
-    field.SetFocus();
-    for (const char* p = code; *p; ++p) zorbel::ui::Char(static_cast<BYTE>(*p));
-    zorbel::ui::Key(VK_RETURN, true);
-    zorbel::headless::RunUntilIdle();
-    zorbel::ui::Key(VK_RETURN, false);
-    zorbel::headless::RunUntilIdle();
-  }
   // Shows the page as the user does: its page bar button, the Aux button after the first code,
   // the hide button after the second.
   void ShowThroughTheBar(int page) {
     if (page < kPageBarPages) return Click(dlg->m_pageBar.m_btnPage[page]);
     if (page == kPageAux) {
-      EnterCode("352407");
+      EnterAccessCode("352407");
       return Click(dlg->m_pageBar.m_btnAux);
     }
-    EnterCode("QT714KW2051");
+    EnterAccessCode("QT714KW2051");
     Click(*dlg->GetDlgItem(IDC_MAIN_HIDE));
   }
   static CBitmapSlider* Slider(CWnd& page, UINT id) {
