@@ -17,7 +17,7 @@ TEST_F(EndToEnd, Start) {
     Shot("search");
   }));
   Shot("music-page");
-  ExpectReadBack(boxsim::Link::kTcp);
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBack(boxsim::Link::kTcp));
   EXPECT_TRUE(Running());
 }
 

@@ -127,8 +127,8 @@ TEST_F(TransportEndToEnd, UsbHid) {
                                                         << guitest::ThreadsOf(program);
   const size_t withWaitPopUp = ShownWindows().size();
   usb.reset();
-  for (const LoggedRequest& e : Requests()) EXPECT_EQ(e.link, boxsim::Link::kHid) << "before the unplug";
-  EXPECT_EQ(server->Accepted(), 0) << "the search went on to the network";
+  ASSERT_EQ(LinksUsed(), std::set{boxsim::Link::kHid}) << "before the unplug";
+  ASSERT_EQ(server->Accepted(), 0) << "the search went on to the network";
 
   // The read-back stops: the link drops, its wait pop-up goes and the main window takes clicks
   // again.
@@ -153,12 +153,12 @@ TEST_F(TransportEndToEnd, UsbHid) {
   ASSERT_TRUE(searched) << "联机 sent no link request\n" << ProgramLog();
   ASSERT_TRUE(Seen(boxsim::ReadItemRequest(34), 240s)) << ProgramLog();
   ASSERT_TRUE(Online(SettledShot(at::kPage, Online, 120s))) << "the status never showed online";
-  ExpectReadBack(boxsim::Link::kHid);
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBack(boxsim::Link::kHid));
   EXPECT_EQ(box->LogOf(RequestKind::kUnlink).size(), 0u);
 
   ASSERT_NO_FATAL_FAILURE(DragBand("usb-drag"));
   ASSERT_NO_FATAL_FAILURE(WriteAPresetToTheBox(nullptr));
-  for (const LoggedRequest& e : Requests()) EXPECT_EQ(e.link, boxsim::Link::kHid);
+  EXPECT_EQ(LinksUsed(), std::set{boxsim::Link::kHid});
   EXPECT_EQ(server->Accepted(), 0) << "the program went to the network";
 }
 
@@ -171,8 +171,8 @@ TEST_F(TransportEndToEnd, SerialPort) {
   if (const std::string why = port->Place(serial->Path(), home); !why.empty())
     GTEST_SKIP() << "no serial port for the box: " << why;
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  ExpectReadBack(boxsim::Link::kSerial);
-  EXPECT_EQ(server->Accepted(), 0) << "the search went on to the network";
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBack(boxsim::Link::kSerial));
+  ASSERT_EQ(server->Accepted(), 0) << "the search went on to the network";
 
   // 3.0 dB typed into music band 1's gain field: index (3 + 24) / 0.2. Plain variables: the
   // lambda below captures them.
@@ -183,7 +183,7 @@ TEST_F(TransportEndToEnd, SerialPort) {
   EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
       << "gain word " << box->Word(module, gainParam);
   Shot("serial-edit");
-  for (const LoggedRequest& e : Requests()) EXPECT_EQ(e.link, boxsim::Link::kSerial);
+  EXPECT_EQ(LinksUsed(), std::set{boxsim::Link::kSerial});
   EXPECT_TRUE(Running()) << ProgramLog();
 }
 

@@ -33,6 +33,11 @@
 #include "tests/e2e/deleterequest.h"
 #include "tests/gui/process.h"
 
+namespace boxsim {
+// Links by name in the tests' messages.
+inline void PrintTo(Link link, std::ostream* os) { *os << LinkName(link); }
+}  // namespace boxsim
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -545,6 +550,13 @@ class EndToEnd : public ::testing::Test {
   }
   size_t Logged() const { return box->Log().size(); }
 
+  // The links the requests in the box's log came over.
+  std::set<boxsim::Link> LinksUsed() {
+    std::set<boxsim::Link> links;
+    for (const LoggedRequest& e : Requests()) links.insert(e.link);
+    return links;
+  }
+
   std::vector<LoggedRequest> Requests() {
     std::vector<LoggedRequest> out;
     for (LoggedRequest& e : box->Log())
@@ -592,8 +604,8 @@ class EndToEnd : public ::testing::Test {
     while (first < log.size() && log[first].kind == RequestKind::kReadStatus) ++first;
     ASSERT_GE(log.size(), first + expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(log[first + i].bytes, expected[i]) << "request " << i << " of the read-back";
-      EXPECT_EQ(log[first + i].link, link) << "request " << i << " of the read-back";
+      ASSERT_EQ(log[first + i].bytes, expected[i]) << "request " << i << " of the read-back";
+      ASSERT_EQ(log[first + i].link, link) << "request " << i << " of the read-back";
     }
     for (const LoggedRequest& e : log) EXPECT_NE(e.kind, RequestKind::kParamWrite) << "nothing was edited";
   }
