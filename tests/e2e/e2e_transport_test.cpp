@@ -84,8 +84,8 @@ class TransportEndToEnd : public EndToEnd {
     std::string libraries = ZORBEL_HID_STANDIN_DIR;
     if (const char* more = std::getenv("LD_LIBRARY_PATH"); more && *more)
       libraries += std::string(":") + more;
-    programEnvironment = {{"LD_LIBRARY_PATH", libraries},
-                          {hidstandin::kSocketVariable, (home / "run" / "usb").string()}};
+    usbSocket = (home / "run" / "usb").string();
+    programEnvironment = {{"LD_LIBRARY_PATH", libraries}, {hidstandin::kSocketVariable, usbSocket}};
   }
   void TearDown() override {
     EndToEnd::TearDown();
@@ -95,21 +95,21 @@ class TransportEndToEnd : public EndToEnd {
   }
 
   void PlugUsb() {
-    usb = std::make_unique<boxsim::HidSocketBox>(*box, programEnvironment.back().second);
+    usb = std::make_unique<boxsim::HidSocketBox>(*box, usbSocket);
     ASSERT_TRUE(usb->ok()) << usb->error();
   }
 
-  // Waits until the box has seen `request`, `count` times, over any link.
-  bool Seen(const boxsim::Bytes& request, std::chrono::milliseconds timeout, size_t count = 1) {
+  // Waits until the box has seen `request`, over any link.
+  bool Seen(const boxsim::Bytes& request, std::chrono::milliseconds timeout) {
     return box->WaitFor(
         [&](const std::vector<LoggedRequest>& log) {
-          return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const LoggedRequest& e) {
-                   return e.bytes == request;
-                 })) >= count;
+          return std::any_of(log.begin(), log.end(),
+                             [&](const LoggedRequest& e) { return e.bytes == request; });
         },
         timeout);
   }
 
+  std::string usbSocket;
   std::unique_ptr<boxsim::HidSocketBox> usb;
   std::unique_ptr<boxsim::PtyBox> serial;
   std::unique_ptr<SerialPortInPlace> port;
@@ -125,13 +125,14 @@ TEST_F(TransportEndToEnd, UsbHid) {
   // Pulled out once the read-back is at the main outputs.
   ASSERT_TRUE(Seen(boxsim::ReadModuleRequest(8), 240s)) << ProgramLog() << "\n"
                                                         << guitest::ThreadsOf(program);
-  const size_t withWaitPopUp = ShownWindows().size();
   usb.reset();
   ASSERT_EQ(LinksUsed(), std::set{boxsim::Link::kHid}) << "before the unplug";
   ASSERT_EQ(server->Accepted(), 0) << "the search went on to the network";
 
-  // The read-back stops: the link drops, its wait pop-up goes and the main window takes clicks
-  // again.
+  // The read-back stops: after its time-outs the link drops, its wait pop-up goes and the main
+  // window takes clicks again.
+  size_t withWaitPopUp = 0;
+  WaitFor(30s, [&] { return (withWaitPopUp = ShownWindows().size()) > 0; });
   EXPECT_TRUE(WaitFor(180s, [&] {
     const size_t shown = ShownWindows().size();
     return shown > 0 && shown < withWaitPopUp;
