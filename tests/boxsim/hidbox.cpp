@@ -71,19 +71,17 @@ void HidBox::PushDue(std::unique_lock<std::mutex>& lock) {
 
 void HidBox::Push(const Bytes& report) {
   if (!plugged_) return;
-  Bytes padded(report.begin(), report.begin() + std::min(report.size(), kHidReportBytes));
-  padded.resize(kHidReportBytes, 0);
+  const Bytes padded = InputReport(report);
   bus_.PushInputReport(padded.data(), padded.size(), path_);
   ++pushed_;
 }
 
 void HidBox::OnWrite(const unsigned char* report, std::size_t length) {
-  if (!plugged_ || length < 2) return;
-  // Byte 0 is the report id; the box sees the 64 bytes after it.
-  const std::size_t n = std::min(length - 1, kHidReportBytes);
+  const std::span<const std::uint8_t> data = OutputReportData(std::span<const std::uint8_t>(report, length));
+  if (!plugged_ || data.empty()) return;
   {
     std::unique_lock lock(mutex_);
-    out_.Add(session_.Feed(std::span<const std::uint8_t>(report + 1, n), NowMicros()));
+    out_.Add(session_.Feed(data, NowMicros()));
     // Answers due now go out before the write returns, so that tests on a virtual clock see them at once.
     PushDue(lock);
   }

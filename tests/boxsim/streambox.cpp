@@ -181,51 +181,38 @@ void PtyBox::Run() {
 
 // ---------------------------------------------------------------------------------------------------
 
-struct TcpBox::Connection {
-  Connection(int f, BoxEngine& engine) : fd(f), session(engine, Link::kTcp) {}
+struct SocketBox::Connection {
+  Connection(int f, BoxEngine& engine, Link link) : fd(f), session(engine, link) {}
   ~Connection() { ::close(fd); }
   int fd;
   BoxSession session;
   Outbox out;
 };
 
-TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port) : engine_(engine) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+SocketBox::SocketBox(BoxEngine& engine, SocketService service)
+    : engine_(engine), service_(std::move(service)) {}
+
+void SocketBox::Serve(int listener, const std::string& why) {
+  listener_ = listener;
   if (listener_ < 0) {
-    error_ = Errno("socket");
+    error_ = why;
     return;
   }
-  const int yes = 1;
-  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other address
-  addr.sin_port = htons(port);
-  socklen_t len = sizeof addr;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listener_, 8) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    error_ = Errno("listening on 127.0.0.1");
-    ::close(listener_);
-    listener_ = -1;
-    return;
-  }
-  port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { Run(); });
 }
 
-TcpBox::~TcpBox() {
+SocketBox::~SocketBox() {
   Stop();
   if (listener_ >= 0) ::close(listener_);
 }
 
-void TcpBox::Stop() {
+void SocketBox::Stop() {
   stop_ = true;
   waker_.Wake();
   if (thread_.joinable()) thread_.join();
 }
 
-void TcpBox::Inject(Bytes bytes) {
+void SocketBox::Inject(Bytes bytes) {
   {
     std::lock_guard lock(injectMutex_);
     injected_.push_back(std::move(bytes));
@@ -233,33 +220,42 @@ void TcpBox::Inject(Bytes bytes) {
   waker_.Wake();
 }
 
-void TcpBox::DropConnections() {
+void SocketBox::DropConnections() {
   dropAll_ = true;
   waker_.Wake();
 }
 
-std::size_t TcpBox::UnreadByBox() const {
+std::size_t SocketBox::UnreadByBox() const {
   std::lock_guard lock(connsMutex_);
   std::size_t n = 0;
   for (const auto& c : conns_) n += UnreadBytes(c->fd);
   return n;
 }
 
-std::size_t TcpBox::UnsentToEditor() const {
+std::size_t SocketBox::UnsentToEditor() const {
   std::lock_guard lock(connsMutex_);
   std::size_t n = 0;
   for (const auto& c : conns_) n += UnsentBytes(c->fd);
   return n;
 }
 
-void TcpBox::Run() {
+void SocketBox::Send(int fd, const Bytes& bytes) const {
+  if (!service_.reports) {
+    WriteAll(fd, bytes, true);
+    return;
+  }
+  const Bytes report = InputReport(bytes);
+  ::send(fd, report.data(), report.size(), MSG_NOSIGNAL);
+}
+
+void SocketBox::Run() {
   std::vector<std::unique_ptr<Connection>>& conns = conns_;
   std::uint8_t buf[kReadChunk];
   while (!stop_) {
     const std::uint64_t now = NowMicros();
     bool waiting = false;
     for (auto& c : conns) {
-      for (const Bytes& b : c->out.TakeDue(now)) WriteAll(c->fd, b, true);
+      for (const Bytes& b : c->out.TakeDue(now)) Send(c->fd, b);
       waiting = waiting || !c->out.empty();
     }
     if (dropAll_.exchange(false)) {
@@ -285,8 +281,9 @@ void TcpBox::Run() {
       if (!(ev & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::recv(conns[i]->fd, buf, sizeof buf, 0);
       if (n > 0) {
-        conns[i]->out.Add(conns[i]->session.Feed(
-            std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), NowMicros()));
+        const std::span<const std::uint8_t> got(buf, static_cast<std::size_t>(n));
+        conns[i]->out.Add(
+            conns[i]->session.Feed(service_.reports ? OutputReportData(got) : got, NowMicros()));
         progress_.Fed(static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         std::lock_guard lock(connsMutex_);
@@ -296,10 +293,14 @@ void TcpBox::Run() {
     if (fds[1].revents & POLLIN) {
       const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
-        const int yes = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        if (service_.link == Link::kTcp) {
+          const int yes = 1;
+          ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        }
+        if (!service_.greeting.empty())
+          ::send(fd, service_.greeting.data(), service_.greeting.size(), MSG_NOSIGNAL);
         std::lock_guard lock(connsMutex_);
-        conns.push_back(std::make_unique<Connection>(fd, engine_));
+        conns.push_back(std::make_unique<Connection>(fd, engine_, service_.link));
         ++accepted_;
       }
     }
@@ -310,6 +311,30 @@ void TcpBox::Run() {
   }
   std::lock_guard lock(connsMutex_);
   conns.clear();
+}
+
+TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port) : SocketBox(engine, SocketService{}) {
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) {
+    Serve(-1, Errno("socket"));
+    return;
+  }
+  const int yes = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other address
+  addr.sin_port = htons(port);
+  socklen_t len = sizeof addr;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener, 8) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    const std::string why = Errno("listening on 127.0.0.1");
+    ::close(listener);
+    Serve(-1, why);
+    return;
+  }
+  port_ = ntohs(addr.sin_port);
+  Serve(listener, "");
 }
 
 }  // namespace boxsim

@@ -1,5 +1,6 @@
-// The box on a byte stream: a serial line over a pseudo-terminal, or TCP on the loopback address.
-// Each runs one thread that reads requests, feeds the engine and writes the answers when they are due.
+// The box on a byte stream: a serial line over a pseudo-terminal, or TCP on the loopback address
+// (and, on a socket of the same kind, USB HID reports: hidsocketbox.h). Each runs one thread that
+// reads requests, feeds the engine and writes the answers when they are due.
 //
 //   boxsim::BoxEngine box;
 //   boxsim::PtyBox serial(box);        // serial.Path(): the device the editor opens
@@ -104,19 +105,25 @@ class PtyBox {
   std::thread thread_;
 };
 
-// The network module: a TCP server on 127.0.0.1. Every connection has its own request stream; the
-// answers go back on the connection that asked.
-class TcpBox {
+// What a listening box serves on every connection it accepts.
+struct SocketService {
+  Link link = Link::kTcp;
+  // Each message one USB HID report: a request is an output report with its report id first, an
+  // answer goes out as one input report. Otherwise the connection is a byte stream.
+  bool reports = false;
+  Bytes greeting;  // sent to each connection as it is accepted
+};
+
+// A box that listens on a socket. Every connection has its own request stream; the answers go back
+// on the connection that asked.
+class SocketBox {
  public:
-  // port 0 takes an ephemeral port.
-  explicit TcpBox(BoxEngine& engine, std::uint16_t port = 0);
-  ~TcpBox();
-  TcpBox(const TcpBox&) = delete;
-  TcpBox& operator=(const TcpBox&) = delete;
+  ~SocketBox();
+  SocketBox(const SocketBox&) = delete;
+  SocketBox& operator=(const SocketBox&) = delete;
 
   bool ok() const { return listener_ >= 0; }
   const std::string& error() const { return error_; }
-  std::uint16_t Port() const { return port_; }
   // Connections accepted so far, and open now.
   int Accepted() const { return accepted_.load(); }
   int Open() const { return open_.load(); }
@@ -135,14 +142,20 @@ class TcpBox {
   void DropConnections();
   void Stop();
 
+ protected:
+  SocketBox(BoxEngine& engine, SocketService service);
+  // Serves on `listener`, bound and listening; -1 with `why` when it could not be made.
+  void Serve(int listener, const std::string& why);
+
  private:
   struct Connection;
   void Run();
+  void Send(int fd, const Bytes& bytes) const;
 
   DeliveryProgress progress_;
   BoxEngine& engine_;
+  SocketService service_;
   int listener_ = -1;
-  std::uint16_t port_ = 0;
   std::string error_;
   Waker waker_;
   std::mutex injectMutex_;
@@ -155,6 +168,17 @@ class TcpBox {
   std::atomic<int> open_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// The network module: a TCP server on 127.0.0.1.
+class TcpBox : public SocketBox {
+ public:
+  // port 0 takes an ephemeral port.
+  explicit TcpBox(BoxEngine& engine, std::uint16_t port = 0);
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  std::uint16_t port_ = 0;
 };
 
 }  // namespace boxsim

@@ -1,5 +1,7 @@
 #include "tests/boxsim/wire.h"
 
+#include <algorithm>
+
 namespace boxsim {
 
 std::uint8_t Checksum(std::span<const std::uint8_t> body) {
@@ -12,6 +14,17 @@ bool FrameIsValid(std::span<const std::uint8_t> packet) {
   if (packet.size() < 7 || packet[0] != kStart) return false;
   if (packet.size() != static_cast<std::size_t>(packet[2]) + 3) return false;
   return Checksum(packet.subspan(3, packet.size() - 4)) == packet.back();
+}
+
+std::span<const std::uint8_t> OutputReportData(std::span<const std::uint8_t> report) {
+  if (report.size() < 2) return {};
+  return report.subspan(1, std::min(report.size() - 1, kHidReportBytes));
+}
+
+Bytes InputReport(std::span<const std::uint8_t> answer) {
+  Bytes report(answer.begin(), answer.begin() + std::min(answer.size(), kHidReportBytes));
+  report.resize(kHidReportBytes, 0);
+  return report;
 }
 
 namespace {

@@ -35,6 +35,12 @@ std::uint8_t Checksum(std::span<const std::uint8_t> body);
 // True when `packet` is one whole frame: F5, kind, L, L bytes, and its checksum matches.
 bool FrameIsValid(std::span<const std::uint8_t> packet);
 
+// USB HID framing. The bytes the box takes from one output report: those after the report id, at
+// most kHidReportBytes; none from a report too short to carry any.
+std::span<const std::uint8_t> OutputReportData(std::span<const std::uint8_t> report);
+// One input report of kHidReportBytes: `answer` cut or padded with zeros.
+Bytes InputReport(std::span<const std::uint8_t> answer);
+
 // Requests as the editor sends them (for tests that drive the simulator directly).
 Bytes Request9(std::uint8_t cmd, std::uint8_t a, std::uint8_t b, std::uint16_t value);
 Bytes Request7(std::uint8_t cmd, std::uint8_t a, std::uint8_t b);

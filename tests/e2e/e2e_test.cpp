@@ -17,25 +17,7 @@ TEST_F(EndToEnd, Start) {
     Shot("search");
   }));
   Shot("music-page");
-  const std::vector<LoggedRequest> log = Requests();
-
-  // Link, then the whole memory in its documented order: the modules, the mode names, the system
-  // items, the hidden mode names and the hidden items.
-  std::vector<boxsim::Bytes> expected = {boxsim::LinkRequest()};
-  for (int m = 0; m < boxsim::kModuleCount; ++m) expected.push_back(boxsim::ReadModuleRequest(m));
-  for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(0, i));
-  for (int item : {1, 2, 3, 4, 20, 21, 5}) expected.push_back(boxsim::ReadItemRequest(item));
-  for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(1, i));
-  for (int item : {33, 34}) expected.push_back(boxsim::ReadItemRequest(item));
-  // Before the link only status reads may come (the search asks who is there).
-  size_t first = 0;
-  while (first < log.size() && log[first].kind == RequestKind::kReadStatus) ++first;
-  ASSERT_GE(log.size(), first + expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(log[first + i].bytes, expected[i]) << "request " << i << " of the read-back";
-    EXPECT_EQ(log[first + i].link, boxsim::Link::kTcp);
-  }
-  for (const LoggedRequest& e : log) EXPECT_NE(e.kind, RequestKind::kParamWrite) << "nothing was edited";
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBack(boxsim::Link::kTcp));
   EXPECT_TRUE(Running());
 }
 

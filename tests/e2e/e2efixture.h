@@ -17,10 +17,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/datadefine.h"
@@ -30,6 +32,11 @@
 #include "tests/boxsim/wire.h"
 #include "tests/e2e/deleterequest.h"
 #include "tests/gui/process.h"
+
+namespace boxsim {
+// Links by name in the tests' messages.
+inline void PrintTo(Link link, std::ostream* os) { *os << LinkName(link); }
+}  // namespace boxsim
 
 namespace e2e {
 
@@ -250,7 +257,16 @@ class EndToEnd : public ::testing::Test {
       fs::create_hard_link(ZORBEL_EXECUTABLE, copy, linked);
       if (linked) fs::copy_file(ZORBEL_EXECUTABLE, copy);
     }
+    // The program's own variables are set for the start only, so the test's other tools go without.
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [variable, value] : programEnvironment) {
+      const char* was = std::getenv(variable.c_str());
+      saved.emplace_back(variable, was ? std::optional<std::string>(was) : std::nullopt);
+      ::setenv(variable.c_str(), value.c_str(), 1);
+    }
     program = Spawn({copy.string()}, (home / "zorbel.log").string());
+    for (const auto& [variable, was] : saved)
+      was ? ::setenv(variable.c_str(), was->c_str(), 1) : ::unsetenv(variable.c_str());
     ASSERT_GT(program, 0);
   }
   fs::path ProgramFolder() const { return home / "bin"; }
@@ -534,6 +550,13 @@ class EndToEnd : public ::testing::Test {
   }
   size_t Logged() const { return box->Log().size(); }
 
+  // The links the requests in the box's log came over.
+  std::set<boxsim::Link> LinksUsed() {
+    std::set<boxsim::Link> links;
+    for (const LoggedRequest& e : Requests()) links.insert(e.link);
+    return links;
+  }
+
   std::vector<LoggedRequest> Requests() {
     std::vector<LoggedRequest> out;
     for (LoggedRequest& e : box->Log())
@@ -563,6 +586,30 @@ class EndToEnd : public ::testing::Test {
     ASSERT_TRUE(online(p)) << "the status never showed online";
   }
 
+  // The read-back after a link, all of it over `link`: the link request, then the whole memory in
+  // its documented order (the modules, over USB HID in pieces, the mode names, the system items,
+  // the hidden mode names and the hidden items). Before the link only status reads may come (the
+  // search asks who is there).
+  void ExpectReadBack(boxsim::Link link) {
+    std::vector<boxsim::Bytes> expected = {boxsim::LinkRequest()};
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      for (int offset : link == boxsim::Link::kHid ? boxsim::PieceOffsets(m) : std::vector<int>{0})
+        expected.push_back(boxsim::ReadModuleRequest(m, offset));
+    for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(0, i));
+    for (int item : {1, 2, 3, 4, 20, 21, 5}) expected.push_back(boxsim::ReadItemRequest(item));
+    for (int i = 0; i < 16; ++i) expected.push_back(boxsim::ReadNameRequest(1, i));
+    for (int item : {33, 34}) expected.push_back(boxsim::ReadItemRequest(item));
+    const std::vector<LoggedRequest> log = Requests();
+    size_t first = 0;
+    while (first < log.size() && log[first].kind == RequestKind::kReadStatus) ++first;
+    ASSERT_GE(log.size(), first + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(log[first + i].bytes, expected[i]) << "request " << i << " of the read-back";
+      ASSERT_EQ(log[first + i].link, link) << "request " << i << " of the read-back";
+    }
+    for (const LoggedRequest& e : log) EXPECT_NE(e.kind, RequestKind::kParamWrite) << "nothing was edited";
+  }
+
   // Clicks a page button and waits until the page area shows something new and settles.
   Picture ShowPage(int x, int y, const std::string& before) {
     Click(x, y);
@@ -586,6 +633,10 @@ class EndToEnd : public ::testing::Test {
   // box ends holding what the file holds and the program runs on.
   void PresetRoundTrip(const std::function<void()>& beforeUpload) {
     ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    ASSERT_NO_FATAL_FAILURE(WriteAPresetToTheBox(beforeUpload));
+  }
+  // The same on the link that is up.
+  void WriteAPresetToTheBox(const std::function<void()>& beforeUpload) {
     // Plain variables: the lambdas below capture them.
     const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
     const fs::path file = ProgramFolder() / "Mode" / "e2e-preset.zbdat";
@@ -662,6 +713,8 @@ class EndToEnd : public ::testing::Test {
     return true;
   }
 
+  // Variables of the program's environment besides the test's own: name, value.
+  std::vector<std::pair<std::string, std::string>> programEnvironment;
   // The test's screen, more options of its server, and the scale the program shows its windows at.
   std::string screen = "1280x720x24";
   double scale = 1;
