@@ -683,14 +683,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         ui::Deactivated();
     }
     // The desktop moved the keyboard from one of our windows to another (a window manager's
-    // Alt+Tab, a click it took): the program's focus goes along.
+    // Alt+Tab, a click it took): the program's focus goes along. Without a manager only the
+    // program itself (SDL focuses every window it maps) moves it.
     const int focused = FocusedWindow(shown);
     HWND now = nullptr;
     for (const auto& [h, w] : m_windows)
       if (focused >= 0 && w.window == shown[static_cast<size_t>(focused)]) now = h;
     if (now == m_xFocus) return;
     m_xFocus = now;
-    if (now) ui::ActivatedByDesktop(now);
+    if (now && WindowManagerRuns(shown.front())) ui::ActivatedByDesktop(now);
   }
 
   std::thread::id m_uiThread;

@@ -350,6 +350,27 @@ bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows) {
   return OursHolding(display, ours, focus) >= 0;
 }
 
+bool WindowManagerRuns(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  if (!display) return false;
+  const Atom check = AtomNamed(display, "_NET_SUPPORTING_WM_CHECK");
+  const auto named = [&](::Window of) {
+    ::Window named = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
+      named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return named;
+  };
+  const ::Window w = named(DefaultRootWindow(display));
+  return w != None && named(w) == w;
+}
+
 int FocusedWindow(const std::vector<SDL_Window*>& windows) {
   std::vector<::Window> ours;
   ::Display* display = XWindowsOf(windows, &ours);

@@ -41,6 +41,10 @@ void SetModalState(SDL_Window* window, bool modal);
 // it to a window that covers the screen, and keep it once the window is smaller again).
 void DropFullscreenState(SDL_Window* window);
 
+// Whether a window manager runs on the screen of `window` (the root names a check window that
+// names itself).
+bool WindowManagerRuns(SDL_Window* window);
+
 // Which of `windows` (or a window inside one) holds the X keyboard focus itself, -1 for none
 // (also while the focus follows the pointer).
 int FocusedWindow(const std::vector<SDL_Window*>& windows);
