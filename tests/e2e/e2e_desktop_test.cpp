@@ -138,6 +138,7 @@ TEST_P(OnADesktop, PopUpsStayAboveTheMainWindowTakeNoOtherKeyboardAndListsCloseA
   for (const LoggedRequest& e : Requests())
     EXPECT_NE(e.kind, RequestKind::kParamWrite) << "a closed list picked";
   EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, OnADesktop, ::testing::Values("openbox", "metacity"));
@@ -156,6 +157,7 @@ TEST_F(Desktop, ABriskDragOfTheTitleStripMovesTheWindowTheWholeWay) {
     return where.find("Position: 120,60 ") != std::string::npos;
   })) << where;
   EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
 }
 
 }  // namespace
