@@ -414,11 +414,11 @@ void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bDragging && m_bButtonDown) {
-    if (m_rcTitle.PtInRect(point)) {
-      CPoint screen = point;
-      ClientToScreen(&screen);
-      SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    // The window follows the pointer as it is now: a move that was queued while the window moved
+    // carries a point relative to where the window was, and a brisk one may lie outside the strip.
+    CPoint screen;
+    ::GetCursorPos(&screen);
+    SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   } else if (g_bCurveMouseLeave && g_pDrawCurve && g_pDrawCurve->m_pCurFilter) {
     // The mouse left the graph with a handle hot: let it go, as the pages do.
     CRect client;

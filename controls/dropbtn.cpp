@@ -170,9 +170,10 @@ void CDropWnd::OnSize(UINT nType, int cx, int cy) {
 void CDropWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
   m_nShowStatus = nStatus;
   CWnd::OnShowWindow(bShow, nStatus);
-  if (bShow)
+  if (bShow) {
+    m_rcOwnerWindow = OwnerWindowRect();
     SetTimer(kOwnerWatchTimer, kOwnerWatchMs, nullptr);
-  else
+  } else
     KillTimer(kOwnerWatchTimer);
 }
 
@@ -180,7 +181,17 @@ void CDropWnd::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kOwnerWatchTimer) return CWnd::OnTimer(nIDEvent);
   // Also a list shown again with its restored owner: it no longer has the focus, so no click
   // elsewhere would close it.
-  if (!OwnerTakesPicks() || CWnd::GetFocus() != m_pList) ShowWindow(SW_HIDE);
+  // A window that moved (the desktop's move too) leaves the list where it no longer belongs.
+  if (!OwnerTakesPicks() || CWnd::GetFocus() != m_pList || OwnerWindowRect() != m_rcOwnerWindow)
+    ShowWindow(SW_HIDE);
+}
+
+CRect CDropWnd::OwnerWindowRect() const {
+  CRect rc;
+  CWnd* top =
+      m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr ? m_pOwner->GetTopLevelParent() : nullptr;
+  if (top != nullptr) top->GetWindowRect(&rc);
+  return rc;
 }
 
 BOOL CDropWnd::OwnerTakesPicks() const {

@@ -1,8 +1,9 @@
 // The drop-down kit of the combo button: an owner-drawn list in the program's dark colours
 // (CDropListBox) inside a borderless top-most pop-up (CDropWnd). The highlight follows the mouse,
 // and a pick is sent to the pop-up's owner. An open list closes without a pick when it loses the
-// focus (a click anywhere else), on Escape, and as soon as its owner is hidden, disabled or
-// minimised: a pick only ever edits a control that is shown.
+// focus (a click anywhere else, the keyboard gone to another window), on Escape, and as soon as
+// its owner is hidden, disabled, minimised or moved: a pick only ever edits a control that is
+// shown, under the list.
 #pragma once
 
 #include <memory>
@@ -74,6 +75,8 @@ class CDropWnd : public CWnd {
 
   // Whether the owner is shown, enabled and not minimised, so that a pick could edit it.
   BOOL OwnerTakesPicks() const;
+  // Where the owner's window is on the screen (empty without an owner).
+  CRect OwnerWindowRect() const;
 
   // Status of the last WM_SHOWWINDOW: 0 whenever ShowWindow showed or hid the pop-up.
   UINT m_nShowStatus = 0;
@@ -90,5 +93,6 @@ class CDropWnd : public CWnd {
   CWnd* m_pOwner = nullptr;
   BOOL m_bClosedByPress = FALSE;
   CPoint m_ptClosedAt;
+  CRect m_rcOwnerWindow;  // where the owner's window was when the list opened
   std::unique_ptr<CDropListBox> m_list;
 };

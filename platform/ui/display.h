@@ -35,6 +35,9 @@ class IDisplay {
   virtual void PresentNow() {}
   // Keyboard focus moved into this top-level window.
   virtual void ActivateTopLevel(HWND) {}
+  // The user asked for this top-level window (a click on the window it keeps from input): the
+  // desktop raises and focuses it.
+  virtual void BringForward(HWND) {}
   virtual void SetCursorShape(CursorShape) {}
   // One of the program's own cursors (the handle stays the same for the same picture).
   virtual void SetCursorImage(HCURSOR, const IconImage&) {}

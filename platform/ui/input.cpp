@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/clock.h"
+#include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
 #include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/keystate.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
+#include "platform/ui/wndtree.h"
 
 namespace zorbel::ui {
 namespace {
@@ -63,6 +65,15 @@ bool IsInside(HWND ancestor, HWND h) {
        up = IsChildStyle(static_cast<DWORD>(GetWindowLong(up, GWL_STYLE))) ? ::GetParent(up) : nullptr)
     if (up == ancestor) return true;
   return false;
+}
+
+// A press on a disabled top-level window: the window that keeps it from input comes forward.
+void BringForwardWhatHolds(HWND top) {
+  const HWND popup = top && !TakesInput(top) ? PopupTakingInputFor(top) : nullptr;
+  if (!popup) return;
+  ::SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetActiveWindow(popup);
+  Display().BringForward(popup);
 }
 
 // Ends leave tracking when the pointer is no longer over the tracked window.
@@ -130,7 +141,10 @@ void MouseButton(POINT screen, UINT button, bool down) {
   const HWND under = HitTest(screen, true);
   const HWND capture = GetCapture();
   const HWND target = capture ? capture : under;
-  if (!target) return;
+  if (!target) {
+    if (down && !capture) BringForwardWhatHolds(TopLevelOfWindow(HitTest(screen, false)));
+    return;
+  }
   UINT message = 0;
   switch (button) {
     case VK_LBUTTON:
@@ -210,6 +224,21 @@ void Reactivated() {
   const HWND focus = std::exchange(g_focusWhenDeactivated, nullptr);
   if (focus && !GetFocus() && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
     SetFocus(focus);
+}
+
+HWND PopupTakingInputFor(HWND topLevel) {
+  for (HWND h : TopLevelWindows()) {
+    if (h == topLevel || !IsWindowVisible(h) || !TakesInput(h)) continue;
+    for (HWND up = ::GetParent(h); up; up = ::GetParent(up))
+      if (up == topLevel) return h;
+  }
+  return nullptr;
+}
+
+void ActivatedByDesktop(HWND topLevel) {
+  const HWND target = TakesInput(topLevel) ? topLevel : PopupTakingInputFor(topLevel);
+  if (!target || TopLevelOfWindow(GetFocus()) == target) return;
+  SetActiveWindow(target);
 }
 
 void Key(UINT vk, bool down) {

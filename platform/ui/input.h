@@ -4,7 +4,8 @@
 //
 // Mouse: the target is the capture window, else the deepest visible window under the pointer
 // that takes input (see WindowFromPoint); WM_SETCURSOR goes to it first (not while captured).
-// A button press on a window outside the focus's top-level window moves the focus there. Fast
+// A button press on a window outside the focus's top-level window moves the focus there; one on a
+// disabled top-level window brings forward the window that keeps it from input. Fast
 // second clicks stay single clicks, except right double-clicks on a window whose class has
 // CS_DBLCLKS. The wheel goes to the window under the pointer, else to the focus window.
 // Keys go to the focus window (else the active window); Alt turns them into system keys.
@@ -27,6 +28,13 @@ void MouseLeftDisplay();
 // again and no window took the layer's focus meanwhile, that window gets it back.
 void Deactivated();
 void Reactivated();
+// The desktop gave the keyboard to this top-level window of the program (a window manager's
+// Alt+Tab or a click it took): the window gets the program's focus, or, while it takes no input,
+// the window it has up that does (see PopupTakingInputFor).
+void ActivatedByDesktop(HWND topLevel);
+// The highest shown window that takes input among the pop-ups a disabled top-level window owns
+// (and theirs): the modal window that keeps it from input; null when there is none.
+HWND PopupTakingInputFor(HWND topLevel);
 void Key(UINT vk, bool down);
 void Char(UINT codePoint);
 // The desktop asks to close a top-level window (its title bar's close, the window manager's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/winapp.h"
@@ -206,6 +207,7 @@ BOOL DestroyWindow(HWND hWnd) {
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   bool wasDisabled = false;
+  std::vector<HWND> owned;
   {
     std::lock_guard<std::mutex> lk(WindowTableMutex());
     WindowRecord* rec = FindWindowRecord(hWnd);
@@ -215,9 +217,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
       rec->style &= ~static_cast<DWORD>(WS_DISABLED);
     else
       rec->style |= WS_DISABLED;
+    owned = rec->owned;
   }
   if (wasDisabled == !bEnable) return wasDisabled ? TRUE : FALSE;
   SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+  // Whether an owned window is modal goes with its owner's state.
+  for (HWND h : owned) zorbel::ui::Display().TopLevelChanged(h);
   return wasDisabled ? TRUE : FALSE;
 }
 

@@ -238,9 +238,10 @@ class EndToEnd : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (program > 0) {
-      ::kill(program, SIGKILL);
-      ::waitpid(program, nullptr, 0);
+    for (pid_t* p : {&program, &windowManager}) {
+      if (*p <= 0) continue;
+      ::kill(*p, SIGKILL);
+      ::waitpid(*p, nullptr, 0);
     }
     if (server) server->Stop();
     server.reset();
@@ -392,6 +393,25 @@ class EndToEnd : public ::testing::Test {
     for (const Rect& r : fields)
       EXPECT_TRUE(after.Region(r) != before.Region(r)) << "field at " << r.x << "," << r.y;
     EXPECT_TRUE(Running());
+  }
+
+  // Starts the window manager `wm` (openbox, metacity ...) on the test's display and waits until it
+  // manages the screen: the root names a check window that names itself. False when the manager is
+  // not installed or never took the screen; its output goes to <wm>.log in the test's folder.
+  bool StartWindowManager(const std::string& wm) {
+    const std::string path = FindProgram(wm.c_str());
+    if (path.empty()) return false;
+    windowManager = Spawn({path}, (home / (wm + ".log")).string());
+    const auto checkWindow = [&](const std::string& of) {
+      const std::string line =
+          Shell("xprop -display " + display + " " + of + " _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+      const size_t at = line.find("# ");
+      return at == std::string::npos ? std::string() : line.substr(at + 2);
+    };
+    return windowManager > 0 && WaitFor(60s, [&] {
+             const std::string id = checkWindow("-root");
+             return !id.empty() && checkWindow("-id " + id) == id;
+           });
   }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
@@ -723,6 +743,7 @@ class EndToEnd : public ::testing::Test {
   fs::path home, installed;
   guitest::XvfbServer xvfb;
   pid_t program = -1;
+  pid_t windowManager = -1;  // StartWindowManager
   std::unique_ptr<boxsim::BoxEngine> box;
   std::unique_ptr<boxsim::TcpBox> server;
 };

@@ -14,12 +14,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/backend/sdl/desktoprole.h"
 #include "platform/ui/backend/sdl/x11.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
@@ -177,6 +179,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
                               {SIZE{usable.w, usable.h}, ui::LargestWindow()});
     SetDrawingScale(m_scale);
     SDL_StartTextInput();
+    // Each X event comes first as itself: a pointer event tells where its window was on the screen.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   ~SdlBackend() override {
     for (auto& [hwnd, w] : m_windows) {
@@ -312,6 +316,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (c) SDL_SetCursor(c);
   }
 
+  void BringForward(HWND hwnd) override {
+    auto it = m_windows.find(hwnd);
+    if (it != m_windows.end() && it->second.shown)
+      RequestActivation(it->second.window, LatestUserTime(AllWindows()));
+  }
+
   void CaptureChanged(bool on) override {
     if (std::this_thread::get_id() == m_uiThread) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
   }
@@ -329,6 +339,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool shown = false;
     bool minimized = false;
     bool bordered = false;
+    bool modal = false;
+    // Places the program asked for, in pixels, whose echo from the server has not come yet.
+    std::vector<std::pair<int, int>> moves;
     std::string title;
     HICON icon = nullptr;
     // Where the visual takes our surfaces' words as they are, they go to the X server straight
@@ -342,6 +355,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   int ToUnits(int pixels) const { return static_cast<int>(std::lround(pixels / m_scale)); }
   // The window coordinate a pointer on screen pixel `pixels` points into.
   int PointedUnit(int pixels) const { return static_cast<int>(std::floor(pixels / m_scale)); }
+
+  std::vector<SDL_Window*> AllWindows(bool shownOnly = false) const {
+    std::vector<SDL_Window*> all;
+    for (const auto& [h, w] : m_windows)
+      if (w.window && (w.shown || !shownOnly)) all.push_back(w.window);
+    return all;
+  }
 
   void Sync(HWND hwnd) {
     const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
@@ -360,6 +380,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     const int height = DevicePixels(static_cast<int>(rect.bottom - rect.top), m_scale);
     bool activate = true;
     HICON icon = nullptr;
+    HWND owner = nullptr;
     {
       std::lock_guard<std::mutex> lk(WindowTableMutex());
       WindowRecord* r = FindWindowRecord(hwnd);
@@ -368,7 +389,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       if (!r || r->destroying) return;
       activate = r->activateOnShow;
       icon = r->bigIcon ? r->bigIcon : r->smallIcon;
+      owner = r->owner;
     }
+    const DesktopRole role = RoleOf(style, exStyle, owner != nullptr, owner && ::IsWindowEnabled(owner));
 
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) {
@@ -414,17 +437,34 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       SDL_SetWindowBordered(w.window, bordered ? SDL_TRUE : SDL_FALSE);
     }
     if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
-      if (w.rect.left != rect.left || w.rect.top != rect.top)
+      if (w.rect.left != rect.left || w.rect.top != rect.top) {
+        // Moves come back from the server one by one, after the program may have made more.
+        constexpr size_t kMovesKept = 64;
+        if (w.moves.size() == kMovesKept) w.moves.erase(w.moves.begin());
+        w.moves.emplace_back(ToPixels(rect.left), ToPixels(rect.top));
         SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
+      }
       if (w.rect.right - w.rect.left != rect.right - rect.left ||
-          w.rect.bottom - w.rect.top != rect.bottom - rect.top)
+          w.rect.bottom - w.rect.top != rect.bottom - rect.top) {
         SDL_SetWindowSize(w.window, width, height);
+        // What the program's maximise made full screen in a manager's eyes is no longer so.
+        if (w.shown) DropFullscreenState(w.window);
+      }
       w.rect = rect;
     }
     if (visible && !w.shown) {
-      ShowSdlWindow(w.window, activate);
+      auto o = owner ? m_windows.find(owner) : m_windows.end();
+      SetDesktopRole(w.window, o != m_windows.end() ? o->second.window : nullptr, role, false);
+      w.modal = role.modal;
+      // A window the program shows by itself takes the keyboard only from the program itself.
+      const std::vector<SDL_Window*> shown = AllWindows(true);
+      const bool takesKeyboard = activate && (shown.empty() || HoldsKeyboardFocus(shown));
+      ShowSdlWindow(w.window, takesKeyboard, takesKeyboard ? LatestUserTime(AllWindows()) : 0);
       w.shown = true;
       m_presentPending.store(true);
+    } else if (visible && w.modal != role.modal) {
+      w.modal = role.modal;
+      SetModalState(w.window, role.modal);
     } else if (!visible && w.shown) {
       SDL_HideWindow(w.window);
       w.shown = false;
@@ -497,10 +537,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return it == m_byId.end() ? nullptr : it->second;
   }
 
-  // Where a pointer at (x, y) pixels in the window is, in screen units.
+  // Where a pointer at (x, y) pixels in the window is, in screen units: from where the window was
+  // when the server made the event, where that is known (the program may have moved it since).
   POINT ToScreen(HWND hwnd, int x, int y) {
     RECT r{};
     ::GetWindowRect(hwnd, &r);
+    if (std::exchange(m_eventOriginKnown, false)) {
+      r.left = ToUnits(m_eventOriginX);
+      r.top = ToUnits(m_eventOriginY);
+    }
     return POINT{r.left + PointedUnit(x), r.top + PointedUnit(y)};
   }
 
@@ -550,6 +595,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       case SDL_WINDOWEVENT:
         HandleWindowEvent(ev.window);
         break;
+      case SDL_SYSWMEVENT:
+        m_eventOriginKnown = PointerEventOrigin(ev.syswm.msg, &m_eventOriginX, &m_eventOriginY);
+        break;
       default:
         break;
     }
@@ -569,6 +617,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         Present(h, w, true);
         break;
       case SDL_WINDOWEVENT_MOVED: {
+        // The server's word on a move the program made: later ones may be on their way.
+        if (auto m = std::find(w.moves.begin(), w.moves.end(), std::make_pair(e.data1, e.data2));
+            m != w.moves.end()) {
+          w.moves.erase(w.moves.begin(), m + 1);
+          break;
+        }
+        w.moves.clear();
         const int x = ToUnits(e.data1), y = ToUnits(e.data2);
         if (x != w.rect.left || y != w.rect.top) {
           const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
@@ -620,12 +675,23 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     for (const auto& [h, w] : m_windows)
       if (w.window && w.shown) shown.push_back(w.window);
     const bool active = HoldsKeyboardFocus(shown);
-    if (active == m_active) return;
-    m_active = active;
-    if (active)
-      ui::Reactivated();
-    else
-      ui::Deactivated();
+    if (active != m_active) {
+      m_active = active;
+      if (active)
+        ui::Reactivated();
+      else
+        ui::Deactivated();
+    }
+    // The desktop moved the keyboard from one of our windows to another (a window manager's
+    // Alt+Tab, a click it took): the program's focus goes along. Without a manager only the
+    // program itself (SDL focuses every window it maps) moves it.
+    const int focused = FocusedWindow(shown);
+    HWND now = nullptr;
+    for (const auto& [h, w] : m_windows)
+      if (focused >= 0 && w.window == shown[static_cast<size_t>(focused)]) now = h;
+    if (now == m_xFocus) return;
+    m_xFocus = now;
+    if (now && WindowManagerRuns(shown.front())) ui::ActivatedByDesktop(now);
   }
 
   std::thread::id m_uiThread;
@@ -643,6 +709,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   double m_scale = 1;
   bool m_focusMoved = false;
   bool m_active = true;
+  HWND m_xFocus = nullptr;  // our window that held the X keyboard focus when last looked
+  bool m_eventOriginKnown = false;
+  int m_eventOriginX = 0, m_eventOriginY = 0;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/core/trace.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/backend/sdl/desktoprole.h"
 
 namespace zorbel::sdl {
 namespace {
@@ -264,18 +265,73 @@ std::string XResourceValue(SDL_Window* window, const char* name) {
 
 void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }
 
-bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows) {
-  std::vector<::Window> ours;
+namespace {
+
+// Our X windows of `windows`, and their connection (null when none is an X window).
+::Display* XWindowsOf(const std::vector<SDL_Window*>& windows, std::vector<::Window>* ours) {
   ::Display* display = nullptr;
   for (SDL_Window* w : windows) {
     ::Window x = None;
     if (::Display* d = DisplayOf(w, &x)) {
       display = d;
-      ours.push_back(x);
+      ours->push_back(x);
     }
   }
+  return display;
+}
+
+// The index in `ours` of the window that is `w` or holds it, -1 for none.
+int OursHolding(::Display* display, const std::vector<::Window>& ours, ::Window w) {
+  while (w != None) {
+    if (auto it = std::find(ours.begin(), ours.end(), w); it != ours.end())
+      return static_cast<int>(it - ours.begin());
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return -1;
+    if (children) XFree(children);
+    w = parent == root ? None : parent;
+  }
+  return -1;
+}
+
+Atom AtomNamed(::Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// Asks the window manager to add or remove a state of a mapped window.
+void SendStateChange(::Display* display, ::Window xwindow, bool add, Atom state) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = AtomNamed(display, "_NET_WM_STATE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = add ? 1 : 0;
+  e.xclient.data.l[1] = static_cast<long>(state);
+  e.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(display);
+}
+
+// The atoms of the window's _NET_WM_STATE.
+std::vector<Atom> StateOf(::Display* display, ::Window xwindow) {
+  std::vector<Atom> atoms;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xwindow, AtomNamed(display, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+  if (data) XFree(data);
+  return atoms;
+}
+
+}  // namespace
+
+bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows) {
+  std::vector<::Window> ours;
+  ::Display* display = XWindowsOf(windows, &ours);
   if (!display) return false;
-  const auto isOurs = [&](::Window w) { return std::find(ours.begin(), ours.end(), w) != ours.end(); };
   ::Window focus = None;
   int revert = RevertToNone;
   XGetInputFocus(display, &focus, &revert);
@@ -286,24 +342,147 @@ bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows) {
     int rx = 0, ry = 0, x = 0, y = 0;
     unsigned mask = 0;
     while (XQueryPointer(display, w, &root, &child, &rx, &ry, &x, &y, &mask) && child != None) {
-      if (isOurs(child)) return true;
+      if (std::find(ours.begin(), ours.end(), child) != ours.end()) return true;
       w = child;
     }
     return false;
   }
-  // Up from the focus window to the root.
-  for (::Window w = focus; w != None;) {
-    if (isOurs(w)) return true;
-    ::Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    w = parent == root ? None : parent;
-  }
-  return false;
+  return OursHolding(display, ours, focus) >= 0;
 }
 
-void ShowSdlWindow(SDL_Window* window, bool activate) {
+bool WindowManagerRuns(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  if (!display) return false;
+  const Atom check = AtomNamed(display, "_NET_SUPPORTING_WM_CHECK");
+  const auto named = [&](::Window of) {
+    ::Window named = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
+      named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return named;
+  };
+  const ::Window w = named(DefaultRootWindow(display));
+  return w != None && named(w) == w;
+}
+
+int FocusedWindow(const std::vector<SDL_Window*>& windows) {
+  std::vector<::Window> ours;
+  ::Display* display = XWindowsOf(windows, &ours);
+  if (!display) return -1;
+  ::Window focus = None;
+  int revert = RevertToNone;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return -1;
+  return OursHolding(display, ours, focus);
+}
+
+unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows) {
+  std::vector<::Window> ours;
+  ::Display* display = XWindowsOf(windows, &ours);
+  unsigned long latest = 0;
+  for (::Window w : ours) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, AtomNamed(display, "_NET_WM_USER_TIME"), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+      latest = std::max(latest, *reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+  }
+  return latest;
+}
+
+void RequestActivation(SDL_Window* window, unsigned long userTime) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[1] = static_cast<long>(userTime);
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(display);
+}
+
+void SetDesktopRole(SDL_Window* window, SDL_Window* owner, const DesktopRole& role, bool mapped) {
+  ::Window xwindow = None, xowner = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return;
+  if (mapped) {
+    SetModalState(window, role.modal);
+    return;
+  }
+  if (role.transient && DisplayOf(owner, &xowner)) XSetTransientForHint(display, xwindow, xowner);
+  if (role.dialog) {
+    Atom type = AtomNamed(display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(display, xwindow, AtomNamed(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+  }
+  if (role.framed) {
+    // flags, functions, decorations, input mode, status
+    long hints[5] = {static_cast<long>(kMotifFunctionsFlag | kMotifDecorationsFlag),
+                     static_cast<long>(role.functions), static_cast<long>(role.decorations), 0, 0};
+    const Atom motif = AtomNamed(display, "_MOTIF_WM_HINTS");
+    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+  }
+  // What the manager reads as it maps the window.
+  const Atom modal = AtomNamed(display, "_NET_WM_STATE_MODAL");
+  std::vector<Atom> state = StateOf(display, xwindow);
+  std::erase(state, modal);
+  if (role.modal) state.push_back(modal);
+  XChangeProperty(display, xwindow, AtomNamed(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(state.data()), static_cast<int>(state.size()));
+}
+
+void SetModalState(SDL_Window* window, bool modal) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (display) SendStateChange(display, xwindow, modal, AtomNamed(display, "_NET_WM_STATE_MODAL"));
+}
+
+void DropFullscreenState(SDL_Window* window) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return;
+  const Atom fullscreen = AtomNamed(display, "_NET_WM_STATE_FULLSCREEN");
+  const std::vector<Atom> state = StateOf(display, xwindow);
+  if (std::find(state.begin(), state.end(), fullscreen) != state.end())
+    SendStateChange(display, xwindow, false, fullscreen);
+}
+
+bool PointerEventOrigin(const void* message, int* x, int* y) {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(message);
+  if (!m || m->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& e = m->msg.x11.event;
+  switch (e.type) {
+    case MotionNotify:
+      *x = e.xmotion.x_root - e.xmotion.x;
+      *y = e.xmotion.y_root - e.xmotion.y;
+      return true;
+    case ButtonPress:
+    case ButtonRelease:
+      *x = e.xbutton.x_root - e.xbutton.x;
+      *y = e.xbutton.y_root - e.xbutton.y;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ShowSdlWindow(SDL_Window* window, bool activate, unsigned long userTime) {
   ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);
   if (!display) {
@@ -311,14 +490,20 @@ void ShowSdlWindow(SDL_Window* window, bool activate) {
     return;
   }
   // A user time of 0 tells a window manager that the window was not asked for by the user.
-  const Atom userTime = XInternAtom(display, "_NET_WM_USER_TIME", False);
+  const Atom userTimeAtom = XInternAtom(display, "_NET_WM_USER_TIME", False);
   if (activate) {
-    XDeleteProperty(display, xwindow, userTime);
+    if (userTime) {
+      long time = static_cast<long>(userTime);
+      XChangeProperty(display, xwindow, userTimeAtom, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&time), 1);
+    } else {
+      XDeleteProperty(display, xwindow, userTimeAtom);
+    }
     SDL_ShowWindow(window);
     return;
   }
   long zero = 0;
-  XChangeProperty(display, xwindow, userTime, XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, xwindow, userTimeAtom, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&zero), 1);
   ::Window focus = None;
   int revert = RevertToNone;

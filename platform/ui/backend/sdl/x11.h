@@ -17,7 +17,42 @@ namespace zorbel::sdl {
 
 // activate false: a window manager is asked not to focus the window, and where there is none
 // (SDL then focuses every window it maps) the focus is handed back to the window that had it.
-void ShowSdlWindow(SDL_Window* window, bool activate);
+// activate true: the window answers the user's input of `userTime` (the server time of the
+// program's latest key or button press; 0: none yet, the program's start), and a window manager
+// weighs that against what the user did in other programs since.
+void ShowSdlWindow(SDL_Window* window, bool activate, unsigned long userTime);
+
+// The server time of the latest key or button press the user gave any of `windows` (SDL notes
+// it on the window as _NET_WM_USER_TIME); 0 when none.
+unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows);
+
+// Asks a window manager to raise and focus `window` as the program's answer to the user's input
+// of `userTime`; nothing happens where no manager runs.
+void RequestActivation(SDL_Window* window, unsigned long userTime);
+
+// Tells the window manager the window's role (see desktoprole.h): transient for `owner` (none:
+// null), of the dialog type, its Motif hints, and whether it is modal. Before the window is
+// mapped the properties are written; after, the modal state is asked of the manager.
+struct DesktopRole;
+void SetDesktopRole(SDL_Window* window, SDL_Window* owner, const DesktopRole& role, bool mapped);
+// A mapped window: whether the manager's _NET_WM_STATE holds the modal state.
+void SetModalState(SDL_Window* window, bool modal);
+// Asks the manager to drop a full-screen state the program never asked for (a manager may give
+// it to a window that covers the screen, and keep it once the window is smaller again).
+void DropFullscreenState(SDL_Window* window);
+
+// Whether a window manager runs on the screen of `window` (the root names a check window that
+// names itself).
+bool WindowManagerRuns(SDL_Window* window);
+
+// Which of `windows` (or a window inside one) holds the X keyboard focus itself, -1 for none
+// (also while the focus follows the pointer).
+int FocusedWindow(const std::vector<SDL_Window*>& windows);
+
+// Pointer events: where the window the event came in was on the screen (pixels) when the server
+// made the event, so that the event's window coordinates become screen ones without a move of
+// the window since then in between. `message` is an SDL_SysWMmsg; false for other events.
+bool PointerEventOrigin(const void* message, int* x, int* y);
 
 // The file descriptor of the X connection `window` belongs to; -1 when it is not an X window.
 int X11ConnectionFd(SDL_Window* window);

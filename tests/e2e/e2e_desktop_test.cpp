@@ -1,0 +1,163 @@
+// The editor on a desktop with a real window manager, as users run it: its pop-ups stay above the
+// main window whatever the user clicks or Alt+Tabs to, a pop-up the program shows by itself leaves
+// another program's keyboard alone, and a drop list closes when the manager moves its window. Also
+// on a bare server: a brisk drag of the title strip moves the window the whole way.
+#include <cstdlib>
+
+#include "tests/e2e/e2efixture.h"
+
+namespace {
+
+using namespace e2e;
+
+using Id = unsigned long;
+
+class Desktop : public EndToEnd {
+ protected:
+  Id IdOf(const std::string& text, int base = 10) {
+    return text.empty() ? 0 : std::strtoul(text.c_str(), nullptr, base);
+  }
+  Id MainWindow() { return IdOf(Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1")); }
+  Id KeyboardWindow() { return IdOf(Shell("xdotool getwindowfocus 2>/dev/null")); }
+  // The program's shown windows other than the main window.
+  std::vector<Id> PopUps() {
+    std::vector<Id> out;
+    const Id main = MainWindow();
+    for (const std::string& id : ShownWindows())
+      if (IdOf(id) != main) out.push_back(IdOf(id));
+    return out;
+  }
+  // The managed windows from the bottom up, as the window manager lists them.
+  std::vector<Id> Stacking() {
+    std::vector<Id> out;
+    std::string list = Shell("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+      out.push_back(IdOf(list.substr(at), 16));
+    return out;
+  }
+  // Whether `popUp` lies above the main window once the stacking order has settled.
+  bool AboveMain(Id popUp) {
+    std::vector<Id> last = Stacking();
+    WaitFor(10s, [&] {
+      std::this_thread::sleep_for(300ms);
+      std::vector<Id> now = Stacking();
+      return std::exchange(last, now) == now;
+    });
+    const auto main = std::find(last.begin(), last.end(), MainWindow());
+    const auto up = std::find(last.begin(), last.end(), popUp);
+    return main != last.end() && up != last.end() && up > main;
+  }
+  // A click on the main window where it shows the graph (it takes none while a pop-up holds it),
+  // then the window manager's Alt+Tab, once and twice: `popUp` stays above the main window.
+  void ExpectStaysAbove(Id popUp, const std::string& what) {
+    Click(500, 480);
+    EXPECT_TRUE(AboveMain(popUp)) << what << " after a click on the main window";
+    for (int presses = 1; presses <= 2; ++presses) {
+      X("key --clearmodifiers alt+Tab");
+      EXPECT_TRUE(AboveMain(popUp)) << what << " after Alt+Tab " << presses;
+    }
+  }
+  Id WaitForPopUp() {
+    Id shown = 0;
+    WaitFor(120s, [&] {
+      const std::vector<Id> p = PopUps();
+      shown = p.size() == 1 ? p[0] : 0;
+      return shown != 0;
+    });
+    return shown;
+  }
+};
+
+class OnADesktop : public Desktop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OnADesktop, PopUpsStayAboveTheMainWindowTakeNoOtherKeyboardAndListsCloseAsTheWindowMoves) {
+  if (FindProgram(GetParam()).empty() || FindProgram("wmctrl").empty() || FindProgram("xmessage").empty())
+    GTEST_SKIP() << GetParam() << ", wmctrl or xmessage is missing";
+  ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
+  // Another program, which the user works in while the editor links.
+  const pid_t other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "+1100+640", "other"});
+  ASSERT_GT(other, 0);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reaper{other};
+  Id otherWindow = 0;
+  ASSERT_TRUE(WaitFor(
+      60s, [&] { return (otherWindow = IdOf(Shell("xdotool search --name '^other$' | head -1"))) != 0; }));
+  // A box that answers late: the read-back's wait pop-up stays up a while.
+  boxsim::LinkPolicy slow;
+  slow.latencyMicros = 500'000;
+  box->SetPolicy(boxsim::Link::kTcp, slow);
+
+  StartProgram();
+  ASSERT_TRUE(WaitFor(240s, [&] { return server->Accepted() > 0 && MainWindow() != 0; }));
+  // The user clicks the other program while the search runs, and keeps its keyboard.
+  const std::string geometry = Shell("xdotool getwindowgeometry " + std::to_string(otherWindow));
+  X("mousemove --window " + std::to_string(otherWindow) + " 10 10 sleep 0.2 click 1");
+  ASSERT_TRUE(WaitFor(30s, [&] { return KeyboardWindow() == otherWindow; })) << geometry;
+  // The read-back's "数据更新中，请稍后..." shows by itself: the keyboard stays where it was.
+  ASSERT_TRUE(WaitFor(120s, [&] {
+    const std::vector<Id> p = PopUps();
+    return p.size() == 1 && Shell("xdotool getwindowname " + std::to_string(p[0])) != "提示";
+  }));
+  const Id waitPopUp = PopUps().front();
+  WaitFor(3s, [&] { return KeyboardWindow() != otherWindow; });
+  EXPECT_EQ(KeyboardWindow(), otherWindow) << "the wait pop-up took the other program's keyboard";
+  ExpectStaysAbove(waitPopUp, "the wait pop-up");
+  const std::vector<Id> stillUp = PopUps();
+  ASSERT_TRUE(std::find(stillUp.begin(), stillUp.end(), waitPopUp) != stillUp.end())
+      << "the read-back ended before the checks (a slower box would keep the pop-up longer)";
+  ASSERT_TRUE(WaitFor(240s, [&] { return PopUps().empty(); }));
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+
+  // The question of "EQ重置".
+  Click(at::kEqResetX, at::kEqResetY);
+  const Id question = WaitForPopUp();
+  ASSERT_NE(question, 0u) << "no question";
+  ExpectStaysAbove(question, "the question");
+  X("windowfocus --sync " + std::to_string(question) + " sleep 0.3 key Escape");
+  ASSERT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); }));
+
+  // The music page's high-pass type list, open while the manager moves the window: it closes and
+  // nothing is picked. Then again open while Alt+Tab takes the keyboard to another window.
+  const size_t from = Logged();
+  Click(at::kHighPassTypeX, at::kHighPassTypeY);
+  ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open";
+  const std::string main = std::to_string(MainWindow());
+  Shell("wmctrl -i -r " + main + " -e 0,80,80,-1,-1");
+  EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open as the window moved";
+  const std::string moved = Shell("xdotool getwindowgeometry " + main);
+  Click(at::kHighPassTypeX + 80, at::kHighPassTypeY + 80);
+  ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open again; " << moved;
+  X("key --clearmodifiers alt+Tab");
+  EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open after Alt+Tab";
+  ASSERT_TRUE(WaitIdle(from));
+  for (const LoggedRequest& e : Requests())
+    EXPECT_NE(e.kind, RequestKind::kParamWrite) << "a closed list picked";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, OnADesktop, ::testing::Values("openbox", "metacity"));
+
+TEST_F(Desktop, ABriskDragOfTheTitleStripMovesTheWindowTheWholeWay) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::string main = std::to_string(MainWindow());
+  // 30 px a step, as a pointer moving at some 2500 px a second reports it, right and down.
+  std::string drag = "mousemove 300 15 sleep 0.3 mousedown 1 sleep 0.2";
+  for (int step = 1; step <= 4; ++step)
+    drag += " mousemove " + std::to_string(300 + 30 * step) + " " + std::to_string(15 + 15 * step);
+  X(drag + " sleep 0.3 mouseup 1");
+  std::string where;
+  EXPECT_TRUE(WaitFor(30s, [&] {
+    where = Shell("xdotool getwindowgeometry " + main + " | grep Position");
+    return where.find("Position: 120,60 ") != std::string::npos;
+  })) << where;
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+}  // namespace
