@@ -27,6 +27,7 @@
 #include "model/viewtable.h"
 #include "pages/pagedocument.h"
 #include "pages/pagepointers.h"
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
@@ -49,6 +50,7 @@ ON_WM_TIMER()
 ON_WM_ERASEBKGND()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_QUERYENDSESSION, OnEndRequest)
 ON_BN_CLICKED(IDC_MAIN_MINIMIZE, OnMinimizeButton)
 ON_BN_CLICKED(IDC_MAIN_MAXIMIZE, OnMaximizeButton)
 ON_BN_CLICKED(IDC_MAIN_CLOSE, OnCloseButton)
@@ -364,6 +366,28 @@ void CZorbelDlg::OnCloseButton() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 void CZorbelDlg::OnClose() {
   Shutdown();
   EndDialog(IDCANCEL);
+}
+
+LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM) {
+  if (!g_Connected) {
+    OnCloseButton();
+    return TRUE;
+  }
+  // The pacing closes the window when its scan finds nothing left to send: what is queued (a
+  // write-all, a recall, a read-back, a mode save) and the edits not yet sent go out first, or the
+  // link gives up on its own time-outs.
+  if (m_pCommand && m_pCommand->GetQueueCount() > 0)
+    ZorbelLog("signal %d: finishing what is being written to the box, then ending\n",
+              static_cast<int>(wParam));
+  m_bEndRequested = TRUE;
+  WakePacing();
+  return TRUE;
+}
+
+void CZorbelDlg::EndWhenWritten() {
+  if (!m_bEndRequested || GetSafeHwnd() == nullptr) return;
+  m_bEndRequested = FALSE;
+  PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void CZorbelDlg::OnDestroy() {

@@ -149,6 +149,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnClose();
   afx_msg void OnDestroy();
+  // A request from outside to end the program (a signal): closes as the close button does, once
+  // nothing is being written to the box.
+  afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMinimizeButton();
   afx_msg void OnMaximizeButton();
   afx_msg void OnCloseButton();
@@ -237,6 +240,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ShowModeNames();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
+  // Closes the window for an end request that waited, once the link has nothing left to write.
+  void EndWhenWritten();
   // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
   void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
   // Before the user's next press, key or wheel step anywhere but on the graph, the graph's notices
@@ -261,6 +266,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A changed box address waits for the unlink to end before the search uses it.
   BOOL m_bSearchAfterUnlink = FALSE;
   BOOL m_bInPacing = FALSE;
+  // An end request waits for the link to have nothing left to write.
+  BOOL m_bEndRequested = FALSE;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

@@ -194,6 +194,7 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
   ShowLinkStatus(FALSE);
+  EndWhenWritten();
   if (m_bSearchAfterUnlink && GetSafeHwnd()) {
     m_bSearchAfterUnlink = FALSE;
     PostMessage(WM_START_CONNECT, 0, 0);
@@ -279,10 +280,12 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
           QueueCommand(m_pAudioData->BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
   } else if (m_pAudioData) {
     m_bScanOwed = FALSE;
-    if (CSendData* next = m_pAudioData->ScanChangedParameter())
+    if (CSendData* next = m_pAudioData->ScanChangedParameter()) {
       QueueCommand(next);
-    else
+    } else {
+      EndWhenWritten();
       SleepUntilStatusRead(link);
+    }
   }
   m_bInPacing = FALSE;
 }

@@ -123,6 +123,8 @@ LRESULT CZorbelDlg::OnRecallDeviceMode(WPARAM, LPARAM lParam) {
   QueueDeviceModeRecall(mode);
   g_RecallModeWait = TRUE;
   ShowConnectPopup(kRecallPopupMs);
+  // However slow the box, the page is not the user's until the recall has been read back.
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->HoldUntilEnded();
   return 0;
 }
 
@@ -143,12 +145,13 @@ LRESULT CZorbelDlg::OnRecallHiddenMode(WPARAM, LPARAM lParam) {
   QueueHiddenModeRecall(mode);
   g_RecallHideModeWait = TRUE;
   ShowConnectPopup(kRecallPopupMs);
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->HoldUntilEnded();
   return 0;
 }
 
 LRESULT CZorbelDlg::OnHiddenModeRecalled(WPARAM, LPARAM) {
   g_RecallHideModeWait = FALSE;
-  if (m_pConnectInfoDlg) m_pConnectInfoDlg->SetAutoHide(kHiddenRecalledPopupMs);
+  if (m_pConnectInfoDlg) m_pConnectInfoDlg->EndWait(kHiddenRecalledPopupMs);
   if (m_pAudioData) m_pAudioData->LoadHideFromImage(g_ParamImage);
   RefreshHiddenEQPages();
   return 0;

@@ -1,45 +1,6 @@
 #include "link/waitpopup.h"
 
-#include <map>
-
 #include "platform/gfx/dc.h"
-
-namespace zorbel::link {
-
-namespace {
-struct HoldRecord {
-  int holders = 0;
-  bool restore = false;  // the owner was enabled when the first holder took it
-};
-std::map<HWND, HoldRecord>& Holds() {
-  static std::map<HWND, HoldRecord> holds;
-  return holds;
-}
-}  // namespace
-
-void OwnerHold::Acquire(CWnd* owner) {
-  if (m_hwnd != nullptr || owner == nullptr || owner->GetSafeHwnd() == nullptr) return;
-  m_hwnd = owner->GetSafeHwnd();
-  HoldRecord& rec = Holds()[m_hwnd];
-  if (rec.holders++ == 0) {
-    rec.restore = ::IsWindowEnabled(m_hwnd) != FALSE;
-    if (rec.restore) ::EnableWindow(m_hwnd, FALSE);
-  }
-}
-
-void OwnerHold::Release() {
-  if (m_hwnd == nullptr) return;
-  HWND hwnd = m_hwnd;
-  m_hwnd = nullptr;
-  auto it = Holds().find(hwnd);
-  if (it == Holds().end()) return;
-  if (--it->second.holders > 0) return;
-  bool restore = it->second.restore;
-  Holds().erase(it);
-  if (restore && ::IsWindow(hwnd)) ::EnableWindow(hwnd, TRUE);
-}
-
-}  // namespace zorbel::link
 
 using namespace zorbel::link;
 
@@ -59,8 +20,10 @@ BOOL CWaitPopupDlg::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 
 void CWaitPopupDlg::Show() {
   m_nBlinkCount = 0;
+  m_bWaitOwed = FALSE;
+  m_bTimeUp = FALSE;
   ShowWindow(SW_SHOW);
-  m_ownerHold.Acquire(m_pOwner);
+  if (m_pOwner != nullptr) m_ownerHold.Hold(m_pOwner->GetSafeHwnd());
   SetTimer(kBlinkTimer, kBlinkMs);
   if (m_bAutoHide) SetTimer(kAutoHideTimer, static_cast<UINT>(m_nAutoHideMs));
 }
@@ -69,6 +32,8 @@ void CWaitPopupDlg::Hide() {
   // A pending auto-hide must not run after this and touch the owner again.
   KillTimer(kAutoHideTimer);
   m_bAutoHide = FALSE;
+  m_bWaitOwed = FALSE;
+  m_bTimeUp = FALSE;
   m_ownerHold.Release();
   KillTimer(kBlinkTimer);
   ShowWindow(SW_HIDE);
@@ -77,7 +42,23 @@ void CWaitPopupDlg::Hide() {
 void CWaitPopupDlg::OnAutoHide() {
   m_bAutoHide = FALSE;
   KillTimer(kAutoHideTimer);
+  if (m_bWaitOwed) {
+    m_bTimeUp = TRUE;
+    return;
+  }
   Hide();
+}
+
+void CWaitPopupDlg::HoldUntilEnded() {
+  if (m_ownerHold.Held()) m_bWaitOwed = TRUE;
+}
+
+void CWaitPopupDlg::EndWait(int ms) {
+  if (!m_bWaitOwed) return;
+  m_bWaitOwed = FALSE;
+  if (!m_bTimeUp) return;
+  m_bAutoHide = TRUE;
+  SetTimer(kAutoHideTimer, static_cast<UINT>(ms < 0 ? 0 : ms));
 }
 
 void CWaitPopupDlg::OnTimer(UINT_PTR nIDEvent) {

@@ -8,24 +8,6 @@
 
 namespace zorbel::link {
 
-// Keeps an owner window disabled while any wait pop-up of it is up. The first holder notes
-// whether the owner was enabled; the last one to let go enables it again only in that case, so a
-// window something else had disabled stays disabled.
-class OwnerHold {
- public:
-  OwnerHold() = default;
-  ~OwnerHold() { Release(); }
-  OwnerHold(const OwnerHold&) = delete;
-  OwnerHold& operator=(const OwnerHold&) = delete;
-
-  void Acquire(CWnd* owner);
-  void Release();
-  bool Held() const { return m_hwnd != nullptr; }
-
- private:
-  HWND m_hwnd = nullptr;
-};
-
 // Timers of the wait pop-ups.
 constexpr UINT_PTR kBlinkTimer = 8;
 constexpr UINT_PTR kAutoHideTimer = 9;
@@ -47,12 +29,21 @@ class CWaitPopupDlg : public CDialog {
   void Show();
   void Hide();
   void OnAutoHide();
+  // For the showing under way: its auto-hide time becomes its shortest, so a box slower than that
+  // time keeps the owner held until the wait is ended (EndWait) or the pop-up hidden.
+  void HoldUntilEnded();
+  // The wait is over: the pop-up goes at its auto-hide time, or `ms` from now once that has passed.
+  void EndWait(int ms);
 
   int GetBlinkCount() const { return m_nBlinkCount; }
   BOOL IsAutoHideArmed() const { return m_bAutoHide; }
   const CStaticTrans& GetTextControl() const { return m_stcText; }
 
  protected:
+  // Only the main window hides a wait pop-up: the desktop's close, Enter and Escape do not.
+  void OnOK() override {}
+  void OnCancel() override {}
+
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -62,7 +53,10 @@ class CWaitPopupDlg : public CDialog {
   int m_nBlinkCount = 0;
   BOOL m_bAutoHide = FALSE;
   int m_nAutoHideMs = 0;
-  zorbel::link::OwnerHold m_ownerHold;
+  BOOL m_bWaitOwed = FALSE;  // HoldUntilEnded and no EndWait yet
+  BOOL m_bTimeUp = FALSE;    // the auto-hide time passed while the wait was owed
+  // Holds the owner while shown, counted with the modal windows that may hold it too.
+  CInputHold m_ownerHold;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -120,11 +120,7 @@ INT_PTR CDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
   if (owner == this || (owner && !owner->m_hWnd)) owner = nullptr;
   const HWND hOwner = owner ? owner->m_hWnd : nullptr;
-  bool enableOwner = false;
-  if (hOwner && ::IsWindowEnabled(hOwner)) {
-    ::EnableWindow(hOwner, FALSE);
-    enableOwner = true;
-  }
+  CInputHold ownerHold(hOwner);
   m_nModalResult = -1;
   m_bModal = true;
   m_bEndedEarly = false;
@@ -132,7 +128,7 @@ INT_PTR CDialog::DoModal() {
     if (!m_bEndedEarly) RunModalLoop(MLF_SHOWONIDLE);
     if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
   }
-  if (enableOwner && ::IsWindow(hOwner)) ::EnableWindow(hOwner, TRUE);
+  ownerHold.Release();
   if (hOwner && ::IsWindow(hOwner)) ::SetActiveWindow(hOwner);
   if (m_hWnd) DestroyWindow();
   m_bModal = false;

@@ -1,8 +1,8 @@
 // Dialogs built from templates (platform/ui/dlgtemplate.h), modal and modeless, with data
 // exchange and the dialog manager's keys.
 //
-// DoModal: the owner (the parent's top-level window, else the main window) is disabled for the
-// run and enabled again at its end; the dialog shows at the first idle moment of its loop.
+// DoModal: the owner (the parent's top-level window, else the main window) is held (CInputHold)
+// for the run and let go at its end; the dialog shows at the first idle moment of its loop.
 // Create: a modeless dialog, shown at once when its template is visible. EndDialog on a
 // modeless dialog only hides it.
 // Dialog manager (CDialog::PreTranslateMessage, for dialogs that pass key-downs to the base):

@@ -67,11 +67,8 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
   request.caption = lpCaption ? lpCaption : "Error";
   request.type = uType;
   // The owner takes no input while its box is up.
-  const bool disabledOwner = request.owner && IsWindowEnabled(request.owner);
-  if (disabledOwner) EnableWindow(request.owner, FALSE);
-  const int answer = zorbel::MessageBoxImpl().Show(request);
-  if (disabledOwner) EnableWindow(request.owner, TRUE);
-  return answer;
+  CInputHold ownerHold(request.owner);
+  return zorbel::MessageBoxImpl().Show(request);
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {

@@ -11,6 +11,7 @@
 #include "platform/gfx/icon.h"
 #include "platform/ui/backend/backend.h"
 #include "platform/ui/display.h"
+#include "platform/ui/endsignals.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/windefs.h"
 #include "platform/ui/wnd.h"
@@ -86,6 +87,8 @@ int AfxWinMain(int argc, char** argv) {
     zorbel::CloseBackend();
     return kNoDisplayExit;
   }
+  // A logout, `kill` or Ctrl+C asks the main window to close, so that it can finish what it writes.
+  zorbel::ui::EndSignalWatch endSignals;
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd) main->DestroyWindow();
     return app->ExitInstance();

@@ -1,7 +1,9 @@
 // The application object and the start-up sequence: AfxWinMain runs InitInstance; when it returns
 // FALSE (the program runs its main window modally inside it) ExitInstance follows at once,
 // otherwise Run pumps messages until WM_QUIT and then calls ExitInstance. Before anything else it
-// has a write past the file-size limit fail with an error instead of ending the process.
+// has a write past the file-size limit fail with an error instead of ending the process, and
+// for its run it turns SIGTERM, SIGINT and SIGHUP into a request to the main window
+// (platform/ui/endsignals.h).
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
@@ -205,25 +206,56 @@ BOOL DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-  bool wasDisabled = false;
+namespace {
+// The one place a window's enabled state changes: `change` edits the program's own choice or the
+// holds, and the window is disabled while either says so. WM_ENABLE follows a change of the
+// result, and so does what the desktop is told of the windows it owns (a modal one goes with its
+// owner's state). Returns whether the window was disabled before (FALSE for a stale handle).
+template <typename Change>
+BOOL ChangeEnabled(HWND hWnd, Change change) {
+  bool wasDisabled = false, disabled = false;
   std::vector<HWND> owned;
   {
     std::lock_guard<std::mutex> lk(WindowTableMutex());
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec) return FALSE;
     wasDisabled = (rec->style & WS_DISABLED) != 0;
-    if (bEnable)
-      rec->style &= ~static_cast<DWORD>(WS_DISABLED);
-    else
+    change(*rec);
+    disabled = rec->disabledByProgram || rec->inputHolds > 0;
+    if (disabled)
       rec->style |= WS_DISABLED;
+    else
+      rec->style &= ~static_cast<DWORD>(WS_DISABLED);
     owned = rec->owned;
   }
-  if (wasDisabled == !bEnable) return wasDisabled ? TRUE : FALSE;
-  SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
-  // Whether an owned window is modal goes with its owner's state.
-  for (HWND h : owned) zorbel::ui::Display().TopLevelChanged(h);
+  if (wasDisabled != disabled) {
+    SendMessage(hWnd, WM_ENABLE, disabled ? FALSE : TRUE, 0);
+    for (HWND h : owned) zorbel::ui::Display().TopLevelChanged(h);
+  }
   return wasDisabled ? TRUE : FALSE;
+}
+}  // namespace
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+  return ChangeEnabled(hWnd, [bEnable](WindowRecord& rec) { rec.disabledByProgram = !bEnable; });
+}
+
+void CInputHold::Hold(HWND hWnd) {
+  if (m_hwnd != nullptr || hWnd == nullptr) return;
+  bool held = false;
+  ChangeEnabled(hWnd, [&held](WindowRecord& rec) {
+    ++rec.inputHolds;
+    held = true;
+  });
+  if (held) m_hwnd = hWnd;
+}
+
+void CInputHold::Release() {
+  const HWND hWnd = std::exchange(m_hwnd, nullptr);
+  if (hWnd == nullptr) return;
+  ChangeEnabled(hWnd, [](WindowRecord& rec) {
+    if (rec.inputHolds > 0) --rec.inputHolds;
+  });
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
@@ -295,6 +327,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
   WindowRecord rec;
   rec.wnd = this;
   rec.style = static_cast<DWORD>(cs.style);
+  rec.disabledByProgram = (rec.style & WS_DISABLED) != 0;
   rec.exStyle = cs.dwExStyle;
   rec.text = cs.lpszName ? cs.lpszName : "";
   rec.className = cs.lpszClass ? cs.lpszClass : "";

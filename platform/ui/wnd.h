@@ -66,7 +66,8 @@ class CWnd : public CCmdTarget {
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
-  // The last call wins (no counting). Returns TRUE when the window was disabled before.
+  // The program's own choice: the last call wins (no counting), and the window takes input only
+  // while no CInputHold holds it either. Returns TRUE when the window was disabled before.
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int nCmdShow);
@@ -213,6 +214,27 @@ class CWnd : public CCmdTarget {
 #define MLF_NOIDLEMSG 0x0001
 #define MLF_NOKICKIDLE 0x0002
 #define MLF_SHOWONIDLE 0x0004
+
+// Keeps a window from taking input while held: a modal window or a message box over its owner, a
+// wait pop-up over the main window. Holds of any kind count together, so the window takes input
+// again only when the last of them has let go (and the program has not disabled it itself),
+// whatever order they come and go in. One window per hold; a stale handle is let go quietly.
+class CInputHold {
+ public:
+  CInputHold() = default;
+  explicit CInputHold(HWND hWnd) { Hold(hWnd); }
+  ~CInputHold() { Release(); }
+  CInputHold(const CInputHold&) = delete;
+  CInputHold& operator=(const CInputHold&) = delete;
+
+  // Ignored while this hold holds a window already.
+  void Hold(HWND hWnd);
+  void Release();
+  bool Held() const { return m_hwnd != nullptr; }
+
+ private:
+  HWND m_hwnd = nullptr;
+};
 
 // Handle-level counterparts.
 BOOL IsWindow(HWND hWnd);

@@ -1,12 +1,15 @@
 // The "please wait" pop-ups: blinking, auto-hide on the virtual clock, and the owner they hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/connectinfodlg.h"
 #include "link/updatedatadlg.h"
 #include "link/waitpopup.h"
 #include "model/datadefine.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
 #include "tests/contrastratio.h"
 
@@ -165,6 +168,66 @@ TEST_F(PopUps, DestroyingAShownPopUpGivesTheOwnerBack) {
     second.DestroyWindow();
   }
   EXPECT_TRUE(OwnerEnabled());
+}
+
+// A modal window over the owner (the connection search) and a wait pop-up (the read-back the search
+// hands over to) hold the owner together: it takes input again only once the last of them has
+// gone, whichever goes first.
+class ModalOver : public CDialog {
+ public:
+  ModalOver(CWnd* owner, std::function<void()> inside)
+      : CDialog(CUpdateDataDlg::IDD, owner), m_inside(std::move(inside)) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_inside();
+    EndDialog(IDOK);
+    return TRUE;
+  }
+
+ private:
+  std::function<void()> m_inside;
+};
+
+TEST_F(PopUps, AModalWindowAndAPopUpHoldTheOwnerTogether) {
+  info.SetAutoHide(0);
+  struct Case {
+    const char* what;
+    bool showBefore, showInside, hideInside;
+  } cases[] = {
+      {"shown while the modal window is up, which ends first", false, true, false},
+      {"shown before the modal window, hidden while it is up", true, false, true},
+      {"shown before the modal window, which ends first", true, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.showBefore) info.Show();
+    bool heldInside = false;
+    ModalOver modal(&owner, [&] {
+      if (c.showInside) info.Show();
+      if (c.hideInside) info.Hide();
+      heldInside = !OwnerEnabled();
+    });
+    modal.DoModal();
+    EXPECT_TRUE(heldInside) << c.what;
+    EXPECT_EQ(OwnerEnabled(), !info.IsWindowVisible()) << c.what;
+    info.Hide();
+    EXPECT_TRUE(OwnerEnabled()) << c.what;
+  }
+}
+
+// Only the main window hides a wait pop-up: the desktop's close (a close request from the window
+// manager) leaves it up, with its owner held.
+TEST_F(PopUps, TheDesktopsCloseLeavesAWaitPopUpUp) {
+  for (CWaitPopupDlg* popUp : {static_cast<CWaitPopupDlg*>(&info), static_cast<CWaitPopupDlg*>(&update)}) {
+    info.SetAutoHide(0);
+    update.SetAutoHide(5000);
+    popUp->Show();
+    zorbel::ui::CloseRequested(popUp->m_hWnd);
+    Run();
+    EXPECT_TRUE(popUp->IsWindowVisible());
+    EXPECT_FALSE(OwnerEnabled());
+    popUp->Hide();
+    EXPECT_TRUE(OwnerEnabled());
+  }
 }
 
 }  // namespace

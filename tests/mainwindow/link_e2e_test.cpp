@@ -3,6 +3,7 @@
 // sequences and the unlink, and HID removal notices that are not the box's.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
+#include "model/filter.h"
 #include "model/paramimage.h"
 #include "model/questionanswers.h"
 #include "model/viewstate.h"
@@ -562,6 +564,48 @@ TEST_F(LinkedWindowTest, AHiddenModeRecallReadsTheHiddenEQsAndTheVolumesFirstPie
     EXPECT_EQ(seen[i + 1].bytes[7], pieces[i].second);
   }
   EXPECT_FALSE(g_RecallHideModeWait.load());
+}
+
+// A recall (of a mode or of a hidden mode) on a box slower than the pop-up's 3 s: the pop-up stays
+// and the main window takes no input until the recall's reads are in. A drag on the graph after
+// the 3 s moves no band; once the reads are in, the window is the user's again and nothing was sent.
+TEST_F(LinkedWindowTest, AfterARecallsPopUpTimeTheWindowWaitsForTheReads) {
+  const struct Case {
+    const char* what;
+    UINT message;
+    const std::atomic<BOOL>* wait;
+  } cases[] = {{"mode", WM_RECALL_DEVICE_MODE, &g_RecallModeWait},
+               {"hidden mode", WM_RECALL_HIDDEN_MODE, &g_RecallHideModeWait}};
+  LinkAndReadBack(Via::kUsb);
+  const CFilter& band = *app.m_pAudioData->GetMusicData(0)->GetFilter(3);
+  for (const Case& c : cases) {
+    const size_t writes = Count(RequestKind::kParamWrite);
+    box.SetPolicy(boxsim::Link::kHid, boxsim::LinkPolicy{.latencyMicros = 600'000});
+    dlg->SendMessage(c.message, 0, 2);
+    Run(3'200'000);
+    ASSERT_TRUE(c.wait->load()) << c.what << ": the reads were in before the pop-up's time";
+    EXPECT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible()) << c.what;
+
+    const int freq = band.GetFreqIndex(), gain = band.GetGainIndex();
+    CPoint at = band.m_rcHandle.CenterPoint();
+    dlg->m_graph.ClientToScreen(&at);
+    zorbel::ui::MouseMove(at);
+    zorbel::ui::MouseButton(at, VK_LBUTTON, true);
+    for (int step = 1; step <= 4; ++step) zorbel::ui::MouseMove(at + CPoint(10 * step, -8 * step));
+    zorbel::ui::MouseButton(at + CPoint(40, -32), VK_LBUTTON, false);
+    zorbel::headless::RunUntilIdle();
+    EXPECT_EQ(band.GetFreqIndex(), freq) << c.what << ": the drag was taken";
+    EXPECT_EQ(band.GetGainIndex(), gain) << c.what << ": the drag was taken";
+
+    box.SetPolicy(boxsim::Link::kHid, boxsim::LinkPolicy{});
+    ASSERT_TRUE(TickUntilEmpty()) << c.what;
+    EXPECT_FALSE(c.wait->load()) << c.what;
+    Run(300'000);
+    EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible()) << c.what;
+    EXPECT_TRUE(dlg->IsWindowEnabled()) << c.what;
+    Ticks(3);
+    EXPECT_EQ(Count(RequestKind::kParamWrite), writes) << c.what;
+  }
 }
 
 // A recall the user confirms on the main control page reaches the box through the main window:

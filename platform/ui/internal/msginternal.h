@@ -86,9 +86,11 @@ struct WindowRecord {
   HWND owner = nullptr;   // top-level windows
   std::vector<HWND> children;
   std::vector<HWND> owned;
-  DWORD style = 0;
+  DWORD style = 0;  // WS_DISABLED: disabled by the program or held (below)
   DWORD exStyle = 0;
   UINT id = 0;
+  bool disabledByProgram = false;  // the last EnableWindow, or WS_DISABLED at creation
+  int inputHolds = 0;              // modal windows and wait pop-ups holding this one (CInputHold)
   CString text;
   RECT rect{0, 0, 0, 0};  // in the parent's client coordinates (screen for top-level)
   bool destroying = false;

@@ -1,0 +1,110 @@
+#include "platform/ui/endsignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/windefs.h"
+#include "platform/ui/wnd.h"
+
+namespace zorbel::ui {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignalCount = static_cast<int>(sizeof kEndSignals / sizeof kEndSignals[0]);
+
+// The write end of the pipe the handler tells the watcher through; -1 while nothing watches.
+volatile sig_atomic_t g_pipeWrite = -1;
+bool g_watched[kSignalCount] = {};
+
+void Watch(int index, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(kEndSignals[index], &action, nullptr);
+}
+
+// Async-signal-safe: puts the watched signals back to their default, so that a second one ends
+// the program at once, and hands the signal to the watcher thread.
+void OnEndSignal(int signo) {
+  const int saved = errno;
+  for (int i = 0; i < kSignalCount; ++i)
+    if (g_watched[i]) Watch(i, SIG_DFL);
+  const unsigned char byte = static_cast<unsigned char>(signo);
+  if (g_pipeWrite >= 0) (void)!::write(g_pipeWrite, &byte, 1);
+  errno = saved;
+}
+
+// The UI thread's end of the hand-over: the watcher posts here, and the main window is asked.
+class EndSignalWindow : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_QUERYENDSESSION) return CWnd::WindowProc(message, wParam, lParam);
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->GetSafeHwnd() && main->SendMessage(WM_QUERYENDSESSION, wParam, 0)) return 0;
+    // Nobody closes by itself: the signal ends the program as it would have (its default is back).
+    ::raise(static_cast<int>(wParam));
+    return 0;
+  }
+};
+
+struct WatchState {
+  int pipe[2] = {-1, -1};
+  std::thread watcher;
+  std::unique_ptr<EndSignalWindow> window;
+};
+WatchState* g_state = nullptr;  // UI thread
+
+}  // namespace
+
+EndSignalWatch::EndSignalWatch() {
+  if (g_state != nullptr) return;
+  auto state = std::make_unique<WatchState>();
+  state->window = std::make_unique<EndSignalWindow>();
+  if (!state->window->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return;
+  if (::pipe2(state->pipe, O_CLOEXEC) != 0) return;
+  const HWND target = state->window->GetSafeHwnd();
+  const int readEnd = state->pipe[0];
+  state->watcher = std::thread([readEnd, target] {
+    unsigned char signo = 0;
+    for (;;) {
+      const ssize_t got = ::read(readEnd, &signo, 1);
+      if (got == 1) {
+        ::PostMessage(target, WM_QUERYENDSESSION, signo, 0);
+      } else if (got == 0 || errno != EINTR) {
+        return;  // the write end closed: the watch is over
+      }
+    }
+  });
+  g_pipeWrite = state->pipe[1];
+  for (int i = 0; i < kSignalCount; ++i) {
+    struct sigaction was {};
+    ::sigaction(kEndSignals[i], nullptr, &was);
+    g_watched[i] = was.sa_handler != SIG_IGN;
+    if (g_watched[i]) Watch(i, OnEndSignal);
+  }
+  g_state = state.release();
+}
+
+EndSignalWatch::~EndSignalWatch() {
+  if (g_state == nullptr) return;
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (g_watched[i]) Watch(i, SIG_DFL);
+    g_watched[i] = false;
+  }
+  g_pipeWrite = -1;
+  ::close(g_state->pipe[1]);
+  g_state->watcher.join();
+  ::close(g_state->pipe[0]);
+  g_state->window->DestroyWindow();
+  delete g_state;
+  g_state = nullptr;
+}
+
+}  // namespace zorbel::ui

@@ -1,0 +1,21 @@
+// Requests from outside to end the program, turned into a window message: SIGTERM (the desktop's
+// logout, `kill`), SIGINT (Ctrl+C in the terminal that started it) and SIGHUP (that terminal
+// gone). The first such signal reaches the main window as WM_QUERYENDSESSION (wParam the signal)
+// on the UI thread; the window answers TRUE when it closes by itself, at once or once its work is
+// done. Without a main window, or when it answers FALSE, the signal ends the program as its
+// default does. From the first signal on, the next one ends the program at once. A signal the
+// program was started with ignored (nohup) stays ignored.
+#pragma once
+
+namespace zorbel::ui {
+
+// Watches for the signals while it lives; made on the UI thread (AfxWinMain, for the program's run).
+class EndSignalWatch {
+ public:
+  EndSignalWatch();
+  ~EndSignalWatch();
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+};
+
+}  // namespace zorbel::ui
