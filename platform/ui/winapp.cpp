@@ -76,6 +76,7 @@ int AfxWinMain(int argc, char** argv) {
   app->m_argc = argc;
   app->m_argv = argv;
   KeepWritesPastTheSizeLimitFromEndingTheProgram();
+  zorbel::PrepareBackends();                       // before the first thread: it may set the environment
   zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
   zorbel::ui::SetLargestWindow(app->LargestWindowSize());
   // Real windows when there is a display. The program's own start never falls back to the

@@ -211,6 +211,28 @@ TEST_F(ProgramOnXvfb, WithoutItsDisplayItSaysSoAndEnds) {
             std::string::npos);
 }
 
+// Where no session bus runs (no DBUS_SESSION_BUS_ADDRESS, no bus in XDG_RUNTIME_DIR), the start
+// launches none: libdbus would fork the program, whose font thread already runs, to start
+// dbus-launch, and a child forked from a threaded process can hang before it runs it, and the start
+// with it. A dbus-launch of the test's own on the PATH notes whether anything ran it.
+TEST_F(ProgramOnXvfb, WithNoSessionBusTheStartLaunchesNone) {
+  const fs::path bin = home / "bin", ran = home / "dbus-launch-ran";
+  fs::create_directories(bin);
+  {
+    std::ofstream script(bin / "dbus-launch");
+    script << "#!/bin/sh\ntouch '" << ran.string() << "'\nexit 1\n";
+  }
+  fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const pid_t pid = StartProgram();
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, pid).empty(); })) << WhyNoWindow(pid);
+  EXPECT_FALSE(Exists(ran)) << "the start ran dbus-launch";
+}
+
 TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
   // Every wait ends at its event; the bounds are only there so that a program that never gets there
   // fails the test instead of hanging it, and are far above a start-up on a heavily loaded machine.

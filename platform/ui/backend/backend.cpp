@@ -91,7 +91,7 @@ namespace {
 std::unique_ptr<IBackend> OpenHeadless() { return std::make_unique<headless::HeadlessBackend>(); }
 
 const BackendDriver kDrivers[] = {
-    {"sdl", &sdl::OpenSdlBackend},
+    {"sdl", &sdl::OpenSdlBackend, &sdl::PrepareSdlProcess},
     {"headless", &OpenHeadless},
 };
 
@@ -117,6 +117,11 @@ IBackend& Backend() {
 void SetBackend(IBackend* backend) {
   g_backend.store(backend, std::memory_order_release);
   SetClock(&Backend().GetClock());
+}
+
+void PrepareBackends() {
+  for (const BackendDriver& driver : BackendDrivers())
+    if (driver.prepare) driver.prepare();
 }
 
 const char* SelectBackend() {

@@ -71,11 +71,17 @@ struct BackendDriver {
   const char* name;
   // Opens the back end, not yet installed; null when it cannot run here (no display ...).
   std::unique_ptr<IBackend> (*open)();
+  // Settles what the back end's libraries take from the process's environment; null for none.
+  void (*prepare)() = nullptr;
 };
 
 // The back ends in the order the start-up tries them. The last one, the headless back end on the
 // real clock, always opens and is in force until another is installed.
 std::span<const BackendDriver> BackendDrivers();
+
+// Runs every back end's preparation: at start, before the program starts any thread, since it may
+// change the environment.
+void PrepareBackends();
 
 // Chooses the back end at start: installs the first one of the list that opens, with its message
 // boxes, and returns its name. A back end a test installed is kept (returns nullptr); a second

@@ -716,6 +716,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 
 }  // namespace
 
+void PrepareSdlProcess() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+  // An address of no known kind: the connection fails at once, with nothing forked.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 std::unique_ptr<IBackend> OpenSdlBackend() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");

@@ -16,4 +16,11 @@ namespace zorbel::sdl {
 // windows; closing it ends SDL.
 std::unique_ptr<IBackend> OpenSdlBackend();
 
+// SDL asks libdbus for the session bus as it opens the display. Where none is running (no
+// DBUS_SESSION_BUS_ADDRESS and no bus in XDG_RUNTIME_DIR), libdbus would fork the program to run
+// dbus-launch, from a process whose font thread is already running: a child forked from a threaded
+// process can hang before it runs anything, and the start hangs with it. The program needs no bus
+// of its own, so it asks for none there. Call before any thread starts.
+void PrepareSdlProcess();
+
 }  // namespace zorbel::sdl
