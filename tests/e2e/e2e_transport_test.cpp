@@ -94,6 +94,13 @@ class TransportEndToEnd : public EndToEnd {
     port.reset();
   }
 
+  // Users run the editor under a window manager; each transport's scenario runs under one (the
+  // network's run on a bare server), so that what a manager does to the windows meets each link.
+  void UnderWindowManager(const char* wm) {
+    if (FindProgram(wm).empty()) GTEST_SKIP() << wm << " is missing";
+    ASSERT_TRUE(StartWindowManager(wm)) << ReadFile(home / (std::string(wm) + ".log"));
+  }
+
   void PlugUsb() {
     usb = std::make_unique<boxsim::HidSocketBox>(*box, usbSocket);
     ASSERT_TRUE(usb->ok()) << usb->error();
@@ -120,6 +127,8 @@ class TransportEndToEnd : public EndToEnd {
 // finds it, the whole memory comes over exact (a preset file saved from it and written back leaves
 // the box as it was, word for word), and a dragged band and a written preset reach the box.
 TEST_F(TransportEndToEnd, UsbHid) {
+  ASSERT_NO_FATAL_FAILURE(UnderWindowManager("openbox"));
+  if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(PlugUsb());
   StartProgram();
   // Pulled out once the read-back is at the main outputs.
@@ -171,6 +180,8 @@ TEST_F(TransportEndToEnd, SerialPort) {
   port = std::make_unique<SerialPortInPlace>();
   if (const std::string why = port->Place(serial->Path(), home); !why.empty())
     GTEST_SKIP() << "no serial port for the box: " << why;
+  ASSERT_NO_FATAL_FAILURE(UnderWindowManager("metacity"));
+  if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   ASSERT_NO_FATAL_FAILURE(ExpectReadBack(boxsim::Link::kSerial));
   ASSERT_EQ(server->Accepted(), 0) << "the search went on to the network";
