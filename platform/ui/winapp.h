@@ -4,6 +4,7 @@
 // has a write past the file-size limit fail with an error instead of ending the process.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -35,6 +36,9 @@ class CWinApp : public CCmdTarget {
   // The size of the program's largest window in units (none by default): the display draws at
   // a scale at which it fits the screen.
   virtual SIZE LargestWindowSize() const;
+  // The file the log is written to besides stderr (none by default): AfxWinMain starts it once a
+  // write past the file-size limit can no longer end the program.
+  virtual std::string LogFilePath() const;
 
   // The program's own icon by id.
   HICON LoadIcon(UINT nIDResource) const;

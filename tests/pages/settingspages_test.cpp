@@ -2,6 +2,9 @@
 // question, the panel lock and its code, the box address, preset files in a folder of the test's
 // own, the box's mode list, and the user EQ limits.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "controls/drawcurve.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
+#include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
@@ -35,7 +39,9 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/input.h"
+#include "platform/ui/window.h"
 #include "resources/settingsids.h"
+#include "tests/contrastratio.h"
 #include "tests/fifo.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
@@ -188,6 +194,41 @@ class SettingsPages : public ::testing::Test {
   CVolumeDlg volume{&owner};
   CSoundEnhanceDlg enhance{&owner};
 };
+
+// Every label on a band of colour of its own (the right panel's headers, the code fields' labels)
+// reads at scale 1: its strongest drawn pixels, not just its colour, reach 4.5:1 against the band.
+TEST_F(SettingsPages, EveryLabelOnABandReadsAsItIsDrawn) {
+  int labels = 0;
+  for (CWnd* page :
+       {static_cast<CWnd*>(&Main()), static_cast<CWnd*>(&System()), static_cast<CWnd*>(&enhance)}) {
+    // The volume panel shows one of its two pages at a time.
+    if (page != &enhance) {
+      Main().ShowWindow(page == &Main() ? SW_SHOW : SW_HIDE);
+      System().ShowWindow(page == &System() ? SW_SHOW : SW_HIDE);
+    }
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    zorbel::headless::RunUntilIdle();
+    CClientDC dc(page);
+    for (HWND child : zorbel::ui::ChildWindows(page->GetSafeHwnd())) {
+      auto* label = dynamic_cast<CStaticTrans*>(CWnd::FromHandle(child));
+      if (!label || !label->IsWindowVisible() || label->GetBkColor() == CStaticTrans::CLR_TRANSPARENT_BK)
+        continue;
+      CString text;
+      label->GetWindowText(text);
+      if (text.IsEmpty()) continue;
+      CRect r;
+      label->GetWindowRect(&r);
+      page->ScreenToClient(&r);
+      double best = 1;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          best = std::max(best, contrast::Ratio(dc.GetPixel(x, y), label->GetBkColor()));
+      EXPECT_GE(best, contrast::kMinimum) << text.GetString() << " on " << std::hex << label->GetBkColor();
+      ++labels;
+    }
+  }
+  EXPECT_GE(labels, 10);
+}
 
 // ---- Main control page -----------------------------------------------------------------------
 
@@ -420,6 +461,16 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
   zorbel::test::FifoWithoutWriter pipe(folder / "pipe.zbdat");
   ASSERT_TRUE(pipe.ok());
   fs::create_symlink("/dev/zero", folder / "device.zbdat");
+  // A socket, which cannot be opened at all.
+  const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder / "socket.zbdat").string();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
   System().ListModeFiles();
   fs::remove(folder / "vanished.zbdat");
 
@@ -444,6 +495,7 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
       {"vanished", "cannot be read: No such file or directory"},
       {"pipe", "cannot be read: not a regular file"},
       {"device", "cannot be read: not a regular file"},
+      {"socket", "cannot be read: not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,12 +503,46 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
     EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), c.name);
     env.boxes.Push(IDYES);
     Click(System(), IDC_SS_UPLOAD);
-    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileReadErrorText) + ": " + c.why);
+    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileReadErrorText) + ": " + c.name + ".zbdat: " + c.why);
     EXPECT_EQ(doc->m_VolSettingData.GetMaxMicVolume(), 33);
     EXPECT_EQ(doc->m_VolSettingData.GetMusicVolume(), 0);
     EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
     EXPECT_TRUE(Scan().empty()) << "nothing is on its way to the box";
   }
+  ::close(socketFd);
+}
+
+// Names made elsewhere: one in GBK (as files copied from a Chinese Windows machine are) is listed
+// decoded and loads by its own bytes; one that decodes as nothing is listed with the bytes escaped,
+// and its refusal names it so; one with a line break, saved again, is refused as holding a control
+// character.
+TEST_F(SettingsPages, NamesMadeElsewhereAreShownReadablyAndOpenedByTheirOwnBytes) {
+  SaveFile("good");
+  const fs::path good = folder / "good.zbdat";
+  fs::copy_file(good, folder / "l_\xB2\xE2\xCA\xD4.zbdat");  // "l_测试" in GBK
+  std::ofstream(folder / "x\xFF.zbdat", std::ios::binary) << "short";
+  fs::copy_file(good, folder / "a\nb.zbdat");
+  System().ListModeFiles();
+
+  ASSERT_GE(RowOf("l_测试"), 0);
+  ListNotify(RowOf("l_测试"), NM_CLICK);
+  env.boxes.Push(IDYES);
+  host.linked = TRUE;
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u) << LastBoxText().GetString();
+
+  ASSERT_GE(RowOf("x\\xFF"), 0);
+  ListNotify(RowOf("x\\xFF"), NM_CLICK);
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(),
+            CString(zorbel::pages::kFileReadErrorText) +
+                ": x\\xFF.zbdat: not a preset file of this size: 5 bytes found, 18568 expected");
+
+  ASSERT_GE(RowOf("a\nb"), 0);
+  ListNotify(RowOf("a\nb"), NM_CLICK);
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameControlText);
 }
 
 TEST_F(SettingsPages, WordsOutOfRangeFromTheBoxAreSavedInRangeAndTheFileLoads) {
@@ -557,7 +643,8 @@ TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
   System().ListModeFiles();
   fs::remove(folder / "D.zbdat");
   ListNotify(RowOf("D"), NM_RDBLCLK);
-  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileDeleteErrorText) + ": No such file or directory");
+  EXPECT_EQ(LastBoxText(),
+            CString(zorbel::pages::kFileDeleteErrorText) + ": D.zbdat: No such file or directory");
 }
 
 TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
@@ -573,7 +660,7 @@ TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
         return std::string(LastBoxText().GetString());
       },
       &ended);
-  EXPECT_EQ(told, std::string(zorbel::pages::kFileWriteErrorText) + ": File too large");
+  EXPECT_EQ(told, std::string(zorbel::pages::kFileWriteErrorText) + ": keep.zbdat: File too large");
   EXPECT_EQ(ended, "") << "the program must outlive the write";
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "no temporary file is left";
