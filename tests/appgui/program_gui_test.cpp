@@ -269,9 +269,9 @@ TEST_F(ProgramOnXvfb, StartsWhateverStandsWhereItsLogFileGoes) {
     if (ended) Forget(pid);
     ASSERT_FALSE(ended) << "it ended: " << ReadFile(out);
     const std::string said = ReadFile(out);
-    const std::string line = "zorbel: the log cannot be written to " + log.string() + ": " + c.reason + "\n";
-    EXPECT_NE(said.find(line), std::string::npos) << said;
-    EXPECT_EQ(said.find(line), said.rfind("the log cannot be written")) << said;
+    const std::string leftOut = "zorbel: the log cannot be written to ";
+    EXPECT_NE(said.find(leftOut + log.string() + ": " + c.reason + "\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find(leftOut), said.rfind(leftOut)) << "one line only: " << said;
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     Forget(pid);
