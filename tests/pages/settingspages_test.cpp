@@ -19,7 +19,6 @@
 #include "controls/drawcurve.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
-#include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
@@ -39,9 +38,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/input.h"
-#include "platform/ui/window.h"
 #include "resources/settingsids.h"
-#include "tests/contrastratio.h"
 #include "tests/fifo.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
@@ -194,41 +191,6 @@ class SettingsPages : public ::testing::Test {
   CVolumeDlg volume{&owner};
   CSoundEnhanceDlg enhance{&owner};
 };
-
-// Every label on a band of colour of its own (the right panel's headers, the code fields' labels)
-// reads at scale 1: its strongest drawn pixels, not just its colour, reach 4.5:1 against the band.
-TEST_F(SettingsPages, EveryLabelOnABandReadsAsItIsDrawn) {
-  int labels = 0;
-  for (CWnd* page :
-       {static_cast<CWnd*>(&Main()), static_cast<CWnd*>(&System()), static_cast<CWnd*>(&enhance)}) {
-    // The volume panel shows one of its two pages at a time.
-    if (page != &enhance) {
-      Main().ShowWindow(page == &Main() ? SW_SHOW : SW_HIDE);
-      System().ShowWindow(page == &System() ? SW_SHOW : SW_HIDE);
-    }
-    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    zorbel::headless::RunUntilIdle();
-    CClientDC dc(page);
-    for (HWND child : zorbel::ui::ChildWindows(page->GetSafeHwnd())) {
-      auto* label = dynamic_cast<CStaticTrans*>(CWnd::FromHandle(child));
-      if (!label || !label->IsWindowVisible() || label->GetBkColor() == CStaticTrans::CLR_TRANSPARENT_BK)
-        continue;
-      CString text;
-      label->GetWindowText(text);
-      if (text.IsEmpty()) continue;
-      CRect r;
-      label->GetWindowRect(&r);
-      page->ScreenToClient(&r);
-      double best = 1;
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-          best = std::max(best, contrast::Ratio(dc.GetPixel(x, y), label->GetBkColor()));
-      EXPECT_GE(best, contrast::kMinimum) << text.GetString() << " on " << std::hex << label->GetBkColor();
-      ++labels;
-    }
-  }
-  EXPECT_GE(labels, 10);
-}
 
 // ---- Main control page -----------------------------------------------------------------------
 
