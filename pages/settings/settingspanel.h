@@ -7,6 +7,9 @@
 #include "platform/core/types.h"
 
 inline constexpr COLORREF kSettingsPanelBack = RGB(33, 57, 72);
+// The volumes' values on the panel: 5:1, so that a round figure such as "0", whose strokes never
+// cover a whole pixel, still reaches 4.5:1 as drawn.
+inline constexpr COLORREF kSettingsValueText = RGB(137, 174, 189);
 // Titles on a dark band, captions, and the code boxes' two backgrounds. The titles' colour stands
 // 5.5:1 on the band, so that their anti-aliased strokes still reach 4.5:1 as drawn.
 inline constexpr COLORREF kSettingsTitleBack = RGB(44, 72, 91);
