@@ -1,8 +1,16 @@
 #include "app/mainlayout.h"
 
+#include <algorithm>
+
 namespace {
 CRect At(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
 }  // namespace
+
+CRect FirstPlacement(const CRect& workArea) {
+  using L = MainLayout;
+  return At(workArea.left, workArea.top, std::min(L::kStartWidth, workArea.Width()),
+            std::min(L::kStartHeight, workArea.Height()));
+}
 
 MainLayout ComputeMainLayout(int width, int height) {
   using L = MainLayout;

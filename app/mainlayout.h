@@ -30,6 +30,11 @@ struct MainLayout {
   CRect closeButton;
 };
 
+// Where the main window opens in a work area: at its start size, or as large as the work area where
+// that is smaller (a netbook's screen even at scale 1), so that the title strip and its close
+// button are on the screen.
+CRect FirstPlacement(const CRect& workArea);
+
 // The layout for a client area of width x height. The right panel and the graph take the height
 // below the title strip, so nothing lies outside the client area.
 MainLayout ComputeMainLayout(int width, int height);

@@ -1,5 +1,7 @@
 #include "app/zorbel.h"
 
+#include <cstdlib>
+
 #include "app/mainlayout.h"
 #include "app/okcanceldlg.h"
 #include "app/uitexts.h"
@@ -14,6 +16,7 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/questionanswers.h"
+#include "platform/core/log.h"
 #include "platform/net/socket.h"
 #include "platform/thread/namedmutex.h"
 #include "platform/ui/msgbox.h"
@@ -33,6 +36,11 @@ std::vector<LOGFONT> CZorbelApp::FirstFrameFonts() const {
 }
 
 SIZE CZorbelApp::LargestWindowSize() const { return SIZE{MainLayout::kStartWidth, MainLayout::kStartHeight}; }
+
+// Started from the desktop's menu nobody sees stderr: the log goes to the user's state folder too.
+std::string CZorbelApp::LogFilePath() const {
+  return UserLogFile("zorbel", std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
 
 void CZorbelApp::LoadTexts(BOOL english) { FillTextTables(english); }
 

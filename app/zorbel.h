@@ -18,6 +18,7 @@ class CZorbelApp : public CLinkApp {
   // The main window's: the buttons' captions, the response graph's labels and its tip.
   std::vector<LOGFONT> FirstFrameFonts() const override;
   SIZE LargestWindowSize() const override;
+  std::string LogFilePath() const override;
 
   // Fills both text tables and selects one (English when non-zero) as the one in force.
   static void LoadTexts(BOOL english);

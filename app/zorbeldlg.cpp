@@ -204,7 +204,10 @@ void CZorbelDlg::CreatePage(CDialog& page, UINT id, BOOL show) {
 }
 
 void CZorbelDlg::LayoutPages() {
-  SetWindowPos(nullptr, 0, 0, MainLayout::kStartWidth, MainLayout::kStartHeight, SWP_NOZORDER);
+  CRect work;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const CRect first = FirstPlacement(work);
+  SetWindowPos(nullptr, first.left, first.top, first.Width(), first.Height(), SWP_NOZORDER);
   CRect client;
   GetClientRect(&client);
   m_layout = ComputeMainLayout(client.Width(), client.Height());

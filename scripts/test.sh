@@ -4,6 +4,10 @@
 # any failure or sanitizer finding fails the run. However the run ends, its last line is the
 # verdict: a failed run's names every step that failed, an interrupted one's says so and where.
 set -uo pipefail
+# Started with SIGINT ignored (in the background of a script without job control), the shell could
+# not trap it, yet ninja and ctest still stop on Ctrl+C: the run would take a stopped step for a
+# failed one and go on. Start again with SIGINT at its default, so that the trap below holds.
+if [[ -n "$(trap -p INT)" ]]; then exec env --default-signal=INT "$BASH" "${BASH_SOURCE[0]}" "$@"; fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 usage() {

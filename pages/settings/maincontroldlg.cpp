@@ -171,8 +171,8 @@ void CMainControlDlg::RefreshFromData() {
     m_sldMax[g].SetPos(max);
     m_stcCurrent[g].SetWindowText(CConversionTool::FormatInt(current, 1, ""));
     m_sldCurrent[g].SetPos(current);
-    m_stcMax[g].SetTextColor(kValueText);
-    m_stcCurrent[g].SetTextColor(kValueText);
+    m_stcMax[g].SetTextColor(kSettingsValueText);
+    m_stcCurrent[g].SetTextColor(kSettingsValueText);
   }
   ShowCurrentMode(g_CurModeIndex);
   const int lock = m_pSystemData->GetPanelLock();

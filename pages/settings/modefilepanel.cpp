@@ -105,7 +105,7 @@ void CModeFilePanel::OnDelete() {
   CString why;
   const BOOL deleted = m_store.Delete(fileName, &why);
   Refill();
-  if (!deleted) AfxMessageBox(CString(kFileDeleteErrorText) + ": " + why, MB_OK);
+  if (!deleted) SayFailed(kFileDeleteErrorText, fileName, why);
 }
 
 BOOL CModeFilePanel::Load(CAudioData& doc) {
@@ -120,7 +120,7 @@ BOOL CModeFilePanel::Load(CAudioData& doc) {
   if (m_page.MessageBox(g_UIText[13][13], g_UIText[13][14], MB_YESNO) != IDYES) return FALSE;
   CString why;
   if (m_store.Load(doc, m_strChosen, &why) != CModeFileStore::Result::kOk) {
-    AfxMessageBox(CString(kFileReadErrorText) + ": " + why, MB_OK);
+    SayFailed(kFileReadErrorText, m_strChosen, why);
     return FALSE;
   }
   return TRUE;
@@ -136,6 +136,9 @@ void CModeFilePanel::Save(CAudioData& doc) {
     case ModeFileName::kNoGbkForm:
       AfxMessageBox(kFileNameCharErrorText + FirstCharWithoutGbkForm(title), MB_OK);
       return;
+    case ModeFileName::kControlChar:
+      AfxMessageBox(kFileNameControlText, MB_OK);
+      return;
     default:
       AfxMessageBox(kFileNameErrorText, MB_OK);
       return;
@@ -150,12 +153,16 @@ void CModeFilePanel::Save(CAudioData& doc) {
   }
   CString why;
   if (m_store.Save(doc, fileName, &why) != CModeFileStore::Result::kOk) {
-    AfxMessageBox(CString(kFileWriteErrorText) + ": " + why, MB_OK);
+    SayFailed(kFileWriteErrorText, fileName, why);
     return;
   }
   Refill();
   // In the interface's language, and short: the sections could be every one of them.
   if (!doc.GetOutOfRangeSections().IsEmpty()) AfxMessageBox(g_UIText[13][31], MB_OK);
+}
+
+void CModeFilePanel::SayFailed(const char* error, const CString& fileName, const CString& why) {
+  AfxMessageBox(CString(error) + ": " + ShownName(fileName) + ": " + why, MB_OK);
 }
 
 void CModeFilePanel::OnNameFull() {

@@ -17,7 +17,7 @@ struct NMLISTVIEW;
 namespace zorbel::pages {
 
 // Fixed texts of the file steps (the box's own texts come from the text table). A failed load,
-// save or delete shows its error followed by ": " and the reason.
+// save or delete shows its error, ": ", the file's name as the list shows it, ": " and the reason.
 inline constexpr const char* kFileReadErrorText = "File read Error";
 inline constexpr const char* kFileWriteErrorText = "ModeFile Write Error";
 inline constexpr const char* kFileNameErrorText =
@@ -27,6 +27,8 @@ inline constexpr const char* kFileNameErrorText =
 // Followed by the character.
 inline constexpr const char* kFileNameCharErrorText =
     "ModeFile Name Error: the box keeps names in GBK, which has no form for this character: ";
+inline constexpr const char* kFileNameControlText =
+    "ModeFile Name Error: a name cannot hold a control character (a line break, a tab)";
 inline constexpr const char* kFileNameFullText =
     "ModeFile Name: typing stopped at 20 bytes (a Chinese character takes 2, so at most 10 Chinese "
     "characters)";
@@ -68,6 +70,8 @@ class CModeFilePanel {
 
  private:
   int SelectedRow() const;
+  // A failed step's box: its error, the file as the list shows it, and why.
+  static void SayFailed(const char* error, const CString& fileName, const CString& why);
   // The selected row becomes the chosen file and its name goes to the name box.
   void ChooseSelected();
 

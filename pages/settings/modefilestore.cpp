@@ -1,6 +1,7 @@
 #include "pages/settings/modefilestore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -40,6 +41,30 @@ CString TitleOf(const CString& fileName) {
   return dot >= 0 ? fileName.Left(dot) : fileName;
 }
 
+// The length of the valid UTF-8 character at `at`, 0 when the bytes there are none.
+size_t Utf8CharAt(const std::string& s, size_t at) {
+  const auto byte = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  const unsigned lead = byte(at);
+  size_t n = 0;
+  unsigned least = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    n = 2, least = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    n = 3, least = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    n = 4, least = 0x10000;
+  else
+    return 0;
+  unsigned code = lead & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
 CString SystemReason(LONG osError) {
   return osError > 0 ? CString(std::generic_category().message(static_cast<int>(osError)).c_str())
                      : CString("unknown error");
@@ -54,7 +79,7 @@ ModeFileName CheckModeFileName(const CString& name) {
   if (bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
   for (int i = 0; i < name.GetLength(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) return ModeFileName::kBadChar;
+    if (c < 0x20 || c == 0x7F) return ModeFileName::kControlChar;
     for (const char* r = kRefusedChars; *r; ++r)
       if (c == static_cast<unsigned char>(*r)) return ModeFileName::kBadChar;
   }
@@ -77,6 +102,30 @@ CString FirstCharWithoutGbkForm(const CString& name) {
     at = end;
   }
   return CString();
+}
+
+CString ShownName(const CString& fileName) {
+  const std::string raw(fileName.GetString(), static_cast<size_t>(fileName.GetLength()));
+  bool utf8 = true;
+  for (size_t at = 0, n; at < raw.size() && utf8; at += n) utf8 = (n = Utf8CharAt(raw, at)) > 0;
+  if (utf8) return fileName;
+  // GBK when the bytes decode and encode back as they are.
+  const CString decoded = GbkToUtf8(reinterpret_cast<const BYTE*>(raw.data()), static_cast<int>(raw.size()));
+  std::string again;
+  if (Utf8ToGbk(decoded.GetString(), again) && again == raw) return decoded;
+  std::string shown;
+  for (size_t at = 0; at < raw.size();) {
+    const size_t n = Utf8CharAt(raw, at);
+    if (n > 0) {
+      shown += raw.substr(at, n);
+      at += n;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(raw[at++]));
+      shown += escaped;
+    }
+  }
+  return CString(shown.c_str());
 }
 
 CModeFileStore::CModeFileStore(const char* extension, Stream stream, int fileBytes)
@@ -114,7 +163,7 @@ CString CModeFileStore::GetFileName(int index) const {
   return index >= 0 && index < m_nCount ? m_strNames[index] : CString();
 }
 
-CString CModeFileStore::GetTitle(int index) const { return TitleOf(GetFileName(index)); }
+CString CModeFileStore::GetTitle(int index) const { return ShownName(TitleOf(GetFileName(index))); }
 
 BOOL CModeFileStore::FindExisting(const CString& title, CString& actual) const {
   if (CheckModeFileName(title) != ModeFileName::kOk) return FALSE;

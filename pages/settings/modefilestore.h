@@ -16,12 +16,13 @@ namespace zorbel::pages {
 enum class ModeFileName {
   kOk,
   kEmpty,
-  kTooLong,     // more than 20 GBK bytes (10 Chinese characters)
-  kNoGbkForm,   // a character the box's GBK names cannot hold
-  kBadChar,     // a folder separator, \ / : * ? " < > | or a control character
-  kDotName,     // "." or ".."
-  kEdge,        // a leading or trailing dot or space
-  kDeviceName,  // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+  kTooLong,      // more than 20 GBK bytes (10 Chinese characters)
+  kNoGbkForm,    // a character the box's GBK names cannot hold
+  kBadChar,      // a folder separator, \ / : * ? " < > |
+  kControlChar,  // a control character (a line break, a tab)
+  kDotName,      // "." or ".."
+  kEdge,         // a leading or trailing dot or space
+  kDeviceName,   // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
 };
 
 // The typed name (without extension) checked for use as a file name. Device names are refused on
@@ -29,6 +30,10 @@ enum class ModeFileName {
 ModeFileName CheckModeFileName(const CString& name);
 // The first character of the name (as UTF-8) that has no GBK form; empty when there is none.
 CString FirstCharWithoutGbkForm(const CString& name);
+// A file name of the folder as the user is shown it: as it stands when it is UTF-8; decoded when it
+// is GBK instead (as names copied from a Chinese Windows machine are); else with each byte that
+// does not decode written as \xNN. The file is still opened by its own bytes.
+CString ShownName(const CString& fileName);
 
 class CModeFileStore {
  public:

@@ -7,9 +7,13 @@
 #include "platform/core/types.h"
 
 inline constexpr COLORREF kSettingsPanelBack = RGB(33, 57, 72);
-// Titles on a dark band, captions, and the code boxes' two backgrounds.
+// The volumes' values on the panel: 5:1, so that a round figure such as "0", whose strokes never
+// cover a whole pixel, still reaches 4.5:1 as drawn.
+inline constexpr COLORREF kSettingsValueText = RGB(137, 174, 189);
+// Titles on a dark band, captions, and the code boxes' two backgrounds. The titles' colour stands
+// 5.5:1 on the band, so that their anti-aliased strokes still reach 4.5:1 as drawn.
 inline constexpr COLORREF kSettingsTitleBack = RGB(44, 72, 91);
-inline constexpr COLORREF kSettingsTitleText = RGB(83, 193, 209);
+inline constexpr COLORREF kSettingsTitleText = RGB(89, 212, 228);
 inline constexpr COLORREF kSettingsButtonText = RGB(76, 123, 144);
 inline constexpr COLORREF kSettingsCheckedText = RGB(87, 203, 219);
 inline constexpr COLORREF kEditEnabledBack = RGB(255, 255, 255);

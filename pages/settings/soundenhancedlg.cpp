@@ -13,6 +13,7 @@
 #include "pages/pagedocument.h"
 #include "pages/pagegraph.h"
 #include "pages/pagehost.h"
+#include "pages/settings/settingspanel.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;
@@ -109,8 +110,8 @@ BOOL CSoundEnhanceDlg::OnInitDialog() {
   for (const char* text : kStepTexts) m_btnStep.AddString(text);
   m_btnStep.SetCurSel(0);
   m_btnStep.SetListFocusOnHover(TRUE);
-  m_stcModeTitle.SetBkColor(RGB(44, 72, 91));
-  m_stcModeTitle.SetTextColor(RGB(83, 193, 209));
+  m_stcModeTitle.SetBkColor(kSettingsTitleBack);
+  m_stcModeTitle.SetTextColor(kSettingsTitleText);
   m_stcModeLabel.SetTextColor(kCaptionText);
   m_btnRecall.SetBitmaps(227, 227, 227, 226, 226, 226);
   m_btnRecall.SetTextColor(kRecallText);

@@ -81,7 +81,7 @@ BOOL CSystemSettingDlg::OnInitDialog() {
        {&m_stcLabel[0], &m_stcLabel[1], &m_stcLabel[2], &m_stcModeLabel, &m_stcNameLabel, &m_stcFileLabel})
     label->SetTextColor(kCaptionText);
   for (int r = 0; r < kVolumes; ++r) {
-    m_stcValue[r].SetTextColor(kValueText);
+    m_stcValue[r].SetTextColor(kSettingsValueText);
     SetupPageSlider(m_sldMax[r], {255, 256, 257, 258}, kVolumeTop, 0);
   }
   m_chooser.Setup();
@@ -117,7 +117,7 @@ void CSystemSettingDlg::RefreshFromData() {
   for (int r = 0; r < kVolumes; ++r) {
     const int max = m_pVolSettingData->GetParam(kMaxParam[r]);
     m_stcValue[r].SetWindowText(CConversionTool::FormatInt(max, 1, ""));
-    m_stcValue[r].SetTextColor(kValueText);
+    m_stcValue[r].SetTextColor(kSettingsValueText);
     m_sldMax[r].SetPos(max);
   }
   g_CurModeIndex = m_pSystemData->GetCurrentMode();
@@ -139,7 +139,7 @@ LRESULT CSystemSettingDlg::UpdateFromSlider(UINT nID) {
     if (nID != kSystemMaxVolumes[r].slider) continue;
     const int pos = m_sldMax[r].GetPos();
     m_stcValue[r].SetWindowText(CConversionTool::FormatInt(pos, 1, ""));
-    m_stcValue[r].SetTextColor(kValueText);
+    m_stcValue[r].SetTextColor(kSettingsValueText);
     m_pVolSettingData->SetParam(kMaxParam[r], static_cast<short>(pos));
   }
   return 1;

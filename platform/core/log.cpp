@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,12 +15,14 @@
 #include <system_error>
 
 #include "platform/core/cstring.h"
+#include "platform/core/regularfile.h"
 
 namespace {
 
 struct LogFile {
   std::mutex m;
   std::FILE* file = nullptr;
+  std::string path;
 };
 
 LogFile& TheLogFile() {
@@ -35,13 +39,24 @@ std::string Now() {
   return std::string(stamp, n);
 }
 
+std::string Reason(int err) { return err == kNotRegularFile ? "not a regular file" : std::strerror(err); }
+
+// Said on stderr only, once: the log goes on there.
+void SayTheFileIsLeftOut(const std::string& path, int err) {
+  std::fputs(("zorbel: the log cannot be written to " + path + ": " + Reason(err) + "\n").c_str(), stderr);
+}
+
+// A line the file does not take (a full disk, the file-size limit) ends the file, never the program.
 void WriteToFile(const std::string& line) {
   LogFile& f = TheLogFile();
   std::lock_guard<std::mutex> lk(f.m);
   if (!f.file) return;
   const std::string stamped = Now() + line;
-  std::fputs(stamped.c_str(), f.file);
-  std::fflush(f.file);
+  if (std::fputs(stamped.c_str(), f.file) >= 0 && std::fflush(f.file) == 0) return;
+  const int why = errno;
+  std::fclose(f.file);
+  f.file = nullptr;
+  SayTheFileIsLeftOut(f.path, why);
 }
 
 }  // namespace
@@ -69,12 +84,19 @@ bool StartLogFile(const std::string& path) {
   std::error_code error;
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
-  const auto size = fs::file_size(path, error);
-  const bool fresh = !error && size > static_cast<std::uintmax_t>(kLogFileLimit);
-  std::FILE* file = std::fopen(path.c_str(), fresh ? "w" : "a");
+  int why = 0;
+  const int fd = OpenRegularFile(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, &why);
+  bool open = fd >= 0;
+  struct stat st {};
+  if (open && ::fstat(fd, &st) == 0 && st.st_size > kLogFileLimit && ::ftruncate(fd, 0) != 0) {
+    why = errno;
+    open = false;
+  }
+  std::FILE* file = open ? ::fdopen(fd, "a") : nullptr;
   if (!file) {
-    const int why = errno;
-    ZorbelLog("the log cannot be written to %s: %s\n", path.c_str(), std::strerror(why));
+    if (open) why = errno;
+    if (fd >= 0) ::close(fd);
+    SayTheFileIsLeftOut(path, why);
     return false;
   }
   {
@@ -82,9 +104,11 @@ bool StartLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lk(f.m);
     if (f.file) std::fclose(f.file);
     f.file = file;
+    f.path = path;
   }
   WriteToFile("zorbel: started (process " + std::to_string(::getpid()) + ")\n");
-  return true;
+  std::lock_guard<std::mutex> lk(TheLogFile().m);
+  return TheLogFile().file != nullptr;
 }
 
 void StopLogFile() {

@@ -15,8 +15,9 @@ void ZorbelLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string UserLogFile(const char* name, const char* xdgStateHome, const char* home);
 
 // Writes the log also to `path` from now on: its folders are made, the file is appended to (begun
-// afresh once it has grown past kLogFileLimit) and a line marks the start. When it cannot be
-// opened the log stays on stderr, with a line that says why; FALSE then.
+// afresh once it has grown past kLogFileLimit) and a line marks the start. Only a regular file is
+// taken, and its open never waits. When it cannot be opened, or a line cannot be written to it,
+// the log stays on stderr, with one line that says why; FALSE when that came at the start.
 constexpr long kLogFileLimit = 1L << 20;
 bool StartLogFile(const std::string& path);
 // Stops writing the log to its file (tests; the program writes to it until it ends).

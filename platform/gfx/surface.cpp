@@ -59,6 +59,16 @@ void SetDrawingScale(double scale) { g_drawingScale.store(SaneScale(scale)); }
 int DeviceEdge(int units, double scale) {
   return scale == 1 ? units : static_cast<int>(std::floor(units * scale + 0.5));
 }
+int UnitAtPixel(int pixel, double scale) {
+  if (scale == 1) return pixel;
+  int unit = static_cast<int>(std::floor((pixel + 0.5) / scale));
+  // The estimate may miss by one where the quotient rounds: the unit is the last one starting at
+  // or before the pixel.
+  while (DeviceEdge(unit, scale) > pixel) --unit;
+  while (DeviceEdge(unit + 1, scale) <= pixel) ++unit;
+  return unit;
+}
+
 int DevicePixels(int units, double scale) { return std::max(1, DeviceEdge(units, scale)); }
 
 int WholePixelUnit(int units, double scale) {

@@ -42,6 +42,9 @@ void SetDrawingScale(double scale);
 
 // The device pixels of `units` at `scale`: the pixel edge a unit edge falls on (halves up).
 int DeviceEdge(int units, double scale);
+// The unit drawn on device pixel `pixel` at `scale` (DeviceEdge's inverse): where a pointer on that
+// pixel points, so that it lands on what is drawn under it.
+int UnitAtPixel(int pixel, double scale);
 // The pixel count that holds `units` whole units at `scale`.
 int DevicePixels(int units, double scale);
 // The nearest unit edge at or before `units` that falls on a pixel edge at `scale` without

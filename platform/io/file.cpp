@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/core/lasterror.h"
+#include "platform/core/regularfile.h"
 #include "platform/io/path.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -72,40 +73,17 @@ BOOL CFile::OpenNative(const std::string& path, int flags, const char* fileName,
     error->m_lOsError = 0;
     error->m_strFileName = fileName;
   }
-  int err = 0;
-  int fd = -1;
-  if (path.empty()) {
-    err = ENOENT;
-  } else {
-    // Not blocking: opening a pipe waits for its other end, and a terminal's open may wait for
-    // its line. Whatever is opened is looked at before it is kept.
-    do {
-      fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) err = errno;
-  }
+  int err = ENOENT;
+  const int fd = path.empty() ? -1 : OpenRegularFile(path.c_str(), flags, &err);
   if (fd < 0) {
-    zorbel::SetLastErrorFromErrno(err);
+    const bool other = err == kNotRegularFile;
+    zorbel::SetLastErrorFromErrno(other ? EINVAL : err);
     if (error) {
-      error->m_cause = CFileException::OsErrorToException(err);
+      error->m_cause = other ? CFileException::invalidFile : CFileException::OsErrorToException(err);
       error->m_lOsError = err;
     }
     return FALSE;
   }
-  // Only a regular file is a file here: a folder opens fine for reading on this system, and a
-  // pipe or a device would hang a read or answer with endless bytes. No system error says so.
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool folder = S_ISDIR(st.st_mode);
-    ::close(fd);
-    zorbel::SetLastErrorFromErrno(folder ? EISDIR : EINVAL);
-    if (error) {
-      error->m_cause = folder ? CFileException::accessDenied : CFileException::invalidFile;
-      error->m_lOsError = folder ? EISDIR : 0;
-    }
-    return FALSE;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_fd = fd;
   m_strFileName = fileName;
   return TRUE;

@@ -32,15 +32,18 @@ double ParseScale(const char* text, bool whole) {
 
 SIZE g_largestWindow{0, 0};
 
+// Unknown sizes fit.
+bool Fits(double scale, SIZE workArea, SIZE window) {
+  const bool known = workArea.cx > 0 && workArea.cy > 0 && window.cx > 0 && window.cy > 0;
+  return !known || (DevicePixels(static_cast<int>(window.cx), scale) <= workArea.cx &&
+                    DevicePixels(static_cast<int>(window.cy), scale) <= workArea.cy);
+}
+
 }  // namespace
 
 double FittingScale(double desktop, SIZE workArea, SIZE window) {
-  const bool known = workArea.cx > 0 && workArea.cy > 0 && window.cx > 0 && window.cy > 0;
-  for (double s = desktop; s > kMinScale; s -= kStep) {
-    if (!known || (DevicePixels(static_cast<int>(window.cx), s) <= workArea.cx &&
-                   DevicePixels(static_cast<int>(window.cy), s) <= workArea.cy))
-      return s;
-  }
+  for (double s = desktop; s > kMinScale; s -= kStep)
+    if (Fits(s, workArea, window)) return s;
   return kMinScale;
 }
 
@@ -69,7 +72,13 @@ double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
   char from[128] = "no desktop scale set";
   if (used) std::snprintf(from, sizeof from, "%s %s gives %g", used->name, used->text, desktop);
   const double scale = FittingScale(desktop, room.workArea, room.window);
-  if (scale == desktop)
+  if (!Fits(scale, room.workArea, room.window))
+    ZorbelLog(
+        "windows drawn at scale %g (%s); the %ld x %ld window does not fit the work area of %ld x %ld "
+        "pixels even so: it opens at most as large as the work area\n",
+        scale, from, static_cast<long>(room.window.cx), static_cast<long>(room.window.cy),
+        static_cast<long>(room.workArea.cx), static_cast<long>(room.workArea.cy));
+  else if (scale == desktop)
     ZorbelLog("windows drawn at scale %g (%s)\n", scale, from);
   else
     ZorbelLog(

@@ -43,6 +43,8 @@ std::vector<LOGFONT> CWinApp::FirstFrameFonts() const { return {}; }
 
 SIZE CWinApp::LargestWindowSize() const { return SIZE{0, 0}; }
 
+std::string CWinApp::LogFilePath() const { return {}; }
+
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
 
 int CWinApp::ExitInstance() { return 0; }
@@ -76,6 +78,7 @@ int AfxWinMain(int argc, char** argv) {
   app->m_argc = argc;
   app->m_argv = argv;
   KeepWritesPastTheSizeLimitFromEndingTheProgram();
+  if (const std::string log = app->LogFilePath(); !log.empty()) StartLogFile(log);
   zorbel::PrepareBackends();                       // before the first thread: it may set the environment
   zorbel::StartFontSetUp(app->FirstFrameFonts());  // alongside the display's and the main window's set-up
   zorbel::ui::SetLargestWindow(app->LargestWindowSize());

@@ -6,6 +6,7 @@
 // (platform/ui/endsignals.h).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -37,6 +38,9 @@ class CWinApp : public CCmdTarget {
   // The size of the program's largest window in units (none by default): the display draws at
   // a scale at which it fits the screen.
   virtual SIZE LargestWindowSize() const;
+  // The file the log is written to besides stderr (none by default): AfxWinMain starts it once a
+  // write past the file-size limit can no longer end the program.
+  virtual std::string LogFilePath() const;
 
   // The program's own icon by id.
   HICON LoadIcon(UINT nIDResource) const;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -257,6 +258,46 @@ TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
   Forget(second);
   EXPECT_EQ(code, 0) << ReadFile(home / "second.log");
   EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // the first copy runs on
+}
+
+// A log the program cannot write never keeps it from starting: one already past the file-size limit
+// (ulimit -f 10, 20 kB of log) and a FIFO in its place each leave the log out with one line on the
+// standard error, and the window opens.
+TEST_F(ProgramOnXvfb, StartsWhateverStandsWhereItsLogFileGoes) {
+  const fs::path log = home / "state" / "zorbel" / "zorbel.log";
+  fs::create_directories(log.parent_path());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"a log past the file-size limit", [&] { std::ofstream(log) << std::string(20 * 1024, 'x') << "\n"; },
+       "File too large"},
+      {"a FIFO", [&] { ::mkfifo(log.c_str(), 0644); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(log);
+    c.make();
+    const std::string out = (home / "limited.log").string();
+    const pid_t pid = Spawn({"/bin/sh", "-c", std::string("ulimit -f 10; exec ") + ZORBEL_EXECUTABLE}, out);
+    ASSERT_GT(pid, 0);
+    programs.push_back(pid);
+    bool ended = false;
+    ASSERT_TRUE(WaitFor(240s, [&] {
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+      return ended || !WindowNamed(kTitle, pid).empty();
+    })) << WhyNoWindow(pid);
+    if (ended) Forget(pid);
+    ASSERT_FALSE(ended) << "it ended: " << ReadFile(out);
+    const std::string said = ReadFile(out);
+    const std::string leftOut = "zorbel: the log cannot be written to ";
+    EXPECT_NE(said.find(leftOut + log.string() + ": " + c.reason + "\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find(leftOut), said.rfind(leftOut)) << "one line only: " << said;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    Forget(pid);
+  }
 }
 
 // With the simulated box on 127.0.0.1:8899, as scripts/run.sh --demo starts it, the program finds it

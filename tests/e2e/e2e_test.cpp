@@ -2,11 +2,68 @@
 // through the X server (xdotool: mouse, keys, wheel), against the simulated box that this test
 // serves on 127.0.0.1:8899, the program's default address. Results are read from the box (its
 // request log and memory) and from screenshots, which are kept in the test output folder.
+#include "tests/contrastratio.h"
 #include "tests/e2e/e2efixture.h"
 
 namespace {
 
 using namespace e2e;
+
+// The titles drawn on a band of their own colour (the right panel's headers, the code fields'
+// labels, the limits page's mode title) in `region` of `p`, each with the contrast of its strongest
+// drawn pixel against the band: anti-aliased strokes may never reach the text's own colour. A band
+// is a solid run of the band colour at least a text line high.
+std::vector<std::pair<Rect, double>> TitlesOnBands(const Picture& p, Rect region) {
+  constexpr COLORREF kBand = RGB(44, 72, 91);
+  auto colour = [&](int x, int y) {
+    const unsigned c = p.Rgb(x, y);
+    return RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF);
+  };
+  std::vector<std::pair<Rect, double>> titles;
+  std::vector<char> seen(static_cast<size_t>(region.w) * region.h, 0);
+  auto seenAt = [&](int x, int y) -> char& {
+    return seen[static_cast<size_t>(y - region.y) * region.w + x - region.x];
+  };
+  for (int y0 = region.y; y0 < region.y + region.h; ++y0)
+    for (int x0 = region.x; x0 < region.x + region.w; ++x0) {
+      if (seenAt(x0, y0) || colour(x0, y0) != kBand) continue;
+      int left = x0, right = x0, top = y0, bottom = y0, count = 0;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      seenAt(x0, y0) = 1;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++count;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+        bottom = std::max(bottom, y);
+        for (const auto& [nx, ny] :
+             {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}})
+          if (nx >= region.x && nx < region.x + region.w && ny >= region.y && ny < region.y + region.h &&
+              !seenAt(nx, ny) && colour(nx, ny) == kBand) {
+            seenAt(nx, ny) = 1;
+            todo.push_back({nx, ny});
+          }
+      }
+      const Rect band{left, top, right - left + 1, bottom - top + 1};
+      if (band.h < 10 || band.w < 30 || 2 * count < band.w * band.h) continue;
+      double best = 1;
+      for (int y = band.y; y < band.y + band.h; ++y)
+        for (int x = band.x; x < band.x + band.w; ++x)
+          best = std::max(best, contrast::Ratio(colour(x, y), kBand));
+      titles.push_back({band, best});
+    }
+  return titles;
+}
+
+// Those of `titles` that read at less than 4.5:1 as drawn, one line each.
+std::string FaintTitles(const std::vector<std::pair<Rect, double>>& titles) {
+  std::ostringstream out;
+  for (const auto& [r, best] : titles)
+    if (best < contrast::kMinimum)
+      out << "\n  the title at " << r.x << "," << r.y << " (" << r.w << " x " << r.h << "): at best " << best
+          << ":1";
+  return out.str();
+}
 
 // ---- scenarios --------------------------------------------------------------------------------
 
@@ -45,6 +102,13 @@ TEST_F(EndToEnd, Pages) {
     graphs.push_back(shown.Region(at::kGraph));
   }
   EXPECT_TRUE(pages[0] == music) << "the editor starts on the music page";
+  // Each title on a band reads as drawn: the limits page's mode title and the main control page's
+  // headers and code labels.
+  std::vector<std::pair<Rect, double>> titles = TitlesOnBands(shown, at::kPage);
+  EXPECT_EQ(titles.size(), 1u) << "titles on the limits page";
+  const auto mainControlTitles = TitlesOnBands(shown, at::kRightPanel);
+  EXPECT_EQ(mainControlTitles.size(), 9u) << "titles on the main control page";
+  titles.insert(titles.end(), mainControlTitles.begin(), mainControlTitles.end());
   for (size_t i = 0; i < pages.size(); ++i)
     for (size_t j = i + 1; j < pages.size(); ++j)
       EXPECT_TRUE(pages[i] != pages[j]) << "pages " << i << " and " << j;
@@ -72,7 +136,12 @@ TEST_F(EndToEnd, Pages) {
   EXPECT_TRUE(shown.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
   ShowPage(at::kPageButtonX[5], at::kPageButtonY, shown.Region(at::kPage));
   Shot("system-settings");
-  const std::string systemSettings = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+  const Picture systemSettingsShot = SettledShot(at::kRightPanel);
+  const std::string systemSettings = systemSettingsShot.Region(at::kRightPanel);
+  const auto settingsTitles = TitlesOnBands(systemSettingsShot, at::kRightPanel);
+  EXPECT_EQ(settingsTitles.size(), 2u) << "titles on the system settings page";
+  titles.insert(titles.end(), settingsTitles.begin(), settingsTitles.end());
+  EXPECT_EQ(FaintTitles(titles), "") << "titles that read at less than 4.5:1 as drawn";
   Click(at::kMainControlX, at::kRightButtonY);
   shown = SettledShot(at::kRightPanel,
                       [&](const Picture& p) { return p.Region(at::kRightPanel) != systemSettings; });

@@ -102,8 +102,9 @@ class WindowPictureTest : public MainWindowTest {
   }
 
   // Every label the window shows that reads at less than 4.5:1 against the colour most of its
-  // rectangle shows: its own background or the parent's paint behind it. A disabled label (greyed
-  // with the field it names) is out of use and may stay dim.
+  // rectangle shows (its own background or the parent's paint behind it), by its colour or by its
+  // strongest drawn pixel. A disabled label (greyed with the field it names) is out of use and may
+  // stay dim.
   void FaintLabels(const std::string& where, std::vector<std::string>& found) {
     const Pixels shown = Picture();
     ASSERT_FALSE(shown.empty());
@@ -137,8 +138,12 @@ class WindowPictureTest : public MainWindowTest {
       const std::uint32_t back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                                    return a.second < b.second;
                                  })->first;
-      const COLORREF behind = RGB((back >> 16) & 0xFF, (back >> 8) & 0xFF, back & 0xFF);
-      const double ratio = contrast::Ratio(label->GetTextColor(), behind);
+      auto colour = [](std::uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); };
+      const COLORREF behind = colour(back);
+      // Anti-aliased strokes may never reach the text's own colour.
+      double drawn = 1;
+      for (const auto& [c, n] : counts) drawn = std::max(drawn, contrast::Ratio(colour(c), behind));
+      const double ratio = std::min(drawn, contrast::Ratio(label->GetTextColor(), behind));
       if (ratio >= contrast::kMinimum) continue;
       std::ostringstream out;
       out << where << ": label " << label->GetDlgCtrlID() << " \"" << text.GetString() << "\" " << std::hex

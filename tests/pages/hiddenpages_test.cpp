@@ -537,7 +537,7 @@ TEST_F(HiddenSystemPage, OnlyAWholeHiddenFileIsLoaded) {
     EXPECT_EQ(Text(IDC_HS_FILE_NAME), name);
     env.boxes.Push(IDYES);
     Click(page, IDC_HS_UPLOAD);
-    EXPECT_EQ(LastBox(), CString("File read Error: ") + why);
+    EXPECT_EQ(LastBox(), CString("File read Error: ") + name + ".zfhdat: " + why);
     EXPECT_EQ(doc->m_HideMusicData.GetFilter(2)->GetGainIndex(), 90);
     EXPECT_EQ(doc->GetHideMICData(1)->GetFilter(4)->GetFreqIndex(), 10);
     EXPECT_TRUE(Sent(WM_UPLOAD_HIDDEN_PARAMS).empty());

@@ -47,7 +47,7 @@ TEST(ModeFileNames, OnlyPlainNamesInsideTheFolderAreAccepted) {
       {"<a>", ModeFileName::kBadChar},
       {"a|b", ModeFileName::kBadChar},
       {"\"a\"", ModeFileName::kBadChar},
-      {"a\tb", ModeFileName::kBadChar},
+      {"a\tb", ModeFileName::kControlChar},
       {".", ModeFileName::kDotName},
       {"..", ModeFileName::kDotName},
       {".hidden", ModeFileName::kEdge},

@@ -2,6 +2,9 @@
 // question, the panel lock and its code, the box address, preset files in a folder of the test's
 // own, the box's mode list, and the user EQ limits.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -420,6 +423,16 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
   zorbel::test::FifoWithoutWriter pipe(folder / "pipe.zbdat");
   ASSERT_TRUE(pipe.ok());
   fs::create_symlink("/dev/zero", folder / "device.zbdat");
+  // A socket, which cannot be opened at all.
+  const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder / "socket.zbdat").string();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
   System().ListModeFiles();
   fs::remove(folder / "vanished.zbdat");
 
@@ -444,6 +457,7 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
       {"vanished", "cannot be read: No such file or directory"},
       {"pipe", "cannot be read: not a regular file"},
       {"device", "cannot be read: not a regular file"},
+      {"socket", "cannot be read: not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,12 +465,46 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
     EXPECT_EQ(Text(System(), IDC_SS_FILE_NAME), c.name);
     env.boxes.Push(IDYES);
     Click(System(), IDC_SS_UPLOAD);
-    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileReadErrorText) + ": " + c.why);
+    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileReadErrorText) + ": " + c.name + ".zbdat: " + c.why);
     EXPECT_EQ(doc->m_VolSettingData.GetMaxMicVolume(), 33);
     EXPECT_EQ(doc->m_VolSettingData.GetMusicVolume(), 0);
     EXPECT_TRUE(Sent(WM_UPLOAD_ALL_PARAMS).empty());
     EXPECT_TRUE(Scan().empty()) << "nothing is on its way to the box";
   }
+  ::close(socketFd);
+}
+
+// Names made elsewhere: one in GBK (as files copied from a Chinese Windows machine are) is listed
+// decoded and loads by its own bytes; one that decodes as nothing is listed with the bytes escaped,
+// and its refusal names it so; one with a line break, saved again, is refused as holding a control
+// character.
+TEST_F(SettingsPages, NamesMadeElsewhereAreShownReadablyAndOpenedByTheirOwnBytes) {
+  SaveFile("good");
+  const fs::path good = folder / "good.zbdat";
+  fs::copy_file(good, folder / "l_\xB2\xE2\xCA\xD4.zbdat");  // "l_测试" in GBK
+  std::ofstream(folder / "x\xFF.zbdat", std::ios::binary) << "short";
+  fs::copy_file(good, folder / "a\nb.zbdat");
+  System().ListModeFiles();
+
+  ASSERT_GE(RowOf("l_测试"), 0);
+  ListNotify(RowOf("l_测试"), NM_CLICK);
+  env.boxes.Push(IDYES);
+  host.linked = TRUE;
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(Sent(WM_UPLOAD_ALL_PARAMS).size(), 1u) << LastBoxText().GetString();
+
+  ASSERT_GE(RowOf("x\\xFF"), 0);
+  ListNotify(RowOf("x\\xFF"), NM_CLICK);
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBoxText(),
+            CString(zorbel::pages::kFileReadErrorText) +
+                ": x\\xFF.zbdat: not a preset file of this size: 5 bytes found, 18568 expected");
+
+  ASSERT_GE(RowOf("a\nb"), 0);
+  ListNotify(RowOf("a\nb"), NM_CLICK);
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameControlText);
 }
 
 TEST_F(SettingsPages, WordsOutOfRangeFromTheBoxAreSavedInRangeAndTheFileLoads) {
@@ -557,7 +605,8 @@ TEST_F(SettingsPages, DeleteThenLoadTakesTheChosenFileByName) {
   System().ListModeFiles();
   fs::remove(folder / "D.zbdat");
   ListNotify(RowOf("D"), NM_RDBLCLK);
-  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileDeleteErrorText) + ": No such file or directory");
+  EXPECT_EQ(LastBoxText(),
+            CString(zorbel::pages::kFileDeleteErrorText) + ": D.zbdat: No such file or directory");
 }
 
 TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
@@ -573,7 +622,7 @@ TEST_F(SettingsPages, AFailedSaveSaysWhyAndKeepsTheOldFile) {
         return std::string(LastBoxText().GetString());
       },
       &ended);
-  EXPECT_EQ(told, std::string(zorbel::pages::kFileWriteErrorText) + ": File too large");
+  EXPECT_EQ(told, std::string(zorbel::pages::kFileWriteErrorText) + ": keep.zbdat: File too large");
   EXPECT_EQ(ended, "") << "the program must outlive the write";
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "no temporary file is left";

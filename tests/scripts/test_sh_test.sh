@@ -2,8 +2,9 @@
 # scripts/test.sh, run against stand-ins for the scripts it calls and for ctest, which note each run
 # and fail where a case says. test_sh_test.sh <source root> halves: it runs both halves (normal and
 # sanitizer) whatever the first one or the include check did, and however it fails, its last line
-# names what failed. test_sh_test.sh <source root> stops: stopped with Ctrl+C it fails and says it
-# was interrupted, --help tells what it does without running it, and any other argument is refused.
+# names what failed. test_sh_test.sh <source root> stops: stopped with Ctrl+C at any step it fails,
+# says it was interrupted and runs nothing more, --help tells what it does without running it, and
+# any other argument is refused.
 set -uo pipefail
 source_root="$1"
 cases="$2"
@@ -15,8 +16,16 @@ for script in "$tmp"/repo/scripts/*.sh; do
   [[ "$(basename "$script")" == test.sh ]] && continue
   printf '#!/bin/sh\nexit 0\n' >"$script"
 done
+# "<step> stopped": the step runs until it is stopped, as a long one is with Ctrl+C. Like ninja and
+# ctest it takes SIGINT itself (even when it was ignored at its start) and exits with a status.
+cat >"$tmp/bin/stoppable" <<STUB
+#!/bin/sh
+case ",\$FAIL," in *",\$1 stopped,"*) ;; *) exit 0 ;; esac
+exec perl -e '\$SIG{INT} = sub { exit 2 }; open(my \$f, ">", "$tmp/running"); close \$f; sleep 30; exit 0'
+STUB
 cat >"$tmp/repo/scripts/setup.sh" <<STUB
 #!/bin/sh
+stoppable setup || exit
 case ",\$FAIL," in *,setup,*) exit 1 ;; esac
 STUB
 cat >"$tmp/repo/scripts/check_includes.sh" <<STUB
@@ -26,20 +35,24 @@ STUB
 cat >"$tmp/repo/scripts/build.sh" <<STUB
 #!/bin/sh
 echo "build \$1" >>"$tmp/runs"
+stoppable "\$1 build" || exit
 case ",\$FAIL," in *",\$1 build,"*) exit 1 ;; esac
 STUB
-# "<kind> tests stopped": the tests run until they are stopped, as a long run is with Ctrl+C.
 cat >"$tmp/bin/ctest" <<STUB
 #!/bin/sh
 kind=normal
 case "\$2" in *-sanitize) kind=sanitize ;; esac
 echo "tests \$kind" >>"$tmp/runs"
-case ",\$FAIL," in *",\$kind tests stopped,"*) touch "$tmp/running"; exec sleep 30 ;; esac
+stoppable "\$kind tests" || exit
 case ",\$FAIL," in *",\$kind tests,"*) exit 1 ;; esac
 STUB
-chmod +x "$tmp"/repo/scripts/*.sh "$tmp/bin/ctest"
+chmod +x "$tmp"/repo/scripts/*.sh "$tmp/bin/ctest" "$tmp/bin/stoppable"
 
 failures=0
+# How a stopped run was started ("started" below): "terminal", from an interactive shell, as a job of
+# its own; "script", in the background of a script without job control (a wrapper, a CI job), which
+# starts it with SIGINT ignored while ninja and ctest still take it.
+started=terminal
 # The failing steps (comma-separated), the expected exit status, the runs, the last line; then the
 # arguments of scripts/test.sh. A step "... stopped" is stopped with Ctrl+C: SIGINT to the run's
 # whole process group, as a terminal sends it.
@@ -49,11 +62,17 @@ check() {
   : >"$tmp/runs"
   rm -f "$tmp/running" "$tmp/out"
   if [[ "$fail" == *stopped* ]]; then
-    # A job of its own (job control), so that it has a process group and takes SIGINT.
-    set -m
-    FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" "$@" >"$tmp/out" 2>&1 &
-    local run=$!
-    set +m
+    local run
+    if [[ "$started" == terminal ]]; then
+      # Job control gives it a process group of its own and leaves SIGINT as it is.
+      set -m
+      FAIL="$fail" PATH="$tmp/bin:$PATH" "$tmp/repo/scripts/test.sh" "$@" >"$tmp/out" 2>&1 &
+      run=$!
+      set +m
+    else
+      FAIL="$fail" PATH="$tmp/bin:$PATH" setsid "$tmp/repo/scripts/test.sh" "$@" >"$tmp/out" 2>&1 &
+      run=$!
+    fi
     for _ in $(seq 300); do [[ -e "$tmp/running" ]] && break; sleep 0.1; done
     kill -INT -- "-$run"
     wait "$run"
@@ -67,7 +86,7 @@ check() {
   runs="$(tr '\n' ',' <"$tmp/runs")"
   if [[ $status != "$want_status" || "$runs" != "$want_runs" ||
         ("$want_last" != "*" && "$(tail -n 1 <<<"$out")" != "$want_last") ]]; then
-    echo "case '${fail:-none}' $*: status $status, runs $runs, output:"
+    echo "case '${fail:-none}' $* (started from a $started): status $status, runs $runs, output:"
     echo "$out"
     failures=$((failures + 1))
   fi
@@ -85,12 +104,20 @@ case "$cases" in
       "== FAILED: layer includes, normal build, sanitize tests"
     ;;
   stops)
-    # Stopped in the normal tests: nothing more runs, and the verdict says so, with what failed
-    # before.
-    check "normal tests stopped" 130 "build normal,tests normal," \
-      "== INTERRUPTED by SIGINT during the normal tests: not every test ran"
-    check "layer includes,sanitize tests stopped" 130 "build normal,tests normal,build sanitize,tests sanitize," \
-      "== INTERRUPTED by SIGINT during the sanitize tests; failed before it: layer includes: not every test ran"
+    # Stopped at any step, however it was started: nothing more runs, and the verdict says so, with
+    # what failed before.
+    for started in terminal script; do
+      check "setup stopped" 130 "" "== INTERRUPTED by SIGINT during the setup: not every test ran"
+      check "normal build stopped" 130 "build normal," \
+        "== INTERRUPTED by SIGINT during the normal build: not every test ran"
+      check "normal tests stopped" 130 "build normal,tests normal," \
+        "== INTERRUPTED by SIGINT during the normal tests: not every test ran"
+      check "layer includes,sanitize build stopped" 130 "build normal,tests normal,build sanitize," \
+        "== INTERRUPTED by SIGINT during the sanitize build; failed before it: layer includes: not every test ran"
+      check "sanitize tests stopped" 130 "build normal,tests normal,build sanitize,tests sanitize," \
+        "== INTERRUPTED by SIGINT during the sanitize tests: not every test ran"
+    done
+    started=terminal
     # --help runs nothing and says what the run does and how long it takes.
     check "" 0 "" "*" --help
     grep -q "usage: scripts/test.sh" "$tmp/out" && grep -q "minutes" "$tmp/out" ||

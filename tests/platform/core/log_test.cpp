@@ -2,10 +2,19 @@
 // file is started, so a line is there to read when nobody saw stderr.
 #include "platform/core/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -113,6 +122,66 @@ TEST_F(LogFileTest, AFileThatCannotBeMadeLeavesTheLogOnStderrAndSaysWhy) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("zorbel: the log cannot be written to " + path + ": "), std::string::npos) << said;
   EXPECT_EQ(Log("still here"), "zorbel: still here\n");
+}
+
+// Only a regular file takes the log, and its open never waits: whatever else stands at its name is
+// left alone, the log stays on stderr and one line says why.
+TEST_F(LogFileTest, OnlyARegularFileTakesIt) {
+  fs::create_directories(folder);
+  const fs::path path = folder / "zorbel.log";
+  struct Case {
+    const char* what;
+    std::function<int()> make;  // gives a descriptor to close after the case, or -1
+  } cases[] = {
+      {"a FIFO nobody reads", [&] { return ::mkfifo(path.c_str(), 0644) == 0 ? -1 : -2; }},
+      {"a FIFO being read",
+       [&] { return ::mkfifo(path.c_str(), 0644) == 0 ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -2; }},
+      {"a socket",
+       [&] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         if (path.string().size() >= sizeof address.sun_path) return -2;
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+         return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -2;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    const int held = c.make();
+    ASSERT_NE(held, -2) << std::strerror(errno);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartLogFile(path.string()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zorbel: the log cannot be written to " + path.string() + ": not a regular file\n");
+    EXPECT_EQ(Log("still here"), "zorbel: still here\n");
+    if (held >= 0) ::close(held);
+  }
+}
+
+// A line the file does not take (here past the file-size limit) ends the file, never the program:
+// one line says so, and the log goes on on stderr.
+TEST_F(LogFileTest, ALineTheFileDoesNotTakeLeavesTheFileOutWithOneLine) {
+  const fs::path file = folder / "zorbel.log";
+  // Longer than what the test's own capture of stderr takes, which the limit holds too.
+  fs::create_directories(folder);
+  std::ofstream(file) << std::string(4096, 'x') << "\n";
+  ASSERT_TRUE(StartLogFile(file.string()));
+  const auto old = ::signal(SIGXFSZ, SIG_IGN);  // as the program has it
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{static_cast<rlim_t>(fs::file_size(file) + 10), limit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const std::string first = Log("a line longer than what is left below the limit");
+  const std::string second = Log("and one more");
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, old);
+  EXPECT_EQ(first,
+            "zorbel: a line longer than what is left below the limit\n"
+            "zorbel: the log cannot be written to " +
+                file.string() + ": File too large\n");
+  EXPECT_EQ(second, "zorbel: and one more\n");
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ TEST(Scale, UnitRectanglesTileThePixelsAtEveryScale) {
     EXPECT_EQ(columns[0] + columns[1], c.surface->PixelWidth()) << scale;
     // And what GetPixel reads back is the unit's colour.
     for (int x = 0; x < 13; ++x) EXPECT_EQ(c.dc.GetPixel(x, 3), x % 2 ? kRed : kGreen) << scale;
+    // A pointer on any pixel points at the unit drawn there (what the back end hands a click).
+    for (int x = 0; x < c.surface->PixelWidth(); ++x)
+      EXPECT_EQ(c.At(x, 0), zorbel::UnitAtPixel(x, scale) % 2 ? 0xFFFF0000u : 0xFF00FF00u)
+          << "scale " << scale << " pixel " << x;
   }
 }
 

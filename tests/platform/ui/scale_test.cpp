@@ -117,6 +117,13 @@ TEST(DisplayScale, TheLogSaysWhichScaleAndWhy) {
       {nullptr, "144", fullHd, 1.5, "windows drawn at scale 1.5 (Xft.dpi 144 gives 1.5)\n"},
       {"0.5", "192", fullHd, 1, "windows drawn at scale 1 (ZORBEL_SCALE 0.5 gives 1)\n"},
       {nullptr, nullptr, fullHd, 1, "windows drawn at scale 1 (no desktop scale set)\n"},
+      // A netbook's screen less a panel: too small even at scale 1.
+      {nullptr,
+       "192",
+       {{1024, 576}, {1200, 607}},
+       1,
+       "windows drawn at scale 1 (Xft.dpi 192 gives 2); the 1200 x 607 window does not fit the work area "
+       "of 1024 x 576 pixels even so: it opens at most as large as the work area\n"},
   };
   for (const Case& c : cases) {
     ScaleSources s;

@@ -354,7 +354,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   int ToPixels(LONG units) const { return DeviceEdge(static_cast<int>(units), m_scale); }
   int ToUnits(int pixels) const { return static_cast<int>(std::lround(pixels / m_scale)); }
   // The window coordinate a pointer on screen pixel `pixels` points into.
-  int PointedUnit(int pixels) const { return static_cast<int>(std::floor(pixels / m_scale)); }
+  int PointedUnit(int pixels) const { return UnitAtPixel(pixels, m_scale); }
 
   std::vector<SDL_Window*> AllWindows(bool shownOnly = false) const {
     std::vector<SDL_Window*> all;

@@ -1,0 +1,54 @@
+// Edges a user meets on screens the program was not drawn for: a screen too small for the window
+// even at scale 1, and a scale between whole numbers at which a pointer pixel straddles two units.
+#include "tests/e2e/e2efixture.h"
+
+namespace {
+
+using namespace e2e;
+
+// A netbook's screen: 1024 x 600, less than the window's 1200 x 607 at scale 1. The log says the
+// window does not fit, and the window opens as large as the screen, its title strip and close
+// button on it: a click there ends the program.
+class TooSmallScreen : public EndToEnd {
+ protected:
+  TooSmallScreen() { screen = "1024x600x24"; }
+};
+
+TEST_F(TooSmallScreen, TheWindowOpensWithItsCloseButtonOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  Shot(name);
+  const std::string geometry = Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null");
+  EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1024x600"), std::string::npos) << geometry;
+  EXPECT_NE(ProgramLog().find("the 1200 x 607 window does not fit the work area of 1024 x 600 pixels"),
+            std::string::npos)
+      << ProgramLog();
+  // The close button keeps its distance to the window's right edge.
+  int code = -1;
+  for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {
+    Click(1024 - (1200 - at::kCloseX), at::kCloseY);
+    code = ExitCode(2s);
+  }
+  EXPECT_EQ(code, 0) << ProgramLog();
+}
+
+// At 1.75 a unit is seven quarters of a pixel: a pointer on the pixel where a unit begins is on that
+// unit, and the drag of band 4 lands where it does at scale 1.
+class SevenQuartersScale : public EndToEnd {
+ protected:
+  SevenQuartersScale() { screen = "2560x1440x24"; }
+  void TearDown() override {
+    ::unsetenv("ZORBEL_SCALE");
+    EndToEnd::TearDown();
+  }
+};
+
+TEST_F(SevenQuartersScale, ABandDragLandsWhereItDoesAtScale1) {
+  ::setenv("ZORBEL_SCALE", "1.75", 1);
+  scale = 1.75;
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  ASSERT_NO_FATAL_FAILURE(DragBand("scale1.75-drag"));
+  EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
+}
+
+}  // namespace
