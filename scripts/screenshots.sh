@@ -7,7 +7,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" normal
 out="$root/build/test-output"
-(cd "$out" && "$root/build/tests/e2e/test_e2e" --gtest_filter=EndToEnd.Start:EndToEnd.Pages)
+# One scenario a run: each moves its process into a network of its own after starting its X server.
+for scenario in Start Pages; do
+  (cd "$out" && "$root/build/tests/e2e/test_e2e" --gtest_filter="EndToEnd.$scenario")
+done
 dest="$root/docs/screenshots"
 mkdir -p "$dest"
 # screen picture -> README picture
