@@ -234,6 +234,21 @@ TEST_P(
   for (const LoggedRequest& e : Requests())
     EXPECT_NE(e.kind, RequestKind::kParamWrite) << "a closed list picked";
 
+  // A message box, which also says its size is fixed: unlinked with 联机, mode 2 gets "请连接设备".
+  Shell("wmctrl -i -r " + main + " -e 0,0,0,-1,-1");
+  ASSERT_TRUE(WaitFor(30s, [&] {
+    const Rect r = Where(MainWindow());
+    return r.x == 0 && r.y == 0;
+  })) << "the window did not move back";
+  Click(at::kConnectX, at::kConnectY);
+  ASSERT_TRUE(WaitFor(60s, [&] { return Offline(Shot()); })) << "the unlink never showed";
+  Click(at::kModeButtonX[1], at::kModeButtonY);
+  const Id message = WaitForPopUp();
+  ASSERT_NE(message, 0u) << "no message box";
+  const std::string messageHints = SizeHints(message);
+  EXPECT_TRUE(SayFixedSize(messageHints)) << "the message box: " << messageHints;
+  X("windowfocus --sync " + std::to_string(message) + " sleep 0.3 key Return");
+  EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the message box stayed";
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }
