@@ -100,7 +100,7 @@ class Desktop : public EndToEnd {
                        &functions) == 2 &&
            (flags & kFunctionsGiven) && !(functions & (kAllBut | kMinimise | kMaximise));
   }
-  // The main window's place and size on the screen.
+  // A window's place and size on the screen.
   Rect Where(Id window) {
     const std::string g = Shell("xdotool getwindowgeometry " + std::to_string(window));
     Rect r{0, 0, 0, 0};
