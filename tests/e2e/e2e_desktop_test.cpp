@@ -1,7 +1,10 @@
 // The editor on a desktop with a real window manager, as users run it: its pop-ups stay above the
-// main window whatever the user clicks or Alt+Tabs to, a pop-up the program shows by itself leaves
-// another program's keyboard alone, and a drop list closes when the manager moves its window. Also
-// on a bare server: a brisk drag of the title strip moves the window the whole way.
+// main window whatever the user clicks or Alt+Tabs to, its fixed-size boxes tell the manager so, a
+// pop-up the program shows by itself leaves another program's keyboard alone, a drop list closes
+// when the manager moves its window, and the program's own maximise and restore leave the window's
+// desktop state as it was. Also on a bare server: a brisk drag of the title strip moves the window
+// the whole way.
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"
@@ -35,14 +38,20 @@ class Desktop : public EndToEnd {
       out.push_back(IdOf(list.substr(at), 16));
     return out;
   }
-  // Whether `popUp` lies above the main window once the stacking order has settled.
-  bool AboveMain(Id popUp) {
-    std::vector<Id> last = Stacking();
+  // What `read` gives once the window manager has settled: two reads a while apart agree.
+  template <typename Read>
+  auto Settled(Read read) {
+    auto last = read();
     WaitFor(10s, [&] {
       std::this_thread::sleep_for(300ms);
-      std::vector<Id> now = Stacking();
+      auto now = read();
       return std::exchange(last, now) == now;
     });
+    return last;
+  }
+  // Whether `popUp` lies above the main window once the stacking order has settled.
+  bool AboveMain(Id popUp) {
+    const std::vector<Id> last = Settled([&] { return Stacking(); });
     const auto main = std::find(last.begin(), last.end(), MainWindow());
     const auto up = std::find(last.begin(), last.end(), popUp);
     return main != last.end() && up != last.end() && up > main;
@@ -57,20 +66,73 @@ class Desktop : public EndToEnd {
       EXPECT_TRUE(AboveMain(popUp)) << what << " after Alt+Tab " << presses;
     }
   }
-  Id WaitForPopUp() {
+  // The one pop-up shown, named `title` where one is given.
+  Id WaitForPopUp(const std::string& title = "") {
     Id shown = 0;
     WaitFor(120s, [&] {
       const std::vector<Id> p = PopUps();
-      shown = p.size() == 1 ? p[0] : 0;
+      shown =
+          p.size() == 1 && (title.empty() || Shell("xdotool getwindowname " + std::to_string(p[0])) == title)
+              ? p[0]
+              : 0;
       return shown != 0;
     });
     return shown;
+  }
+  // What `window` tells a window manager of its size and frame, as xprop shows it.
+  std::string SizeHints(Id window) {
+    return Shell("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS _MOTIF_WM_HINTS 2>/dev/null");
+  }
+  // Whether those hints say the size is fixed: the least and the largest size are one, and the
+  // frame's functions offer neither minimise nor maximise.
+  static bool SayFixedSize(const std::string& hints) {
+    const auto after = [&](const std::string& label) {
+      const size_t at = hints.find(label);
+      if (at == std::string::npos) return std::string();
+      const size_t from = at + label.size();
+      return hints.substr(from, hints.find('\n', from) - from);
+    };
+    const std::string least = after("program specified minimum size: ");
+    unsigned long flags = 0, functions = 0;
+    constexpr unsigned long kFunctionsGiven = 1, kAllBut = 1, kMinimise = 8, kMaximise = 16;
+    return !least.empty() && least == after("program specified maximum size: ") &&
+           std::sscanf(after("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ").c_str(), "%lx, %lx", &flags,
+                       &functions) == 2 &&
+           (flags & kFunctionsGiven) && !(functions & (kAllBut | kMinimise | kMaximise));
+  }
+  // A window's place and size on the screen.
+  Rect Where(Id window) {
+    const std::string g = Shell("xdotool getwindowgeometry " + std::to_string(window));
+    Rect r{0, 0, 0, 0};
+    const size_t at = g.find("Position: "), size = g.find("Geometry: ");
+    if (at == std::string::npos || size == std::string::npos ||
+        std::sscanf(g.c_str() + at, "Position: %d,%d", &r.x, &r.y) != 2 ||
+        std::sscanf(g.c_str() + size, "Geometry: %dx%d", &r.w, &r.h) != 2)
+      return Rect{0, 0, 0, 0};
+    return r;
+  }
+  // The window's desktop state, less the keyboard's focus, which a click moves anyway.
+  std::set<std::string> DesktopState(Id window) {
+    std::set<std::string> state;
+    std::istringstream atoms(Shell("xprop -id " + std::to_string(window) + " _NET_WM_STATE 2>/dev/null"));
+    for (std::string atom; atoms >> atom;) {
+      if (!atom.empty() && atom.back() == ',') atom.pop_back();
+      if (atom.rfind("_NET_WM_STATE_", 0) == 0 && atom != "_NET_WM_STATE_FOCUSED") state.insert(atom);
+    }
+    return state;
+  }
+  // A click on the main window's own maximise button, left of its close button in the title strip.
+  void ClickMaximise(const Rect& main) {
+    constexpr int kFromRightEdge = 63;
+    Click(main.x + main.w - kFromRightEdge, main.y + at::kCloseY);
   }
 };
 
 class OnADesktop : public Desktop, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(OnADesktop, PopUpsStayAboveTheMainWindowTakeNoOtherKeyboardAndListsCloseAsTheWindowMoves) {
+TEST_P(
+    OnADesktop,
+    PopUpsStayAboveTheMainWindowAndKeepTheirSizeTakeNoOtherKeyboardListsCloseAsTheWindowMovesARestoreRestores) {
   if (FindProgram(GetParam()).empty() || FindProgram("wmctrl").empty() || FindProgram("xmessage").empty())
     GTEST_SKIP() << GetParam() << ", wmctrl or xmessage is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
@@ -121,6 +183,40 @@ TEST_P(OnADesktop, PopUpsStayAboveTheMainWindowTakeNoOtherKeyboardAndListsCloseA
   X("windowfocus --sync " + std::to_string(question) + " sleep 0.3 key Escape");
   ASSERT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); }));
 
+  // The About box, from the system menu that a right click in the title strip opens: it stays
+  // above the main window, and tells the manager that its size is fixed.
+  X("mousemove 300 15 sleep 0.2 click 3");
+  ASSERT_NE(WaitForPopUp(), 0u) << "no system menu";
+  constexpr int kAboutItemBelow = 64;  // the fourth row, after minimise, close and a rule
+  Click(310, 15 + kAboutItemBelow);
+  const Id about = WaitForPopUp("关于 Zorbel");
+  ASSERT_NE(about, 0u) << "no About box";
+  ExpectStaysAbove(about, "the About box");
+  const std::string aboutHints = SizeHints(about);
+  EXPECT_TRUE(SayFixedSize(aboutHints)) << "the About box: " << aboutHints;
+  X("windowfocus --sync " + std::to_string(about) + " sleep 0.3 key Escape");
+  ASSERT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the About box stayed";
+
+  // The program's own maximise and restore, with its title-strip button: the restore leaves the
+  // window where, as large as and in the desktop state it was.
+  const Id mainWindow = MainWindow();
+  const Rect normal = Where(mainWindow);
+  const std::set<std::string> before = Settled([&] { return DesktopState(mainWindow); });
+  ClickMaximise(normal);
+  Rect now = normal;
+  ASSERT_TRUE(WaitFor(30s, [&] { return (now = Where(mainWindow)).w > normal.w; })) << "no maximise";
+  const std::set<std::string> maximised = Settled([&] { return DesktopState(mainWindow); });
+  ClickMaximise(now);
+  EXPECT_TRUE(WaitFor(30s,
+                      [&] {
+                        now = Where(mainWindow);
+                        return now.x == normal.x && now.y == normal.y && now.w == normal.w &&
+                               now.h == normal.h;
+                      }))
+      << "restored to " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+  const std::set<std::string> after = Settled([&] { return DesktopState(mainWindow); });
+  EXPECT_EQ(after, before) << "maximised it was in " << ::testing::PrintToString(maximised);
+
   // The music page's high-pass type list, open while the manager moves the window: it closes and
   // nothing is picked. Then again open while Alt+Tab takes the keyboard to another window.
   const size_t from = Logged();
@@ -137,6 +233,22 @@ TEST_P(OnADesktop, PopUpsStayAboveTheMainWindowTakeNoOtherKeyboardAndListsCloseA
   ASSERT_TRUE(WaitIdle(from));
   for (const LoggedRequest& e : Requests())
     EXPECT_NE(e.kind, RequestKind::kParamWrite) << "a closed list picked";
+
+  // A message box, which also says its size is fixed: unlinked with 联机, mode 2 gets "请连接设备".
+  Shell("wmctrl -i -r " + main + " -e 0,0,0,-1,-1");
+  ASSERT_TRUE(WaitFor(30s, [&] {
+    const Rect r = Where(MainWindow());
+    return r.x == 0 && r.y == 0;
+  })) << "the window did not move back";
+  Click(at::kConnectX, at::kConnectY);
+  ASSERT_TRUE(WaitFor(60s, [&] { return Offline(Shot()); })) << "the unlink never showed";
+  Click(at::kModeButtonX[1], at::kModeButtonY);
+  const Id message = WaitForPopUp();
+  ASSERT_NE(message, 0u) << "no message box";
+  const std::string messageHints = SizeHints(message);
+  EXPECT_TRUE(SayFixedSize(messageHints)) << "the message box: " << messageHints;
+  X("windowfocus --sync " + std::to_string(message) + " sleep 0.3 key Return");
+  EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the message box stayed";
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }
