@@ -441,11 +441,7 @@ void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bDragging && m_bButtonDown) {
-    // The window follows the pointer as it is now: a move that was queued while the window moved
-    // carries a point relative to where the window was, and a brisk one may lie outside the strip.
-    CPoint screen;
-    ::GetCursorPos(&screen);
-    SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    MoveWithPointer();
   } else if (g_bCurveMouseLeave && g_pDrawCurve && g_pDrawCurve->m_pCurFilter) {
     // The mouse left the graph with a handle hot: let it go, as the pages do.
     CRect client;
@@ -458,7 +454,18 @@ void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
   CDialog::OnMouseMove(nFlags, point);
 }
 
+// The window follows the pointer as it is now: a move that was queued while the window moved
+// carries a point relative to where the window was, and a brisk one may lie outside the strip.
+void CZorbelDlg::MoveWithPointer() {
+  CPoint screen;
+  ::GetCursorPos(&screen);
+  SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void CZorbelDlg::OnLButtonUp(UINT nFlags, CPoint point) {
+  // The drag ends where the button comes up: a last move made while the window already followed
+  // the pointer can reach the window at the point it had in it before, and count as no move.
+  if (m_bDragging && m_bButtonDown) MoveWithPointer();
   m_bDragging = FALSE;
   m_bButtonDown = FALSE;
   ReleaseCapture();

@@ -158,6 +158,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  // A title-strip drag: the window to where the pointer is now, less where it was grabbed.
+  void MoveWithPointer();
 
   // Link messages (zorbeldlglink.cpp).
   afx_msg LRESULT OnDeviceOnline(WPARAM wParam, LPARAM lParam);

@@ -45,6 +45,9 @@ class IDisplay {
   virtual void CaptureChanged(bool) {}
   // In window coordinates (the screen's pixels divided by the scale).
   virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }
+  // Where the pointer is on the screen now, in window coordinates; false when the display cannot
+  // say (the layer then gives the place of the last pointer event).
+  virtual bool PointerNow(POINT*) { return false; }
 };
 
 // Where the scale of window pictures comes from, each null or empty when not given: the

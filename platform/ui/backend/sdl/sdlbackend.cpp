@@ -326,6 +326,14 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (std::this_thread::get_id() == m_uiThread) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
   }
 
+  // Asks the server: events still queued may lag behind where the pointer is.
+  bool PointerNow(POINT* p) override {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *p = POINT{PointedUnit(x), PointedUnit(y)};
+    return true;
+  }
+
   RECT WorkArea() override {
     SDL_Rect r{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &r);
