@@ -61,8 +61,8 @@ struct ModulePage {
 constexpr ModulePage kModulePages[kPageBarPages] = {
     {kPageMusic,        0,  []() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(PageChannel(kPageMusic)); }},
     {kPageDynamicEQ,    1,  []() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
-    {kPageMicA,         2,  []() -> CDialog* { return g_pMicADlg; },         [] { ShowPageChannel(kPageMicA, 0); if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
-    {kPageMicB,         3,  []() -> CDialog* { return g_pMicBDlg; },         [] { ShowPageChannel(kPageMicB, 1); if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
+    {kPageMicA,         2,  []() -> CDialog* { return g_pMicADlg; },         [] { if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
+    {kPageMicB,         3,  []() -> CDialog* { return g_pMicBDlg; },         [] { if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
     // The effect page sets the echo or the reverb route again, from the child it shows.
     {kPageEffect,       4,  []() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
     {kPageMainOut,      8,  []() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(PageChannel(kPageMainOut)); }},
@@ -164,10 +164,7 @@ void CSwitchChDlg::SetTexts() {
   m_btnAux.SetWindowText(g_UIText[0][kAuxTextItem]);
 }
 
-void CSwitchChDlg::PressPage(int nPage) {
-  SelectPage(nPage);
-  g_SoundEnhancePage = nPage == kPageSoundEnhance ? 1 : 0;
-}
+void CSwitchChDlg::PressPage(int nPage) { SelectPage(nPage); }
 
 void CSwitchChDlg::OnMusicPage() { PressPage(kPageMusic); }
 void CSwitchChDlg::OnDynamicEqPage() { PressPage(kPageDynamicEQ); }
@@ -184,7 +181,6 @@ void CSwitchChDlg::OnSoundEnhancePage() { PressPage(kPageSoundEnhance); }
 void CSwitchChDlg::OnAuxPage() {
   g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
   SelectPage(kAuxPage);
-  g_SoundEnhancePage = 0;
 }
 
 void CSwitchChDlg::SelectPage(int nPage) {

@@ -141,6 +141,5 @@ void CZorbelDlg::OnHideButton() {
   // entry lowered the level; the hidden pages show nothing below level 2, so it brings its level back.
   if (g_HiddenAccessLevel < 2 && g_HiddenAccess2 && m_nHiddenPagesLevel >= 2)
     g_HiddenAccessLevel = m_nHiddenPagesLevel;
-  g_SoundEnhancePage = 0;
   if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SHOW_HIDDEN_PAGES, 0, 0);
 }

@@ -197,6 +197,20 @@ class CAudioEQModule : public CAudioModule {
   short Get##Name() const { return GetParam(k##Name); }                        \
   void Set##Name##Changed(BOOL changed) { SetParamChanged(k##Name, changed); } \
   BOOL Is##Name##Changed() const { return IsParamChanged(k##Name); }
+// The five-source mix words 0..9 the output modules and the recording output share.
+// clang-format off
+#define ZB_MIX_PARAMS(P)  \
+  P(MusicLevel, 0)        \
+  P(MusicPolarity, 1)     \
+  P(MicLevel, 2)          \
+  P(MicPolarity, 3)       \
+  P(EchoALevel, 4)        \
+  P(EchoAPolarity, 5)     \
+  P(EchoBLevel, 6)        \
+  P(EchoBPolarity, 7)     \
+  P(ReverbLevel, 8)       \
+  P(ReverbPolarity, 9)
+// clang-format on
 #define ZB_MODULE_PARAMS(TABLE)                          \
   enum Param : int { TABLE(ZB_PARAM_ENUM) kParamCount }; \
   TABLE(ZB_PARAM_ACCESSORS)                              \

@@ -5,16 +5,7 @@
 
 // clang-format off
 #define ZB_RECORD_PARAMS(P)\
-  P(MusicLevel, 0)      \
-  P(MusicPolarity, 1)   \
-  P(MicLevel, 2)        \
-  P(MicPolarity, 3)     \
-  P(EchoALevel, 4)      \
-  P(EchoAPolarity, 5)   \
-  P(EchoBLevel, 6)      \
-  P(EchoBPolarity, 7)   \
-  P(ReverbLevel, 8)     \
-  P(ReverbPolarity, 9)  \
+  ZB_MIX_PARAMS(P)      \
   P(LeftMute, 10)       \
   P(RightMute, 11)      \
   P(EQBypass, 16)

@@ -16,7 +16,8 @@ extern int g_CurRouteKind;
 using RouteChannels = std::array<int, kViewRoutes>;
 extern RouteChannels g_RouteChannel;
 
-// Page shown (set by the page bar) and whether it is the user EQ limits page (1 only while it is).
+// Page shown and whether it is the user EQ limits page (1 only while it is); both written by
+// ShowPage only.
 extern int g_CurPage;
 extern int g_SoundEnhancePage;
 // The mouse left the response graph; the next mouse move of a page or the main window resets the

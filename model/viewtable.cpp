@@ -183,6 +183,7 @@ void ShowRoute(int kind) { g_CurRouteKind = kind; }
 void ShowPage(int page) {
   if (const ViewPageRow* row = PageRow(page)) {
     g_CurPage = page;
+    g_SoundEnhancePage = page == kPageSoundEnhance ? 1 : 0;
     ShowRoute(row->route);
   }
 }

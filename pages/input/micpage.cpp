@@ -60,8 +60,7 @@ const MicIds& Ids(BOOL micB) { return micB ? kMicBIds : kMicAIds; }
 CMicPage::CMicPage(BOOL micB, CWnd* pParent)
     : CInputPage(Ids(micB).dialog, micB ? kMicBLayout : kMicALayout, pParent),
       m_bMicB(micB),
-      m_nOwnChannel(micB ? 1 : 0),
-      m_nMicChannel(micB ? 1 : 0) {}
+      m_nOwnChannel(micB ? 1 : 0) {}
 
 void CMicPage::DoDataExchange(CDataExchange* pDX) {
   CInputPage::DoDataExchange(pDX);
@@ -76,9 +75,11 @@ CAudioMICData* CMicPage::Mic(int ch) const {
   return m_pAudioData && ch >= 0 && ch < 2 ? m_pAudioData->GetMICData(ch) : nullptr;
 }
 
-CAudioMICData* CMicPage::Partner() const { return Mic(1 - m_nMicChannel); }
+int CMicPage::ShownMic() const { return PageChannel(GetLayout().page); }
 
-CAudioEQModule* CMicPage::Module() { return RouteModule(m_nMicChannel); }
+CAudioMICData* CMicPage::Partner() const { return Mic(1 - ShownMic()); }
+
+CAudioEQModule* CMicPage::Module() { return RouteModule(ShownMic()); }
 
 // Mic A's slope lists always edit mic A; mic B's the microphone shown.
 CAudioEQModule* CMicPage::CrossoverModule() { return m_bMicB ? Module() : Mic(0); }
@@ -99,8 +100,8 @@ void CMicPage::SetLanguageTexts() {
 // ---- Showing
 
 void CMicPage::RefreshFromData() {
+  ShowPageChannel(GetLayout().page, m_nOwnChannel);
   PointGraph(m_nOwnChannel);
-  m_nMicChannel = m_nOwnChannel;
   ShowColumns();
   ShowCrossover();
   ShowRows();
@@ -108,8 +109,8 @@ void CMicPage::RefreshFromData() {
 
 void CMicPage::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
+  ShowPageChannel(GetLayout().page, channel);
   PointGraph(channel);
-  m_nMicChannel = channel;
   if (Module()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 
@@ -117,7 +118,7 @@ void CMicPage::SelectChannel(int channel) {
 // lets the copy into mic A go out.
 
 void CMicPage::MirrorBand(int band, BandEdit edit) {
-  CAudioMICData* from = Mic(m_nMicChannel);
+  CAudioMICData* from = Mic(ShownMic());
   CAudioMICData* to = Partner();
   if (g_MicLink != 1 || !from || !to) return;
   CFilter& own = *from->GetFilter(band);
@@ -142,7 +143,7 @@ void CMicPage::MirrorBand(int band, BandEdit edit) {
 }
 
 void CMicPage::OnRowEdited(int row) {
-  CAudioMICData* from = Mic(m_nMicChannel);
+  CAudioMICData* from = Mic(ShownMic());
   CAudioMICData* to = Partner();
   if (g_MicLink != 1 || !from || !to) return;
   const int param = GetLayout().rows[row].param;
@@ -152,7 +153,7 @@ void CMicPage::OnRowEdited(int row) {
 }
 
 void CMicPage::OnCrossoverEdited(BOOL highPass, BOOL type) {
-  CAudioMICData* from = Mic(m_nMicChannel);
+  CAudioMICData* from = Mic(ShownMic());
   CAudioMICData* to = Partner();
   if (g_MicLink != 1 || !from || !to) return;
   CFilter& own = *(highPass ? from->GetHighPassFilter() : from->GetLowPassFilter());

@@ -17,7 +17,6 @@ class CMicPage : public CInputPage {
   void SelectChannel(int channel);
   void SetLanguageTexts() override;
 
-
  protected:
   CMicPage(BOOL micB, CWnd* pParent);
 
@@ -35,12 +34,13 @@ class CMicPage : public CInputPage {
 
  private:
   CAudioMICData* Mic(int ch) const;
+  // The microphone shown, as the view state holds it.
+  int ShownMic() const;
   // The microphone the link copies go to.
   CAudioMICData* Partner() const;
 
   const BOOL m_bMicB;
   const int m_nOwnChannel;
-  int m_nMicChannel;
   // Set while a graph notice is followed: mic B then leaves its own flags as the graph left them.
   BOOL m_bFromGraph = FALSE;
   CStaticTrans m_LimiterHeading;

@@ -77,11 +77,15 @@ CAudioOutputModule* COutputPage::Channel(int ch) const {
   return dynamic_cast<CAudioOutputModule*>(Route()->Module(*m_pAudioData, ch));
 }
 
+int COutputPage::GetChannel() const { return PageChannel(m_desc.page); }
+
+CAudioOutputModule* COutputPage::Data() const { return Channel(GetChannel()); }
+
 int COutputPage::Group() const { return ValidOutputGroup(g_OutputGroup); }
 
-int COutputPage::LimiterChannel() const { return m_desc.pair ? Group() : m_nChannel; }
+int COutputPage::LimiterChannel() const { return m_desc.pair ? Group() : GetChannel(); }
 
-int COutputPage::SideChannel(int side) const { return m_desc.pair ? Group() + 2 * side : m_nChannel; }
+int COutputPage::SideChannel(int side) const { return m_desc.pair ? Group() + 2 * side : GetChannel(); }
 
 BOOL COutputPage::Linked() const {
   const int* link = PageRow(m_desc.page)->link;
@@ -100,21 +104,21 @@ void COutputPage::MirrorParam(int source, int param) {
 
 void COutputPage::MirrorBand(int band, BandEdit edit) {
   if (!Linked()) return;
-  CAudioOutputModule* to = Channel(Partner(m_nChannel));
-  if (!to || !m_pData) return;
-  CopyBandEdit(*m_pData->GetFilter(band), *to->GetFilter(band), edit, Partner(m_nChannel) < 2);
+  CAudioOutputModule* to = Channel(Partner(GetChannel()));
+  if (!to || !Data()) return;
+  CopyBandEdit(*Data()->GetFilter(band), *to->GetFilter(band), edit, Partner(GetChannel()) < 2);
 }
 
 void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
   if (!Linked()) return;
-  CAudioOutputModule* to = Channel(Partner(m_nChannel));
-  if (!to || !m_pData) return;
-  const CFilter* src = highPass ? m_pData->GetHighPassFilter() : m_pData->GetLowPassFilter();
+  CAudioOutputModule* to = Channel(Partner(GetChannel()));
+  if (!to || !Data()) return;
+  const CFilter* src = highPass ? Data()->GetHighPassFilter() : Data()->GetLowPassFilter();
   CFilter* dst = highPass ? to->GetHighPassFilter() : to->GetLowPassFilter();
-  CopyCrossoverEdit(*src, *dst, highPass, type, Partner(m_nChannel) < 2);
+  CopyCrossoverEdit(*src, *dst, highPass, type, Partner(GetChannel()) < 2);
 }
 
-CFilter* COutputPage::GetBandFilter(int band) { return m_pData ? m_pData->GetFilter(band) : nullptr; }
+CFilter* COutputPage::GetBandFilter(int band) { return Data() ? Data()->GetFilter(band) : nullptr; }
 
 int COutputPage::RouteKind() const {
   const ViewRoute* route = Route();
@@ -166,8 +170,6 @@ void COutputPage::SetupSlider(SliderRow& row, UINT channel, UINT channelActive, 
 BOOL COutputPage::OnInitDialog() {
   CPageDlg::OnInitDialog();
   m_pAudioData = GetPagesDocument();
-  m_pData = Channel(0);
-  m_nChannel = 0;
 
   m_Bands.Setup();
 
@@ -232,7 +234,7 @@ void COutputPage::ShowSliderValue(SliderRow& row, ValueFormat format, int value)
 }
 
 void COutputPage::ShowPolarity(int source) {
-  m_Polarity[source].SetWindowText(m_pData->GetParam(PolarityParam(source)) == 0 ? "-" : "+");
+  m_Polarity[source].SetWindowText(Data()->GetParam(PolarityParam(source)) == 0 ? "-" : "+");
 }
 
 void COutputPage::ShowMute(int side, const CAudioOutputModule* data) {
@@ -243,8 +245,8 @@ void COutputPage::ShowMute(int side, const CAudioOutputModule* data) {
 }
 
 void COutputPage::ShowCrossover() {
-  const CFilter* hp = m_pData->GetHighPassFilter();
-  const CFilter* lp = m_pData->GetLowPassFilter();
+  const CFilter* hp = Data()->GetHighPassFilter();
+  const CFilter* lp = Data()->GetLowPassFilter();
   ShowSlopeType(m_HPType, hp->GetCrossoverType());
   ShowSlopeType(m_LPType, lp->GetCrossoverType());
   ShowSliderValue(m_HPFreq, ValueFormat::kFreq, hp->GetCrossoverFreqIndex());
@@ -253,16 +255,16 @@ void COutputPage::ShowCrossover() {
 
 void COutputPage::RefreshFromData(int channel) {
   if (channel < 0 || channel >= Channels()) return;
+  ShowPageChannel(m_desc.page, channel);
   PointGraph(channel);
-  m_nChannel = channel;
-  m_pData = Channel(channel);
-  if (!m_pData) return;
+  const CAudioOutputModule* shown = Data();
+  if (!shown) return;
   for (int c = 0; c < m_Bands.GetColumnCount(); ++c) m_Bands.FillColumn(c, m_Bands.m_nFirstBand + c);
   ShowCrossover();
   for (int i = 0; i < kSources; ++i) {
     ShowPolarity(i);
     ShowSliderValue(m_Source[i], i == 0 ? m_desc.musicLevelFormat : ValueFormat::kLevel,
-                    m_pData->GetParam(LevelParam(i)));
+                    shown->GetParam(LevelParam(i)));
   }
   const CAudioOutputModule* limiter = Channel(LimiterChannel());
   for (int r = 0; r < kLimiterRows; ++r)
@@ -276,17 +278,16 @@ void COutputPage::RefreshFromData(int channel) {
 
 void COutputPage::SelectChannel(int channel) {
   if (channel < 0 || channel >= Channels()) return;
+  ShowPageChannel(m_desc.page, channel);
   PointGraph(channel);
-  m_nChannel = channel;
-  m_pData = Channel(channel);
-  if (m_pData) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
+  if (Data()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 
 // ---- Edits
 
 BOOL COutputPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == 0 && m_pData) {
+  if (HIWORD(wParam) == 0 && Data()) {
     if (m_Bands.OnCommand(id)) return TRUE;
     for (int i = 0; i < kSources; ++i) {
       if (id == m_ids.polarity[i]) {
@@ -310,13 +311,13 @@ LRESULT COutputPage::OnSliderMessage(WPARAM wParam, LPARAM) {
 }
 
 void COutputPage::UpdateFromSlider(UINT id) {
-  if (!m_pData || m_Bands.OnSlider(id)) return;
+  if (!Data() || m_Bands.OnSlider(id)) return;
   for (int i = 0; i < kSources; ++i) {
     if (id != m_ids.source[i].Slider()) continue;
     const int p = m_Source[i].slider.GetPos();
     ShowLabel(m_Source[i], i == 0 ? m_desc.musicLevelFormat : ValueFormat::kLevel, p);
-    m_pData->SetParam(LevelParam(i), static_cast<short>(p));
-    MirrorParam(m_nChannel, LevelParam(i));
+    Data()->SetParam(LevelParam(i), static_cast<short>(p));
+    MirrorParam(GetChannel(), LevelParam(i));
     return;
   }
   for (int r = 0; r < kLimiterRows; ++r) {
@@ -339,13 +340,13 @@ void COutputPage::UpdateFromSlider(UINT id) {
     SliderRow& row = highPass ? m_HPFreq : m_LPFreq;
     const int p = row.slider.GetPos();
     ShowLabel(row, ValueFormat::kFreq, p);
-    CFilter* f = highPass ? m_pData->GetHighPassFilter() : m_pData->GetLowPassFilter();
+    CFilter* f = highPass ? Data()->GetHighPassFilter() : Data()->GetLowPassFilter();
     f->SetCrossoverFreqIndex(static_cast<short>(p));
     if (highPass)
       f->UpdateHighPassFreq();
     else
       f->UpdateLowPassFreq();
-    RedrawGraph(highPass ? m_pData->GetHighPassIndex() : m_pData->GetLowPassIndex());
+    RedrawGraph(highPass ? Data()->GetHighPassIndex() : Data()->GetLowPassIndex());
     MirrorCrossover(highPass, FALSE);
   }
 }
@@ -354,20 +355,20 @@ LRESULT COutputPage::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
   const UINT id = static_cast<UINT>(wParam);
   const int index = static_cast<int>(lParam);
   const BOOL highPass = id == m_ids.hpNotify;
-  if (!m_pData || (!highPass && id != m_ids.lpNotify) || index < 0 || index >= kCrossoverTypeCount) return 0;
-  CFilter* f = highPass ? m_pData->GetHighPassFilter() : m_pData->GetLowPassFilter();
+  if (!Data() || (!highPass && id != m_ids.lpNotify) || index < 0 || index >= kCrossoverTypeCount) return 0;
+  CFilter* f = highPass ? Data()->GetHighPassFilter() : Data()->GetLowPassFilter();
   f->SetCrossoverType(static_cast<short>(index));
-  RedrawGraph(highPass ? m_pData->GetHighPassIndex() : m_pData->GetLowPassIndex());
+  RedrawGraph(highPass ? Data()->GetHighPassIndex() : Data()->GetLowPassIndex());
   MirrorCrossover(highPass, TRUE);
   return 0;
 }
 
 void COutputPage::OnPolarity(int source) {
   const int param = PolarityParam(source);
-  const BOOL wasPlus = m_pData->GetParam(param) != 0;
+  const BOOL wasPlus = Data()->GetParam(param) != 0;
   m_Polarity[source].SetWindowText(wasPlus ? "-" : "+");
-  m_pData->SetParam(param, wasPlus ? 0 : 1);
-  MirrorParam(m_nChannel, param);
+  Data()->SetParam(param, wasPlus ? 0 : 1);
+  MirrorParam(GetChannel(), param);
 }
 
 void COutputPage::OnMute(int side) {
@@ -381,14 +382,14 @@ void COutputPage::OnMute(int side) {
 // ---- Graph follow-up
 
 void COutputPage::UpdateFilterFromCurve(int filter) {
-  if (!m_pData || filter < 0) return;
+  if (!Data() || filter < 0) return;
   if (m_Bands.FollowCurve(filter, FALSE)) return;
-  const BOOL highPass = filter == m_pData->GetHighPassIndex();
-  const CFilter* f = highPass ? m_pData->GetHighPassFilter() : m_pData->GetLowPassFilter();
+  const BOOL highPass = filter == Data()->GetHighPassIndex();
+  const CFilter* f = highPass ? Data()->GetHighPassFilter() : Data()->GetLowPassFilter();
   ShowSliderValue(highPass ? m_HPFreq : m_LPFreq, ValueFormat::kFreq, f->GetCrossoverFreqIndex());
   MirrorCrossover(highPass, FALSE);
 }
 
 void COutputPage::UpdateFilterQFromCurve(int filter) {
-  if (m_pData) m_Bands.FollowCurve(filter, TRUE);
+  if (Data()) m_Bands.FollowCurve(filter, TRUE);
 }

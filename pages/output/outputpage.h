@@ -49,11 +49,11 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   void SetLanguageTexts();
 
   const OutputPageDesc& GetDesc() const { return m_desc; }
-  int GetChannel() const { return m_nChannel; }
+  // The channel shown, as the view state holds it.
+  int GetChannel() const;
   CEQBandColumns& GetBandColumns() { return m_Bands; }
 
   CAudioData* m_pAudioData = nullptr;
-  CAudioOutputModule* m_pData = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -83,6 +83,8 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   const ViewRoute* Route() const;
   int Channels() const;
   CAudioOutputModule* Channel(int ch) const;
+  // The shown channel's module.
+  CAudioOutputModule* Data() const;
   int Group() const;
   int LimiterChannel() const;
   // Channel of the left (0) or right (1) delay and mute.
@@ -105,7 +107,6 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
 
   const OutputPageDesc& m_desc;
   const OutputPageIds& m_ids;
-  int m_nChannel = 0;
   CEQBandColumns m_Bands;
 
   SliderRow m_Source[5];

@@ -94,10 +94,13 @@ TEST_F(PageBar, AuxButtonAlwaysOpensTheHiddenGeneralPage) {
   g_HiddenAccess1 = g_HiddenAccess2 = 1;
   g_HiddenAccessLevel = 3;
   bar.m_btnAux.ShowWindow(SW_SHOW);
+  Click(bar.m_btnPage[kPageSoundEnhance]);
+  ASSERT_EQ(g_SoundEnhancePage, 1);
   Click(bar.m_btnAux);
   EXPECT_EQ(g_HiddenAccessLevel, 1);
   EXPECT_EQ(g_CurPage, CSwitchChDlg::kAuxPage);
   EXPECT_EQ(g_CurRouteKind, 14);
+  EXPECT_EQ(g_SoundEnhancePage, 0);  // the limits page's flag goes with its page
   EXPECT_TRUE(Visible(hideOne));
   EXPECT_TRUE(bar.m_btnAux.GetCheck());
 }
