@@ -31,6 +31,7 @@
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/display.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window.h"
@@ -457,8 +458,7 @@ void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
 // The window follows the pointer as it is now: a move that was queued while the window moved
 // carries a point relative to where the window was, and a brisk one may lie outside the strip.
 void CZorbelDlg::MoveWithPointer() {
-  CPoint screen;
-  ::GetCursorPos(&screen);
+  const POINT screen = zorbel::ui::PointerNow();
   SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 

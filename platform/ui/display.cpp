@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/window.h"
 
 namespace zorbel::ui {
 
@@ -96,6 +97,16 @@ IDisplay& Display() {
   static IDisplay none;
   IDisplay* d = Backend().GetDisplay();
   return d ? *d : none;
+}
+
+}  // namespace zorbel::ui
+
+namespace zorbel::ui {
+
+POINT PointerNow() {
+  POINT p{};
+  if (!Display().PointerNow(&p)) ::GetCursorPos(&p);
+  return p;
 }
 
 }  // namespace zorbel::ui

@@ -83,6 +83,11 @@ SIZE LargestWindow();
 // The display of the back end in force (a do-nothing one when it has none).
 IDisplay& Display();
 
+// Where the pointer is now as the desktop has it (in window coordinates), else the place of the
+// last pointer event: a title-strip drag follows it even when the window's last moves reached it
+// with the point they had in the window before it moved.
+POINT PointerNow();
+
 // Frameless windows draw their own title strip of this height; a right click in it opens the
 // system menu.
 inline constexpr int kTitleStripHeight = 40;

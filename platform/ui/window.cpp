@@ -1184,9 +1184,6 @@ HWND GetCapture() {
 
 BOOL GetCursorPos(LPPOINT lpPoint) {
   if (!lpPoint) return FALSE;
-  // Where the pointer is now, as the desktop knows it: a title-strip drag follows it even when the
-  // window's last moves reached it with the point they had in the window before it moved.
-  if (zorbel::ui::Display().PointerNow(lpPoint)) return TRUE;
   TreeState& s = State();
   std::lock_guard<std::mutex> lk(s.m);
   *lpPoint = s.cursorPos;
