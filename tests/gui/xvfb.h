@@ -25,12 +25,22 @@ namespace guitest {
 // A test on a display of its own, with the SDL back end open on it; skipped where Xvfb is missing.
 class OnXvfb : public ::testing::Test {
  protected:
+  // A server that stops taking clients between its start's check and SDL's open (seen once in a
+  // full parallel run) is started anew, as a server that never took one is.
   void SetUp() override {
-    if (!server.Start("1280x800x24", ServerOptions()))
-      GTEST_SKIP() << "Xvfb is not installed or could not start";
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
-    const char* chosen = zorbel::SelectBackend();
-    m_bBackend = chosen != nullptr;
+    const char* chosen = nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) {
+        zorbel::CloseBackend();
+        server.Stop();
+      }
+      if (!server.Start("1280x800x24", ServerOptions()))
+        GTEST_SKIP() << "Xvfb is not installed or could not start";
+      ::setenv("DISPLAY", server.Display().c_str(), 1);
+      chosen = zorbel::SelectBackend();
+      m_bBackend = chosen != nullptr;
+      if (!chosen || std::string(chosen) == "sdl") break;
+    }
     ASSERT_STREQ(chosen, "sdl") << "SDL could not open " << server.Display();
   }
   void TearDown() override {
