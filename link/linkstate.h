@@ -80,7 +80,7 @@ class CLinkStage {
   std::size_t m_nEntry = 0;
 };
 
-// Search stage while searching, then the link in use.
+// The program's one search stage, written and read on the UI thread.
 extern CLinkStage g_LinkStage;
 // Link flags only the USB HID link raises (read and cleared by the connection search).
 // The box acknowledged the link request over USB HID.
