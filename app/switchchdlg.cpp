@@ -4,7 +4,6 @@
 #include "app/otherdlg.h"
 #include "link/command.h"
 #include "link/linkapp.h"
-#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/usbhid.h"
 #include "model/accessstate.h"
@@ -294,7 +293,7 @@ void CSwitchChDlg::OnConnect() {
   } else {
     usbOpen = app && app->m_pCommand && app->m_pCommand->OpenUsb();
   }
-  StartSearchAt(usbOpen);  // without the device the search skips USB
+  g_LinkStage.StartAt(usbOpen);  // without the device the search skips USB
   zorbel::pages::SendToMain(WM_START_CONNECT, 0, 0);
 }
 

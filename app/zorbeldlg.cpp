@@ -180,7 +180,7 @@ BOOL CZorbelDlg::OnInitDialog() {
     usbOpen = m_pCommand && m_pCommand->OpenUsb();
     TRACE(usbOpen ? "USB HID box opened\n" : "USB HID box not present\n");
   }
-  StartSearchAt(usbOpen);
+  g_LinkStage.StartAt(usbOpen);
   std::memset(g_ModeNames, 0, sizeof(g_ModeNames));
 
   LayoutPages();

@@ -79,9 +79,7 @@ LRESULT CZorbelDlg::OnStartConnect(WPARAM, LPARAM) {
 
 void CZorbelDlg::ConnectVia(int code) {
   if (!g_LinkAnswered) return;
-  const int transport = code == kConnectViaUsb   ? kTransportUsb
-                        : code == kConnectViaTcp ? kTransportTcp
-                                                 : kTransportSerial;
+  const LinkTransport transport = LinkPortHandedOver(code).transport;
   const CString portName = transport == kTransportSerial ? PortName(code) : CString();
   if (transport == kTransportSerial && portName.IsEmpty()) {
     TRACE("hand-over of an unknown serial port %d refused\n", code);
@@ -233,7 +231,7 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
   if (nEventType == DBT_DEVICEARRIVAL) {
     // Only says the box can be found over USB HID next time; a link up on another transport stays
     // on it (LinkPortInUse).
-    if (m_pCommand && m_pCommand->OpenUsb()) StartSearchAt(TRUE);
+    if (m_pCommand && m_pCommand->OpenUsb()) g_LinkStage.StartAt(TRUE);
   } else if (nEventType == DBT_DEVICEREMOVECOMPLETE) {
     // Only the box's own removal matters: another HID device (a mouse, a keyboard) leaves every
     // link as it is.
@@ -244,9 +242,9 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
       m_pUSBHid->CloseDevice();
     }
     if (m_pCommand && m_pCommand->OpenUsb()) {
-      StartSearchAt(TRUE);
+      g_LinkStage.StartAt(TRUE);
     } else if (!g_Connected) {
-      StartSearchAt(FALSE);
+      g_LinkStage.StartAt(FALSE);
     }
   }
   return TRUE;

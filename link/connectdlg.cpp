@@ -86,7 +86,7 @@ void CConnectDlg::FillPortList() {
   }
   m_nPortCount = static_cast<int>(ports.GetSize());
   // The hand-over codes of the other links follow the port indexes.
-  if (m_nPortCount > kConnectViaUsb) m_nPortCount = kConnectViaUsb;
+  if (m_nPortCount > kHandOverCodes) m_nPortCount = kHandOverCodes;
   m_strPortNames.assign(static_cast<size_t>(m_nPortCount), CString());
   for (int i = 0; i < m_nPortCount; ++i) m_strPortNames[static_cast<size_t>(i)] = ports[i].strComName;
   // Names from an earlier search must not outlive it: the main window hands over by index.
@@ -95,7 +95,8 @@ void CConnectDlg::FillPortList() {
 
 void CConnectDlg::SizeProgress() {
   // The USB HID stage and each port move the bar by one; the TCP stage takes what is left.
-  const int before = (g_LinkStage == kTransportUsb ? 1 : 0) + m_nPortCount;
+  const LinkPort* stage = g_LinkStage.Port();
+  const int before = (stage && stage->transport == kTransportUsb ? 1 : 0) + m_nPortCount;
   m_nProgressSteps = before > kProgressSteps ? before : kProgressSteps;
   m_progress.SetRange32(0, m_nProgressSteps);
 }
@@ -133,8 +134,8 @@ void CConnectDlg::Step() {
     return;
   }
   ++m_nTicks;
-  const int stage = g_LinkStage;
-  if (stage != kSearchDone) {
+  const LinkPort* stage = g_LinkStage.Port();
+  if (stage) {
     if (g_LinkAnswered || g_HidAnswered) {
       const int code = AnsweringLink();
       if (code >= 0) {
@@ -151,20 +152,10 @@ void CConnectDlg::Step() {
       g_HidAnswered = FALSE;
     }
   }
-  switch (stage) {
-    case kTransportUsb:
-      StepUsb();
-      break;
-    case kTransportSerial:
-      StepSerial();
-      break;
-    case kTransportTcp:
-      StepTcp();
-      break;
-    default:
-      EndWithoutLink();
-      break;
-  }
+  if (stage)
+    (this->*stage->searchStep)();
+  else
+    EndWithoutLink();
 }
 
 void CConnectDlg::StepUsb() {
@@ -174,7 +165,7 @@ void CConnectDlg::StepUsb() {
     m_nTries = 0;
     m_nTicks = 0;
     ++m_nProgress;  // shown at the next step
-    AdvanceSearch();
+    g_LinkStage.Advance();
     MoveOn();
     return;
   }
@@ -191,7 +182,7 @@ void CConnectDlg::StepSerial() {
     // The port opened last stays open until the search ends.
     m_nTries = 0;
     m_nTicks = 0;
-    AdvanceSearch();
+    g_LinkStage.Advance();
     MoveOn();
     return;
   }
@@ -257,34 +248,35 @@ void CConnectDlg::StepTcp() {
     ++m_nProgress;
     ShowProgress();
   } else {
-    AdvanceSearch();
+    g_LinkStage.Advance();
   }
 }
 
 int CConnectDlg::AnsweringLink() const {
   if (g_HidAnswered) {
     CLinkApp* app = GetLinkApp();
-    return app && app->m_pUSBHid && app->m_pUSBHid->IsOpen() ? kConnectViaUsb : -1;
+    return app && app->m_pUSBHid && app->m_pUSBHid->IsOpen() ? LinkPortOf(kTransportUsb).handOverCode : -1;
   }
   if (m_bSerialAnswered && m_nOpenPort >= 0 && SerialPortOpen()) return m_nOpenPort;
   if (g_LinkAnswered && m_bTcpAsked && m_pClientSocket && m_pClientSocket->m_hSocket != INVALID_SOCKET)
-    return kConnectViaTcp;
+    return LinkPortOf(kTransportTcp).handOverCode;
   return -1;
 }
 
 void CConnectDlg::HandOver(int code) {
   m_bEnded = TRUE;
-  StartSearchAt(TRUE);
+  const LinkTransport transport = LinkPortHandedOver(code).transport;
+  g_LinkStage.StartAt(TRUE);  // the hand-over then names the link in use
   KillTimer(kStepTimer);
-  if (code == kConnectViaUsb) g_HidAnswered = FALSE;
+  if (transport == kTransportUsb) g_HidAnswered = FALSE;
   // Only the link handed over stays open: the main window opens a serial port again for itself.
   if (m_pCommand) {
     m_pCommand->CloseSerialPort();
     m_pCommand->ClearQueue();
-    if (code != kConnectViaTcp) m_pCommand->ResetReceive();
+    if (transport != kTransportTcp) m_pCommand->ResetReceive();
   }
   m_nOpenPort = -1;
-  if (code != kConnectViaTcp) CloseTcp();
+  if (transport != kTransportTcp) CloseTcp();
   m_nTries = 0;
   m_nTicks = 0;
   if (CLinkHost* host = Host()) host->ConnectVia(code);
@@ -293,7 +285,8 @@ void CConnectDlg::HandOver(int code) {
 
 void CConnectDlg::EndWithoutLink() {
   m_bEnded = TRUE;
-  StartSearchAt(TRUE);
+  // Until the main window says otherwise, the next search starts from the top.
+  g_LinkStage.StartAt(TRUE);
   KillTimer(kStepTimer);
   if (m_pCommand) {
     m_pCommand->CloseSerialPort();

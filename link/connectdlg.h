@@ -1,5 +1,6 @@
 // The connection search: a small modal window that finds the box without asking the user. On a
-// 500 ms step it tries USB HID (when the device is open), then every serial port, then TCP, sends
+// 500 ms step it tries the transports in the transport table's order from where the main window
+// started it (g_LinkStage): USB HID (when the device is open), then every serial port, then TCP, sends
 // the link request on the link being tried and hands the first link the box answers on to the main
 // window. With no answer anywhere it closes by itself and nothing else happens.
 //
@@ -11,6 +12,7 @@
 
 #include "controls/statictrans.h"
 #include "link/linkapp.h"
+#include "link/linkport.h"
 #include "platform/ui/controls/progressctrl.h"
 #include "platform/ui/dialog.h"
 #include "resources/linkdialogs.h"
@@ -19,7 +21,7 @@ class CAudioData;
 class CClientSocket;
 class CCommand;
 
-class CConnectDlg : public CDialog {
+class CConnectDlg : public CDialog, private CLinkSearchSteps {
  public:
   enum { IDD = IDD_CONNECT };
   static constexpr UINT_PTR kStepTimer = 8;
@@ -80,11 +82,11 @@ class CConnectDlg : public CDialog {
 
  private:
   void Step();
-  void StepUsb();
-  void StepSerial();
-  void StepTcp();
-  // The link the pending answer came in on (a ConnectVia code), or -1 when it cannot be told or
-  // that link is no longer open.
+  void StepUsb() override;
+  void StepSerial() override;
+  void StepTcp() override;
+  // The link the pending answer came in on (its hand-over code, link/linkport.h), or -1 when it
+  // cannot be told or that link is no longer open.
   int AnsweringLink() const;
   void HandOver(int code);
   void EndWithoutLink();

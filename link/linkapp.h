@@ -31,10 +31,6 @@ class CLinkApp : public CWinApp {
 // The running application's link objects; null when the application object is not a CLinkApp.
 CLinkApp* GetLinkApp();
 
-// Hand-over codes of ConnectVia besides the serial port indexes; the indexes stay below them.
-constexpr int kConnectViaUsb = 1000;
-constexpr int kConnectViaTcp = 1001;
-
 // Entry `index` of a table of COM names; empty for an index outside it.
 inline CString PortNameAt(const std::vector<CString>& names, int index) {
   if (index < 0 || index >= static_cast<int>(names.size())) return CString();
@@ -45,8 +41,8 @@ inline CString PortNameAt(const std::vector<CString>& names, int index) {
 class CLinkHost {
  public:
   virtual ~CLinkHost() = default;
-  // Takes over the link that answered: kConnectViaUsb, kConnectViaTcp or an index into
-  // m_strPortNames.
+  // Takes over the link that answered: a transport's hand-over code (link/linkport.h) or, for a
+  // serial port, its index into m_strPortNames.
   virtual void ConnectVia(int code) = 0;
 
   // COM names of the serial ports, by the index the search hands over; rewritten by each search,

@@ -2,6 +2,7 @@
 // writes, opens and closes of the devices the channel owns for the link.
 #include "link/linkport.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -17,50 +18,69 @@ namespace {
 
 // Timer ids stay clear of the main window's other timers (14 and up).
 // In the order the connection search tries them.
-const LinkPort kPorts[] = {
-    {kTransportUsb, TRUE, kHidPayloadBytes, 13, &g_UsbIdleTicks, &g_UsbIdlePoll, nullptr, &CCommand::WriteUsb,
-     &CCommand::CloseUsb, TRUE},
-    {kTransportSerial, FALSE, CCommand::kReplyBytes, 10, &g_SerialIdleTicks, &g_SerialIdlePoll,
-     &CCommand::TakeSerial, &CCommand::WriteSerial, &CCommand::CloseSerialPort, FALSE},
-    {kTransportTcp, FALSE, CCommand::kReplyBytes, 11, &g_TcpIdleTicks, &g_TcpIdlePoll, &CCommand::TakeTcp,
-     &CCommand::WriteTcp, &CCommand::CloseTcp, FALSE},
+constexpr LinkPort kPorts[] = {
+    {kTransportUsb, kHandOverCodes, &CLinkSearchSteps::StepUsb, TRUE, kHidPayloadBytes, 13, &g_UsbIdleTicks,
+     &g_UsbIdlePoll, nullptr, &CCommand::WriteUsb, &CCommand::CloseUsb, TRUE},
+    {kTransportSerial, kHandOverByPortIndex, &CLinkSearchSteps::StepSerial, FALSE, CCommand::kReplyBytes, 10,
+     &g_SerialIdleTicks, &g_SerialIdlePoll, &CCommand::TakeSerial, &CCommand::WriteSerial,
+     &CCommand::CloseSerialPort, FALSE},
+    {kTransportTcp, kHandOverCodes + 1, &CLinkSearchSteps::StepTcp, FALSE, CCommand::kReplyBytes, 11,
+     &g_TcpIdleTicks, &g_TcpIdlePoll, &CCommand::TakeTcp, &CCommand::WriteTcp, &CCommand::CloseTcp, FALSE},
 };
 
-const LinkPort* FindPort(int transport) {
+// A search starts on USB HID, or on the entry after it when the device is not open.
+static_assert(kPorts[0].transport == kTransportUsb);
+static_assert(std::ranges::all_of(kPorts, [](const LinkPort& port) {
+  return port.searchStep != nullptr && port.write != nullptr && port.close != nullptr;
+}));
+// Port indexes stay below the codes; only the serial link is handed over by one.
+static_assert(std::ranges::all_of(kPorts, [](const LinkPort& port) {
+  return (port.transport == kTransportSerial) == (port.handOverCode == kHandOverByPortIndex) &&
+         (port.handOverCode == kHandOverByPortIndex || port.handOverCode >= kHandOverCodes);
+}));
+
+// The entry whose `field` is `value`; null for none.
+template <typename Field, typename Value>
+const LinkPort* FindPort(Field LinkPort::*field, Value value) {
   for (const LinkPort& port : kPorts)
-    if (port.transport == transport) return &port;
+    if (port.*field == value) return &port;
   return nullptr;
+}
+
+// Serial stands in for an unknown transport or code.
+const LinkPort& PortOrSerial(const LinkPort* port) {
+  return port ? *port : *FindPort(&LinkPort::transport, kTransportSerial);
 }
 
 }  // namespace
 
 std::span<const LinkPort> LinkPorts() { return kPorts; }
 
-const LinkPort& LinkPortOf(int transport) {
-  const LinkPort* port = FindPort(transport);
-  return port ? *port : *FindPort(kTransportSerial);
-}
+const LinkPort& LinkPortOf(int transport) { return PortOrSerial(FindPort(&LinkPort::transport, transport)); }
 
-const LinkPort* LinkPortOfTimer(UINT_PTR timer) {
-  for (const LinkPort& port : kPorts)
-    if (port.pacingTimer == timer) return &port;
-  return nullptr;
-}
+const LinkPort& LinkPortHandedOver(int code) { return PortOrSerial(FindPort(&LinkPort::handOverCode, code)); }
+
+const LinkPort* LinkPortOfTimer(UINT_PTR timer) { return FindPort(&LinkPort::pacingTimer, timer); }
 
 const LinkPort& LinkPortInUse() { return LinkPortOf(g_Transport); }
 
 void UseLinkPort(int transport) {
-  g_Transport = LinkPortOf(transport).transport;
-  g_LinkStage = g_Transport.load();
+  const LinkPort& port = LinkPortOf(transport);
+  g_Transport = port.transport;
+  g_LinkStage.Use(port);
 }
 
-void StartSearchAt(BOOL usbOpen) { g_LinkStage = usbOpen ? kPorts[0].transport : kPorts[1].transport; }
+void CLinkStage::StartAt(BOOL usbOpen) { m_nEntry = usbOpen ? 0 : 1; }
 
-void AdvanceSearch() {
-  const LinkPort* port = FindPort(g_LinkStage);
-  const LinkPort* next = port ? port + 1 : nullptr;
-  g_LinkStage = next && next < std::end(kPorts) ? next->transport : kSearchDone;
+const LinkPort* CLinkStage::Port() const {
+  return m_nEntry < std::size(kPorts) ? &kPorts[m_nEntry] : nullptr;
 }
+
+void CLinkStage::Advance() {
+  if (m_nEntry < std::size(kPorts)) ++m_nEntry;
+}
+
+void CLinkStage::Use(const LinkPort& port) { m_nEntry = static_cast<std::size_t>(&port - kPorts); }
 
 BOOL CCommand::WriteHead(int transport) {
   const LinkPort& port = LinkPortOf(transport);

@@ -1,8 +1,9 @@
 // The transports the link can run on, one entry each: how the link is taken over, how a packet is
 // written, how the link closes, how its pacing ticks and what its disconnect does beyond the common
 // part. The command channel owns the devices and goes through this table for every open, write and
-// close; the main window paces and drops the link in use through the same entry. g_Transport says
-// which entry is in use.
+// close; the main window paces and drops the link in use through the same entry; the connection
+// search tries the entries in the table's order (g_LinkStage) and hands over the one that answered
+// by its entry's code. g_Transport says which entry is in use.
 #pragma once
 
 #include <span>
@@ -14,8 +15,30 @@
 class CCommand;
 class CWnd;
 
+// What the connection search does on each of its steps while it tries a transport; the search
+// window implements it, and each transport's entry names its own step.
+class CLinkSearchSteps {
+ public:
+  virtual void StepUsb() = 0;
+  virtual void StepSerial() = 0;
+  virtual void StepTcp() = 0;
+
+ protected:
+  ~CLinkSearchSteps() = default;
+};
+
+// The search hands a serial link over by its port's index in the port list; every other transport
+// by a code of its own from here on, so the list holds fewer ports than this.
+constexpr int kHandOverCodes = 1000;
+// The serial entry's hand-over code: it has none of its own.
+constexpr int kHandOverByPortIndex = -1;
+
 struct LinkPort {
   LinkTransport transport;
+  // What the search hands this link over as (CLinkHost::ConnectVia).
+  int handOverCode;
+  // The search's step while it tries this transport.
+  void (CLinkSearchSteps::*searchStep)();
   // Module blocks are read and written in 25-word pieces, one report each (USB HID); serial and
   // TCP carry them whole.
   BOOL readsInPieces;
@@ -42,19 +65,12 @@ struct LinkPort {
 std::span<const LinkPort> LinkPorts();
 // The entry of `transport` (kTransportUsb, kTransportSerial, kTransportTcp); serial for any other.
 const LinkPort& LinkPortOf(int transport);
+// The entry the search hands over as `code`; serial for a port index or any other code.
+const LinkPort& LinkPortHandedOver(int code);
 // The entry whose pacing timer is `timer`; null for any other timer.
 const LinkPort* LinkPortOfTimer(UINT_PTR timer);
 // The entry of the transport the link uses (or used last).
 const LinkPort& LinkPortInUse();
-// Makes `transport` the one in use (g_Transport, and g_LinkStage after the search); called when a
-// link is taken over.
+// Makes `transport` the one in use (g_Transport, and g_LinkStage until the next search starts);
+// called when a link is taken over.
 void UseLinkPort(int transport);
-
-// ---- The connection search's stage (g_LinkStage)
-// The search tries the transports in this table's order; the stage names the one it tries by its
-// transport, kSearchDone once it tried the last one.
-constexpr int kSearchDone = 4;
-// Where the next search starts: USB HID while its device is open, else the entry after it.
-void StartSearchAt(BOOL usbOpen);
-// The search moves on to the next entry of the table, or is done after the last.
-void AdvanceSearch();

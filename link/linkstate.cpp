@@ -15,7 +15,7 @@
 
 #define SEARCH_STATE(X)                           \
   X(std::atomic<int>, g_Transport, kTransportUsb) \
-  X(std::atomic<int>, g_LinkStage, 0)             \
+  X(CLinkStage, g_LinkStage, CLinkStage())        \
   X(std::atomic<BOOL>, g_HidAnswered, FALSE)      \
   X(std::atomic<BOOL>, g_LinkWait, FALSE)         \
   X(int, g_ModeNameRecvIndex, 0)                  \

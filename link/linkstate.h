@@ -16,11 +16,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "model/appmessages.h"  // the decoders' messages to the main window
 #include "platform/core/types.h"
 
-// Link in use: 0 USB HID, 1 serial, 2 TCP.
+// Link in use: 0 USB HID, 1 serial, 2 TCP. Each has its entry in the transport table
+// (link/linkport.h); this is the one name of a transport.
 enum LinkTransport { kTransportUsb = 0, kTransportSerial = 1, kTransportTcp = 2 };
 
 // ---- Link sequences -----------------------------------------------------------------------------
@@ -50,8 +52,36 @@ void ResetLinkState();
 // ---- Search state -------------------------------------------------------------------------------
 
 extern std::atomic<int> g_Transport;
-// Search stage while searching, then the link in use.
-extern std::atomic<int> g_LinkStage;
+
+struct LinkPort;
+class CConnectDlg;
+
+// The connection search's stage: the transport table's entry it tries, in the table's order; none
+// once it tried the last. It outlives each search: the main window says where the next one starts,
+// every ending of a search puts it back on the first entry, and a link handed over is the stage
+// until the next start. Only the search moves it on, and only the hand-over names the link in use.
+class CLinkStage {
+ public:
+  // Where the next search starts: USB HID while its device is open, else the entry after it.
+  void StartAt(BOOL usbOpen);
+  // The entry the search tries (between searches: where the next one starts, or the link in use);
+  // null once the search tried the last.
+  const LinkPort* Port() const;
+
+ private:
+  friend class CConnectDlg;
+  friend void UseLinkPort(int transport);
+
+  // The search moves on to the next entry of the table, or is done after the last.
+  void Advance();
+  void Use(const LinkPort& port);
+
+  // Index of the entry in the transport table; the table's size once the search is done.
+  std::size_t m_nEntry = 0;
+};
+
+// The program's one search stage, written and read on the UI thread.
+extern CLinkStage g_LinkStage;
 // Link flags only the USB HID link raises (read and cleared by the connection search).
 // The box acknowledged the link request over USB HID.
 extern std::atomic<BOOL> g_HidAnswered;

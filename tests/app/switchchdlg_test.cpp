@@ -2,6 +2,8 @@
 // the status label's clicks, and the connect button with its hold timer.
 #include "app/switchchdlg.h"
 
+#include "link/linkport.h"
+#include "link/linkstate.h"
 #include "tests/app/barsfixture.h"
 
 namespace {
@@ -141,7 +143,7 @@ TEST_F(PageBar, ConnectWhileLinkedAsksForTheUnlinkAndHoldsTheButtonForSixTicks) 
 
 TEST_F(PageBar, ConnectWhileUnlinkedWithoutAUsbDeviceSkipsUsbAndStillSearches) {
   Click(bar.m_btnConnect);
-  EXPECT_EQ(g_LinkStage, kTransportSerial);
+  EXPECT_EQ(g_LinkStage.Port(), &LinkPortOf(kTransportSerial));
   EXPECT_EQ(main.Count(WM_START_CONNECT), 1);
   EXPECT_TRUE(bar.m_btnConnect.IsWindowEnabled());
 }

@@ -81,7 +81,7 @@ class SearchOnXvfb : public OnXvfb {
     app.m_pCommand = &cmd;
     app.m_pClientSocket = &socket;
     ResetProgramState();
-    g_LinkStage = kTransportSerial;
+    g_LinkStage.StartAt(FALSE);
   }
   void TearDown() override {
     ResetProgramState();

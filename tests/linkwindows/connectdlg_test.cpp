@@ -23,6 +23,7 @@
 
 #include "link/clientsocket.h"
 #include "link/command.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/serialportwnd.h"
 #include "link/usbhid.h"
@@ -121,7 +122,7 @@ class ConnectSearch : public ::testing::Test {
     g_DeviceIP = "127.0.0.1";
     g_TcpPort = RefusedPort();
     zorbel::SetSerialPortList(&records);
-    g_LinkStage = kTransportSerial;  // as the main window leaves it without a USB device
+    g_LinkStage.StartAt(FALSE);  // as the main window leaves it without a USB device
   }
 
   void TearDown() override {
@@ -158,7 +159,7 @@ class ConnectSearch : public ::testing::Test {
     hid = std::make_unique<boxsim::HidBox>(hidEngine, bus);
     ASSERT_TRUE(usb.OpenDevice(ZORBEL_USB_VID, ZORBEL_USB_PID));
     ASSERT_TRUE(usb.StartReadThread());
-    g_LinkStage = kTransportUsb;
+    g_LinkStage.StartAt(TRUE);
   }
 
   // A serial port with a box behind it; `silent` makes it a device that never answers.
@@ -229,7 +230,7 @@ class ConnectSearch : public ::testing::Test {
     return engine.LogOf(boxsim::RequestKind::kLinkRequest).size();
   }
   void ExpectLeftClean() {
-    EXPECT_EQ(g_LinkStage.load(), kTransportUsb);
+    EXPECT_EQ(g_LinkStage.Port(), &LinkPortOf(kTransportUsb));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(cmd.GetQueueCount(), 0);
     EXPECT_TRUE(main.IsWindowEnabled());
@@ -255,7 +256,7 @@ TEST_F(ConnectSearch, ABoxOnUsbIsFoundAtTheUsbStage) {
   boxsim::BoxEngine& serial = AddPort();
   SearchUnderTest dlg;
   Search(dlg);
-  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaUsb});
+  EXPECT_EQ(main.handedOver, std::vector<int>{LinkPortOf(kTransportUsb).handOverCode});
   EXPECT_EQ(LinkRequests(hidEngine), 1u);  // the first request at the second step is answered
   EXPECT_EQ(LinkRequests(serial), 0u);
   EXPECT_EQ(dlg.steps, 3);
@@ -286,7 +287,7 @@ TEST_F(ConnectSearch, ABoxOnTcpIsFoundAfterTheSerialStage) {
   ASSERT_TRUE(tcp.ok());
   g_TcpPort = tcp.Port();
   Search();
-  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+  EXPECT_EQ(main.handedOver, std::vector<int>{LinkPortOf(kTransportTcp).handOverCode});
   EXPECT_NE(socket.m_hSocket, INVALID_SOCKET);  // the link stays with the main window
   EXPECT_EQ(socket.m_pCommand, &cmd);
   EXPECT_GE(LinkRequests(network), 1u);
@@ -358,7 +359,7 @@ TEST_F(ConnectSearch, AChattyDeviceOnAnEarlierPortDoesNotHideTheBoxOnTcp) {
   ASSERT_TRUE(tcp.ok());
   g_TcpPort = tcp.Port();
   Search();
-  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+  EXPECT_EQ(main.handedOver, std::vector<int>{LinkPortOf(kTransportTcp).handOverCode});
 }
 
 TEST_F(ConnectSearch, AClientThatNeverAnsweredIsClosedAndTheNextSearchConnectsAgain) {
@@ -378,9 +379,9 @@ TEST_F(ConnectSearch, AClientThatNeverAnsweredIsClosedAndTheNextSearchConnectsAg
   EXPECT_EQ(tcp.Open(), 0);
 
   network.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
-  g_LinkStage = kTransportSerial;
+  g_LinkStage.StartAt(FALSE);
   Search();
-  EXPECT_EQ(main.handedOver, std::vector<int>{kConnectViaTcp});
+  EXPECT_EQ(main.handedOver, std::vector<int>{LinkPortOf(kTransportTcp).handOverCode});
   EXPECT_EQ(tcp.Accepted(), 2);
 }
 

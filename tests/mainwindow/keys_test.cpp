@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/unlockdlg.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "model/accessstate.h"
 #include "model/audiodata.h"
@@ -313,7 +314,7 @@ TEST_F(MainKeys, TheHiddenPagesButtonsSteerTheMainWindowsToolStrip) {
 }
 
 TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
-  g_LinkStage = kTransportUsb;
+  UseLinkPort(kTransportUsb);
   g_ParamImage[kWordPanelLock] = 1;
   std::memcpy(g_PanelPassword, "4711", 4);
   dlg->m_pageBar.OnMainOutPage();

@@ -17,6 +17,7 @@
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "link/pacingstate.h"
 #include "link/usbhid.h"
@@ -71,8 +72,8 @@ class LinkedWindowTest : public MainWindowTest {
     CreatePagesNow();
     g_LinkAnswered = TRUE;
     if (via == Via::kUsb) {
-      ASSERT_EQ(g_LinkStage.load(), kTransportUsb);
-      dlg->ConnectVia(kConnectViaUsb);
+      ASSERT_EQ(g_LinkStage.Port(), &LinkPortOf(kTransportUsb));
+      dlg->ConnectVia(LinkPortOf(kTransportUsb).handOverCode);
     } else if (via == Via::kSerial) {
       pty = std::make_unique<boxsim::PtyBox>(box);
       ASSERT_TRUE(pty->ok()) << pty->error();
@@ -83,7 +84,7 @@ class LinkedWindowTest : public MainWindowTest {
       ASSERT_TRUE(tcp->ok()) << tcp->error();
       ASSERT_TRUE(app.m_pClientSocket->Create());
       ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp->Port()));
-      dlg->ConnectVia(kConnectViaTcp);
+      dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
     }
     ASSERT_EQ(g_Connected.load(), 1);
   }
@@ -432,7 +433,7 @@ TEST_F(LinkedWindowTest, ASaveRightAfterALossyLinkUpKeepsTheBoxsNameAndARelinkSh
     page.GetDlgItem(zorbel::resources::IDC_SS_MODE_NAME)->GetWindowText(typed);
     EXPECT_EQ(std::string(typed.GetString()).find("Box mode"), std::string::npos) << when;
   };
-  dlg->ConnectVia(kConnectViaTcp);
+  dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
   expectNoFirstBoxName("while the second box is read");
   ASSERT_TRUE(TickUntilEmpty());
   expectNoFirstBoxName("after the read-back");
@@ -477,7 +478,7 @@ TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkC
   ASSERT_TRUE(app.m_pClientSocket->Create());
   ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", secondTcp->Port()));
   g_LinkAnswered = TRUE;
-  dlg->ConnectVia(kConnectViaTcp);
+  dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
   for (int i = 0; i < selector->GetCount(); ++i) EXPECT_EQ(entry(i).find("Hidden"), std::string::npos) << i;
   ASSERT_TRUE(TickUntilEmpty());
   zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
@@ -519,12 +520,12 @@ TEST_F(LinkedWindowTest, TheBoxsRemovalDropsItsUsbLinkAndItsReturnReopensIt) {
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(g_Connected.load(), 0);
   EXPECT_FALSE(app.m_pUSBHid->IsOpen());
-  EXPECT_EQ(g_LinkStage.load(), kTransportSerial);
+  EXPECT_EQ(g_LinkStage.Port(), &LinkPortOf(kTransportSerial));
   usb->Plug();
   zorbel::DeliverHidDeviceEvent(zorbel::DeviceEvent::Arrival);
   zorbel::headless::RunUntilIdle();
   EXPECT_TRUE(app.m_pUSBHid->IsOpen());
-  EXPECT_EQ(g_LinkStage.load(), kTransportUsb);
+  EXPECT_EQ(g_LinkStage.Port(), &LinkPortOf(kTransportUsb));
   EXPECT_NE(app.m_pUSBHid->ReadThread(), nullptr);
 }
 

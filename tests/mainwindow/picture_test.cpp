@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/statictrans.h"
+#include "link/linkport.h"
 #include "link/linkstate.h"
 #include "model/accessstate.h"
 #include "model/viewstate.h"
@@ -54,7 +55,7 @@ class WindowPictureTest : public MainWindowTest {
     ASSERT_TRUE(tcp.ok()) << tcp.error();
     ASSERT_TRUE(app.m_pClientSocket->Create());
     ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp.Port()));
-    dlg->ConnectVia(kConnectViaTcp);
+    dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
     ASSERT_TRUE(TickUntilEmpty());
     ASSERT_EQ(g_Connected.load(), 1);
   }
