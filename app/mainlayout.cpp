@@ -1,6 +1,7 @@
 #include "app/mainlayout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 CRect At(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
@@ -8,8 +9,13 @@ CRect At(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
 
 CRect FirstPlacement(const CRect& workArea) {
   using L = MainLayout;
-  return At(workArea.left, workArea.top, std::min(L::kStartWidth, workArea.Width()),
-            std::min(L::kStartHeight, workArea.Height()));
+  // Per direction: centred where the window fits, else from the work area's near edge.
+  const auto place = [](int start, int size, int room) {
+    return std::pair<int, int>(start + std::max(0, room - size) / 2, std::min(size, room));
+  };
+  const auto [x, cx] = place(workArea.left, L::kStartWidth, workArea.Width());
+  const auto [y, cy] = place(workArea.top, L::kStartHeight, workArea.Height());
+  return At(x, y, cx, cy);
 }
 
 MainLayout ComputeMainLayout(int width, int height) {

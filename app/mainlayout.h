@@ -30,9 +30,10 @@ struct MainLayout {
   CRect closeButton;
 };
 
-// Where the main window opens in a work area: at its start size, or as large as the work area where
-// that is smaller (a netbook's screen even at scale 1), so that the title strip and its close
-// button are on the screen.
+// Where the main window opens in a work area: at its start size centred in it, as a dialog opens.
+// In a direction where the work area is smaller (a netbook's screen even at scale 1) the window is
+// as large as the work area and starts at its edge, so that the title strip and its close button
+// are on the screen.
 CRect FirstPlacement(const CRect& workArea);
 
 // The layout for a client area of width x height. The right panel and the graph take the height

@@ -56,13 +56,15 @@ for scale in 1 1.5 2; do
     size="$(sed -n 's/.*Width: //p' <<<"$info")x$(sed -n 's/.*Height: //p' <<<"$info")"
     want="$(px 1200 "$scale")x$(px 607 "$scale")"
     [ "$size" = "$want" ] || { echo "scale $scale: the window is $size, not $want"; failures=$((failures + 1)); }
-    # Over the middle of the editor's plot (units 35..950 across, 350..587 down), moving as a drag
-    # does, until the anchor has drawn or two minutes have passed.
+    # Over the middle of the editor's plot (units 35..950 across, 350..587 down, in the window
+    # wherever it stands), moving as a drag does, until the anchor has drawn or two minutes have passed.
+    left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
     drew=0
     step=0
     end=$((SECONDS + 120))
     while ((SECONDS < end)); do
-      timeout 10 xdotool mousemove "$(px $((492 + step++ % 20)) "$scale")" "$(px 468 "$scale")"
+      timeout 10 xdotool mousemove "$((left + $(px $((492 + step++ % 20)) "$scale")))" "$((top + $(px 468 "$scale")))"
       grep -q "followed the pointer" "$tmp/log" && { drew=1; break; }
       sleep 0.1
     done

@@ -267,8 +267,8 @@ fi
 
 # ---- Start and memory rows ---------------------------------------------------------------------
 
-# Where the page buttons lie on the screen (the main window sits at 0,0 without a frame): the page
-# bar's eleven, the effect page's echo A, echo B and reverb, and the right panel's two.
+# Where the page buttons lie in the main window (it has no frame): the page bar's eleven, the effect
+# page's echo A, echo B and reverb, and the right panel's two.
 page_bar_y=59
 page_bar_x=(104 170 235 300 366 431 496 561 627 694 39)
 effect_x=52
@@ -278,10 +278,22 @@ right_panel_x=(1137 1023)
 
 peak_mb() { awk '/VmHWM/ {print $2 / 1024}' "/proc/$1/status"; }
 
+# The top-left pixel on the screen of process PID's visible window titled TITLE: "x y"; nothing
+# when it shows none.
+window_origin() {
+  local w
+  w=$(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1)
+  [ -n "$w" ] && xdotool getwindowgeometry "$w" | sed -n 's/^ *Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p'
+}
+
+# Where the editor's main window stands (start_once reads it): click_at counts from there.
+origin_x=0 origin_y=0
+
 # Clicks at X,Y of the editor's own coordinates, shown at the scale of the run.
 click_at() {
-  xdotool mousemove "$(awk -v v="$1" -v s="${ZORBEL_SCALE:-1}" 'BEGIN {print int(v * s + 0.5)}')" \
-    "$(awk -v v="$2" -v s="${ZORBEL_SCALE:-1}" 'BEGIN {print int(v * s + 0.5)}')" click 1
+  xdotool mousemove \
+    "$(awk -v v="$1" -v s="${ZORBEL_SCALE:-1}" -v o="$origin_x" 'BEGIN {print o + int(v * s + 0.5)}')" \
+    "$(awk -v v="$2" -v s="${ZORBEL_SCALE:-1}" -v o="$origin_y" 'BEGIN {print o + int(v * s + 0.5)}')" click 1
   sleep 0.4  # the page shows and paints
 }
 
@@ -309,6 +321,8 @@ start_once() {
   first=$("$build/bench/frameprobe" "$pid" "$start" 60) || first=nan
   if [ "$visit" = visit ]; then
     sleep 5  # the pages exist, the link is up and the read-back is through
+    read -r origin_x origin_y < <(window_origin "$pid" "Zorbel Editor") ||
+      echo "no main window of the editor to visit the pages on" >&2
     visit_every_page
   fi
   sleep 1
@@ -477,6 +491,14 @@ drag_row() {
   editor=$(ZORBEL_FRAME_LOG=1 start_shown "$work/log.drag" "$work" "$build/zorbel")
   pids+=("$editor")
   sleep "$settle"
+  # Both editors and the anchor are dragged at one place of their windows, which stand as one, so
+  # that dragprobe finds the raised one's handles alone.
+  local ex=0 ey=0 ax ay w
+  read -r ex ey < <(window_origin "$editor" "Zorbel Editor") || echo "no main window of the editor" >&2
+  if [ -n "$before" ]; then
+    w=$(xdotool search --onlyvisible --pid "$before" --name '^Zorbel Editor$' 2>/dev/null | head -1)
+    [ -n "$w" ] && xdotool windowmove --sync "$w" "$ex" "$ey"
+  fi
   # The scale the editor drew at, for the handles dragprobe looks for and for the anchor.
   local shown
   shown=$(sed -n 's/.*windows drawn at scale \([0-9.]*\).*/\1/p' "$work/log.drag" | head -1)
@@ -501,12 +523,14 @@ drag_row() {
     anchor=$(start_shown "$work/log.anchor" "$work" "$build/bench/sdl_window" --follow)
     pids+=("$anchor")
     sleep 0.5
-    read -r c rate _ _ < <(drag_once "$anchor" "$x" "$y" /dev/null)
+    ax=0 ay=0
+    read -r ax ay < <(window_origin "$anchor" sdl_window)
+    read -r c rate _ _ < <(drag_once "$anchor" "$((x - ex + ax))" "$((y - ey + ay))" /dev/null)
     rates+=("$rate")
     if grep -q "followed the pointer" "$work/log.anchor"; then
       ac+=("$c")
     else
-      echo "drag round $r: the anchor drew nothing (the drag at $x,$y missed its plot)" >&2
+      echo "drag round $r: the anchor drew nothing (the drag at $((x - ex + ax)),$((y - ey + ay)) missed its plot)" >&2
     fi
     kill "$anchor"
     wait "$anchor" 2>/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the README's pictures from the end-to-end tests: builds, runs the start and page
 # scenarios (the real editor on a virtual display against the simulated box) and cuts the window
-# out of the screens they saved, into docs/screenshots/.
+# out of the screens they saved, where each says it stood, into docs/screenshots/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -22,7 +22,10 @@ pictures=(
 )
 for pair in "${pictures[@]}"; do
   from="$out/${pair%%:*}" to="$dest/${pair##*:}"
-  [[ -f "$from" ]] || { echo "missing $from" >&2; exit 1; }
-  pngtopnm "$from" | pamcut -left 0 -top 0 -width 1200 -height 607 | pnmtopng > "$to"
+  where="${from%.png}.origin"
+  [[ -f "$from" && -f "$where" ]] || { echo "missing $from or $where" >&2; exit 1; }
+  # Where the window stood on the screen when the scenario saved it.
+  read -r left top < "$where"
+  pngtopnm "$from" | pamcut -left "$left" -top "$top" -width 1200 -height 607 | pnmtopng > "$to"
   echo "$to"
 done

@@ -148,25 +148,34 @@ TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStr
   // machine has taken over 20 s, and once over 90 s beside a full build and two test runs.
   ASSERT_TRUE(WaitFor(240s, [&] { return !(window = WindowNamed(kTitle, pid)).empty(); }))
       << WhyNoWindow(pid);
+  // The window opens centred on the screen (the work area of a server without a window manager),
+  // and its parts are read where they lie in it.
+  const std::string geometry = Shell("xdotool getwindowgeometry " + window);
+  int left = -1, top = -1;
+  const size_t position = geometry.find("Position: ");
+  ASSERT_NE(position, std::string::npos) << geometry;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + position, "Position: %d,%d", &left, &top), 2) << geometry;
+  EXPECT_EQ(left, (1280 - 1200) / 2) << geometry;
+  EXPECT_EQ(top, (720 - 607) / 2) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 1200x607"), std::string::npos) << geometry;
+  Picture screen;
+  auto in = [&](int x, int y) { return screen.Rgb(left + x, top + y); };
   // The pages come 200 ms after the window, later on a loaded machine or in the sanitizer build:
   // the picture is taken again until the title strip, the volume panel and the graph are on the screen.
-  Picture screen;
   const std::string picture = std::string(ZORBEL_TEST_OUTPUT) + "/program-window.png";
   WaitFor(
       20s,
       [&] {
-        return SaveScreen(picture, &screen) && screen.width >= 1200 && screen.Rgb(300, 5) == 0x233D4Eu &&
-               screen.Rgb(1100, 300) != 0u && screen.Rgb(500, 420) != screen.Rgb(500, 200);
+        return SaveScreen(picture, &screen) && screen.width >= 1280 && in(300, 5) == 0x233D4Eu &&
+               in(1100, 300) != 0u && in(500, 420) != in(500, 200);
       },
       200ms);
-  const std::string geometry = Shell("xdotool getwindowgeometry " + window);
-  EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Geometry: 1200x607"), std::string::npos) << geometry;
-  ASSERT_GE(screen.width, 1200);
-  EXPECT_EQ(screen.Rgb(300, 5), 0x233D4Eu);               // title strip
-  EXPECT_NE(screen.Rgb(1100, 300), 0u);                   // volume panel inside the window
-  EXPECT_NE(screen.Rgb(500, 420), screen.Rgb(500, 200));  // the graph differs from the page above it
-  EXPECT_EQ(screen.Rgb(1250, 650), 0u);                   // nothing outside 1200 x 607
+  ASSERT_GE(screen.width, 1280);
+  EXPECT_EQ(in(300, 5), 0x233D4Eu);       // title strip
+  EXPECT_NE(in(1100, 300), 0u);           // volume panel inside the window
+  EXPECT_NE(in(500, 420), in(500, 200));  // the graph differs from the page above it
+  EXPECT_EQ(in(1210, 300), 0u);           // nothing right of 1200 x 607
+  EXPECT_EQ(in(600, 617), 0u);            // nor below it
 
   // Peak memory with the window up.
   const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");

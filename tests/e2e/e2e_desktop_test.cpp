@@ -17,6 +17,8 @@ using Id = unsigned long;
 
 class Desktop : public EndToEnd {
  protected:
+  // Room around the centred window: another program's window beside it, the window moved.
+  Desktop() { screen = "1600x900x24"; }
   Id IdOf(const std::string& text, int base = 10) {
     return text.empty() ? 0 : std::strtoul(text.c_str(), nullptr, base);
   }
@@ -101,14 +103,13 @@ class Desktop : public EndToEnd {
            (flags & kFunctionsGiven) && !(functions & (kAllBut | kMinimise | kMaximise));
   }
   // A window's place and size on the screen.
-  Rect Where(Id window) {
-    const std::string g = Shell("xdotool getwindowgeometry " + std::to_string(window));
+  Rect Where(Id window) { return WindowPlace(std::to_string(window)).value_or(Rect{0, 0, 0, 0}); }
+  // The work area the window manager gives the desktop's windows (that of the first desktop).
+  Rect WorkArea() {
     Rect r{0, 0, 0, 0};
-    const size_t at = g.find("Position: "), size = g.find("Geometry: ");
-    if (at == std::string::npos || size == std::string::npos ||
-        std::sscanf(g.c_str() + at, "Position: %d,%d", &r.x, &r.y) != 2 ||
-        std::sscanf(g.c_str() + size, "Geometry: %dx%d", &r.w, &r.h) != 2)
-      return Rect{0, 0, 0, 0};
+    const std::string line = Shell("xprop -root _NET_WORKAREA 2>/dev/null");
+    const size_t at = line.find("= ");
+    if (at != std::string::npos) std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &r.x, &r.y, &r.w, &r.h);
     return r;
   }
   // The window's desktop state, less the keyboard's focus, which a click moves anyway.
@@ -121,10 +122,12 @@ class Desktop : public EndToEnd {
     }
     return state;
   }
-  // A click on the main window's own maximise button, left of its close button in the title strip.
-  void ClickMaximise(const Rect& main) {
+  // A click on the main window's own maximise button, left of its close button in the title strip,
+  // wherever the window is now.
+  void ClickMaximise() {
     constexpr int kFromRightEdge = 63;
-    Click(main.x + main.w - kFromRightEdge, main.y + at::kCloseY);
+    Reorigin();
+    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
   }
 };
 
@@ -137,7 +140,7 @@ TEST_P(
     GTEST_SKIP() << GetParam() << ", wmctrl or xmessage is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
   // Another program, which the user works in while the editor links.
-  const pid_t other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "+1100+640", "other"});
+  const pid_t other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "-0-0", "other"});
   ASSERT_GT(other, 0);
   struct Reaper {
     pid_t pid;
@@ -156,6 +159,14 @@ TEST_P(
 
   StartProgram();
   ASSERT_TRUE(WaitFor(240s, [&] { return server->Accepted() > 0 && MainWindow() != 0; }));
+  // The window opens centred in the work area, as a dialog does.
+  const Point opensAt = Origin();
+  const Rect opened = Where(MainWindow()), work = WorkArea();
+  ASSERT_GT(work.w, 0) << "the window manager names no work area";
+  EXPECT_LE(std::abs(2 * opensAt.x + opened.w - (2 * work.x + work.w)), 1)
+      << "at " << opensAt.x << " in " << work.x << "+" << work.w << " wide";
+  EXPECT_LE(std::abs(2 * opensAt.y + opened.h - (2 * work.y + work.h)), 1)
+      << "at " << opensAt.y << " in " << work.y << "+" << work.h << " high";
   // The user clicks the other program while the search runs, and keeps its keyboard.
   const std::string geometry = Shell("xdotool getwindowgeometry " + std::to_string(otherWindow));
   X("mousemove --window " + std::to_string(otherWindow) + " 10 10 sleep 0.2 click 1");
@@ -185,7 +196,7 @@ TEST_P(
 
   // The About box, from the system menu that a right click in the title strip opens: it stays
   // above the main window, and tells the manager that its size is fixed.
-  X("mousemove 300 15 sleep 0.2 click 3");
+  X(MouseTo(300, 15) + " sleep 0.2 click 3");
   ASSERT_NE(WaitForPopUp(), 0u) << "no system menu";
   constexpr int kAboutItemBelow = 64;  // the fourth row, after minimise, close and a rule
   Click(310, 15 + kAboutItemBelow);
@@ -202,11 +213,11 @@ TEST_P(
   const Id mainWindow = MainWindow();
   const Rect normal = Where(mainWindow);
   const std::set<std::string> before = Settled([&] { return DesktopState(mainWindow); });
-  ClickMaximise(normal);
+  ClickMaximise();
   Rect now = normal;
   ASSERT_TRUE(WaitFor(30s, [&] { return (now = Where(mainWindow)).w > normal.w; })) << "no maximise";
   const std::set<std::string> maximised = Settled([&] { return DesktopState(mainWindow); });
-  ClickMaximise(now);
+  ClickMaximise();
   EXPECT_TRUE(WaitFor(30s,
                       [&] {
                         now = Where(mainWindow);
@@ -216,6 +227,7 @@ TEST_P(
       << "restored to " << now.x << "," << now.y << " " << now.w << "x" << now.h;
   const std::set<std::string> after = Settled([&] { return DesktopState(mainWindow); });
   EXPECT_EQ(after, before) << "maximised it was in " << ::testing::PrintToString(maximised);
+  Reorigin();
 
   // The music page's high-pass type list, open while the manager moves the window: it closes and
   // nothing is picked. Then again open while Alt+Tab takes the keyboard to another window.
@@ -223,10 +235,13 @@ TEST_P(
   Click(at::kHighPassTypeX, at::kHighPassTypeY);
   ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open";
   const std::string main = std::to_string(MainWindow());
-  Shell("wmctrl -i -r " + main + " -e 0,80,80,-1,-1");
+  const Rect placed = Where(MainWindow());
+  Shell("wmctrl -i -r " + main + " -e 0," + std::to_string(placed.x + 80) + "," +
+        std::to_string(placed.y + 80) + ",-1,-1");
   EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open as the window moved";
   const std::string moved = Shell("xdotool getwindowgeometry " + main);
-  Click(at::kHighPassTypeX + 80, at::kHighPassTypeY + 80);
+  Reorigin();
+  Click(at::kHighPassTypeX, at::kHighPassTypeY);
   ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open again; " << moved;
   X("key --clearmodifiers alt+Tab");
   EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open after Alt+Tab";
@@ -235,11 +250,13 @@ TEST_P(
     EXPECT_NE(e.kind, RequestKind::kParamWrite) << "a closed list picked";
 
   // A message box, which also says its size is fixed: unlinked with 联机, mode 2 gets "请连接设备".
-  Shell("wmctrl -i -r " + main + " -e 0,0,0,-1,-1");
+  Shell("wmctrl -i -r " + main + " -e 0," + std::to_string(placed.x) + "," + std::to_string(placed.y) +
+        ",-1,-1");
   ASSERT_TRUE(WaitFor(30s, [&] {
     const Rect r = Where(MainWindow());
-    return r.x == 0 && r.y == 0;
+    return r.x == placed.x && r.y == placed.y;
   })) << "the window did not move back";
+  Reorigin();
   Click(at::kConnectX, at::kConnectY);
   ASSERT_TRUE(WaitFor(60s, [&] { return Offline(Shot()); })) << "the unlink never showed";
   Click(at::kModeButtonX[1], at::kModeButtonY);
@@ -257,17 +274,19 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, OnADesktop, ::testing::Values("openbox"
 
 TEST_F(Desktop, ABriskDragOfTheTitleStripMovesTheWindowTheWholeWay) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string main = std::to_string(MainWindow());
+  const Id main = MainWindow();
+  const Rect start = Where(main);
   // 30 px a step, as a pointer moving at some 2500 px a second reports it, right and down.
-  std::string drag = "mousemove 300 15 sleep 0.3 mousedown 1 sleep 0.2";
-  for (int step = 1; step <= 4; ++step)
-    drag += " mousemove " + std::to_string(300 + 30 * step) + " " + std::to_string(15 + 15 * step);
+  std::string drag = MouseTo(300, 15) + " sleep 0.3 mousedown 1 sleep 0.2";
+  for (int step = 1; step <= 4; ++step) drag += " " + MouseTo(300 + 30 * step, 15 + 15 * step);
   X(drag + " sleep 0.3 mouseup 1");
-  std::string where;
-  EXPECT_TRUE(WaitFor(30s, [&] {
-    where = Shell("xdotool getwindowgeometry " + main + " | grep Position");
-    return where.find("Position: 120,60 ") != std::string::npos;
-  })) << where;
+  Rect now = start;
+  EXPECT_TRUE(WaitFor(30s,
+                      [&] {
+                        now = Where(main);
+                        return now.x == start.x + 120 && now.y == start.y + 60;
+                      }))
+      << "from " << start.x << "," << start.y << " to " << now.x << "," << now.y;
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }

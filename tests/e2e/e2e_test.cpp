@@ -174,7 +174,7 @@ TEST_F(EndToEnd, CrossoverDragThenAPageAtOnce) {
     return std::max(at::kPlotLeft + 8,
                     at::kPlotLeft + static_cast<int>(FreqToX(GridFreq(index), at::kPlotWidth)));
   };
-  auto to = [](int ux, int uy) { return std::to_string(ux) + " " + std::to_string(uy); };
+  auto to = [&](int ux, int uy) { return MouseTo(ux, uy); };
   int sent = 0;
   // Where the handle is let go: clear of the bands that sit near the 0 dB line.
   for (const int target : {150, 230, 400, 600}) {
@@ -182,9 +182,8 @@ TEST_F(EndToEnd, CrossoverDragThenAPageAtOnce) {
     const int x = handleX(sent);
     // Taken, then one step (the drag's only change), the release and the click in one go. The
     // pointer is given a moment at the page button, so that the press lands there.
-    X("mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) +
-      " sleep 0.5 mousedown 1 sleep 0.5 mousemove " + to(target, y) + " mouseup 1 mousemove " +
-      to(at::kPageButtonX[2], at::kPageButtonY) + " sleep 0.02 click 1");
+    X(to(x, y) + " sleep 0.5 " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.5 " + to(target, y) +
+      " mouseup 1 " + to(at::kPageButtonX[2], at::kPageButtonY) + " sleep 0.02 click 1");
     const Picture micA = SettledShot(
         at::kPage, [&](const Picture& p) { return p.Region(at::kPage) != music.Region(at::kPage); }, 30s);
     ASSERT_TRUE(micA.Region(at::kPage) != music.Region(at::kPage)) << "the click showed no other page";
@@ -204,7 +203,7 @@ TEST_F(EndToEnd, Keys) {
   const int volume = box->Word(kVolumeModule, kMusicVolume);
   // Keys go to the window under the pointer (there is no window manager).
   FocusMainWindow();
-  X("mousemove 480 200 sleep 0.3 key ctrl+q");
+  X(MouseTo(480, 200) + " sleep 0.3 key ctrl+q");
   EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(kVolumeModule, kMusicVolume) == volume + 1; }))
       << "music volume " << box->Word(kVolumeModule, kMusicVolume);
   X("key ctrl+a");
@@ -235,7 +234,7 @@ TEST_F(EndToEnd, Field) {
   EXPECT_EQ(lastWrite(module, gainParam), kTyped);
 
   // One notch of the wheel over the band's slider.
-  X("mousemove " + std::to_string(at::kGainSliderX) + " 180 sleep 0.3 click 4");
+  X(MouseTo(at::kGainSliderX, 180) + " sleep 0.3 click 4");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) != kTyped; }))
       << "gain word " << box->Word(module, gainParam);
   ASSERT_TRUE(WaitIdle(Logged()));
@@ -250,8 +249,7 @@ TEST_F(EndToEnd, Field) {
   constexpr int kRecordModule = 20, kRecordQ = 17 + 3;
   const int q = box->Word(kRecordModule, kRecordQ);
   ShowPage(at::kPageButtonX[9], at::kPageButtonY, SettledShot(at::kPage).Region(at::kPage));
-  X("mousemove " + std::to_string(at::kBandFieldX + 30) + " " + std::to_string(at::kQFieldY - 5) +
-    " sleep 0.2 click 1");
+  X(MouseTo(at::kBandFieldX + 30, at::kQFieldY - 5) + " sleep 0.2 click 1");
   ASSERT_TRUE(WaitFor(30s, [&] { return box->Word(kRecordModule, kRecordQ) != q; }))
       << "Q word " << box->Word(kRecordModule, kRecordQ);
   ASSERT_TRUE(WaitIdle(Logged()));
@@ -587,7 +585,7 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   // Opens a question with a click, waits for its window, answers it with `keys` and waits until it
   // is gone.
   auto askAndClose = [&](int x, int y, const std::string& keys) {
-    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    X(MouseTo(x, y) + " click 1");
     std::string id;
     auto up = [&] {
       for (const std::string& w : ShownWindows())

@@ -65,18 +65,21 @@ struct Rect {
   int x, y, w, h;
 };
 
+// The whole screen, read in the main window's coordinates: `left`, `top` is the window's top-left
+// pixel on the screen when the picture was taken.
 struct Picture {
   int width = 0, height = 0;
+  int left = 0, top = 0;
   std::string pixels;  // RGB, 8 bits a sample
   unsigned Rgb(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    const size_t i = (static_cast<size_t>(y + top) * width + x + left) * 3;
     return (static_cast<unsigned char>(pixels[i]) << 16) | (static_cast<unsigned char>(pixels[i + 1]) << 8) |
            static_cast<unsigned char>(pixels[i + 2]);
   }
   std::string Region(Rect r) const {
     std::string out;
-    for (int y = r.y; y < r.y + r.h && y < height; ++y)
-      out.append(pixels, (static_cast<size_t>(y) * width + r.x) * 3, static_cast<size_t>(r.w) * 3);
+    for (int y = r.y + top; y < r.y + top + r.h && y < height; ++y)
+      out.append(pixels, (static_cast<size_t>(y) * width + r.x + left) * 3, static_cast<size_t>(r.w) * 3);
     return out;
   }
   // Pixels of the rectangle for which `pick` holds.
@@ -91,7 +94,7 @@ struct Picture {
   }
 };
 
-// Where things are on the screen: the window sits at 0,0 with no frame around it.
+// Where things are in the main window (it has no frame around it), from its top-left corner.
 namespace at {
 constexpr Rect kPageBar{0, 40, 960, 40};
 constexpr Rect kPage{0, 80, 960, 220};
@@ -297,8 +300,7 @@ class EndToEnd : public ::testing::Test {
         at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
     ASSERT_TRUE(settings.Region(at::kRightPanel) != mainControl) << "the system settings page shows";
     FocusMainWindow();
-    X("mousemove " + std::to_string(at::kFileNameX) + " " + std::to_string(at::kFileNameY) +
-      " sleep 0.2 click 1 sleep 0.3 type " + name);
+    X(MouseTo(at::kFileNameX, at::kFileNameY) + " sleep 0.2 click 1 sleep 0.3 type " + name);
     Click(at::kSaveFileX, at::kFileButtonY);
     std::error_code error;
     ASSERT_TRUE(WaitFor(60s, [&] { return fs::file_size(file, error) == kPresetBytes; }))
@@ -325,13 +327,9 @@ class EndToEnd : public ::testing::Test {
     const int x = at::kPlotLeft + static_cast<int>(FreqToX(
                                       GridFreq(box->Word(freqWord.first, freqWord.second)), at::kPlotWidth));
     const int y = at::kPlotTop + static_cast<int>(GainToY(0.0, at::kPlotHeight));
-    auto to = [&](int ux, int uy) {
-      return std::to_string(Px(ux, scale)) + " " + std::to_string(Px(uy, scale));
-    };
-    std::string drag =
-        "mousemove " + to(x, y) + " sleep 0.5 mousemove " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.3";
-    for (int step = 1; step <= 8; ++step)
-      drag += " mousemove " + to(x + 10 * step, y - 6 * step) + " sleep 0.1";
+    auto to = [&](int ux, int uy) { return MouseTo(Px(ux, scale), Px(uy, scale)); };
+    std::string drag = to(x, y) + " sleep 0.5 " + to(x + 1, y) + " sleep 0.5 mousedown 1 sleep 0.3";
+    for (int step = 1; step <= 8; ++step) drag += " " + to(x + 10 * step, y - 6 * step) + " sleep 0.1";
     drag += " sleep 0.3 mouseup 1";
     X(drag);
   }
@@ -460,14 +458,20 @@ class EndToEnd : public ::testing::Test {
     p.pixels.assign(static_cast<size_t>(p.width) * p.height * 3, '\0');
     in.read(p.pixels.data(), static_cast<std::streamsize>(p.pixels.size()));
     if (magic != "P6" || maxval != 255 || !in) return Picture{};
+    const Point o = Origin();
+    p.left = o.x;
+    p.top = o.y;
     if (!label.empty()) {
       // Tests running side by side may save a picture of the same name: each writes its own file
-      // and puts it in place whole.
-      const fs::path png = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + label + ".png");
-      const fs::path part = home / "screen.png";
+      // and puts it in place whole. Beside it, "<label>.origin" says where the window stood in it,
+      // for those who cut the window out (scripts/screenshots.sh).
+      const fs::path saved = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + label);
+      const fs::path part = home / "screen.png", where = home / "screen.origin";
+      std::ofstream(where) << o.x << " " << o.y << "\n";
       if (std::system(("pnmtopng < " + ppm + " > " + part.string() + " 2>/dev/null").c_str()) == 0) {
         std::error_code ignored;
-        fs::rename(part, png, ignored);
+        fs::rename(where, saved.string() + ".origin", ignored);
+        fs::rename(part, saved.string() + ".png", ignored);
       }
     }
     return p;
@@ -532,15 +536,55 @@ class EndToEnd : public ::testing::Test {
   }
 
   void X(const std::string& args) { Shell("xdotool " + args + " 2>/dev/null"); }
-  void Click(int x, int y) {
-    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1");
+
+  // The main window's top-left pixel on the screen. Every place a test points at or reads is in
+  // the window's pixels and counted from here: read once the window shows, and again (Reorigin)
+  // after the test moved the window.
+  struct Point {
+    int x = 0, y = 0;
+  };
+  Point Origin() {
+    if (!origin) Reorigin();
+    return origin.value_or(Point{});
   }
+  // Reads the main window's place once it shows and a window manager has put it there: two reads
+  // a while apart agree.
+  void Reorigin() {
+    origin.reset();
+    std::optional<Rect> last;
+    WaitFor(240s, [&] {
+      const std::string id =
+          Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+      const std::optional<Rect> now = id.empty() ? std::nullopt : WindowPlace(id);
+      const bool settled = now && last && now->x == last->x && now->y == last->y;
+      last = now;
+      if (!settled) std::this_thread::sleep_for(200ms);
+      return settled;
+    });
+    if (last) origin = Point{last->x, last->y};
+  }
+  // A window's place on the screen and size, in pixels.
+  std::optional<Rect> WindowPlace(const std::string& id) {
+    const std::string g = Shell("xdotool getwindowgeometry " + id + " 2>/dev/null");
+    Rect r{0, 0, 0, 0};
+    const size_t at = g.find("Position: "), size = g.find("Geometry: ");
+    if (at == std::string::npos || size == std::string::npos ||
+        std::sscanf(g.c_str() + at, "Position: %d,%d", &r.x, &r.y) != 2 ||
+        std::sscanf(g.c_str() + size, "Geometry: %dx%d", &r.w, &r.h) != 2)
+      return std::nullopt;
+    return r;
+  }
+  // The xdotool command that moves the pointer to x, y of the main window.
+  std::string MouseTo(int x, int y) {
+    const Point o = Origin();
+    return "mousemove " + std::to_string(o.x + x) + " " + std::to_string(o.y + y);
+  }
+  void Click(int x, int y) { X(MouseTo(x, y) + " sleep 0.2 click 1"); }
   // Clicks a value field, replaces its text by `text` and enters it.
   void TypeIntoField(int x, int y, const std::string& text) {
     std::string erase;
     for (int i = 0; i < 10; ++i) erase += " BackSpace";
-    X("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 sleep 0.3 key End" +
-      erase + " sleep 0.2 type " + text);
+    X(MouseTo(x, y) + " sleep 0.2 click 1 sleep 0.3 key End" + erase + " sleep 0.2 type " + text);
     X("sleep 0.2 key Return");
   }
 
@@ -743,7 +787,8 @@ class EndToEnd : public ::testing::Test {
   fs::path home, installed;
   guitest::XvfbServer xvfb;
   pid_t program = -1;
-  pid_t windowManager = -1;  // StartWindowManager
+  pid_t windowManager = -1;     // StartWindowManager
+  std::optional<Point> origin;  // Origin
   std::unique_ptr<boxsim::BoxEngine> box;
   std::unique_ptr<boxsim::TcpBox> server;
 };

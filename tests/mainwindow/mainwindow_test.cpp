@@ -59,11 +59,34 @@ TEST(MainLayout, EveryChildFollowsTheClientSize) {
   }
 }
 
+// The window opens centred in the work area where it fits; where it does not, it starts at the
+// work area's edge in that direction, no larger than the work area.
+TEST(MainLayout, FirstPlacementCentresTheWindowInTheWorkArea) {
+  const struct {
+    const char* what;
+    CRect work, expected;
+  } cases[] = {
+      {"fits", At(0, 0, 1280, 720), At(40, 56, 1200, 607)},
+      {"fits, odd room", At(0, 0, 1281, 722), At(40, 57, 1200, 607)},
+      {"exactly", At(0, 0, 1200, 607), At(0, 0, 1200, 607)},
+      {"too wide", At(0, 0, 1024, 768), At(0, 80, 1024, 607)},
+      {"too tall", At(0, 0, 1600, 600), At(200, 0, 1200, 600)},
+      {"too small both ways", At(0, 0, 1024, 600), At(0, 0, 1024, 600)},
+      {"below a top panel, beside a left dock", At(64, 32, 1920, 1048), At(424, 252, 1200, 607)},
+      {"panel, too tall", At(64, 32, 1856, 568), At(392, 32, 1200, 568)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FirstPlacement(c.work), c.expected);
+  }
+}
+
 TEST_F(MainWindowTest, StartsAt1200x607WithOnlyTheMusicPageAndItsLinkLabel) {
   OpenWindow();
   CRect window;
   dlg->GetWindowRect(&window);
-  EXPECT_EQ(window, At(0, 0, 1200, 607));
+  // Centred in the headless display's work area of 1920 x 1080.
+  EXPECT_EQ(window, At(360, 236, 1200, 607));
   EXPECT_NE(dlg->GetIcon(TRUE), nullptr) << "the application icon is the window's";
   const MainLayout start = ComputeMainLayout(1200, 607);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_musicPage), start.page);
