@@ -37,13 +37,13 @@ void CEffectChildPage::SetLanguageTexts() {
 }
 
 void CEffectChildPage::RefreshBands(int channel) {
-  PointGraph(channel);
+  PointGraph();
   ShowColumns();
 }
 
 void CEffectChildPage::Refresh(int channel, BOOL graphTwice) {
   RefreshBands(channel);
   ShowCrossover();
-  if (graphTwice) PointGraph(channel);
+  if (graphTwice) PointGraph();
   ShowRows();
 }

@@ -387,7 +387,7 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   EXPECT_EQ(Scan(), (std::vector<Packet>{{0, 10 + 15 + 2, 140}}));
 
   // A graph the tool strip left on channel 1: its drag is kept, channel 0 takes it and is sent.
-  graph.PointAt(kRouteMusic, 1);
+  ShowGraphMusicChannel(1);
   Quiet();
   CFilter* dragged = doc->GetMusicData(1)->GetFilter(5);
   dragged->SetGainIndex(60);
