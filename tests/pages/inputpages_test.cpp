@@ -789,8 +789,8 @@ TEST_F(WithGraph, EffectPageShowsOneChildAndSetsTheRouteOfIt) {
   Press(effect, zorbel::resources::IDC_EFFECT_ECHO_B);
   g_CurRouteKind = 0;
   effect.ShowCurrentPage();
-  EXPECT_EQ(echo.GetUnit(), 1);
   EXPECT_EQ(g_CurRouteKind, 3);
+  EXPECT_EQ(ShownRouteNumber(), 6);
   g_CurEffectPage = 5;
   g_CurRouteKind = 0;
   effect.ShowCurrentPage();
