@@ -1,6 +1,6 @@
-// What the pages ask of the response graph, in one place: which route and channel it shows,
-// which filter it highlights, and letting go of a handle the mouse left hot. Every call does
-// nothing while there is no graph.
+// What the pages ask of the response graph, in one place: that it shows the EQ the view state
+// names (the music channel excepted, which they name), which filter it highlights, and letting go of a handle
+// the mouse left hot. Every call does nothing while there is no graph.
 #pragma once
 
 namespace zorbel::pages {

@@ -29,11 +29,11 @@ CAudioEQModule* CEchoDlg::Module() { return RouteModule(PageChannel(GetLayout().
 void CEchoDlg::RefreshFromData(int unit) {
   if (unit < 0 || unit > 1) return;
   ShowPageChannel(GetLayout().page, unit);
-  Refresh(unit, TRUE);
+  Refresh(TRUE);
 }
 
 void CEchoDlg::SelectChannel(int unit) {
   if (unit < 0 || unit > 1) return;
   ShowPageChannel(GetLayout().page, unit);
-  RefreshBands(unit);
+  RefreshBands();
 }
