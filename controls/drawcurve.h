@@ -5,11 +5,9 @@
 //
 // The graph keeps no EQ data and no route of its own: it draws the route the view state shows
 // (g_CurRouteKind) on the channel the view state keeps for it (RouteChannel), from the parameter
-// document. Pages that show a route let go of the band it tracked (DropTrackedBand) and redraw it
-// (DrawCurve). Edits go straight into
-// the CFilter objects; every
-// 150 ms, or at once when the main window asks, the graph tells it which band of which route
-// changed.
+// document. A page that shows its EQ makes it let go of the band it tracked (DropTrackedBand) and
+// redraw (DrawCurve). Edits go straight into the CFilter objects; every 150 ms, or at once when the
+// main window asks, the graph tells it which band of which route changed.
 //
 // Everything runs on the thread that owns the window, except the spectrum hand-over
 // (SetBarCount, SetSpectrumRange, SetSpectrumData), which the capture thread may call: the values
