@@ -562,7 +562,12 @@ void COtherDlg::OnEqReset() {
   }
   const StripPage& strip = kStripPages[page];
   if (strip.afterReset) strip.afterReset();
-  if (strip.graphAfterReset) zorbel::pages::PointGraph(route.kind, eq.channel, 0);
+  // The graph shows the EQ just reset; music's channel is the graph's own (the page shows channel 0
+  // of a linked pair), so it is named.
+  if (strip.graphAfterReset && route.kind == kRouteMusic)
+    zorbel::pages::PointGraphAtMusic(eq.channel, 0);
+  else if (strip.graphAfterReset)
+    zorbel::pages::PointGraph(0);
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;
   for (int n : resets)

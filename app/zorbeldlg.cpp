@@ -248,8 +248,7 @@ void CZorbelDlg::LayoutPages() {
 }
 
 void CZorbelDlg::RefreshVolumePanel() {
-  g_CurVolumePage = 0;
-  m_volumePanel.ShowCurrentPage();
+  m_volumePanel.ShowMainControlPage();
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
 }
@@ -295,7 +294,7 @@ void CZorbelDlg::CreatePages() {
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
   ShowPage(kPageMusic);
-  m_graph.PointAt(kRouteMusic, 0);
+  m_graph.DropTrackedBand();
 
   m_pageBar.EnableWindow(TRUE);
   m_toolStrip.EnableWindow(TRUE);

@@ -54,7 +54,6 @@ struct Scene {
     graph.SetAudioData(&doc);
     graph.InitLayout();
     g_CurRouteKind = kRouteMusic;
-    graph.PointAt(kRouteMusic, 0);
     Edit(1, 40, 150, kFilterPeak);
     Edit(6, 150, 80, kFilterPeak);
     Edit(10, 250, 140, kFilterPeak);

@@ -335,10 +335,7 @@ void CDrawCurve::RecalcLayout() { Layout(); }
 
 // ---- Routes shown -------------------------------------------------------------------------------
 
-void CDrawCurve::PointAt(int nKind, int ch) {
-  ShowRouteChannel(nKind, ch);
-  m_pCurFilter = nullptr;
-}
+void CDrawCurve::DropTrackedBand() { m_pCurFilter = nullptr; }
 
 CEQ* CDrawCurve::GetRouteEQ(int nKind) const { return RouteEQ(SlotOfKind(nKind)); }
 

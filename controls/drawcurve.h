@@ -5,10 +5,9 @@
 //
 // The graph keeps no EQ data and no route of its own: it draws the route the view state shows
 // (g_CurRouteKind) on the channel the view state keeps for it (RouteChannel), from the parameter
-// document. Pages point it at a route's channel (PointAt, then DrawCurve). Edits go straight into
-// the CFilter objects; every
-// 150 ms, or at once when the main window asks, the graph tells it which band of which route
-// changed.
+// document. A page that shows its EQ makes it let go of the band it tracked (DropTrackedBand) and
+// redraw (DrawCurve). Edits go straight into the CFilter objects; every 150 ms, or at once when the
+// main window asks, the graph tells it which band of which route changed.
 //
 // Everything runs on the thread that owns the window, except the spectrum hand-over
 // (SetBarCount, SetSpectrumRange, SetSpectrumData), which the capture thread may call: the values
@@ -75,9 +74,9 @@ class CDrawCurve : public CStatic {
   // The layout of InitLayout without starting the notice timer (after the window moved).
   void RecalcLayout();
 
-  // ---- Routes: the graph shows g_CurRouteKind. PointAt shows channel `ch` of route kind `nKind`
-  // (ShowRouteChannel) and lets go of the hovered band; a kind without a route row is ignored.
-  void PointAt(int nKind, int ch);
+  // ---- Routes: the graph shows g_CurRouteKind on the channel the view state keeps for it.
+  // Lets go of the band the mouse tracked, as a page that shows another EQ or channel must.
+  void DropTrackedBand();
 
   // The band set the route kind edits on the channel shown; null for kinds without one.
   CEQ* GetRouteEQ(int nKind) const;

@@ -5,16 +5,13 @@
 // values and the disconnect leaves them.
 #pragma once
 
-#include <array>
-
-#include "model/viewtable.h"  // kViewRoutes
-
 // Route kind of the EQ that the response graph shows and the pages edit (18 = none).
 extern int g_CurRouteKind;
-// The channel the graph shows of each route, by the route's row in g_ViewRoutes; set through
-// ShowRouteChannel, read through RouteChannel (model/viewtable.h).
-using RouteChannels = std::array<int, kViewRoutes>;
-extern RouteChannels g_RouteChannel;
+// The music channel the graph shows. Every other route's channel is the one the channels below
+// record; music's can differ from g_CurMusicChannel while the pair is linked: the music page shows
+// channel 0 then, and the tool strip's reset shows g_CurMusicChannel, the channel it reset. Written
+// by ShowGraphMusicChannel, read through RouteChannel (model/viewtable.h).
+extern int g_GraphMusicChannel;
 
 // Page shown and whether it is the user EQ limits page (1 only while it is); both written by
 // ShowPage only.
@@ -36,8 +33,6 @@ extern int g_CurMusicChannel;
 extern int g_CurMicChannel;
 extern int g_CurEffectPage;  // 0 echo A, 1 echo B, 2 reverb
 extern int g_CurHidePage;
-// 0 main control page, 1 system settings page of the volume panel.
-extern int g_CurVolumePage;
 // The side the tool strip shows when a pair is not linked (1 left): main output and surround pages.
 extern int g_MainOutLeft;
 extern int g_AroundLeft;

@@ -232,14 +232,19 @@ namespace {
 const ViewRoute* GraphRow(int kind) { return RouteOfKind(kind == kRouteNone ? kRouteMusic : kind); }
 }  // namespace
 
-void ShowRouteChannel(int kind, int channel) {
-  const ViewRoute* row = kind == kRouteNone ? nullptr : RouteOfKind(kind);
-  if (row && channel >= 0 && channel < row->channels) g_RouteChannel[row - g_ViewRoutes] = channel;
-}
-
 int RouteChannel(int kind) {
   const ViewRoute* row = GraphRow(kind);
-  return row ? g_RouteChannel[row - g_ViewRoutes] : 0;
+  if (!row) return 0;
+  if (row->kind == kRouteMusic) return g_GraphMusicChannel;
+  for (const ViewPageRow& page : g_ViewPages) {
+    int channel = 0;
+    if (ShownRoute(page.page, &channel) == row) return channel;
+  }
+  return 0;
+}
+
+void ShowGraphMusicChannel(int channel) {
+  if (channel >= 0 && channel < RouteOfKind(kRouteMusic)->channels) g_GraphMusicChannel = channel;
 }
 
 int ShownRouteNumber() {

@@ -174,11 +174,14 @@ void ShowOutputGroupChannels();
 // load of the box's settings shows.
 void ShowGroupOnSingleOutputs();
 
-// The channel the graph shows of each route: set by the page that points the graph at it, kept
-// while another route is shown. A kind without a row, or a channel the route does not have, is
-// ignored; kRouteNone keeps music's channel (the graph keeps music's bands when it shows none).
-void ShowRouteChannel(int kind, int channel);
+// The channel the graph shows of a route: the one the view state records for it (the channel of
+// the page that edits the route, the route of the child a container shows), music's the graph's
+// own (ShowGraphMusicChannel); 0 where no page shows the route now. kRouteNone, or a kind without
+// a row, gives music's (the graph keeps music's bands when it shows none).
 int RouteChannel(int kind);
+// The music channel the graph shows: the music page's channel as it shows it, or the channel the
+// tool strip's reset acted on. A channel music does not have is ignored.
+void ShowGraphMusicChannel(int channel);
 // The route number the graph shows and its band notices carry: the base of the route shown plus
 // its channel (music's while none is shown).
 int ShownRouteNumber();

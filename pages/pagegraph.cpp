@@ -7,25 +7,25 @@
 
 namespace zorbel::pages {
 
-void PointGraph(int route, int channel, int selFilter) {
+void PointGraph(int selFilter) {
   CDrawCurve* graph = g_pDrawCurve;
   if (!graph) return;
-  graph->PointAt(route, channel);
+  graph->DropTrackedBand();
   graph->DrawCurve(selFilter);
 }
 
-int PageRouteKind(int page, int child) {
-  const ViewRoute* route = PageRoute(page, child, nullptr);
-  return route ? route->kind : kRouteNone;
+void PointGraphAtMusic(int channel, int selFilter) {
+  if (!g_pDrawCurve) return;
+  ShowGraphMusicChannel(channel);
+  PointGraph(selFilter);
 }
 
 void FollowUserEQ(int page, int child, int selFilter) {
-  int channel = 0;
-  const ViewRoute* to = PageRoute(page, child, &channel);
+  const ViewRoute* to = PageRoute(page, child, nullptr);
   const ViewRoute* from = PageRoute(page, 1 - child, nullptr);
   if (!to || !from || g_CurRouteKind != from->kind) return;
   ShowPageChild(page, child);
-  PointGraph(to->kind, channel, selFilter);
+  PointGraph(selFilter);
 }
 
 void RedrawGraph(int filter) {

@@ -24,16 +24,16 @@ const InputPageLayout kLayout = EffectPageLayout(kEchoChild, kEchoIds, kRows, 7,
 
 CEchoDlg::CEchoDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kEchoIds, 11, pParent) {}
 
-CAudioEQModule* CEchoDlg::Module() { return RouteModule(m_nUnit); }
+CAudioEQModule* CEchoDlg::Module() { return RouteModule(PageChannel(GetLayout().page)); }
 
 void CEchoDlg::RefreshFromData(int unit) {
   if (unit < 0 || unit > 1) return;
-  m_nUnit = unit;
-  Refresh(unit, TRUE);
+  ShowPageChannel(GetLayout().page, unit);
+  Refresh(TRUE);
 }
 
 void CEchoDlg::SelectChannel(int unit) {
   if (unit < 0 || unit > 1) return;
-  m_nUnit = unit;
-  RefreshBands(unit);
+  ShowPageChannel(GetLayout().page, unit);
+  RefreshBands();
 }

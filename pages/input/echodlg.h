@@ -11,16 +11,12 @@ class CEchoDlg : public CEffectChildPage {
   enum { IDD = IDD_ECHO };
 
   explicit CEchoDlg(CWnd* pParent = nullptr);
-  // Makes `unit` (0 echo A, 1 echo B) the page's unit and re-reads every control.
+  // Makes `unit` (0 echo A, 1 echo B) the unit the effect page shows and re-reads every control.
   void RefreshFromData(int unit);
   // The same for the graph and the band columns only.
   void SelectChannel(int unit);
 
-  int GetUnit() const { return m_nUnit; }
-
  protected:
+  // The unit the view state shows; none while the effect page shows its reverb.
   CAudioEQModule* Module() override;
-
- private:
-  int m_nUnit = 0;
 };

@@ -36,14 +36,14 @@ void CEffectChildPage::SetLanguageTexts() {
   SetTableText(m_Heading, 8, m_nHeadingText);
 }
 
-void CEffectChildPage::RefreshBands(int channel) {
-  PointGraph(channel);
+void CEffectChildPage::RefreshBands() {
+  PointGraph();
   ShowColumns();
 }
 
-void CEffectChildPage::Refresh(int channel, BOOL graphTwice) {
-  RefreshBands(channel);
+void CEffectChildPage::Refresh(BOOL graphTwice) {
+  RefreshBands();
   ShowCrossover();
-  if (graphTwice) PointGraph(channel);
+  if (graphTwice) PointGraph();
   ShowRows();
 }

@@ -24,11 +24,11 @@ class CEffectChildPage : public CInputPage {
   void SetLanguageTexts() override;
   void DoDataExchange(CDataExchange* pDX) override;
 
-  // Every control of channel `channel` of the page's module; `graphTwice` points the graph at it
-  // again after the crossover.
-  void Refresh(int channel, BOOL graphTwice);
+  // Every control of the unit the view state shows; `graphTwice` redraws the graph again after the
+  // crossover.
+  void Refresh(BOOL graphTwice);
   // The graph and the band columns only.
-  void RefreshBands(int channel);
+  void RefreshBands();
 
  private:
   const zorbel::resources::EffectIds& m_ids;

@@ -125,10 +125,7 @@ CAudioEQModule* CInputPage::RouteModule(int channel) const {
   return dynamic_cast<CAudioEQModule*>(route->Module(*m_pAudioData, channel));
 }
 
-void CInputPage::PointGraph(int channel) {
-  const ViewRoute* route = Route();
-  zorbel::pages::PointGraph(route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
-}
+void CInputPage::PointGraph() { zorbel::pages::PointGraph(m_Bands.m_nSelBand); }
 
 void CInputPage::ShowColumns() {
   if (!Module()) return;

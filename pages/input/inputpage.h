@@ -114,9 +114,8 @@ class CInputPage : public CPageDlg, protected CEQBandColumnsHost {
   const ViewRoute* Route() const;
   // The module of channel `channel` of that route; null without a document.
   CAudioEQModule* RouteModule(int channel) const;
-  // Points the graph at the current route kind, channel `channel` of the page's route, and the
-  // selected band.
-  void PointGraph(int channel);
+  // The graph shows the EQ the view state names with the page's selected band.
+  void PointGraph();
   // Every column from the first shown band; the number buttons stay as they are.
   void ShowColumns();
   void ShowCrossover();

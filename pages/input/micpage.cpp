@@ -101,7 +101,7 @@ void CMicPage::SetLanguageTexts() {
 
 void CMicPage::RefreshFromData() {
   ShowPageChannel(GetLayout().page, m_nOwnChannel);
-  PointGraph(m_nOwnChannel);
+  PointGraph();
   ShowColumns();
   ShowCrossover();
   ShowRows();
@@ -110,7 +110,7 @@ void CMicPage::RefreshFromData() {
 void CMicPage::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
   ShowPageChannel(GetLayout().page, channel);
-  PointGraph(channel);
+  PointGraph();
   if (Module()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 

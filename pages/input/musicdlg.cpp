@@ -179,7 +179,7 @@ void CMusicDlg::RefreshFromData(int channel) {
   if (channel < 0 || channel > 1) return;
   // While linked the page and the graph show channel 0, the channel the band edits go to.
   ShowPageChannel(kPageMusic, channel);
-  PointGraph(ShownChannel());
+  PointGraphAtMusic(ShownChannel(), m_Bands.m_nSelBand);
   const CAudioMusicData* box = Channel(0);
   if (!box) return;
   ShowColumns();
@@ -194,7 +194,7 @@ void CMusicDlg::RefreshFromData(int channel) {
 void CMusicDlg::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
   ShowPageChannel(kPageMusic, channel);
-  PointGraph(ShownChannel());
+  PointGraphAtMusic(ShownChannel(), m_Bands.m_nSelBand);
   if (Module()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 

@@ -92,7 +92,7 @@ void CRecordScoreDlg::ShowMute(int side) {
 }
 
 void CRecordScoreDlg::RefreshFromData() {
-  PointGraph(0);
+  PointGraph();
   if (!Module()) return;
   ShowColumns();
   ShowCrossover();
@@ -101,7 +101,7 @@ void CRecordScoreDlg::RefreshFromData() {
 }
 
 void CRecordScoreDlg::RefreshEQ() {
-  PointGraph(0);
+  PointGraph();
   if (Module()) m_Bands.ShowBandColumns(0);
 }
 

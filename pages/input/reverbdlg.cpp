@@ -23,6 +23,6 @@ CReverbDlg::CReverbDlg(CWnd* pParent) : CEffectChildPage(IDD, kLayout, kReverbId
 
 CAudioEQModule* CReverbDlg::Module() { return RouteModule(0); }
 
-void CReverbDlg::RefreshFromData() { Refresh(0, FALSE); }
+void CReverbDlg::RefreshFromData() { Refresh(FALSE); }
 
-void CReverbDlg::RefreshEQ(int) { RefreshBands(0); }
+void CReverbDlg::RefreshEQ(int) { RefreshBands(); }

@@ -105,7 +105,7 @@ void CDynamicEQDlg::SetLanguageTexts() {
 }
 
 void CDynamicEQDlg::RefreshEQ() {
-  PointGraph(PageRouteKind(kPageDynamicEQ), 0, m_nSelBand);
+  PointGraph(m_nSelBand);
   if (!m_pDynamicEQData) return;
   for (int b = 0; b < kBands; ++b) m_Bands.FillColumn(b, b);
 }

@@ -120,14 +120,7 @@ void COutputPage::MirrorCrossover(BOOL highPass, BOOL type) {
 
 CFilter* COutputPage::GetBandFilter(int band) { return Data() ? Data()->GetFilter(band) : nullptr; }
 
-int COutputPage::RouteKind() const {
-  const ViewRoute* route = Route();
-  return route ? route->kind : kRouteNone;
-}
-
-void COutputPage::PointGraph(int channel) {
-  zorbel::pages::PointGraph(RouteKind(), channel, m_Bands.m_nSelBand);
-}
+void COutputPage::PointGraph() { zorbel::pages::PointGraph(m_Bands.m_nSelBand); }
 
 // ---- Set-up
 
@@ -256,7 +249,7 @@ void COutputPage::ShowCrossover() {
 void COutputPage::RefreshFromData(int channel) {
   if (channel < 0 || channel >= Channels()) return;
   ShowPageChannel(m_desc.page, channel);
-  PointGraph(channel);
+  PointGraph();
   const CAudioOutputModule* shown = Data();
   if (!shown) return;
   for (int c = 0; c < m_Bands.GetColumnCount(); ++c) m_Bands.FillColumn(c, m_Bands.m_nFirstBand + c);
@@ -279,7 +272,7 @@ void COutputPage::RefreshFromData(int channel) {
 void COutputPage::SelectChannel(int channel) {
   if (channel < 0 || channel >= Channels()) return;
   ShowPageChannel(m_desc.page, channel);
-  PointGraph(channel);
+  PointGraph();
   if (Data()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 

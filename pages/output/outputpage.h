@@ -95,8 +95,7 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   // Copies parameter `param` of channel `source` into its partner when linked.
   void MirrorParam(int source, int param);
   void MirrorCrossover(BOOL highPass, BOOL type);
-  void PointGraph(int channel);
-  int RouteKind() const;
+  void PointGraph();
 
   void ShowLabel(SliderRow& row, zorbel::pages::ValueFormat format, int value);
   void ShowSliderValue(SliderRow& row, zorbel::pages::ValueFormat format, int value);

@@ -57,10 +57,7 @@ const ViewRoute* CHideEQDlg::Route(int* channel) const { return PageRoute(kPageH
 void CHideEQDlg::SetLanguageTexts() { m_Bands.SetLanguageTexts(); }
 
 void CHideEQDlg::RefreshFromData() {
-  int channel = 0;
-  const ViewRoute* route = Route(&channel);
-  if (GetSafeHwnd() && IsWindowVisible())
-    PointGraph(route ? route->kind : kRouteNone, channel, m_Bands.m_nSelBand);
+  if (GetSafeHwnd() && IsWindowVisible()) PointGraph(m_Bands.m_nSelBand);
   if (!m_pData) return;
   for (int c = 0; c < kBands; ++c) m_Bands.FillColumn(c, c);
 }

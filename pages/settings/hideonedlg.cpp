@@ -181,7 +181,7 @@ void CHideOneDlg::ShowInitVolume(int row, int value) {
 }
 
 void CHideOneDlg::RefreshFromData() {
-  if (GetSafeHwnd() && IsWindowVisible()) PointGraph(PageRouteKind(kPageAux), 0, m_MusicBands.m_nSelBand);
+  if (GetSafeHwnd() && IsWindowVisible()) PointGraph(m_MusicBands.m_nSelBand);
   if (!m_pAudioData) return;
   for (int c = 0; c < kBands; ++c) {
     m_MusicBands.FillColumn(c, c);

@@ -238,7 +238,7 @@ LRESULT CSoundEnhanceDlg::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
 
 void CSoundEnhanceDlg::RefreshFromData() {
   if (CDrawCurve* graph = g_pDrawCurve) {
-    graph->PointAt(kRouteUserMusic, 0);
+    graph->DropTrackedBand();
     graph->DrawCurve(m_nSelMusicBand);
   }
   if (!m_pSoundEnhanceData || !GetSafeHwnd()) return;

@@ -1,7 +1,6 @@
 #include "pages/settings/volumedlg.h"
 
 #include "model/datadefine.h"
-#include "model/viewstate.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::resources;
@@ -52,9 +51,9 @@ void CVolumeDlg::ShowPage(BOOL mainControl) {
   m_systemSettingDlg.ShowWindow(mainControl ? SW_HIDE : SW_SHOW);
 }
 
-void CVolumeDlg::ShowCurrentPage() {
+void CVolumeDlg::ShowMainControlPage() {
   if (m_mainControlDlg.GetSafeHwnd() == nullptr) return;
-  ShowPage(g_CurVolumePage == 0);
+  ShowPage(TRUE);
 }
 
 void CVolumeDlg::OnMainControlButton() {

@@ -13,8 +13,9 @@ class CVolumeDlg : public CSettingsPanelDlg {
   enum { IDD = IDD_VOLUME };
 
   explicit CVolumeDlg(CWnd* pParent = nullptr);
-  // Shows the page g_CurVolumePage names (0 main control, else system settings).
-  void ShowCurrentPage();
+  // Shows the main control page, as the main window does at its start, at link-up and after a mode
+  // was recalled (also from the system settings page); the panel's buttons switch pages themselves.
+  void ShowMainControlPage();
   void SetLanguageTexts();
   afx_msg void OnMainControlButton();
   afx_msg void OnSystemSettingButton();

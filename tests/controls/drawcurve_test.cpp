@@ -90,7 +90,6 @@ class DrawCurveTest : public ::testing::Test {
     g.InitLayout();
     g.SetMainDlg(&top);
     g_CurRouteKind = kRouteMusic;
-    g.PointAt(kRouteMusic, 0);
   }
 
   int Run() { return zorbel::headless::RunUntilIdle(); }
@@ -163,45 +162,61 @@ class DrawCurveTest : public ::testing::Test {
 
 // ---- Binding and layout
 
-TEST_F(DrawCurveTest, PointingAtARouteChannelBindsItAndGivesTheRouteNumber) {
+// The graph keeps no channel of its own: it binds the channel the view state records for the route
+// shown, however the view state got it, and its notices carry that route number.
+TEST_F(DrawCurveTest, TheGraphBindsTheChannelTheViewStateRecordsForItsRoute) {
   CDrawCurve fresh;
   fresh.SetAudioData(&doc);
-  EXPECT_EQ(ShownRouteNumber(), 0);  // nothing pointed yet: music, channel 0
+  EXPECT_EQ(ShownRouteNumber(), 0);  // music, channel 0
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ());
 
+  g_HiddenAccessLevel = 2;  // the hidden pages show their EQs
   struct Case {
-    int ch;
+    int page;
+    int shown;  // the channel or child the page records
     int kind;
     int route;
     CEQ* eq;
   } cases[] = {
-      {1, kRouteMusic, 1, &doc.GetMusicData(1)->GetEQ()},
-      {0, kRouteDynamicEQ, 2, &doc.m_DynamicEQData.GetEQ()},
-      {1, kRouteMic, 4, &doc.GetMICData(1)->GetEQ()},
-      {1, kRouteEcho, 6, &doc.GetEchoData(1)->GetEQ()},
-      {0, kRouteReverb, 7, &doc.m_ReverbData.GetEQ()},
-      {3, kRouteMainOut, 11, &doc.GetMainOutData(3)->GetEQ()},
-      {0, kRouteAround, 12, &doc.GetAroundData(0)->GetEQ()},
-      {1, kRouteCen, 17, &doc.GetCenData(1)->GetEQ()},
-      {1, kRouteSub, 19, &doc.GetSubData(1)->GetEQ()},
-      {0, kRouteRecordScore, 20, &doc.m_RecordScoreData.GetEQ()},
-      {0, kRouteUserMusic, 21, &doc.m_SoundEnhanceData.GetMusicEQ()},
-      {0, kRouteHideMusic, 22, &doc.m_HideMusicData.GetEQ()},
-      {1, kRouteHideMic, 24, &doc.GetHideMICData(1)->GetEQ()},
-      {0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
+      {kPageDynamicEQ, 0, kRouteDynamicEQ, 2, &doc.m_DynamicEQData.GetEQ()},
+      {kPageMicB, 1, kRouteMic, 4, &doc.GetMICData(1)->GetEQ()},
+      {kPageEffect, 1, kRouteEcho, 6, &doc.GetEchoData(1)->GetEQ()},
+      {kPageEffect, 2, kRouteReverb, 7, &doc.m_ReverbData.GetEQ()},
+      {kPageMainOut, 3, kRouteMainOut, 11, &doc.GetMainOutData(3)->GetEQ()},
+      {kPageAround, 0, kRouteAround, 12, &doc.GetAroundData(0)->GetEQ()},
+      {kPageCen, 1, kRouteCen, 17, &doc.GetCenData(1)->GetEQ()},
+      {kPageSub, 1, kRouteSub, 19, &doc.GetSubData(1)->GetEQ()},
+      {kPageRecordScore, 0, kRouteRecordScore, 20, &doc.m_RecordScoreData.GetEQ()},
+      {kPageSoundEnhance, 0, kRouteUserMusic, 21, &doc.m_SoundEnhanceData.GetMusicEQ()},
+      {kPageHidden, 0, kRouteHideMusic, 22, &doc.m_HideMusicData.GetEQ()},
+      {kPageHidden, 2, kRouteHideMic, 24, &doc.GetHideMICData(1)->GetEQ()},
+      {kPageHidden, 1, kRouteHideMic, 23, &doc.GetHideMICData(0)->GetEQ()},
+      {kPageAux, 0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
   };
   for (const Case& c : cases) {
-    fresh.m_pCurFilter = Band(0);
+    ShowPage(c.page);
+    ShowPageChannel(c.page, c.shown);
     g_CurRouteKind = c.kind;
-    fresh.PointAt(c.kind, c.ch);
     EXPECT_EQ(ShownRouteNumber(), c.route) << c.kind;
     EXPECT_EQ(fresh.GetRouteEQ(c.kind), c.eq) << c.kind;
-    EXPECT_EQ(fresh.m_pCurFilter, nullptr) << c.kind;
   }
-  // A channel the document does not hold leaves the binding alone.
-  fresh.PointAt(kRouteMainOut, 4);
-  EXPECT_EQ(fresh.GetRouteEQ(kRouteMainOut), &doc.GetMainOutData(3)->GetEQ());
+
+  // Music's channel is the graph's own: a linked pair shows channel 0 on the page while the tool
+  // strip's reset shows the channel it acted on. A channel music does not have is ignored.
+  ShowPage(kPageMusic);
+  ShowPageChannel(kPageMusic, 1);
+  EXPECT_EQ(ShownRouteNumber(), 0);
+  ShowGraphMusicChannel(1);
+  EXPECT_EQ(ShownRouteNumber(), 1);
+  EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(1)->GetEQ());
+  ShowGraphMusicChannel(2);
+  EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(1)->GetEQ());
   EXPECT_EQ(fresh.GetRouteEQ(10), nullptr);
+
+  // A page that shows an EQ makes the graph let go of the band it tracked.
+  fresh.m_pCurFilter = Band(0);
+  fresh.DropTrackedBand();
+  EXPECT_EQ(fresh.m_pCurFilter, nullptr);
 }
 
 TEST_F(DrawCurveTest, GridAndAxisLabelsStandWhereTheLayoutPutsThem) {
@@ -399,8 +414,6 @@ TEST_F(DrawCurveTest, ABypassedEQShowsTheBypassMarkAndTakesNoEdits) {
 
 TEST_F(DrawCurveTest, OutputRoutesDrawOneGreyCurveInAutoModeAndTheChannelPairInManualMode) {
   g_CurRouteKind = kRouteMainOut;
-  g_CurRouteKind = kRouteMainOut;
-  graph.PointAt(kRouteMainOut, 0);
   CFilter* partnerBand = doc.GetMainOutData(1)->GetEQ().GetFilter(0);
   partnerBand->SetFreqIndex(static_cast<short>(FreqToIndex(1000.0)));
   partnerBand->UpdateFreq();
@@ -691,8 +704,6 @@ TEST_F(DrawCurveTest, TheWheelOnAnArmedPeakStepsItsQIndexWithinItsRange) {
 
 TEST_F(DrawCurveTest, UserEQBandsAreEditedOnlyOffTheirPageAndStopAtTheirLimits) {
   g_CurRouteKind = kRouteUserMusic;
-  g_CurRouteKind = kRouteUserMusic;
-  graph.PointAt(kRouteUserMusic, 0);
   g_ParamImage[1479 + 31] = 150;  // music bass: at most +6 dB
   g_ParamImage[1479 + 32] = 90;   // and at least -6 dB
   CFilter* bass = doc.m_SoundEnhanceData.GetMusicEQ().GetFilter(0);
@@ -766,8 +777,6 @@ TEST_F(DrawCurveTest, ANoticeNamesTheEditedBandAndRouteWhateverTheGraphShowsAtTh
   ASSERT_TRUE(main.notices.empty());
 
   g_CurRouteKind = kRouteRecordScore;
-  g_CurRouteKind = kRouteRecordScore;
-  graph.PointAt(kRouteRecordScore, 0);
   graph.DrawCurve(2);
   Wait(160);
   ASSERT_EQ(main.notices.size(), 2u);

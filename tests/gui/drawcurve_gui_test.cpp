@@ -31,7 +31,6 @@ TEST_F(OnXvfb, ResponseGraphWithSpectrumFromASecondThread) {
   graph.InitLayout();
   graph.SetMainDlg(&main);
   g_CurRouteKind = kRouteMusic;
-  graph.PointAt(kRouteMusic, 0);
   CEQ& eq = doc.GetMusicData(0)->GetEQ();
   const struct { int band, freq, gain; } edits[] = {{1, 40, 150}, {6, 150, 80}, {10, 250, 140}};
   for (const auto& e : edits) {

@@ -249,7 +249,7 @@ TEST_F(HiddenPages, RefreshOfAPageNotShownLeavesTheGraphAlone) {
   hideOne.ShowWindow(SW_HIDE);
   g_CurRouteKind = 14;
   g_CurRouteKind = 14;
-  graph.PointAt(kRouteUserMusic, 0);
+  graph.DropTrackedBand();
   graph.m_nSelFilterIndex = 1;
   graph.DrawCurve(1);
   // The hidden music page had its last band selected (the graph's notice of a drag of it).

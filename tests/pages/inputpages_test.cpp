@@ -387,7 +387,7 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   EXPECT_EQ(Scan(), (std::vector<Packet>{{0, 10 + 15 + 2, 140}}));
 
   // A graph the tool strip left on channel 1: its drag is kept, channel 0 takes it and is sent.
-  graph.PointAt(kRouteMusic, 1);
+  ShowGraphMusicChannel(1);
   Quiet();
   CFilter* dragged = doc->GetMusicData(1)->GetFilter(5);
   dragged->SetGainIndex(60);
@@ -408,6 +408,30 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   Spin(music, b.gainSpin, 100);
   EXPECT_EQ(doc->GetMusicData(0)->GetFilter(0)->GetGainIndex(), 120);
   EXPECT_EQ(Scan(), (std::vector<Packet>{{1, 2, 100}}));
+}
+
+// The microphone a microphone page shows lives in the view state only: when the tool strip writes
+// it, the graph, the page's next band edit and the packet the scan makes follow at once.
+TEST_F(WithGraph, TheGraphThePageAndTheScanFollowTheMicrophoneTheViewStateShows) {
+  struct Case {
+    CMicPage* page;
+    const MicIds* ids;
+    int viewPage;
+    int other;  // the microphone the view state turns to
+  };
+  for (const Case& c : {Case{&micA, &kMicAIds, kPageMicA, 1}, Case{&micB, &kMicBIds, kPageMicB, 0}}) {
+    ShowPage(c.viewPage);
+    c.page->RefreshFromData();
+    ShowPageChannel(c.viewPage, c.other);
+    EXPECT_EQ(ShownRouteNumber(), 3 + c.other) << c.viewPage;
+    EXPECT_EQ(graph.GetRouteEQ(kRouteMic), &doc->GetMICData(c.other)->GetEQ()) << c.viewPage;
+    Quiet();
+    Spin(*c.page, c.ids->bands.gainSpin + 2, 150);
+    EXPECT_EQ(doc->GetMICData(c.other)->GetFilter(2)->GetGainIndex(), 150) << c.viewPage;
+    const std::vector<Packet> sent = Scan();
+    ASSERT_EQ(sent.size(), 1u) << c.viewPage;
+    EXPECT_EQ(sent[0].module, 3 + c.other) << c.viewPage;
+  }
 }
 
 TEST_F(WithGraph, MusicCrossoverIsOneForBothChannelsAndOnlyChannel0IsSent) {
@@ -765,8 +789,8 @@ TEST_F(WithGraph, EffectPageShowsOneChildAndSetsTheRouteOfIt) {
   Press(effect, zorbel::resources::IDC_EFFECT_ECHO_B);
   g_CurRouteKind = 0;
   effect.ShowCurrentPage();
-  EXPECT_EQ(echo.GetUnit(), 1);
   EXPECT_EQ(g_CurRouteKind, 3);
+  EXPECT_EQ(ShownRouteNumber(), 6);
   g_CurEffectPage = 5;
   g_CurRouteKind = 0;
   effect.ShowCurrentPage();

@@ -456,6 +456,41 @@ TEST_F(OutputPages, TheGraphShowsThePagesRouteAndTheEditedBand) {
   graph.DestroyWindow();
 }
 
+// The channel an output page shows lives in the view state only: when a preset load or the tool
+// strip's side and group buttons write it, the graph, the page's next band edit and the packet the
+// scan makes all follow at once, before anything tells the page.
+TEST_F(OutputPages, TheGraphThePageAndTheScanFollowTheChannelTheViewStateShows) {
+  CDrawCurve graph;
+  ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &owner, 6506));
+  graph.SetAudioData(doc.get());
+  graph.InitLayout();
+  g_pDrawCurve = &graph;
+  for (int i = 0; i < 4; ++i) {
+    const PageInfo info = Info(i);
+    COutputPage& page = *Pages()[i];
+    const int shownPage = page.GetDesc().page;
+    const ViewRoute& route = *PageRoute(shownPage, 0, nullptr);
+    ShowPage(shownPage);
+    page.RefreshFromData(0);
+    for (int ch = info.channels - 1; ch > 0; --ch) {
+      const std::string where = std::string(info.name) + " channel " + std::to_string(ch);
+      ShowPageChannel(shownPage, ch);
+      EXPECT_EQ(ShownRouteNumber(), route.base + ch) << where;
+      EXPECT_EQ(graph.GetRouteEQ(route.kind), &Channel(page, ch)->GetEQ()) << where;
+      std::fill(g_ParamImage, g_ParamImage + kParamImageWords, 0);
+      doc->SetAllChanged(FALSE);
+      Spin(page, page.GetDesc().ids->bands.gainSpin + 2, 150);
+      EXPECT_EQ(Channel(page, ch)->GetFilter(2)->GetGainIndex(), 150) << where;
+      const std::vector<Packet> sent = Scan();
+      ASSERT_EQ(sent.size(), 1u) << where;
+      EXPECT_EQ(sent[0].module, info.firstModule + ch) << where;
+      EXPECT_EQ(sent[0].param, BandWord(2, 2)) << where;
+    }
+  }
+  g_pDrawCurve = nullptr;
+  graph.DestroyWindow();
+}
+
 class DynamicEQPage : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -70,8 +70,7 @@ TEST_F(SettingsPagesOnXvfb, ThePanelPagesAndTheLimitsPageDraw) {
   for (const char* name : {"KTV night", "Rehearsal", "卡拉OK"})
     volume.m_systemSettingDlg.m_files.Save(doc, CString(name) + ".zbdat");
   volume.m_systemSettingDlg.ListModeFiles();
-  g_CurVolumePage = 0;
-  volume.ShowCurrentPage();
+  volume.ShowMainControlPage();
   volume.m_mainControlDlg.RefreshFromData();
   volume.m_systemSettingDlg.RefreshFromData();
   volume.ShowWindow(SW_SHOW);
