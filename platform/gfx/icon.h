@@ -15,10 +15,6 @@
 
 // Program icons by id (MAKEINTRESOURCE); null when the resource is missing or unreadable.
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
-// A new handle showing the same picture (a system cursor is its own copy); null for a bad handle.
-HICON CopyIcon(HICON hIcon);
-BOOL DestroyIcon(HICON hIcon);
-BOOL DestroyCursor(HCURSOR hCursor);
 // Draws the icon at its own size with its transparency; FALSE for a bad handle or DC.
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 

@@ -45,7 +45,6 @@ class EditControl final : public Control {
   // How much of the limit `chars` takes.
   size_t LimitUnits(std::u32string_view chars) const;
   // The longest start of `chars` that takes at most `room` of the limit.
-  size_t FittingChars(const std::u32string& chars, size_t room) const;
   // Room left under the limit when the selection is replaced.
   size_t RoomForSelection() const;
   // What the control shows: the text, or one mask character per character.
@@ -70,7 +69,6 @@ class EditControl final : public Control {
   void OnLimitText(WPARAM limit);
   LRESULT OnGetSel(WPARAM start, LPARAM end) const;
   void OnSetSel(WPARAM start, LPARAM end);
-  void OnReplaceSel(LPARAM text);
   void OnSetReadOnly(WPARAM readOnly);
   void OnSetPasswordChar(WPARAM ch);
   void OnPaint(CDC& dc, const CRect& rc) override;
@@ -136,9 +134,6 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL:
       OnSetSel(wParam, lParam);
       return 0;
-    case EM_REPLACESEL:
-      OnReplaceSel(lParam);
-      return 0;
     case EM_SETREADONLY:
       OnSetReadOnly(wParam);
       return TRUE;
@@ -162,15 +157,6 @@ void EditControl::OnAttach() {
 size_t EditControl::LimitUnits(std::u32string_view chars) const {
   size_t n = 0;
   for (char32_t c : chars) n += CharUnits(c);
-  return n;
-}
-
-size_t EditControl::FittingChars(const std::u32string& chars, size_t room) const {
-  size_t used = 0, n = 0;
-  for (; n < chars.size(); ++n) {
-    used += CharUnits(chars[n]);
-    if (used > room) break;
-  }
   return n;
 }
 
@@ -367,18 +353,6 @@ void EditControl::OnSetSel(WPARAM start, LPARAM end) {
   wnd()->Invalidate(FALSE);
 }
 
-void EditControl::OnReplaceSel(LPARAM text) {
-  const CString ins(text ? reinterpret_cast<LPCTSTR>(text) : "");
-  std::u32string chars = DecodeUtf8(ins);
-  // Cut what does not fit instead of refusing it all, as pasting does.
-  const size_t fitting = FittingChars(chars, RoomForSelection());
-  const bool cut = fitting < chars.size();
-  chars.resize(fitting);
-  ReplaceSel(chars, false);
-  m_modify = true;
-  if (cut) NotifyCommand(wnd(), EN_MAXTEXT);
-}
-
 void EditControl::OnSetReadOnly(WPARAM readOnly) {
   wnd()->ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
   wnd()->Invalidate(FALSE);
@@ -460,9 +434,6 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
   nEndChar = HIWORD(sel);
 }
 DWORD CEdit::GetSel() const { return static_cast<DWORD>(::SendMessage(m_hWnd, EM_GETSEL, 0, 0)); }
-void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo) {
-  SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(lpszNewText));
-}
 TCHAR CEdit::GetPasswordChar() const {
   return static_cast<TCHAR>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0));
 }

@@ -15,7 +15,6 @@
 #define EM_SETSEL 0x00B1
 #define EM_GETMODIFY 0x00B8
 #define EM_SETMODIFY 0x00B9
-#define EM_REPLACESEL 0x00C2
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_SETPASSWORDCHAR 0x00CC
@@ -42,7 +41,6 @@ class CEdit : public CWnd {
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
   void GetSel(int& nStartChar, int& nEndChar) const;
   DWORD GetSel() const;
-  void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
   TCHAR GetPasswordChar() const;
 
   // The first character shown at the left edge (horizontal scrolling).
