@@ -1,9 +1,8 @@
 // Icons and cursors drawn by the program: pictures with an alpha channel, loaded from
 // resources/icons/<id>.png, and outlines, which are drawn at whatever scale they are shown (the
-// program's cursors). A cursor is an icon with a hot spot. Handles of loaded resources are shared
-// (loading again gives the same handle, destroying one is ignored); CopyIcon makes a handle of its
-// own. The system cursors (IDC_*) are no icons of this table: they keep their resource numbers as
-// handles.
+// program's cursors). A cursor is an icon with a hot spot. Handles of loaded resources are shared:
+// loading again gives the same handle. The system cursors (IDC_*) are no icons of this table: they
+// keep their resource numbers as handles.
 #pragma once
 
 #include <cstdint>

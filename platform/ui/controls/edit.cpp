@@ -55,7 +55,7 @@ class EditControl final : public Control {
   int CharAt(int x) const;
   void TextChanged();
   // Replaces the selection with `ins`; false (nothing changes) when the result would pass the limit.
-  bool ReplaceSel(const std::u32string& ins, bool byUser);
+  bool ReplaceSel(const std::u32string& ins);
   void MoveCaret(int to, bool extend);
   void ReleaseTracking();
 
@@ -208,7 +208,7 @@ void EditControl::TextChanged() {
   NotifyCommand(wnd(), EN_CHANGE);
 }
 
-bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
+bool EditControl::ReplaceSel(const std::u32string& ins) {
   const int a = SelStart(), b = SelEnd();
   if (LimitUnits(ins) > RoomForSelection()) {
     NotifyCommand(wnd(), EN_MAXTEXT);
@@ -216,7 +216,7 @@ bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
   }
   m_text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   m_caret = m_anchor = a + static_cast<int>(ins.size());
-  if (byUser) m_modify = true;
+  m_modify = true;
   TextChanged();
   return true;
 }
@@ -257,12 +257,12 @@ void EditControl::OnChar(WPARAM wParam) {
       if (m_caret == 0) return;
       m_anchor = m_caret - 1;
     }
-    ReplaceSel(std::u32string(), true);
+    ReplaceSel(std::u32string());
     return;
   }
   if (ch < 0x20 || ch == 0x7F) return;  // Enter, Escape, Tab and other controls type nothing
   if (HasStyle(ES_NUMBER) && (ch < '0' || ch > '9')) return;
-  ReplaceSel(std::u32string(1, ch), true);
+  ReplaceSel(std::u32string(1, ch));
 }
 
 void EditControl::OnKeyDown(WPARAM vk) {
@@ -293,7 +293,7 @@ void EditControl::OnKeyDown(WPARAM vk) {
         if (m_caret >= Length()) break;
         m_anchor = m_caret + 1;
       }
-      ReplaceSel(std::u32string(), true);
+      ReplaceSel(std::u32string());
       break;
     default:
       break;

@@ -1,8 +1,8 @@
 // The single-line edit control: caret and selection by mouse and keys, typing, Backspace and
 // Delete, Home / End / arrows (Shift extends the selection), horizontal scrolling that keeps the
 // caret in view, password style, a text limit, the modify flag (typing sets it, setting the text
-// clears it), EN_UPDATE / EN_CHANGE after every change of the text, EN_MAXTEXT when typed or
-// inserted text did not (wholly) fit the limit, EN_SETFOCUS / EN_KILLFOCUS,
+// clears it), EN_UPDATE / EN_CHANGE after every change of the text, EN_MAXTEXT when typed text
+// did not fit the limit, EN_SETFOCUS / EN_KILLFOCUS,
 // and a grey look when disabled or read-only (the colours then come from WM_CTLCOLORSTATIC).
 // A subclass filters characters in its own WM_CHAR handler before passing them to Default().
 // Up and Down go to an up-down control that has this edit as its arrow-keys buddy.
