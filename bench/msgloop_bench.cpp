@@ -124,7 +124,8 @@ void BM_CrossThreadSend(benchmark::State& state) {
   });
   for (auto _ : state) {
     const long before = sent;
-    while (sent == before) WaitMessage();  // handles the send, then sleeps until the next
+    while (sent == before)
+      zorbel::WaitMessageUntil(zorbel::kNoDeadline);  // handles the send, then sleeps until the next
   }
   stop = true;
   while (!done) zorbel::DeliverSentMessages();

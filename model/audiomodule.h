@@ -211,6 +211,14 @@ class CAudioEQModule : public CAudioModule {
   P(ReverbLevel, 8)       \
   P(ReverbPolarity, 9)
 // clang-format on
+// What the box takes in those words, in the same order: five levels each with its polarity.
+inline constexpr WordRange kMixLevelRange = {0, 200};
+#define ZB_MIX_RANGES                                                                                       \
+  kMixLevelRange, kSwitchRange, kMixLevelRange, kSwitchRange, kMixLevelRange, kSwitchRange, kMixLevelRange, \
+      kSwitchRange, kMixLevelRange, kSwitchRange
+// The box takes the mix's reverb level and polarity as bytes.
+template <class Module>
+inline constexpr unsigned kMixByteParams = (1u << Module::kReverbLevel) | (1u << Module::kReverbPolarity);
 #define ZB_MODULE_PARAMS(TABLE)                          \
   enum Param : int { TABLE(ZB_PARAM_ENUM) kParamCount }; \
   TABLE(ZB_PARAM_ACCESSORS)                              \

@@ -8,10 +8,6 @@ IMPLEMENT_SERIAL(CAudioSubData, CObject, 1)
 const ModuleParam CAudioOutputModule::kParams[] = {ZB_OUTPUT_PARAMS(ZB_PARAM_ROW)};
 
 namespace {
-// The box takes the reverb level and polarity as bytes.
-constexpr unsigned kByteParams =
-    (1u << CAudioOutputModule::kReverbLevel) | (1u << CAudioOutputModule::kReverbPolarity);
-
 constexpr BandSetShape OutputEQ(CurveRouteKind kind, std::span<const double> defaults) {
   return {kind, 12, TRUE, 21, kEQBandWords, 16, defaults};
 }
@@ -20,13 +16,9 @@ constexpr BandSetShape kAroundEQ = OutputEQ(kRouteAround, g_AroundEQFreq);
 constexpr BandSetShape kCenEQ = OutputEQ(kRouteCen, g_CenEQFreq);
 constexpr BandSetShape kSubEQ = OutputEQ(kRouteSub, g_SubEQFreq);
 
-constexpr WordRange kLevelRange = {0, 200};
-// Five levels each with its polarity, delay, mute, the limiter's threshold, attack, release and
-// ratio, EQBypass.
-constexpr WordRange kRanges[] = {kLevelRange,  kSwitchRange, kLevelRange,  kSwitchRange, kLevelRange,
-                                 kSwitchRange, kLevelRange,  kSwitchRange, kLevelRange,  kSwitchRange,
-                                 {0, 500},     kSwitchRange, {0, 34},      kAttackRange, kReleaseRange,
-                                 kRatioRange,  kSwitchRange};
+// The mix, delay, mute, the limiter's threshold, attack, release and ratio, EQBypass.
+constexpr WordRange kRanges[] = {ZB_MIX_RANGES, {0, 500},      kSwitchRange, {0, 34},
+                                 kAttackRange,  kReleaseRange, kRatioRange,  kSwitchRange};
 static_assert(std::size(kRanges) == CAudioOutputModule::kParamCount);
 
 constexpr ModuleShape OutputShape(int firstModule, int channels, int base, const BandSetShape* eq) {
@@ -37,7 +29,7 @@ constexpr ModuleShape OutputShape(int firstModule, int channels, int base, const
           CAudioOutputModule::kParams,
           CAudioOutputModule::kParamCount,
           nullptr,
-          kByteParams,
+          kMixByteParams<CAudioOutputModule>,
           eq,
           1,
           kRanges};

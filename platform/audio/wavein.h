@@ -93,7 +93,6 @@ MMRESULT waveInStop(HWAVEIN device);
 MMRESULT waveInReset(HWAVEIN device);
 // WAVERR_STILLPLAYING while buffers are queued: reset first. No callback runs after it returns.
 MMRESULT waveInClose(HWAVEIN device);
-MMRESULT waveInGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 
 namespace zorbel {
 // Why the last waveInOpen failed, in words (empty after a success).

@@ -19,8 +19,6 @@ class CArray : public CObject {
   CArray() = default;
 
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_items.size()); }
-  INT_PTR GetCount() const { return GetSize(); }
-  BOOL IsEmpty() const { return m_items.empty(); }
 
   void RemoveAll() { m_items.clear(); }
 
@@ -33,7 +31,6 @@ class CArray : public CObject {
   const TYPE& operator[](INT_PTR i) const { return GetAt(i); }
   TYPE& operator[](INT_PTR i) { return ElementAt(i); }
   const TYPE* GetData() const { return m_items.data(); }
-  TYPE* GetData() { return m_items.data(); }
 
   INT_PTR Add(ARG_TYPE v) {
     m_items.push_back(v);
@@ -74,16 +71,9 @@ class CObArray : public CObject {
   CObArray() = default;
 
   INT_PTR GetSize() const { return m_items.GetSize(); }
-  INT_PTR GetCount() const { return m_items.GetSize(); }
-  BOOL IsEmpty() const { return m_items.IsEmpty(); }
   void RemoveAll() { m_items.RemoveAll(); }
 
   CObject* GetAt(INT_PTR i) const { return m_items.GetAt(i); }
-  void SetAt(INT_PTR i, CObject* p) { m_items.SetAt(i, p); }
-  CObject*& ElementAt(INT_PTR i) { return m_items.ElementAt(i); }
-  CObject* operator[](INT_PTR i) const { return m_items.GetAt(i); }
-  CObject*& operator[](INT_PTR i) { return m_items.ElementAt(i); }
-  CObject** GetData() { return m_items.GetData(); }
   const CObject* const* GetData() const { return m_items.GetData(); }
 
   INT_PTR Add(CObject* p) { return m_items.Add(p); }

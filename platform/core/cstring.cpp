@@ -77,12 +77,6 @@ int CString::ReverseFind(char ch) const {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Delete(int index, int count) {
-  if (index >= 0 && index < GetLength() && count > 0)
-    m_s.erase(static_cast<size_t>(index), static_cast<size_t>(count));
-  return GetLength();
-}
-
 CString& CString::MakeUpper() {
   for (char& c : m_s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return *this;

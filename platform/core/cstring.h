@@ -13,7 +13,6 @@ class CString {
   CString() = default;
   CString(const char* s) : m_s(s ? s : "") {}
   CString(const char* s, int n) : m_s(s ? std::string(s, static_cast<size_t>(n)) : std::string()) {}
-  CString(char ch, int repeat = 1) : m_s(static_cast<size_t>(repeat > 0 ? repeat : 0), ch) {}
   CString(std::string s) : m_s(std::move(s)) {}
   CString(std::string_view s) : m_s(s) {}
 
@@ -21,7 +20,6 @@ class CString {
   BOOL IsEmpty() const { return m_s.empty(); }
   void Empty() { m_s.clear(); }
   char GetAt(int i) const { return m_s.at(static_cast<size_t>(i)); }
-  void SetAt(int i, char ch) { m_s.at(static_cast<size_t>(i)) = ch; }
   char operator[](int i) const { return GetAt(i); }
   operator const char*() const { return m_s.c_str(); }
   const char* GetString() const { return m_s.c_str(); }
@@ -38,7 +36,6 @@ class CString {
   int Find(char ch, int start = 0) const;
   int Find(const char* sub, int start = 0) const;
   int ReverseFind(char ch) const;
-  int Delete(int index, int count = 1);
   CString& MakeUpper();
   CString& TrimRight(const char* set);
 
@@ -53,20 +50,15 @@ class CString {
     m_s = s ? s : "";
     return *this;
   }
-  CString& operator=(char ch) {
-    m_s.assign(1, ch);
-    return *this;
-  }
+  // `s + 'c'`, `a < b` and `s += t` keep their own operators whether or not the program uses them:
+  // without them the conversion to const char* would still compile the first two as pointer
+  // arithmetic and comparison, and the third would stop at t's first NUL byte.
   CString& operator+=(const CString& s) {
     m_s += s.m_s;
     return *this;
   }
   CString& operator+=(const char* s) {
     if (s) m_s += s;
-    return *this;
-  }
-  CString& operator+=(char ch) {
-    m_s += ch;
     return *this;
   }
 
@@ -76,10 +68,7 @@ class CString {
   friend CString operator+(const CString& a, char b) { return CString(a.m_s + b); }
   friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
   friend bool operator==(const CString& a, const char* b) { return a.m_s == (b ? b : ""); }
-  friend bool operator==(const char* a, const CString& b) { return b == a; }
   friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-  friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
-  friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
   friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
 
  private:

@@ -25,9 +25,6 @@ class CTime {
 
   static CTime GetCurrentTime();
 
-  // strftime in the "C" locale on the local time.
-  CString Format(const char* format) const;
-
   CTimeSpan operator-(CTime o) const { return CTimeSpan(m_time - o.m_time); }
 
  private:

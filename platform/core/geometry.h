@@ -28,14 +28,7 @@ class CSize : public SIZE {
  public:
   CSize() : SIZE{0, 0} {}
   CSize(int x, int y) : SIZE{x, y} {}
-  CSize(SIZE s) : SIZE(s) {}
-  bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
-  bool operator!=(const SIZE& o) const { return !(*this == o); }
-  // Exact forms, so that C++20's reversed comparisons find one best match.
   bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
-  bool operator!=(const CSize& o) const { return !(*this == o); }
-  CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
-  CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
 };
 
 class CPoint : public POINT {
@@ -46,17 +39,11 @@ class CPoint : public POINT {
   explicit CPoint(LPARAM lp) : POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)} {}
   void Offset(int dx, int dy) { x += dx, y += dy; }
   void Offset(POINT p) { Offset(p.x, p.y); }
-  bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-  bool operator!=(const POINT& o) const { return !(*this == o); }
   bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
   bool operator!=(const CPoint& o) const { return !(*this == o); }
   CPoint operator+(POINT o) const { return CPoint(x + o.x, y + o.y); }
   CPoint operator-(POINT o) const { return CPoint(x - o.x, y - o.y); }
-  CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
-  CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
-  CPoint operator-() const { return CPoint(-x, -y); }
   CPoint& operator+=(POINT o) { return Offset(o), *this; }
-  CPoint& operator-=(POINT o) { return Offset(-o.x, -o.y), *this; }
 };
 
 class CRect : public RECT {
@@ -66,7 +53,6 @@ class CRect : public RECT {
   CRect(const RECT& r) : RECT(r) {}
   CRect(const RECT* r) : RECT(*r) {}
   CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
-  CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
@@ -80,8 +66,6 @@ class CRect : public RECT {
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
 
   void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
-  void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
-  void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
   void InflateRect(int dx, int dy) { left -= dx, right += dx, top -= dy, bottom += dy; }
   void InflateRect(int l, int t, int r, int b) { left -= l, top -= t, right += r, bottom += b; }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
@@ -118,33 +102,9 @@ class CRect : public RECT {
   bool operator==(const RECT& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }
-  bool operator!=(const RECT& o) const { return !(*this == o); }
-  CRect operator+(POINT p) const {
-    CRect r(*this);
-    r.OffsetRect(p);
-    return r;
-  }
-  CRect operator-(POINT p) const {
-    CRect r(*this);
-    r.OffsetRect(-p.x, -p.y);
-    return r;
-  }
-  CRect& operator+=(POINT p) {
-    OffsetRect(p);
-    return *this;
-  }
-  CRect& operator-=(POINT p) {
-    OffsetRect(-p.x, -p.y);
-    return *this;
-  }
   CRect operator&(const RECT& o) const {
     CRect r;
     r.IntersectRect(this, &o);
-    return r;
-  }
-  CRect operator|(const RECT& o) const {
-    CRect r;
-    r.UnionRect(this, &o);
     return r;
   }
   operator LPRECT() { return this; }

@@ -95,8 +95,6 @@ enum WrapMode {
 
 class Color {
  public:
-  Color() : m_argb(0xFF000000u) {}
-  Color(BYTE r, BYTE g, BYTE b) : m_argb(MakeARGB(255, r, g, b)) {}
   Color(BYTE a, BYTE r, BYTE g, BYTE b) : m_argb(MakeARGB(a, r, g, b)) {}
   Color(ARGB argb) : m_argb(argb) {}
   BYTE GetA() const { return static_cast<BYTE>(m_argb >> 24); }
@@ -119,7 +117,6 @@ struct PointF {
 struct Point {
   INT X = 0, Y = 0;
   Point() = default;
-  Point(INT x, INT y) : X(x), Y(y) {}
 };
 struct RectF {
   REAL X = 0, Y = 0, Width = 0, Height = 0;

@@ -249,25 +249,6 @@ CDC* CDC::FromHandle(HDC h) {
   return d->temp.get();
 }
 
-BOOL CDC::Attach(HDC h) {
-  DCImpl* d = LookupDC(h);
-  if (!d) return FALSE;
-  if (m_ownsImpl) DeleteDC();
-  m_impl = d;
-  m_ownsImpl = false;
-  m_hDC = m_hAttribDC = h;
-  return TRUE;
-}
-
-HDC CDC::Detach() {
-  HDC h = m_hDC;
-  if (m_ownsImpl && m_impl) m_impl->owner = nullptr;
-  m_impl = nullptr;
-  m_ownsImpl = false;
-  m_hDC = m_hAttribDC = nullptr;
-  return h;
-}
-
 namespace {
 void InitState(DCImpl* d) {
   d->st.pen = static_cast<gdi::Pen*>(gdi::Stock(BLACK_PEN));
@@ -408,11 +389,6 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
   return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
 }
 
-CGdiObject* CDC::SelectStockObject(int index) {
-  std::lock_guard<std::recursive_mutex> lock(gdi::Mutex());
-  return CGdiObject::FromHandle(SelectObject(::GetStockObject(index)));
-}
-
 CPen* CDC::GetCurrentPen() const {
   return m_impl ? static_cast<CPen*>(CGdiObject::FromHandle(gdi::HandleOf(m_impl->st.pen))) : nullptr;
 }
@@ -483,14 +459,12 @@ void CDC::LPtoDP(LPPOINT points, int count) const {
   for (int i = 0; i < count; ++i) points[i].x += d.x, points[i].y += d.y;
 }
 void CDC::LPtoDP(LPRECT rect) const { LPtoDP(reinterpret_cast<LPPOINT>(rect), 2); }
-void CDC::LPtoDP(SIZE*) const {}
 void CDC::DPtoLP(LPPOINT points, int count) const {
   if (!m_impl || !points) return;
   const CPoint d = m_impl->st.winOrg - m_impl->st.vpOrg;
   for (int i = 0; i < count; ++i) points[i].x += d.x, points[i].y += d.y;
 }
 void CDC::DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2); }
-void CDC::DPtoLP(SIZE*) const {}
 
 // ---- clipping ----
 
@@ -519,12 +493,6 @@ int CDC::IntersectClipRect(int l, int t, int r, int b) {
   st.hasClip = true;
   st.clip = c;
   return c.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
-}
-
-int CDC::SelectClipRgn(void* region) {
-  if (!m_impl) return ERROR;
-  if (region == nullptr) m_impl->st.hasClip = false;
-  return m_impl->SurfaceClip().IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 // ---- fills and lines ----

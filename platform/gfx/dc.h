@@ -29,7 +29,7 @@ class Surface;
 struct DCImpl;
 }  // namespace zorbel
 
-// Raster operations for BitBlt / StretchBlt / PatBlt.
+// Raster operations for BitBlt / StretchBlt.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;
 constexpr DWORD SRCAND = 0x008800C6;
@@ -171,13 +171,9 @@ class CDC {
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;
 
-  operator HDC() const { return m_hDC; }
   HDC GetSafeHdc() const { return m_hDC; }
   // The DC object for a handle: its owner, or a wrapper that lives as long as the DC.
   static CDC* FromHandle(HDC h);
-  // Borrows a DC made elsewhere (e.g. the DC of a draw request); Detach it before its owner goes.
-  BOOL Attach(HDC h);
-  HDC Detach();
 
   // A memory DC; pDC is ignored apart from being the DC it is "compatible" with.
   BOOL CreateCompatibleDC(CDC* pDC);
@@ -198,7 +194,6 @@ class CDC {
   CBitmap* SelectObject(CBitmap* pBitmap);
   CGdiObject* SelectObject(CGdiObject* pObject);
   HGDIOBJ SelectObject(HGDIOBJ h);
-  CGdiObject* SelectStockObject(int index);
   CPen* GetCurrentPen() const;
   CBitmap* GetCurrentBitmap() const;
 
@@ -218,7 +213,6 @@ class CDC {
   int SetMapMode(int mode);
   int GetMapMode() const;
   CPoint SetWindowOrg(int x, int y);
-  CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
   CPoint GetWindowOrg() const;
   CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
@@ -230,17 +224,12 @@ class CDC {
   CSize GetViewportExt() const;
   void LPtoDP(LPPOINT points, int count = 1) const;
   void LPtoDP(LPRECT rect) const;
-  void LPtoDP(SIZE* size) const;
   void DPtoLP(LPPOINT points, int count = 1) const;
   void DPtoLP(LPRECT rect) const;
-  void DPtoLP(SIZE* size) const;
 
   // Clipping (rectangles only).
   int GetClipBox(LPRECT rect) const;
   int IntersectClipRect(int l, int t, int r, int b);
-  int IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
-  // Null removes the DC's own clipping (the surface clip from AttachSurface stays).
-  int SelectClipRgn(void* region);
 
   // Filling and lines.
   void FillSolidRect(LPCRECT rect, COLORREF color);  // also makes `color` the background colour
@@ -256,9 +245,7 @@ class CDC {
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   CPoint MoveTo(int x, int y);
-  CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
   BOOL LineTo(int x, int y);
-  BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
   CPoint GetCurrentPosition() const;
   COLORREF SetPixel(int x, int y, COLORREF color);
   // CLR_INVALID outside the drawable area.
@@ -271,7 +258,6 @@ class CDC {
   BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop);
   BOOL StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, DWORD rop);
-  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   // See platform/gfx/icon.h.
   BOOL DrawIcon(int x, int y, HICON hIcon);
 
@@ -280,9 +266,6 @@ class CDC {
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
   BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text, int count,
                   const int* dx = nullptr);
-  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, const int* dx = nullptr) {
-    return ExtTextOut(x, y, options, rect, text, text.GetLength(), dx);
-  }
   // Returns the height of the text drawn; count -1 means up to the terminating NUL.
   int DrawText(const char* text, int count, LPRECT rect, UINT format);
   int DrawText(const CString& text, LPRECT rect, UINT format) {

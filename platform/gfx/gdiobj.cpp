@@ -167,13 +167,6 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(h);
 }
 
-BOOL CGdiObject::Attach(HGDIOBJ h) {
-  if (!h) return FALSE;
-  DeleteObject();
-  m_hObject = h;
-  return TRUE;
-}
-
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ h = m_hObject;
   m_hObject = nullptr;
@@ -192,8 +185,6 @@ BOOL CGdiObject::Adopt(HGDIOBJ h) {
   m_hObject = h;
   return TRUE;
 }
-
-int CGdiObject::GetObject(int count, LPVOID buffer) const { return ::GetObject(m_hObject, count, buffer); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) {
   std::lock_guard<std::recursive_mutex> lock(Mutex());
@@ -234,21 +225,10 @@ HGDIOBJ MakePen(UINT style, int width, COLORREF color) {
   p->color = color & 0x00FFFFFF;
   return Register(std::move(p));
 }
-
-// The extended form: the brush gives the colour; a hollow brush makes a null pen.
-HGDIOBJ MakeExtPen(UINT style, int width, const LOGBRUSH* brush) {
-  if (!brush) return nullptr;
-  if (brush->lbStyle == BS_NULL) style = (style & ~PS_STYLE_MASK) | PS_NULL;
-  return MakePen(style, width, brush->lbColor);
-}
 }  // namespace
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
   return Adopt(MakePen(static_cast<UINT>(style), width, color));
-}
-
-BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int, const DWORD*) {
-  return Adopt(MakeExtPen(static_cast<UINT>(style), width, brush));
 }
 
 // ---- brushes ----
@@ -412,12 +392,6 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height) {
 
 int CBitmap::GetBitmap(BITMAP* bm) const { return ::GetObject(m_hObject, sizeof(BITMAP), bm); }
 
-CSize CBitmap::GetBitmapDimension() const {
-  BITMAP bm{};
-  if (!GetBitmap(&bm)) return CSize(0, 0);
-  return CSize(bm.bmWidth, bm.bmHeight);
-}
-
 // ---- handle functions ----
 
 HGDIOBJ GetStockObject(int index) { return HandleOf(Stock(index)); }
@@ -474,12 +448,6 @@ int GetObject(HGDIOBJ h, int count, LPVOID buffer) {
   return 0;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(MakeBrush(BS_SOLID, color)); }
-
-HPEN CreatePen(int style, int width, COLORREF color) {
-  return static_cast<HPEN>(MakePen(static_cast<UINT>(style), width, color));
-}
-
 HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return nullptr;
   auto f = std::make_unique<Font>();
@@ -487,10 +455,6 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
   f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
   RealizeFont(*f);
   return static_cast<HFONT>(Register(std::move(f)));
-}
-
-HBITMAP LoadBitmap(HINSTANCE, LPCTSTR resource) {
-  return static_cast<HBITMAP>(MakeBitmap(LoadResourceBitmap(resource)));
 }
 
 namespace zorbel {}  // namespace zorbel

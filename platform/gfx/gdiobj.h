@@ -159,13 +159,10 @@ class CGdiObject {
 
   HGDIOBJ m_hObject = nullptr;
 
-  operator HGDIOBJ() const { return m_hObject; }
   HGDIOBJ GetSafeHandle() const { return m_hObject; }
   // Deletes the object (deferred while a DC has it selected); FALSE when there was none.
   BOOL DeleteObject();
-  BOOL Attach(HGDIOBJ h);
   HGDIOBJ Detach();
-  int GetObject(int count, LPVOID buffer) const;
   // A wrapper for the handle: the object's own wrapper when it has one, else a wrapper that lives
   // as long as the object itself. Null for a null or unknown handle.
   static CGdiObject* FromHandle(HGDIOBJ h);
@@ -180,11 +177,6 @@ class CPen : public CGdiObject {
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
   BOOL CreatePen(int style, int width, COLORREF color);
-  // Extended form: geometric pens with end caps; the brush gives the colour.
-  BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0,
-                 const DWORD* styles = nullptr);
-  operator HPEN() const { return static_cast<HPEN>(m_hObject); }
-  static CPen* FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
 };
 
 class CBrush : public CGdiObject {
@@ -225,7 +217,6 @@ class CBitmap : public CGdiObject {
   // Colour unless pDC is a memory DC holding a monochrome bitmap.
   BOOL CreateCompatibleBitmap(CDC* pDC, int width, int height);
   int GetBitmap(BITMAP* bm) const;
-  CSize GetBitmapDimension() const;
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
   static CBitmap* FromHandle(HBITMAP h) { return static_cast<CBitmap*>(CGdiObject::FromHandle(h)); }
 };
@@ -234,11 +225,7 @@ class CBitmap : public CGdiObject {
 HGDIOBJ GetStockObject(int index);
 BOOL DeleteObject(HGDIOBJ h);
 int GetObject(HGDIOBJ h, int count, LPVOID buffer);
-HBRUSH CreateSolidBrush(COLORREF color);
-HPEN CreatePen(int style, int width, COLORREF color);
-// Pens with end caps, coloured by a brush; null without a brush. Custom dash patterns are not kept.
 HFONT CreateFontIndirect(const LOGFONT* lf);
-HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR resource);
 
 namespace zorbel {
 // The dialog font's face (9 points in the dialog templates), also the face of a proportional font

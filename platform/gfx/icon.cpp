@@ -19,7 +19,6 @@ namespace {
 struct IconEntry {
   std::shared_ptr<const IconImage> image;      // a picture's pixels
   std::shared_ptr<const IconOutline> outline;  // or an outline
-  bool shared = false;                         // a loaded resource: outlives DestroyIcon
 };
 
 struct IconTable {
@@ -154,7 +153,7 @@ HICON LoadIconFile(const std::string& relativePath, POINT hotSpot) {
   if (!image) return nullptr;
   std::lock_guard<std::mutex> lk(t.m);
   if (auto it = t.loaded.find(key); it != t.loaded.end()) return it->second;
-  HICON h = AddLocked(t, IconEntry{std::move(image), nullptr, true});
+  HICON h = AddLocked(t, IconEntry{std::move(image), nullptr});
   t.loaded[key] = h;
   return h;
 }
@@ -162,7 +161,7 @@ HICON LoadIconFile(const std::string& relativePath, POINT hotSpot) {
 HICON MakeOutlineIcon(IconOutline outline) {
   IconTable& t = Table();
   std::lock_guard<std::mutex> lk(t.m);
-  return AddLocked(t, IconEntry{nullptr, std::make_shared<const IconOutline>(std::move(outline)), true});
+  return AddLocked(t, IconEntry{nullptr, std::make_shared<const IconOutline>(std::move(outline))});
 }
 
 bool GetIconImage(HICON hIcon, IconImage* image, double scale) {
@@ -181,30 +180,6 @@ HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName) {
   if (id == 0 || id > 0xFFFF) return nullptr;  // icons are known by number only
   return LoadIconFile("icons/" + std::to_string(id) + ".png", POINT{0, 0});
 }
-
-HICON CopyIcon(HICON hIcon) {
-  const auto v = reinterpret_cast<std::uintptr_t>(hIcon);
-  if (v != 0 && v <= 0xFFFF) return hIcon;  // a system cursor
-  std::optional<IconEntry> entry = EntryOf(hIcon);
-  if (!entry) return nullptr;
-  entry->shared = false;
-  IconTable& t = Table();
-  std::lock_guard<std::mutex> lk(t.m);
-  return AddLocked(t, std::move(*entry));
-}
-
-BOOL DestroyIcon(HICON hIcon) {
-  const auto v = reinterpret_cast<std::uintptr_t>(hIcon);
-  if (v != 0 && v <= 0xFFFF) return TRUE;  // system cursors stay
-  IconTable& t = Table();
-  std::lock_guard<std::mutex> lk(t.m);
-  auto it = t.icons.find(v);
-  if (it == t.icons.end()) return FALSE;
-  if (!it->second.shared) t.icons.erase(it);
-  return TRUE;
-}
-
-BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(hCursor); }
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
   std::optional<IconEntry> icon = EntryOf(hIcon);

@@ -1,9 +1,8 @@
 // Icons and cursors drawn by the program: pictures with an alpha channel, loaded from
 // resources/icons/<id>.png, and outlines, which are drawn at whatever scale they are shown (the
-// program's cursors). A cursor is an icon with a hot spot. Handles of loaded resources are shared
-// (loading again gives the same handle, destroying one is ignored); CopyIcon makes a handle of its
-// own. The system cursors (IDC_*) are no icons of this table: they keep their resource numbers as
-// handles.
+// program's cursors). A cursor is an icon with a hot spot. Handles of loaded resources are shared:
+// loading again gives the same handle. The system cursors (IDC_*) are no icons of this table: they
+// keep their resource numbers as handles.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +14,6 @@
 
 // Program icons by id (MAKEINTRESOURCE); null when the resource is missing or unreadable.
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
-// A new handle showing the same picture (a system cursor is its own copy); null for a bad handle.
-HICON CopyIcon(HICON hIcon);
-BOOL DestroyIcon(HICON hIcon);
-BOOL DestroyCursor(HCURSOR hCursor);
 // Draws the icon at its own size with its transparency; FALSE for a bad handle or DC.
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 

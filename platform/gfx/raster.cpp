@@ -1,4 +1,4 @@
-// Block transfers: BitBlt, StretchBlt and PatBlt with ternary raster operations.
+// Block transfers: BitBlt and StretchBlt with ternary raster operations.
 #include <cairo.h>
 
 #include <algorithm>
@@ -108,11 +108,6 @@ void CopySmoothly(Surface& dst, const CRect& target, const Axis& ax, const Axis&
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop) {
   return StretchBlt(x, y, width, height, pSrcDC, xSrc, ySrc, width, height, rop);
-}
-
-BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
-  if (UsesSource((rop >> 16) & 0xFF)) return FALSE;
-  return StretchBlt(x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,

@@ -128,14 +128,6 @@ void CFile::Write(const void* buffer, UINT count) {
   }
 }
 
-ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-  if (m_fd < 0) ThrowErrno(EBADF);
-  const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
-  const off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-  if (pos < 0) AfxThrowFileException(CFileException::badSeek, errno, m_strFileName);
-  return static_cast<ULONGLONG>(pos);
-}
-
 ULONGLONG CFile::GetPosition() const {
   if (m_fd < 0) ThrowErrno(EBADF);
   const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
@@ -148,11 +140,6 @@ ULONGLONG CFile::GetLength() const {
   struct stat st;
   if (::fstat(m_fd, &st) != 0) ThrowErrno(errno);
   return static_cast<ULONGLONG>(st.st_size);
-}
-
-void CFile::SetLength(ULONGLONG newLength) {
-  if (m_fd < 0) ThrowErrno(EBADF);
-  if (::ftruncate(m_fd, static_cast<off_t>(newLength)) != 0) ThrowErrno(errno);
 }
 
 void CFile::Flush() {
@@ -171,10 +158,4 @@ void CFile::Abort() {
   if (m_fd < 0) return;
   ::close(m_fd);
   m_fd = -1;
-}
-
-CString CFile::GetFileName() const {
-  const std::string path = zorbel::NativePath(m_strFileName);
-  const size_t slash = path.rfind('/');
-  return CString(slash == std::string::npos ? path : path.substr(slash + 1));
 }

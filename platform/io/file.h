@@ -1,5 +1,5 @@
 // CFile: an unbuffered binary file. Open reports failure by its result (and an optional
-// CFileException); Read, Write, Seek and the constructor that opens throw CFileException*.
+// CFileException); Read, Write and the constructor that opens throw CFileException*.
 #pragma once
 
 #include <string>
@@ -29,7 +29,6 @@ class CFile : public CObject {
     typeText = 0x4000,
     typeBinary = 0x8000,
   };
-  enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
   CFile();
   // Opens at once; throws CFileException* on failure.
@@ -47,10 +46,8 @@ class CFile : public CObject {
   // Reads up to `count` bytes; fewer only at the end of the file.
   virtual UINT Read(void* buffer, UINT count);
   virtual void Write(const void* buffer, UINT count);
-  virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG GetLength() const;
-  virtual void SetLength(ULONGLONG newLength);
   virtual void Flush();
   // Closes; throws when the system reports a failure.
   virtual void Close();
@@ -59,7 +56,6 @@ class CFile : public CObject {
 
   BOOL IsOpen() const { return m_fd >= 0; }
   CString GetFilePath() const { return m_strFileName; }
-  CString GetFileName() const;
 
  private:
   [[noreturn]] void ThrowErrno(int err) const;

@@ -374,10 +374,6 @@ LONG CSerial::Write(const void* data, std::size_t size, DWORD* written, LPOVERLA
   return result;
 }
 
-LONG CSerial::Write(LPCSTR text, DWORD* written, LPOVERLAPPED overlapped, DWORD timeout) {
-  return Write(text, text ? std::strlen(text) : 0, written, overlapped, timeout);
-}
-
 LONG CSerial::Read(void* buffer, std::size_t size, DWORD* read, LPOVERLAPPED overlapped, DWORD timeout) {
   if (read) *read = 0;
   if (overlapped) return ERROR_INVALID_PARAMETER;

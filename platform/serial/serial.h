@@ -80,8 +80,6 @@ class CSerial {
   // `written` receives what went out. `overlapped` must be null.
   LONG Write(const void* data, std::size_t size, DWORD* written = nullptr, LPOVERLAPPED overlapped = nullptr,
              DWORD timeout = INFINITE);
-  LONG Write(LPCSTR text, DWORD* written = nullptr, LPOVERLAPPED overlapped = nullptr,
-             DWORD timeout = INFINITE);
   // Returns at once with what is queued (up to `size`); with nothing queued waits up to `timeout`
   // ms for the first bytes. `read` receives the count, 0 when nothing came.
   LONG Read(void* buffer, std::size_t size, DWORD* read = nullptr, LPOVERLAPPED overlapped = nullptr,

@@ -59,12 +59,10 @@ std::string LockFolder() {
   return "/tmp";
 }
 
-int OpenLockFile(const std::string& path, bool create) {
-  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
-  if (create) flags |= O_CREAT;
+int OpenLockFile(const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags, 0600);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -119,7 +117,7 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL, const char* name) {
     }
     r.held.erase(it);
   }
-  const int fd = OpenLockFile(zorbel::MutexLockPath(name), true);
+  const int fd = OpenLockFile(zorbel::MutexLockPath(name));
   if (fd < 0) {
     zorbel::SetLastErrorFromErrno();
     return nullptr;
@@ -140,36 +138,4 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL, const char* name) {
   HANDLE h = zorbel::RegisterHandle(std::move(object));
   SetLastError(ERROR_SUCCESS);
   return h;
-}
-
-HANDLE OpenMutex(DWORD, BOOL, const char* name) {
-  if (!name || !*name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  Registry& r = TheRegistry();
-  std::lock_guard<std::mutex> lock(r.lock);
-  auto it = r.held.find(name);
-  if (it != r.held.end()) {
-    if (std::shared_ptr<MutexObject> held = it->second.lock()) return zorbel::RegisterHandle(std::move(held));
-  }
-  const int fd = OpenLockFile(zorbel::MutexLockPath(name), false);
-  if (fd < 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
-  // Taking the lock here means nobody held the name.
-  const bool free = TryLock(fd);
-  ::close(fd);
-  if (free) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
-  return zorbel::RegisterHandle(std::make_shared<MutexObject>(name, -1));
-}
-
-BOOL ReleaseMutex(HANDLE mutex) {
-  if (zorbel::LookupHandleAs<MutexObject>(mutex)) return TRUE;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return FALSE;
 }

@@ -54,14 +54,6 @@ BOOL SetEvent(HANDLE event) {
   return TRUE;
 }
 
-CEvent::CEvent(BOOL initiallySignalled, BOOL manualReset, const char* name, LPSECURITY_ATTRIBUTES security)
-    : m_hObject(CreateEvent(security, manualReset, initiallySignalled, name)) {}
-
-CEvent::~CEvent() { CloseHandle(m_hObject); }
-
-BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
-BOOL CEvent::Lock(DWORD timeoutMs) { return WaitForSingleObject(m_hObject, timeoutMs) == WAIT_OBJECT_0; }
-
 BOOL CCriticalSection::Lock(DWORD timeoutMs) {
   if (timeoutMs == INFINITE) return Lock();
   return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs)) ? TRUE : FALSE;

@@ -1,5 +1,5 @@
-// Events, critical sections and the lock helper of the class library, and the event calls of the
-// system API. Waits on events keep handling sent messages; critical sections do not (they are
+// Critical sections and the lock helper of the class library, and the event calls of the system
+// API. Waits on events keep handling sent messages; critical sections do not (they are
 // held briefly and never across a blocking message).
 #pragma once
 
@@ -14,25 +14,6 @@ class CSyncObject {
   virtual ~CSyncObject() = default;
   virtual BOOL Lock(DWORD timeoutMs = INFINITE) = 0;
   virtual BOOL Unlock() = 0;
-};
-
-// An event, auto-reset unless made manual. Auto-reset: one wait consumes the signal, however many
-// SetEvent calls came before it.
-class CEvent : public CSyncObject {
- public:
-  explicit CEvent(BOOL initiallySignalled = FALSE, BOOL manualReset = FALSE, const char* name = nullptr,
-                  LPSECURITY_ATTRIBUTES security = nullptr);
-  ~CEvent() override;
-  CEvent(const CEvent&) = delete;
-  CEvent& operator=(const CEvent&) = delete;
-
-  BOOL SetEvent();
-  // Waits for the signal: TRUE when it came within the time-out.
-  BOOL Lock(DWORD timeoutMs = INFINITE) override;
-  BOOL Unlock() override { return TRUE; }
-
-  operator HANDLE() const { return m_hObject; }
-  HANDLE m_hObject;
 };
 
 // A recursive lock: the owning thread may take it again.

@@ -49,7 +49,6 @@ class CWinThread : public CObject {
   ~CWinThread() override;
 
   DWORD ResumeThread();
-  operator HANDLE() const { return m_hThread; }
 
   HANDLE m_hThread = nullptr;
   DWORD m_nThreadID = 0;

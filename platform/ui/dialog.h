@@ -31,7 +31,6 @@ class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 
  public:
-  CDialog();
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   ~CDialog() override;
 

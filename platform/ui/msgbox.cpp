@@ -75,12 +75,6 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
   return MessageBox(zorbel::DefaultOwner(), lpszText, AfxGetAppName(), nType);
 }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-  CString prompt;
-  prompt.LoadString(nIDPrompt);  // empty when the table has no such string
-  return AfxMessageBox(prompt, nType, nIDHelp);
-}
-
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
   return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
 }

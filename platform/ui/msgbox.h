@@ -36,6 +36,3 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
 // Owned by the thread's active window (a modal dialog, while one runs), else by the main window;
 // captioned with the application's name.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The prompt is string `nIDPrompt` of the string table (platform/core/stringtable.h; empty when
-// there is none).
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

@@ -391,13 +391,6 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
              : FALSE;
 }
 
-BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
-  if (!lpMsg) return FALSE;
-  ThreadQueue& q = OwnQueue();
-  while (!Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) WaitOn(q, kNoDeadline);
-  return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-}
-
 LRESULT DispatchMessage(const MSG* lpMsg) {
   if (!lpMsg) return 0;
   if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
@@ -418,11 +411,6 @@ BOOL TranslateMessage(const MSG* lpMsg) {
     std::lock_guard<std::mutex> lk(q->m);
     q->posted.push_front(MSG{lpMsg->hwnd, message, ch, lpMsg->lParam, lpMsg->time, lpMsg->pt});
   }
-  return TRUE;
-}
-
-BOOL WaitMessage() {
-  WaitMessageUntil(kNoDeadline);
   return TRUE;
 }
 

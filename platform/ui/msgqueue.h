@@ -13,15 +13,9 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // wMsgFilterMin = wMsgFilterMax = 0: every message. hWnd null: every window of the thread.
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-// Blocks until a message is retrieved; FALSE for WM_QUIT.
-BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 LRESULT DispatchMessage(const MSG* lpMsg);
 // A key-down that stands for a character posts WM_CHAR (WM_SYSCHAR) ahead of other posted messages.
 BOOL TranslateMessage(const MSG* lpMsg);
-// Blocks until something new arrives (a post, an input, a timer falling due; messages sent from
-// other threads are handled meanwhile). Messages already in the queue do not count, so a loop
-// that peeks with a filter and waits here does not spin on what it leaves behind.
-BOOL WaitMessage();
 void PostQuitMessage(int nExitCode);
 
 // Periods are rounded up to whole ticks of 15.625 ms (0 and 1 ms give one tick). Setting an
@@ -40,9 +34,13 @@ std::uint64_t TimerPeriodMicros(UINT elapseMs);
 
 // One retrieved message through the pre-translation walk, key translation and dispatch.
 void PumpOneMessage(MSG& msg);
-// GetMessage with a time-out in Clock() microseconds: 1 message, 0 WM_QUIT, -1 deadline reached.
+// Blocks until a message is retrieved or the deadline (Clock() microseconds) passes: 1 message, 0 WM_QUIT, -1
+// deadline reached.
 int GetMessageUntil(LPMSG lpMsg, std::uint64_t deadline);
-// WaitMessage with a time-out in Clock() microseconds; may return early.
+// Blocks until something new arrives (a post, an input, a timer falling due; messages sent from
+// other threads are handled meanwhile) or the deadline in Clock() microseconds passes; may return
+// early. Messages already in the queue do not count, so a loop that peeks with a filter and waits
+// here does not spin on what it leaves behind.
 void WaitMessageUntil(std::uint64_t deadline);
 // When the calling thread's next timer falls due; kNoDeadline when it has none.
 std::uint64_t NextTimerDue();

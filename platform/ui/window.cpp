@@ -31,7 +31,6 @@ struct TreeState {
   HWND capture = nullptr;
   HCURSOR cursor = nullptr;
   POINT cursorPos{0, 0};
-  std::map<UINT, CursorShape> ownCursors;
   std::map<UINT, HCURSOR> outlineCursors;
 };
 
@@ -872,17 +871,6 @@ int FrameWidth(HWND hwnd) {
   return r ? FrameOf(*r) : 0;
 }
 
-HCURSOR CursorHandle(CursorShape shape) {
-  // Standard cursor handles are their resource numbers.
-  static const std::pair<CursorShape, UINT> kIds[] = {
-      {CursorShape::Arrow, 32512}, {CursorShape::IBeam, 32513},   {CursorShape::Wait, 32514},
-      {CursorShape::Cross, 32515}, {CursorShape::SizeAll, 32646}, {CursorShape::No, 32648},
-      {CursorShape::Hand, 32649}};
-  for (auto& [s, id] : kIds)
-    if (s == shape) return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(id));
-  return nullptr;
-}
-
 CursorShape ShapeOfCursor(HCURSOR cursor) {
   switch (reinterpret_cast<UINT_PTR>(cursor)) {
     case 32512:
@@ -902,12 +890,6 @@ CursorShape ShapeOfCursor(HCURSOR cursor) {
     default:
       return CursorShape::None;
   }
-}
-
-void RegisterCursor(UINT id, CursorShape shape) {
-  TreeState& s = State();
-  std::lock_guard<std::mutex> lk(s.m);
-  s.ownCursors[id] = shape;
 }
 
 void RegisterCursorOutline(UINT id, IconOutline outline) {
@@ -1007,8 +989,6 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
   if (uFlags & SWP_FRAMECHANGED) NotifyTopLevel(hWnd);
   return TRUE;
 }
-
-BOOL ShowWindow(HWND hWnd, int nCmdShow) { return ShowWindowImpl(hWnd, nCmdShow); }
 
 BOOL IsIconic(HWND hWnd) {
   std::lock_guard<std::mutex> lk(WindowTableMutex());
@@ -1198,7 +1178,6 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName) {
     return standard;
   TreeState& s = State();
   std::lock_guard<std::mutex> lk(s.m);
-  if (auto it = s.ownCursors.find(id); it != s.ownCursors.end()) return CursorHandle(it->second);
   auto it = s.outlineCursors.find(id);
   return it == s.outlineCursors.end() ? nullptr : it->second;
 }

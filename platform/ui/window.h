@@ -24,7 +24,6 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
 LONG GetWindowLong(HWND hWnd, int nIndex);
@@ -79,8 +78,6 @@ std::vector<HWND> ChildWindows(HWND parent);
 // The shapes behind cursor handles.
 enum class CursorShape { None, Arrow, IBeam, Wait, Cross, SizeAll, No, Hand };
 CursorShape ShapeOfCursor(HCURSOR cursor);
-// Makes LoadCursor(any instance, MAKEINTRESOURCE(id)) give a cursor of `shape`.
-void RegisterCursor(UINT id, CursorShape shape);
 // Makes LoadCursor(any instance, MAKEINTRESOURCE(id)) give the program's own cursor drawn from
 // `outline`, at the scale the windows are shown at.
 void RegisterCursorOutline(UINT id, IconOutline outline);

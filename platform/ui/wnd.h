@@ -32,7 +32,6 @@ class CWnd : public CCmdTarget {
   // ---- Handle and lifetime ----------------------------------------------------------------
   HWND m_hWnd = nullptr;
 
-  operator HWND() const { return m_hWnd; }
   HWND GetSafeHwnd() const { return m_hWnd; }
   // Every window of this layer has a permanent object; an unknown or stale handle gives nullptr.
   static CWnd* PASCAL FromHandle(HWND hWnd);
@@ -90,7 +89,6 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(LPRECT lpRect) const;
   // Over the owner (a child: over its parent), or over the work area when there is none.
   void CenterWindow(CWnd* pAlternateOwner = nullptr);
-  void BringWindowToTop();
   BOOL IsIconic() const;
   BOOL IsZoomed() const;
 
@@ -171,36 +169,21 @@ class CWnd : public CCmdTarget {
   // ---- Standard handlers: the defaults pass the message to default handling ----------------
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
-  afx_msg void OnMove(int x, int y);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
-  afx_msg void OnPaint();
   afx_msg void OnClose();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
-  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
-  afx_msg HCURSOR OnQueryDragIcon();
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-  afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
-  afx_msg void OnMouseHover(UINT nFlags, CPoint point);
-  afx_msg void OnMouseLeave();
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-  afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
 
   // Modal state.
   enum : UINT { WF_MODALLOOP = 0x0001, WF_CONTINUEMODAL = 0x0002 };

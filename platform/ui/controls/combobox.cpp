@@ -71,7 +71,6 @@ class ComboBoxControl final : public zorbel::controls::Control {
   LRESULT OnDeleteString(int i);
   void OnResetContent();
   LRESULT OnSetCurSel(int i);
-  void OnShowDropDown(bool show);
   void OnDropEnded(int index, bool picked);
   void OnLButtonDown();
   void OnKeyDown(WPARAM key);
@@ -119,9 +118,6 @@ LRESULT ComboBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return m_items.Answer(ItemRequest::kGetData, wParam, lParam, CB_ERR);
     case CB_SETITEMDATA:
       return m_items.Answer(ItemRequest::kSetData, wParam, lParam, CB_ERR);
-    case CB_SHOWDROPDOWN:
-      OnShowDropDown(wParam != 0);
-      return TRUE;
     case CB_GETDROPPEDSTATE:
       return m_dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT:
@@ -269,13 +265,6 @@ LRESULT ComboBoxControl::OnSetCurSel(int i) {
   return m_items.Valid(i) ? i : CB_ERR;
 }
 
-void ComboBoxControl::OnShowDropDown(bool show) {
-  if (show)
-    DropDown();
-  else
-    CloseUp();
-}
-
 void ComboBoxControl::OnDropEnded(int index, bool picked) {
   if (!m_dropped) return;
   CloseUp();
@@ -399,7 +388,6 @@ int CComboBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd,
 void CComboBox::GetLBText(int i, CString& r) const {
   r = zorbel::controls::ItemText(this, i, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
-void CComboBox::ShowDropDown(BOOL b) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(b)); }
 BOOL CComboBox::GetDroppedState() const {
   return static_cast<BOOL>(::SendMessage(m_hWnd, CB_GETDROPPEDSTATE, 0, 0));
 }

@@ -23,7 +23,6 @@
 #define CB_INSERTSTRING 0x014A
 #define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
-#define CB_SHOWDROPDOWN 0x014F
 #define CB_GETITEMDATA 0x0150
 #define CB_SETITEMDATA 0x0151
 #define CB_GETDROPPEDCONTROLRECT 0x0152
@@ -46,7 +45,6 @@ class CComboBox : public CWnd {
   int SetCurSel(int nSelect);
   int GetCurSel() const;
   void GetLBText(int nIndex, CString& rString) const;
-  void ShowDropDown(BOOL bShowIt = TRUE);
   BOOL GetDroppedState() const;
   // Screen rectangle the dropped list takes (or would take).
   void GetDroppedControlRect(LPRECT lprect) const;

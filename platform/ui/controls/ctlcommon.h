@@ -90,7 +90,6 @@ CFont* ControlFont(CWnd* ctl);
 class MeasureDC {
  public:
   explicit MeasureDC(CFont* font);
-  CDC& dc() { return m_dc; }
   int Width(const CString& text) { return m_dc.GetTextExtent(text).cx; }
   int Height();
 

@@ -45,7 +45,6 @@ class EditControl final : public Control {
   // How much of the limit `chars` takes.
   size_t LimitUnits(std::u32string_view chars) const;
   // The longest start of `chars` that takes at most `room` of the limit.
-  size_t FittingChars(const std::u32string& chars, size_t room) const;
   // Room left under the limit when the selection is replaced.
   size_t RoomForSelection() const;
   // What the control shows: the text, or one mask character per character.
@@ -56,7 +55,7 @@ class EditControl final : public Control {
   int CharAt(int x) const;
   void TextChanged();
   // Replaces the selection with `ins`; false (nothing changes) when the result would pass the limit.
-  bool ReplaceSel(const std::u32string& ins, bool byUser);
+  bool ReplaceSel(const std::u32string& ins);
   void MoveCaret(int to, bool extend);
   void ReleaseTracking();
 
@@ -70,7 +69,6 @@ class EditControl final : public Control {
   void OnLimitText(WPARAM limit);
   LRESULT OnGetSel(WPARAM start, LPARAM end) const;
   void OnSetSel(WPARAM start, LPARAM end);
-  void OnReplaceSel(LPARAM text);
   void OnSetReadOnly(WPARAM readOnly);
   void OnSetPasswordChar(WPARAM ch);
   void OnPaint(CDC& dc, const CRect& rc) override;
@@ -136,9 +134,6 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL:
       OnSetSel(wParam, lParam);
       return 0;
-    case EM_REPLACESEL:
-      OnReplaceSel(lParam);
-      return 0;
     case EM_SETREADONLY:
       OnSetReadOnly(wParam);
       return TRUE;
@@ -162,15 +157,6 @@ void EditControl::OnAttach() {
 size_t EditControl::LimitUnits(std::u32string_view chars) const {
   size_t n = 0;
   for (char32_t c : chars) n += CharUnits(c);
-  return n;
-}
-
-size_t EditControl::FittingChars(const std::u32string& chars, size_t room) const {
-  size_t used = 0, n = 0;
-  for (; n < chars.size(); ++n) {
-    used += CharUnits(chars[n]);
-    if (used > room) break;
-  }
   return n;
 }
 
@@ -222,7 +208,7 @@ void EditControl::TextChanged() {
   NotifyCommand(wnd(), EN_CHANGE);
 }
 
-bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
+bool EditControl::ReplaceSel(const std::u32string& ins) {
   const int a = SelStart(), b = SelEnd();
   if (LimitUnits(ins) > RoomForSelection()) {
     NotifyCommand(wnd(), EN_MAXTEXT);
@@ -230,7 +216,7 @@ bool EditControl::ReplaceSel(const std::u32string& ins, bool byUser) {
   }
   m_text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
   m_caret = m_anchor = a + static_cast<int>(ins.size());
-  if (byUser) m_modify = true;
+  m_modify = true;
   TextChanged();
   return true;
 }
@@ -271,12 +257,12 @@ void EditControl::OnChar(WPARAM wParam) {
       if (m_caret == 0) return;
       m_anchor = m_caret - 1;
     }
-    ReplaceSel(std::u32string(), true);
+    ReplaceSel(std::u32string());
     return;
   }
   if (ch < 0x20 || ch == 0x7F) return;  // Enter, Escape, Tab and other controls type nothing
   if (HasStyle(ES_NUMBER) && (ch < '0' || ch > '9')) return;
-  ReplaceSel(std::u32string(1, ch), true);
+  ReplaceSel(std::u32string(1, ch));
 }
 
 void EditControl::OnKeyDown(WPARAM vk) {
@@ -307,7 +293,7 @@ void EditControl::OnKeyDown(WPARAM vk) {
         if (m_caret >= Length()) break;
         m_anchor = m_caret + 1;
       }
-      ReplaceSel(std::u32string(), true);
+      ReplaceSel(std::u32string());
       break;
     default:
       break;
@@ -365,18 +351,6 @@ void EditControl::OnSetSel(WPARAM start, LPARAM end) {
   }
   ScrollToCaret();
   wnd()->Invalidate(FALSE);
-}
-
-void EditControl::OnReplaceSel(LPARAM text) {
-  const CString ins(text ? reinterpret_cast<LPCTSTR>(text) : "");
-  std::u32string chars = DecodeUtf8(ins);
-  // Cut what does not fit instead of refusing it all, as pasting does.
-  const size_t fitting = FittingChars(chars, RoomForSelection());
-  const bool cut = fitting < chars.size();
-  chars.resize(fitting);
-  ReplaceSel(chars, false);
-  m_modify = true;
-  if (cut) NotifyCommand(wnd(), EN_MAXTEXT);
 }
 
 void EditControl::OnSetReadOnly(WPARAM readOnly) {
@@ -460,9 +434,6 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
   nEndChar = HIWORD(sel);
 }
 DWORD CEdit::GetSel() const { return static_cast<DWORD>(::SendMessage(m_hWnd, EM_GETSEL, 0, 0)); }
-void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo) {
-  SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(lpszNewText));
-}
 TCHAR CEdit::GetPasswordChar() const {
   return static_cast<TCHAR>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0));
 }

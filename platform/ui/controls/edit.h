@@ -1,8 +1,8 @@
 // The single-line edit control: caret and selection by mouse and keys, typing, Backspace and
 // Delete, Home / End / arrows (Shift extends the selection), horizontal scrolling that keeps the
 // caret in view, password style, a text limit, the modify flag (typing sets it, setting the text
-// clears it), EN_UPDATE / EN_CHANGE after every change of the text, EN_MAXTEXT when typed or
-// inserted text did not (wholly) fit the limit, EN_SETFOCUS / EN_KILLFOCUS,
+// clears it), EN_UPDATE / EN_CHANGE after every change of the text, EN_MAXTEXT when typed text
+// did not fit the limit, EN_SETFOCUS / EN_KILLFOCUS,
 // and a grey look when disabled or read-only (the colours then come from WM_CTLCOLORSTATIC).
 // A subclass filters characters in its own WM_CHAR handler before passing them to Default().
 // Up and Down go to an up-down control that has this edit as its arrow-keys buddy.
@@ -15,7 +15,6 @@
 #define EM_SETSEL 0x00B1
 #define EM_GETMODIFY 0x00B8
 #define EM_SETMODIFY 0x00B9
-#define EM_REPLACESEL 0x00C2
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_SETPASSWORDCHAR 0x00CC
@@ -42,7 +41,6 @@ class CEdit : public CWnd {
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
   void GetSel(int& nStartChar, int& nEndChar) const;
   DWORD GetSel() const;
-  void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
   TCHAR GetPasswordChar() const;
 
   // The first character shown at the left edge (horizontal scrolling).

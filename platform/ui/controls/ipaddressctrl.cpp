@@ -43,7 +43,6 @@ class IpAddressControl final : public Control {
   LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
   void OnSetText(LPARAM text);
   void OnClearAddress();
-  void OnSetAddress(LPARAM address);
   LRESULT OnGetAddress(LPARAM address) const;
   void OnSetFieldFocus(WPARAM field);
   void OnChar(WPARAM ch);
@@ -68,9 +67,6 @@ LRESULT IpAddressControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case IPM_CLEARADDRESS:
       OnClearAddress();
       return 0;
-    case IPM_SETADDRESS:
-      OnSetAddress(lParam);
-      return TRUE;
     case IPM_GETADDRESS:
       return OnGetAddress(lParam);
     case IPM_ISBLANK:
@@ -164,13 +160,6 @@ void IpAddressControl::OnSetText(LPARAM text) {
 void IpAddressControl::OnClearAddress() {
   m_digits = {};
   m_field = 0;
-  Changed(false);
-}
-
-void IpAddressControl::OnSetAddress(LPARAM address) {
-  const DWORD a = static_cast<DWORD>(address);
-  m_digits = {std::to_string(FIRST_IPADDRESS(a)), std::to_string(SECOND_IPADDRESS(a)),
-              std::to_string(THIRD_IPADDRESS(a)), std::to_string(FOURTH_IPADDRESS(a))};
   Changed(false);
 }
 
@@ -291,10 +280,6 @@ int CIPAddressCtrl::GetAddress(BYTE& f0, BYTE& f1, BYTE& f2, BYTE& f3) const {
   f2 = static_cast<BYTE>(THIRD_IPADDRESS(a));
   f3 = static_cast<BYTE>(FOURTH_IPADDRESS(a));
   return n;
-}
-void CIPAddressCtrl::SetAddress(DWORD a) { SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(a)); }
-void CIPAddressCtrl::SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) {
-  SetAddress(MAKEIPADDRESS(f0, f1, f2, f3));
 }
 
 LRESULT CIPAddressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

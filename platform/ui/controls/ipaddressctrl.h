@@ -7,7 +7,6 @@
 #include "platform/ui/wnd.h"
 
 #define IPM_CLEARADDRESS (WM_USER + 100)
-#define IPM_SETADDRESS (WM_USER + 101)
 #define IPM_GETADDRESS (WM_USER + 102)
 #define IPM_SETFOCUS (WM_USER + 104)
 #define IPM_ISBLANK (WM_USER + 105)
@@ -33,8 +32,6 @@ class CIPAddressCtrl : public CWnd {
   // The number of filled fields; blank fields read as 0.
   int GetAddress(BYTE& nField0, BYTE& nField1, BYTE& nField2, BYTE& nField3) const;
   int GetAddress(DWORD& dwAddress) const;
-  void SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3);
-  void SetAddress(DWORD dwAddress);
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -53,7 +53,6 @@ class ListBoxControl final : public zorbel::controls::Control {
   LRESULT OnDeleteString(int i);
   void OnResetContent();
   LRESULT OnSetCurSel(int i);
-  LRESULT OnSetTopIndex(WPARAM i);
   LRESULT OnGetItemRect(int i, RECT* r);
   LRESULT OnSetItemHeight(int h);
   void OnKeyDown(WPARAM key);
@@ -106,8 +105,6 @@ LRESULT ListBoxControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return m_items.sel;
     case LB_GETTOPINDEX:
       return m_top;
-    case LB_SETTOPINDEX:
-      return OnSetTopIndex(wParam);
     case LB_GETITEMRECT:
       return OnGetItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LB_SETITEMHEIGHT:
@@ -240,12 +237,6 @@ LRESULT ListBoxControl::OnSetCurSel(int i) {
   EnsureVisible(m_items.sel);
   wnd()->Invalidate(FALSE);
   return m_items.Valid(i) ? i : LB_ERR;
-}
-
-LRESULT ListBoxControl::OnSetTopIndex(WPARAM i) {
-  if (!m_items.Valid(static_cast<int>(i)) && i != 0) return LB_ERR;
-  SetTop(static_cast<int>(i));
-  return 0;
 }
 
 LRESULT ListBoxControl::OnGetItemRect(int i, RECT* r) {
@@ -418,10 +409,6 @@ int CListBox::AddString(LPCTSTR s) {
 }
 void CListBox::ResetContent() { SendMessage(LB_RESETCONTENT); }
 int CListBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0)); }
-int CListBox::GetText(int i, LPTSTR buf) const {
-  return static_cast<int>(
-      ::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf)));
-}
 void CListBox::GetText(int i, CString& r) const {
   r = zorbel::controls::ItemText(this, i, LB_GETTEXTLEN, LB_GETTEXT);
 }
@@ -441,9 +428,6 @@ int CListBox::GetItemHeight(int i) const {
   return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0));
 }
 int CListBox::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETTOPINDEX, 0, 0)); }
-int CListBox::SetTopIndex(int i) {
-  return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(i)));
-}
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 

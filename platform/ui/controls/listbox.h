@@ -27,7 +27,6 @@
 #define LB_GETTEXTLEN 0x018A
 #define LB_GETCOUNT 0x018B
 #define LB_GETTOPINDEX 0x018E
-#define LB_SETTOPINDEX 0x0197
 #define LB_GETITEMRECT 0x0198
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
@@ -46,7 +45,6 @@ class CListBox : public CWnd {
   int AddString(LPCTSTR lpszItem);
   void ResetContent();
   int GetCount() const;
-  int GetText(int nIndex, LPTSTR lpszBuffer) const;
   void GetText(int nIndex, CString& rString) const;
   int GetTextLen(int nIndex) const;
   int SetCurSel(int nSelect);
@@ -55,7 +53,6 @@ class CListBox : public CWnd {
   int SetItemHeight(int nIndex, UINT cyItemHeight);
   int GetItemHeight(int nIndex) const;
   int GetTopIndex() const;
-  int SetTopIndex(int nIndex);
 
   // Owner-drawn lists draw (and measure) their items here unless the parent does.
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);

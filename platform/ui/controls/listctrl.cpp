@@ -32,7 +32,6 @@ struct Column {
 struct Row {
   std::vector<CString> texts;  // [0] is the item, then the sub-items
   UINT state = 0;
-  DWORD_PTR data = 0;
 };
 
 COLORREF Or(COLORREF c, int sys) { return c == CLR_DEFAULT ? GetSysColor(sys) : c; }
@@ -164,10 +163,7 @@ class ListViewControl final : public Control {
   LRESULT OnInsertItem(const LVITEM* item);
   LRESULT OnSetItemText(int i, const LVITEM* item);
   LRESULT OnGetItemText(int i, LVITEM* item) const;
-  LRESULT OnDeleteItem(int i);
   LRESULT OnDeleteAllItems();
-  LRESULT OnSetItem(const LVITEM* item);
-  LRESULT OnGetItem(LVITEM* item) const;
   LRESULT OnGetItemRect(int i, RECT* r) const;
   LRESULT OnHitTest(LVHITTESTINFO* info) const;
   LRESULT OnSetItemState(int i, const LVITEM* item);
@@ -243,16 +239,10 @@ LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnSetItemText(index, reinterpret_cast<const LVITEM*>(lParam));
     case LVM_GETITEMTEXT:
       return OnGetItemText(index, reinterpret_cast<LVITEM*>(lParam));
-    case LVM_DELETEITEM:
-      return OnDeleteItem(index);
     case LVM_DELETEALLITEMS:
       return OnDeleteAllItems();
     case LVM_GETITEMCOUNT:
       return Count();
-    case LVM_SETITEM:
-      return OnSetItem(reinterpret_cast<const LVITEM*>(lParam));
-    case LVM_GETITEM:
-      return OnGetItem(reinterpret_cast<LVITEM*>(lParam));
     case LVM_GETITEMRECT:
       return OnGetItemRect(index, reinterpret_cast<RECT*>(lParam));
     case LVM_ENSUREVISIBLE:
@@ -369,7 +359,6 @@ void ListViewControl::ChangeStates(F change) {
     nm.uOldState = before[i];
     nm.uNewState = m_rows[i].state;
     nm.uChanged = LVIF_STATE;
-    nm.lParam = static_cast<LPARAM>(m_rows[i].data);
     NotifyParent(wnd(), &nm.hdr, LVN_ITEMCHANGED);
   }
 }
@@ -646,33 +635,12 @@ LRESULT ListViewControl::OnGetItemText(int i, LVITEM* item) const {
   return n;
 }
 
-LRESULT ListViewControl::OnDeleteItem(int i) {
-  if (!Valid(i)) return FALSE;
-  m_rows.erase(m_rows.begin() + i);
-  m_anchor = IndexAfterRemove(m_anchor, i);
-  SetTop(m_top);
-  wnd()->Invalidate(FALSE);
-  return TRUE;
-}
-
 LRESULT ListViewControl::OnDeleteAllItems() {
   m_rows.clear();
   m_top = 0;
   m_anchor = -1;
   wnd()->Invalidate(FALSE);
   return TRUE;
-}
-
-LRESULT ListViewControl::OnSetItem(const LVITEM* item) {
-  if (!item || !Valid(item->iItem)) return FALSE;
-  m_rows[static_cast<size_t>(item->iItem)].data = static_cast<DWORD_PTR>(item->lParam);
-  return TRUE;
-}
-
-LRESULT ListViewControl::OnGetItem(LVITEM* item) const {
-  if (!item) return FALSE;
-  item->lParam = Valid(item->iItem) ? static_cast<LPARAM>(m_rows[static_cast<size_t>(item->iItem)].data) : 0;
-  return Valid(item->iItem) ? TRUE : FALSE;
 }
 
 LRESULT ListViewControl::OnGetItemRect(int i, RECT* r) const {
@@ -801,28 +769,10 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
   }
 }
 
-BOOL CListCtrl::DeleteItem(int nItem) {
-  return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(nItem)));
-}
-
 BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
 
 int CListCtrl::GetItemCount() const {
   return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT, 0, 0));
-}
-
-BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
-  LVITEM item;
-  item.iItem = nItem;
-  item.lParam = static_cast<LPARAM>(dwData);
-  return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item)));
-}
-
-DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-  LVITEM item;
-  item.iItem = nItem;
-  ::SendMessage(m_hWnd, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
-  return static_cast<DWORD_PTR>(item.lParam);
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT) const {
@@ -849,19 +799,6 @@ UINT CListCtrl::GetSelectedCount() const {
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
   return static_cast<int>(::SendMessage(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), nFlags));
-}
-
-// Positions are the row index plus one, so that null means "no more".
-POSITION CListCtrl::GetFirstSelectedItemPosition() const {
-  const int i = GetNextItem(-1, LVNI_SELECTED);
-  return i < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(i) + 1);
-}
-
-int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
-  const int i = static_cast<int>(reinterpret_cast<std::uintptr_t>(pos)) - 1;
-  const int next = GetNextItem(i, LVNI_SELECTED);
-  pos = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(next) + 1);
-  return i;
 }
 
 COLORREF CListCtrl::GetBkColor() const {

@@ -1,10 +1,9 @@
 // The list view in report mode: a header with columns (width, left / centred / right text), rows
-// of item and sub-item texts, single or multiple selection walked with GetFirstSelectedItemPosition
-// / GetNextSelectedItem, grid lines, full-row selection, background / text / text-background
-// colours, and a header that can be disabled. Clicks send NM_CLICK (and right clicks NM_RCLICK)
-// after the selection has moved; a right double-click sends NM_RDBLCLK. The notices carry an
-// NMITEMACTIVATE with the row under the mouse (-1 for none). Every change of a row's selected or
-// focused state, by the mouse, the keys or a caller, sends LVN_ITEMCHANGED (an NMLISTVIEW) first.
+// of item and sub-item texts, single or multiple selection walked with GetNextItem, grid lines, full-row
+// selection, background / text / text-background colours, and a header that can be disabled. Clicks send
+// NM_CLICK (and right clicks NM_RCLICK) after the selection has moved; a right double-click sends NM_RDBLCLK.
+// The notices carry an NMITEMACTIVATE with the row under the mouse (-1 for none). Every change of a row's
+// selected or focused state, by the mouse, the keys or a caller, sends LVN_ITEMCHANGED (an NMLISTVIEW) first.
 // Rows that do not fit show a vertical scroll bar; Up, Down, Page Up, Page Down, Home and End
 // move the selection and keep it in view.
 #pragma once
@@ -51,10 +50,7 @@
 #define LVM_GETBKCOLOR (LVM_FIRST + 0)
 #define LVM_SETBKCOLOR (LVM_FIRST + 1)  // lParam: the colour
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
-#define LVM_GETITEM (LVM_FIRST + 5)     // lParam: LVITEM (iItem; gets lParam, the item data)
-#define LVM_SETITEM (LVM_FIRST + 6)     // lParam: LVITEM (iItem, lParam: the item data)
 #define LVM_INSERTITEM (LVM_FIRST + 7)  // lParam: LVITEM (iItem, pszText)
-#define LVM_DELETEITEM (LVM_FIRST + 8)  // wParam: the row
 #define LVM_DELETEALLITEMS (LVM_FIRST + 9)
 #define LVM_GETNEXTITEM (LVM_FIRST + 12)    // wParam: the row to start after, lParam: LVNI_*
 #define LVM_GETITEMRECT (LVM_FIRST + 14)    // wParam: the row, lParam: RECT
@@ -162,11 +158,8 @@ class CListCtrl : public CWnd {
   int InsertItem(int nItem, LPCTSTR lpszItem);
   BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
   CString GetItemText(int nItem, int nSubItem) const;
-  BOOL DeleteItem(int nItem);
   BOOL DeleteAllItems();
   int GetItemCount() const;
-  BOOL SetItemData(int nItem, DWORD_PTR dwData);
-  DWORD_PTR GetItemData(int nItem) const;
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
   int GetTopIndex() const;
   // The rows that fit whole below the header.
@@ -176,8 +169,6 @@ class CListCtrl : public CWnd {
   BOOL SetItemState(int nItem, UINT nState, UINT nMask);
   UINT GetSelectedCount() const;
   int GetNextItem(int nItem, int nFlags) const;
-  POSITION GetFirstSelectedItemPosition() const;
-  int GetNextSelectedItem(POSITION& pos) const;
 
   // Looks.
   COLORREF GetBkColor() const;

@@ -19,18 +19,12 @@ class ProgressControl final : public Control {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static constexpr COLORREF kDefaultColour = 0xFF000000;
-
   // Moves inside the range; the position before.
   int MoveTo(int pos);
   LRESULT OnSetRange(UINT message, WPARAM wParam, LPARAM lParam);
-  int OnSetStep(WPARAM step);
-  int OnStepIt();
-  COLORREF OnSetColour(COLORREF& colour, LPARAM value);
   void OnPaint(CDC& dc, const CRect& rc) override;
 
-  int m_lower = 0, m_upper = 100, m_pos = 0, m_step = 10;
-  COLORREF m_bar = kDefaultColour, m_bk = kDefaultColour;
+  int m_lower = 0, m_upper = 100, m_pos = 0;
 };
 
 LRESULT ProgressControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,18 +36,8 @@ LRESULT ProgressControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return wParam ? m_lower : m_upper;
     case PBM_SETPOS:
       return MoveTo(static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-      return MoveTo(m_pos + static_cast<int>(wParam));
     case PBM_GETPOS:
       return m_pos;
-    case PBM_SETSTEP:
-      return OnSetStep(wParam);
-    case PBM_STEPIT:
-      return OnStepIt();
-    case PBM_SETBARCOLOR:
-      return static_cast<LRESULT>(OnSetColour(m_bar, lParam));
-    case PBM_SETBKCOLOR:
-      return static_cast<LRESULT>(OnSetColour(m_bk, lParam));
     default:
       return Default(message, wParam, lParam);
   }
@@ -80,36 +64,14 @@ LRESULT ProgressControl::OnSetRange(UINT message, WPARAM wParam, LPARAM lParam) 
   return old;
 }
 
-int ProgressControl::OnSetStep(WPARAM step) {
-  const int old = m_step;
-  m_step = static_cast<int>(step);
-  return old;
-}
-
-int ProgressControl::OnStepIt() {
-  // Stepping past the end starts again from the beginning.
-  int next = m_pos + m_step;
-  if (next > m_upper) next = m_lower + (next - m_upper);
-  if (next < m_lower) next = m_upper - (m_lower - next);
-  return MoveTo(next);
-}
-
-COLORREF ProgressControl::OnSetColour(COLORREF& colour, LPARAM value) {
-  const COLORREF old = colour;
-  colour = static_cast<COLORREF>(value);
-  wnd()->Invalidate(FALSE);
-  return old;
-}
-
 void ProgressControl::OnPaint(CDC& dc, const CRect& rc) {
-  dc.FillSolidRect(&rc, m_bk == kDefaultColour ? GetSysColor(COLOR_BTNFACE) : m_bk);
+  dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
   const long long span = static_cast<long long>(m_upper) - m_lower;
   if (span <= 0) return;
   const int inner = rc.Width() - 2;
   const int filled = static_cast<int>(inner * (static_cast<long long>(m_pos) - m_lower) / span);
   if (filled > 0)
-    dc.FillSolidRect(rc.left + 1, rc.top + 1, filled, rc.Height() - 2,
-                     m_bar == kDefaultColour ? GetSysColor(COLOR_HIGHLIGHT) : m_bar);
+    dc.FillSolidRect(rc.left + 1, rc.top + 1, filled, rc.Height() - 2, GetSysColor(COLOR_HIGHLIGHT));
 }
 
 }  // namespace zorbel::controls
@@ -136,12 +98,6 @@ int CProgressCtrl::SetPos(int nPos) {
   return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos)));
 }
 int CProgressCtrl::GetPos() const { return static_cast<int>(::SendMessage(m_hWnd, PBM_GETPOS, 0, 0)); }
-int CProgressCtrl::SetStep(int nStep) {
-  return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep)));
-}
-COLORREF CProgressCtrl::SetBkColor(COLORREF clr) {
-  return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, clr));
-}
 
 LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return zorbel::controls::Control::Run<zorbel::controls::ProgressControl>(this, message, wParam, lParam);

@@ -5,14 +5,9 @@
 
 #define PBM_SETRANGE (WM_USER + 1)
 #define PBM_SETPOS (WM_USER + 2)
-#define PBM_DELTAPOS (WM_USER + 3)
-#define PBM_SETSTEP (WM_USER + 4)
-#define PBM_STEPIT (WM_USER + 5)
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
-#define PBM_SETBARCOLOR (WM_USER + 9)
-#define PBM_SETBKCOLOR 0x2001
 #define PROGRESS_CLASS "msctls_progress32"
 
 class CProgressCtrl : public CWnd {
@@ -28,8 +23,6 @@ class CProgressCtrl : public CWnd {
   // Clamped into the range; returns the previous position.
   int SetPos(int nPos);
   int GetPos() const;
-  int SetStep(int nStep);
-  COLORREF SetBkColor(COLORREF clrBk);
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -51,7 +51,6 @@ class SpinControl final : public Control {
   void LetGoOfBuddy();
 
   LRESULT OnSetBuddy(WPARAM buddy);
-  void OnSetRange(LPARAM range);
   void OnSetRange32(WPARAM lower, LPARAM upper);
   void OnGetRange32(WPARAM lower, LPARAM upper) const;
   LRESULT OnGetPos32(LPARAM error) const;
@@ -75,23 +74,12 @@ LRESULT SpinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnSetBuddy(wParam);
     case UDM_GETBUDDY:
       return reinterpret_cast<LRESULT>(m_buddy);
-    case UDM_SETRANGE:
-      OnSetRange(lParam);
-      return 0;
-    case UDM_GETRANGE:
-      return MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower));
     case UDM_SETRANGE32:
       OnSetRange32(wParam, lParam);
       return 0;
     case UDM_GETRANGE32:
       OnGetRange32(wParam, lParam);
       return 0;
-    case UDM_SETPOS:
-      return SetPos(static_cast<short>(LOWORD(lParam)));
-    case UDM_SETPOS32:
-      return SetPos(static_cast<int>(lParam));
-    case UDM_GETPOS:
-      return MAKELONG(static_cast<WORD>(m_pos), 0);
     case UDM_GETPOS32:
       return OnGetPos32(lParam);
     case WM_KEYDOWN:
@@ -171,11 +159,6 @@ LRESULT SpinControl::OnSetBuddy(WPARAM buddy) {
   m_self = wnd()->m_hWnd;
   if (m_buddy && (Style() & UDS_ARROWKEYS)) SetArrowKeysUpDown(m_buddy, m_self);
   return reinterpret_cast<LRESULT>(old);
-}
-
-void SpinControl::OnSetRange(LPARAM range) {
-  m_upper = static_cast<short>(LOWORD(range));
-  m_lower = static_cast<short>(HIWORD(range));
 }
 
 void SpinControl::OnSetRange32(WPARAM lower, LPARAM upper) {
@@ -288,31 +271,11 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
 CWnd* CSpinButtonCtrl::GetBuddy() const {
   return CWnd::FromHandle(reinterpret_cast<HWND>(::SendMessage(m_hWnd, UDM_GETBUDDY, 0, 0)));
 }
-void CSpinButtonCtrl::SetRange(short nLower, short nUpper) {
-  SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nUpper), static_cast<WORD>(nLower)));
-}
 void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
   SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(nLower), static_cast<LPARAM>(nUpper));
 }
-DWORD CSpinButtonCtrl::GetRange() const {
-  return static_cast<DWORD>(::SendMessage(m_hWnd, UDM_GETRANGE, 0, 0));
-}
-void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
-  const DWORD r = GetRange();
-  lower = static_cast<short>(HIWORD(r));
-  upper = static_cast<short>(LOWORD(r));
-}
 void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
   ::SendMessage(m_hWnd, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
-}
-int CSpinButtonCtrl::SetPos(int nPos) {
-  return static_cast<short>(LOWORD(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(nPos), 0))));
-}
-int CSpinButtonCtrl::GetPos() const {
-  return static_cast<short>(LOWORD(::SendMessage(m_hWnd, UDM_GETPOS, 0, 0)));
-}
-int CSpinButtonCtrl::SetPos32(int nPos) {
-  return static_cast<int>(SendMessage(UDM_SETPOS32, 0, static_cast<LPARAM>(nPos)));
 }
 int CSpinButtonCtrl::GetPos32(BOOL* lpbError) const {
   return static_cast<int>(::SendMessage(m_hWnd, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(lpbError)));

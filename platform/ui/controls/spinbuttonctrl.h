@@ -17,15 +17,10 @@
 #define UDS_HORZ 0x0040
 #define UDS_NOTHOUSANDS 0x0080
 
-#define UDM_SETRANGE (WM_USER + 101)
-#define UDM_GETRANGE (WM_USER + 102)
-#define UDM_SETPOS (WM_USER + 103)
-#define UDM_GETPOS (WM_USER + 104)
 #define UDM_SETBUDDY (WM_USER + 105)
 #define UDM_GETBUDDY (WM_USER + 106)
 #define UDM_SETRANGE32 (WM_USER + 111)
 #define UDM_GETRANGE32 (WM_USER + 112)
-#define UDM_SETPOS32 (WM_USER + 113)
 #define UDM_GETPOS32 (WM_USER + 114)
 #define UPDOWN_CLASS "msctls_updown32"
 
@@ -38,14 +33,8 @@ class CSpinButtonCtrl : public CWnd {
   using CWnd::Create;  // the general form stays reachable
   CWnd* SetBuddy(CWnd* pWndBuddy);
   CWnd* GetBuddy() const;
-  void SetRange(short nLower, short nUpper);
   void SetRange32(int nLower, int nUpper);
-  DWORD GetRange() const;
-  void GetRange(int& lower, int& upper) const;
   void GetRange32(int& lower, int& upper) const;
-  int SetPos(int nPos);
-  int GetPos() const;
-  int SetPos32(int nPos);
   int GetPos32(BOOL* lpbError = nullptr) const;
 
  protected:

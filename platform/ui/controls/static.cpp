@@ -55,8 +55,6 @@ LRESULT StaticControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case STM_SETIMAGE:
       return OnSetImage(wParam, lParam);
-    case STM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(m_bitmap);
     case WM_SETTEXT:
       return OnSetText(wParam, lParam);
     case WM_ENABLE:
@@ -176,10 +174,6 @@ END_MESSAGE_MAP()
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return zorbel::controls::CreateChildControl(this, "Static", lpszText, dwStyle, rect, pParentWnd, nID);
-}
-
-HBITMAP CStatic::GetBitmap() const {
-  return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

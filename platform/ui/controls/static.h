@@ -8,7 +8,6 @@
 #include "platform/ui/wnd.h"
 
 #define STM_SETIMAGE 0x0172
-#define STM_GETIMAGE 0x0173
 #define IMAGE_BITMAP 0
 
 class CStatic : public CWnd {
@@ -19,7 +18,6 @@ class CStatic : public CWnd {
   // For SS_BITMAP the text may name the bitmap resource ("#233" or "233").
   BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
   using CWnd::Create;  // the general form stays reachable
-  HBITMAP GetBitmap() const;
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -220,9 +220,6 @@ TEST(WaveInDevice, NoAudioSystemGivesAClearErrorNotACrash) {
   EXPECT_TRUE(r == MMSYSERR_NODRIVER || r == MMSYSERR_BADDEVICEID) << r;
   EXPECT_EQ(h, nullptr);
   EXPECT_STRNE(zorbel::LastAudioError(), "");
-  char text[128];
-  EXPECT_EQ(waveInGetErrorTextA(r, text, sizeof text), MMSYSERR_NOERROR);
-  EXPECT_GT(std::strlen(text), 0u);
 }
 
 TEST(WaveInDevice, DefaultDeviceOpensOrFailsCleanly) {

@@ -18,24 +18,6 @@ class ManualClock : public zorbel::IClock {
 
 }  // namespace
 
-TEST(CTime, FormatsInTheCLocale) {
-  const char* old = std::setlocale(LC_TIME, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_TIME, "de_DE.UTF-8");  // ignored when not installed; the result must not change
-  std::tm tm{};
-  tm.tm_year = 2024 - 1900;
-  tm.tm_mon = 2;
-  tm.tm_mday = 5;
-  tm.tm_hour = 14;
-  tm.tm_min = 7;
-  tm.tm_sec = 9;
-  tm.tm_isdst = -1;
-  const CTime t(std::mktime(&tm));  // a Tuesday, local time
-  EXPECT_EQ("2024-03-05 14:07:09 10-Tuesday", t.Format("%Y-%m-%d %H:%M:%S %W-%A"));
-  EXPECT_EQ("", t.Format(""));
-  std::setlocale(LC_TIME, saved.c_str());
-}
-
 TEST(CTime, CurrentTimeFollowsAVirtualClock) {
   ManualClock clock;
   zorbel::SetClock(&clock);

@@ -35,24 +35,6 @@ TEST(Icons, TheApplicationIconLoadsOnceAndDrawsWithItsTransparency) {
   EXPECT_FALSE(DrawIcon(nullptr, 0, 0, icon));
 }
 
-TEST(Icons, ACopyIsItsOwnHandleAndOnlyCopiesAreDestroyed) {
-  HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(kAppIcon));
-  ASSERT_NE(icon, nullptr);
-  HICON copy = CopyIcon(icon);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, icon);
-  Canvas a(32, 32, kBlue), b(32, 32, kBlue);
-  a.dc.DrawIcon(0, 0, icon);
-  b.dc.DrawIcon(0, 0, copy);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) ASSERT_EQ(a.dc.GetPixel(x, y), b.dc.GetPixel(x, y)) << x << "," << y;
-  EXPECT_TRUE(DestroyIcon(copy));
-  EXPECT_FALSE(zorbel::GetIconImage(copy, nullptr));
-  EXPECT_FALSE(DestroyIcon(copy));
-  EXPECT_TRUE(DestroyIcon(icon));  // a loaded resource outlives it
-  EXPECT_TRUE(zorbel::GetIconImage(icon, nullptr));
-}
-
 // A framed square, 8 units wide, its line one unit wide through the middles of units 1 and 6.
 zorbel::IconOutline Square() {
   using S = zorbel::OutlineStep;
@@ -122,17 +104,10 @@ TEST(Cursors, AnOutlineCursorIsDrawnAtTheScaleItIsShownAt) {
   EXPECT_EQ(surface->Pixel(2, 8) & 0xFFFFFF, 0u);         // the line
   EXPECT_EQ(surface->Pixel(8, 8) & 0xFFFFFF, 0xFFFFFFu);  // inside
 
-  // As a control may keep it: a copy, which SetCursor shows and DestroyCursor ends.
-  HCURSOR copy = CopyIcon(own);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(zorbel::GetIconImage(copy, &image, 2));
-  EXPECT_EQ(image.width, 16);
-  SetCursor(copy);
-  EXPECT_EQ(GetCursor(), copy);
+  SetCursor(own);
+  EXPECT_EQ(GetCursor(), own);
   SetCursor(system);
   EXPECT_EQ(GetCursor(), system);
-  EXPECT_EQ(CopyIcon(system), system);  // system cursors are shared
-  EXPECT_TRUE(DestroyCursor(copy));
   EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(140)), nullptr);  // documented as absent
 }
 

@@ -135,8 +135,6 @@ TEST(Raster, BlitIsClippedToBothSurfaces) {
   c.dc.BitBlt(-1, 1, 5, 5, &src.dc, -1, 0, SRCCOPY);  // mostly outside the source and destination
   EXPECT_EQ(Picture(c.dc, 3, 3, kLegend), "...|rr.|rr.");
   EXPECT_FALSE(c.dc.BitBlt(0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
-  EXPECT_TRUE(c.dc.PatBlt(0, 0, 1, 1, BLACKNESS));
-  EXPECT_EQ(c.dc.GetPixel(0, 0), kBlack);
 }
 
 TEST(Raster, CompatibleBitmapFollowsTheSelectedBitmap) {
@@ -144,9 +142,10 @@ TEST(Raster, CompatibleBitmapFollowsTheSelectedBitmap) {
   mem.CreateCompatibleDC(nullptr);
   CBitmap colour;
   ASSERT_TRUE(colour.CreateCompatibleBitmap(&mem, 3, 2));
-  EXPECT_EQ(colour.GetBitmapDimension(), CSize(3, 2));
   BITMAP bm{};
   colour.GetBitmap(&bm);
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmHeight, 2);
   EXPECT_EQ(bm.bmBitsPixel, 32);
   CBitmap mono, fromMono;
   mono.CreateBitmap(2, 2, 1, 1, nullptr);
@@ -194,9 +193,6 @@ TEST_F(BitmapResources, LoadsByIdAndReportsItsSize) {
   mem.SelectObject(&bmp);
   EXPECT_EQ(mem.GetPixel(0, 0), RGB(1, 2, 3));
   EXPECT_EQ(mem.GetPixel(2, 1), kRed);
-  HBITMAP h = LoadBitmap(nullptr, MAKEINTRESOURCE(61001));
-  EXPECT_NE(h, nullptr);
-  EXPECT_TRUE(DeleteObject(h));
 }
 
 TEST_F(BitmapResources, SharedLoadsOfOneIdAreOnePictureAndAPlainLoadStaysItsOwn) {

@@ -133,7 +133,7 @@ TEST_F(ModalTest, QuitEndsTheLoopAndStaysForTheOuterOne) {
   w.PostMessage(kNote);
   EXPECT_EQ(w.RunModalLoop(), -1);
   MSG msg;
-  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(zorbel::GetMessageUntil(&msg, zorbel::kNoDeadline), 0);
   EXPECT_EQ(msg.wParam, 4u);
 }
 
@@ -308,17 +308,6 @@ TEST_F(MessageBoxTest, ABoxWithoutOwnerBelongsToTheActiveModalDialog) {
   EXPECT_EQ(shown[0].owner, dialog.m_hWnd);
   EXPECT_EQ(shown[1].owner, main.m_hWnd);
   EXPECT_TRUE(main.IsWindowEnabled());
-}
-
-TEST_F(MessageBoxTest, PromptByStringIdComesFromTheStringTable) {
-  zorbel::RegisterString(103, "Windows 通信端口初始化失败。");
-  AfxMessageBox(103);
-  AfxMessageBox(104);  // no such string: an empty prompt, no failure
-  const auto shown = env.boxes.Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text, "Windows 通信端口初始化失败。");
-  EXPECT_EQ(shown[0].caption, "Zorbel");
-  EXPECT_EQ(shown[1].text, "");
 }
 
 TEST_F(MessageBoxTest, BoxWithoutOwnerAndDefaultAnswers) {

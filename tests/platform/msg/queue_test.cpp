@@ -269,7 +269,7 @@ TEST_F(QueueTest, WaitingWithAFilterDoesNotSpinOnMessagesLeftBehind) {
   MSG msg;
   int waits = 0;
   while (!PeekMessage(&msg, nullptr, kAsk, kAsk, PM_REMOVE)) {
-    WaitMessage();
+    zorbel::WaitMessageUntil(zorbel::kNoDeadline);
     ++waits;
   }
   poster.join();
@@ -282,9 +282,9 @@ TEST_F(QueueTest, QuitComesAfterPostedMessages) {
   wnd.PostMessage(kNote);
   PostQuitMessage(3);
   MSG msg;
-  EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(zorbel::GetMessageUntil(&msg, zorbel::kNoDeadline), 1);
   EXPECT_EQ(msg.message, kNote);
-  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(zorbel::GetMessageUntil(&msg, zorbel::kNoDeadline), 0);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 3u);
 }

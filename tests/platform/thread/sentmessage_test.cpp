@@ -32,7 +32,7 @@ class Counter : public CWnd {
 
 struct Sender {
   HWND target = nullptr;
-  CEvent* done = nullptr;
+  HANDLE done = nullptr;  // an event set when all were answered
   std::atomic<bool> answersRight{true};
 };
 
@@ -40,7 +40,7 @@ UINT SendFifty(LPVOID param) {
   auto* s = static_cast<Sender*>(param);
   for (WPARAM i = 0; i < 50; ++i)
     if (::SendMessage(s->target, kAsk, i, 0) != static_cast<LRESULT>(i + 1)) s->answersRight = false;
-  if (s->done) s->done->SetEvent();
+  if (s->done) SetEvent(s->done);
   return 0;
 }
 
@@ -77,15 +77,16 @@ TEST_F(SentWhileWaiting, JoiningTheSenderHandlesItsMessages) {
 TEST_F(SentWhileWaiting, WaitingForAnEventHandlesTheSendersMessages) {
   for (DWORD limit : kLimits) {
     wnd.handled = 0;
-    CEvent done(FALSE, TRUE);
+    HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     Sender sender;
     sender.target = wnd.m_hWnd;
-    sender.done = &done;
+    sender.done = done;
     CWinThread* worker = AfxBeginThread(SendFifty, &sender);
     ASSERT_NE(nullptr, worker);
-    EXPECT_TRUE(done.Lock(limit)) << limit;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done, limit)) << limit;
     EXPECT_EQ(50, wnd.handled) << limit;
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker->m_hThread, limit)) << limit;
     delete worker;
+    CloseHandle(done);
   }
 }

@@ -8,16 +8,18 @@
 #include "platform/thread/thread.h"
 
 TEST(Event, AutoResetWakeConsumesEverySignalBeforeIt) {
-  CEvent e;  // auto-reset, not signalled
-  EXPECT_FALSE(e.Lock(0));
-  e.SetEvent();
-  e.SetEvent();
-  EXPECT_TRUE(e.Lock(0));
-  EXPECT_FALSE(e.Lock(10));  // both signals went with the one wake-up
+  HANDLE e = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(e, 0));
+  SetEvent(e);
+  SetEvent(e);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(e, 0));
+  EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(e, 10));  // both signals went with the one wake-up
+  EXPECT_TRUE(CloseHandle(e));
 
-  CEvent on(TRUE);
-  EXPECT_TRUE(on.Lock(0));
-  EXPECT_FALSE(on.Lock(0));
+  HANDLE on = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(on, 0));
+  EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(on, 0));
+  EXPECT_TRUE(CloseHandle(on));
 }
 
 TEST(Event, ManualResetStaysSignalled) {
@@ -31,16 +33,17 @@ TEST(Event, ManualResetStaysSignalled) {
 }
 
 TEST(Event, WakesAWaiterOnAnotherThread) {
-  CEvent go;
+  HANDLE go = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   std::atomic<int> woke{0};
   std::thread waiter([&] {
-    if (go.Lock(INFINITE)) ++woke;
+    if (WaitForSingleObject(go, INFINITE) == WAIT_OBJECT_0) ++woke;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(0, woke);
-  go.SetEvent();
+  SetEvent(go);
   waiter.join();
   EXPECT_EQ(1, woke);
+  EXPECT_TRUE(CloseHandle(go));
 }
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
@@ -64,15 +67,4 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
     if (otherGotIt) cs.Unlock();
   }).join();
   EXPECT_TRUE(otherGotIt);  // released when the locks went out of scope
-}
-
-TEST(CriticalSection, SingleLockOnAnEventWaitsForTheSignal) {
-  CEvent e;
-  CSingleLock lock(&e);
-  EXPECT_FALSE(lock.Lock(5));
-  e.SetEvent();
-  EXPECT_TRUE(lock.Lock(0));
-  EXPECT_TRUE(lock.IsLocked());
-  CSingleLock none(nullptr, TRUE);
-  EXPECT_FALSE(none.IsLocked());
 }

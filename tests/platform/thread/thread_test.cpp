@@ -20,14 +20,14 @@ struct Job {
   std::atomic<int> runs{0};
   std::atomic<DWORD> seenId{0};
   std::atomic<int> nice{-100};
-  CEvent* release = nullptr;  // when set, the job waits for it before returning
+  HANDLE release = nullptr;  // an event: when set, the job waits for it before returning
 };
 
 UINT JobProc(LPVOID param) {
   auto* job = static_cast<Job*>(param);
   job->seenId = GetCurrentThreadId();
   job->nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
-  if (job->release) job->release->Lock();
+  if (job->release) WaitForSingleObject(job->release, INFINITE);
   ++job->runs;
   return 42;
 }
@@ -53,7 +53,7 @@ UINT SendToUiThenSignal(LPVOID param) {
   g_sent = true;
   g_uiWake->Notify();
   while (!g_handled) std::this_thread::yield();
-  if (param) static_cast<CEvent*>(param)->SetEvent();
+  if (param) SetEvent(static_cast<HANDLE>(param));
   return 7;
 }
 
@@ -92,7 +92,7 @@ TEST(WorkerThread, SuspendedStartRunsOnlyAfterResume) {
   // The record outlives the thread until its owner lets it go.
   EXPECT_TRUE(GetExitCodeThread(t->m_hThread, &code));
   EXPECT_EQ(42u, code);
-  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(*t, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t->m_hThread, 0));
   EXPECT_EQ(0u, t->ResumeThread());
   delete t;
 }
@@ -100,18 +100,19 @@ TEST(WorkerThread, SuspendedStartRunsOnlyAfterResume) {
 TEST(WorkerThread, WaitTimesOutOnRealTimeEvenUnderAVirtualClock) {
   ManualClock clock;  // never advances by itself
   zorbel::SetClock(&clock);
-  CEvent release;
+  HANDLE release = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   Job job;
-  job.release = &release;
+  job.release = release;
   CWinThread* t = AfxBeginThread(JobProc, &job);
   ASSERT_NE(nullptr, t);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(t->m_hThread, 50));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-  release.SetEvent();
+  SetEvent(release);
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t->m_hThread, 5000));
   zorbel::SetClock(nullptr);
   delete t;
+  CloseHandle(release);
 }
 
 TEST(WorkerThread, DeletedBeforeResumeNeverRuns) {
@@ -125,15 +126,16 @@ TEST(WorkerThread, DeletedBeforeResumeNeverRuns) {
 
 TEST(WorkerThread, RecordCanGoBeforeTheThreadEnds) {
   // The owner lets the record go while the thread still runs; the thread must not touch it.
-  CEvent release;
+  HANDLE release = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   Job job;
-  job.release = &release;
+  job.release = release;
   CWinThread* t = AfxBeginThread(JobProc, &job);
   ASSERT_NE(nullptr, t);
   delete t;
-  release.SetEvent();
+  SetEvent(release);
   for (int i = 0; i < 500 && job.runs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(1, job.runs);
+  CloseHandle(release);
 
   // With auto-delete the thread frees its record itself (a leak shows in the sanitizer build).
   Job autoJob;
@@ -197,10 +199,11 @@ TEST_F(PumpInstalled, JoiningAWorkerThatSendsToUsDoesNotDeadlock) {
 }
 
 TEST_F(PumpInstalled, WaitingOnAnEventKeepsHandlingSentMessages) {
-  CEvent done;
-  CWinThread* t = AfxBeginThread(SendToUiThenSignal, &done);
+  HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  CWinThread* t = AfxBeginThread(SendToUiThenSignal, done);
   ASSERT_NE(nullptr, t);
-  EXPECT_TRUE(done.Lock(5000));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done, 5000));
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t->m_hThread, 5000));
   delete t;
+  CloseHandle(done);
 }

@@ -177,7 +177,7 @@ TEST_F(Dialogs, MissingTemplateFailsWithoutTouchingTheOwner) {
   QuestionDlg dlg(&main, 4242);
   EXPECT_EQ(dlg.DoModal(), -1);
   EXPECT_TRUE(main.IsWindowEnabled());
-  CDialog modeless;
+  CDialog modeless(4242, &main);
   EXPECT_FALSE(modeless.Create(4242, &main));
 }
 
@@ -255,6 +255,7 @@ class EditProbe : public Probe {
 
 class PageDlg : public CDialog {
  public:
+  PageDlg() : CDialog(kPage) {}
   EditProbe m_edit;
   void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 4727, m_edit); }
   // Pages keep the dialog manager away from their keys.
@@ -291,7 +292,7 @@ TEST_F(Dialogs, EndDialogOnAModelessDialogOnlyHidesIt) {
   t.cx = 184;
   t.cy = 41;
   zorbel::RegisterDialogTemplate(t);
-  CDialog unlock;
+  CDialog unlock(9277, &main);
   ASSERT_TRUE(unlock.Create(9277, &main));
   EXPECT_TRUE(unlock.IsWindowVisible());
   EXPECT_EQ(unlock.GetOwner(), &main);

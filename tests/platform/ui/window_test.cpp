@@ -194,7 +194,6 @@ TEST_F(WindowTree, TopMostPopUpExtendsPastItsOwnerAndIsHitFirst) {
   CRect r;
   drop.GetWindowRect(&r);
   EXPECT_EQ(r, CRect(350, 250, 470, 380));
-  main.BringWindowToTop();
   zorbel::ui::MouseMove(CPoint(360, 260));
   Run();
   EXPECT_EQ(list.Count(WM_MOUSEMOVE), 1);
@@ -373,8 +372,6 @@ TEST_F(WindowTree, SetCursorGoesToTheWindowUnderThePointerAndParentsMayDecide) {
   zorbel::ui::MouseMove(CPoint(10, 10));  // plain window: the class's arrow
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
   EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(140)), nullptr);  // an own cursor never registered
-  zorbel::ui::RegisterCursor(139, zorbel::ui::CursorShape::Hand);
-  EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(139)), LoadCursor(nullptr, IDC_HAND));
 }
 
 TEST_F(WindowTree, ParentPaintsBeforeTheChildrenItsInvalidRectangleCovers) {

@@ -88,6 +88,12 @@ class Fixture : public ::testing::Test {
     zorbel::ui::MouseButton(s, VK_LBUTTON, down);
     Run();
   }
+  void Wheel(CWnd& w, CPoint p, int delta) {
+    POINT s = p;
+    ::ClientToScreen(w.m_hWnd, &s);
+    zorbel::ui::MouseWheel(s, delta);
+    Run();
+  }
   void Key(UINT vk) {
     zorbel::ui::Key(vk, true);
     zorbel::ui::Key(vk, false);

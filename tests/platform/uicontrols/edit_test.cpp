@@ -63,13 +63,6 @@ TEST_F(EditTest, ALimitInGbkBytesCountsAChineseCharacterTwice) {
     typeChars(c.typed);
     EXPECT_EQ(Text(), c.kept);
   }
-  // Replacing text cuts at a whole character that fits.
-  edit.SetWindowText("模式");
-  edit.SetSel(0, -1);
-  const int before = parent.Count(40, EN_MAXTEXT);
-  edit.ReplaceSel("0123456789012345678中文");
-  EXPECT_EQ(Text(), "0123456789012345678");
-  EXPECT_EQ(parent.Count(40, EN_MAXTEXT), before + 1) << "a cut insertion is said too";
 }
 
 TEST_F(EditTest, ABorderIsAOnePixelFrameInTheWindowFrameColour) {
@@ -162,8 +155,8 @@ TEST_F(EditTest, PasswordStyleKeepsTheRealText) {
 // A subclass that lets only digits through to the default handling.
 class DigitsEdit : public CEdit {
  protected:
-  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if ((nChar >= '0' && nChar <= '9') || nChar == VK_BACK) CEdit::OnChar(nChar, nRepCnt, nFlags);
+  afx_msg void OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
+    if ((nChar >= '0' && nChar <= '9') || nChar == VK_BACK) Default();
   }
   DECLARE_MESSAGE_MAP()
 };

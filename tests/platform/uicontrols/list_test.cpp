@@ -83,8 +83,8 @@ TEST_F(ListTest, TheScrollBarScrollsWithoutPicking) {
     Click(list, p.at);
     EXPECT_EQ(list.GetTopIndex(), p.top) << p.at.y;
   }
-  list.SetTopIndex(0);
-  Press(list, CPoint(bar, 20), true);  // the thumb, just under the up arrow
+  Wheel(list, CPoint(20, 20), 10 * WHEEL_DELTA);  // back to the top
+  Press(list, CPoint(bar, 20), true);             // the thumb, just under the up arrow
   zorbel::ui::MouseMove([&] {
     POINT s{bar, bottom + 50};
     ::ClientToScreen(list.m_hWnd, &s);
@@ -110,7 +110,7 @@ TEST_F(ListTest, KeyboardAndMousePicksSendSelectionChanges) {
   Key(VK_DOWN);                      // already at the end: nothing changes, nothing is sent
   EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 2);
 
-  list.SetTopIndex(0);
+  Wheel(list, CPoint(20, 20), 10 * WHEEL_DELTA);  // back to the top
   Click(list, CPoint(20, 3 * 16 + 5));
   EXPECT_EQ(list.GetCurSel(), 3);
   EXPECT_EQ(parent.Count(1825, LBN_SELCHANGE), 3);
@@ -209,7 +209,7 @@ TEST_F(ComboTest, PickingFromTheDroppedListSelectsAndNotifies) {
 
 TEST_F(ComboTest, LosingTheFocusClosesTheListWithoutAPick) {
   combo.SetCurSel(0);
-  combo.ShowDropDown(TRUE);
+  Click(combo, CPoint(5, 5));
   ASSERT_TRUE(combo.GetDroppedState());
   parent.SetFocus();
   Run();
@@ -219,7 +219,7 @@ TEST_F(ComboTest, LosingTheFocusClosesTheListWithoutAPick) {
 }
 
 TEST_F(ComboTest, DestroyedWhileDroppedTakesItsListAlong) {
-  combo.ShowDropDown(TRUE);
+  Click(combo, CPoint(5, 5));
   ASSERT_TRUE(combo.GetDroppedState());
   const HWND list = CWnd::GetFocus()->m_hWnd;
   ASSERT_NE(list, combo.m_hWnd);

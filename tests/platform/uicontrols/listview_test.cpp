@@ -24,7 +24,8 @@ class SelectionProbe : public ctltest::Parent {
     } else if (message == WM_NOTIFY && list) {
       const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
       std::vector<int> sel;
-      for (POSITION p = list->GetFirstSelectedItemPosition(); p;) sel.push_back(list->GetNextSelectedItem(p));
+      for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+        sel.push_back(i);
       atNotice.emplace_back(nm->hdr.code, sel);
       items.push_back(nm->iItem);
     }
@@ -121,12 +122,9 @@ TEST_F(ListViewTest, MultipleSelectionIteratesFromTheFirstSelectedRow) {
   zorbel::ui::Key(VK_CONTROL, true);
   Click(RowPoint(1));
   zorbel::ui::Key(VK_CONTROL, false);
-  POSITION p = list.GetFirstSelectedItemPosition();
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(list.GetNextSelectedItem(p), 1);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(list.GetNextSelectedItem(p), 3);
-  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+  EXPECT_EQ(list.GetNextItem(1, LVNI_SELECTED), 3);
+  EXPECT_EQ(list.GetNextItem(3, LVNI_SELECTED), -1);
   EXPECT_EQ(list.GetSelectedCount(), 2u);
 }
 
@@ -155,21 +153,13 @@ TEST_F(ListViewTest, TextsColoursAndHeader) {
   EXPECT_EQ(list.GetColumnWidth(1), 179);
   list.DeleteAllItems();
   EXPECT_EQ(list.GetItemCount(), 0);
-  EXPECT_EQ(list.GetFirstSelectedItemPosition(), nullptr);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
 }
 
-TEST_F(ListViewTest, LongTextsAndItemDataComeBackWhole) {
+TEST_F(ListViewTest, LongTextsComeBackWhole) {
   const CString longText(std::string(1000, 'x') + "end");
   ASSERT_TRUE(list.SetItemText(2, 1, longText));
   EXPECT_EQ(list.GetItemText(2, 1), longText);
-  EXPECT_TRUE(list.SetItemData(4, 77));
-  EXPECT_EQ(list.GetItemData(4), 77u);
-  EXPECT_FALSE(list.SetItemData(5, 1));
-  EXPECT_EQ(list.GetItemData(5), 0u);
-  // Rows and the item data stay together when a row before them goes.
-  ASSERT_TRUE(list.DeleteItem(0));
-  EXPECT_EQ(list.GetItemData(3), 77u);
-  EXPECT_EQ(list.GetItemText(1, 1), longText);
 }
 
 // A list of 30 rows, where 9 fit: the keys walk the selection through it as a user does once

@@ -160,7 +160,6 @@ TEST_F(Fixture, StateStaysWithTheWindowWhenAMemberObjectTakesItOver) {
   made(kOwnerDraw)->SendMessage(BM_SETCHECK, BST_CHECKED);
   dynamic_cast<CEdit*>(made(kEdit))->SetSel(1, 2);
   dynamic_cast<CSpinButtonCtrl*>(made(kSpin))->SetRange32(0, 50);
-  dynamic_cast<CSpinButtonCtrl*>(made(kSpin))->SetPos32(42);
   dynamic_cast<CListBox*>(made(kList))->AddString("a");
   dynamic_cast<CListBox*>(made(kList))->AddString("b");
   dynamic_cast<CListBox*>(made(kList))->SetCurSel(1);
@@ -168,7 +167,7 @@ TEST_F(Fixture, StateStaysWithTheWindowWhenAMemberObjectTakesItOver) {
   dynamic_cast<CComboBox*>(made(kCombo))->SetCurSel(0);
   dynamic_cast<CListCtrl*>(made(kReport))->InsertColumn(0, "Name");
   dynamic_cast<CListCtrl*>(made(kReport))->InsertItem(0, "row");
-  dynamic_cast<CIPAddressCtrl*>(made(kIp))->SetAddress(10, 1, 2, 3);
+  made(kIp)->SetWindowText("10.1.2.3");
   dynamic_cast<CProgressCtrl*>(made(kProgress))->SetRange(0, 10);
   dynamic_cast<CProgressCtrl*>(made(kProgress))->SetPos(7);
   CButton* templateButton = dynamic_cast<CButton*>(made(kOwnerDraw));
@@ -194,7 +193,10 @@ TEST_F(Fixture, StateStaysWithTheWindowWhenAMemberObjectTakesItOver) {
   edit.GetSel(start, end);
   EXPECT_EQ(start, 1);
   EXPECT_EQ(end, 2);
-  EXPECT_EQ(spin.GetPos32(), 42);
+  int lower = -1, upper = -1;
+  spin.GetRange32(lower, upper);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(upper, 50);
   EXPECT_EQ(list.GetCurSel(), 1);
   EXPECT_EQ(combo.GetCurSel(), 0);
   EXPECT_EQ(report.GetItemCount(), 1);
