@@ -14,8 +14,10 @@
 #include "model/filter.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/input/effectdlg.h"
 #include "pages/input/inputpage.h"
 #include "pages/output/outputpage.h"
+#include "pages/settings/hidedlg.h"
 #include "platform/ui/input.h"
 #include "resources/hideeqdlg.h"
 #include "resources/hideonedlg.h"
@@ -103,13 +105,13 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndTakesItsNotices) {
     const MainWindowPage& row = g_MainWindowPages[i];
     SCOPED_TRACE(testing::Message() << "page " << i);
     ASSERT_EQ(row.page, i);
-    CDialog& window = row.window(*dlg);
+    CDialog& window = dlg->Page(row.page);
     ASSERT_NE(window.GetSafeHwnd(), nullptr);
 
     ShowThroughTheBar(i);
     ASSERT_EQ(g_CurPage, i);
     for (const MainWindowPage& other : g_MainWindowPages)
-      EXPECT_EQ(other.window(*dlg).IsWindowVisible() != FALSE, other.page == i)
+      EXPECT_EQ(dlg->Page(other.page).IsWindowVisible() != FALSE, other.page == i)
           << "window of page " << other.page;
 
     // The page classes that name their page name this one.
