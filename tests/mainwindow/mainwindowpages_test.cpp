@@ -21,10 +21,10 @@
 #include "pages/settings/hidedlg.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
-#include "resources/okcanceldlg.h"
 #include "resources/hideeqdlg.h"
 #include "resources/hideonedlg.h"
 #include "resources/inputpages.h"
+#include "resources/okcanceldlg.h"
 #include "resources/outputpages.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/platform/ui/uitest.h"
@@ -96,6 +96,8 @@ class MainWindowPages : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    // Left and right coupled, so the strip offers its side buttons on every pair.
+    app.m_pAudioData->m_SystemData.SetLRIndependent(0);
     OpenWindow();
     CreatePagesNow();
     ResetAccessState();
@@ -134,7 +136,9 @@ class MainWindowPages : public MainWindowTest {
       // The box has the focus from its making on; it shows once the queue is empty.
       CWnd* box = CWnd::GetFocus();
       CWnd* ok = box ? box->GetDlgItem(IDC_OKCANCEL_OK) : nullptr;
-      if (ok) box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_OK, BN_CLICKED), reinterpret_cast<LPARAM>(ok->m_hWnd));
+      if (ok)
+        box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_OK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(ok->m_hWnd));
       return true;
     };
     zorbel::ui::Click(dlg->m_toolStrip.m_btnEqReset.m_hWnd, CPoint(3, 3));
