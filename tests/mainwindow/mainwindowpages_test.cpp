@@ -124,7 +124,9 @@ class MainWindowPages : public MainWindowTest {
   void DragSlider(int page, int gain) {
     CWnd& target = *ShownWindow(page);
     const UINT id = ShownBandOf(page)->gainSlider;
-    Slider(target, id)->SetPos(PositionOf(gain));
+    CBitmapSlider* slider = Slider(target, id);
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(PositionOf(gain));
     target.SendMessage(WM_SLIDER_MOVED, id, PositionOf(gain));
     zorbel::headless::RunUntilIdle();
   }
