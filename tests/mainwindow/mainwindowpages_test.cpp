@@ -157,7 +157,7 @@ class MainWindowPages : public MainWindowTest {
   // Shows the page as the user does: its page bar button, the Aux button after the first code,
   // the hide button after the second.
   void ShowThroughTheBar(int page) {
-    if (page < kPageBarPages) return Click(dlg->m_pageBar.m_btnPage[page]);
+    if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
     if (page == kPageAux) {
       EnterAccessCode("352407");
       return Click(dlg->m_pageBar.m_btnAux);

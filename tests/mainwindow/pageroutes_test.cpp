@@ -3,6 +3,7 @@
 // left on another EQ than its row, fails here.
 #include <gtest/gtest.h>
 
+#include "app/mainwindowpages.h"
 #include "controls/bitmapslider.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
@@ -101,11 +102,12 @@ const PageControls* ControlsOf(int page) {
 TEST_F(PageRoutes, EachPageEditsAndFollowsTheEQItsRowNames) {
   CAudioData& doc = *app.m_pAudioData;
   for (const ViewPageRow& row : g_ViewPages) {
-    if (row.page >= kPageBarPages) continue;  // reached through the access levels, not the bar
+    const int button = BarButtonOfPage(row.page);
+    if (button < 0) continue;  // reached through the access levels, not the bar
     SCOPED_TRACE(testing::Message() << "page " << row.page);
     const PageControls* controls = ControlsOf(row.page);
     ASSERT_NE(controls, nullptr) << "a page of the view table without its case here";
-    Click(dlg->m_pageBar.m_btnPage[row.page]);
+    Click(dlg->m_pageBar.m_btnPage[button]);
     EXPECT_EQ(g_CurPage, row.page);
     const int children = controls->childButtons[0] ? static_cast<int>(row.children.size()) : 1;
     for (int child = 0; child < children; ++child) {
