@@ -13,8 +13,9 @@ class CAudioData;
 // The graph's two band notices: a band moved, or its Q or slope changed.
 enum class CurveNotice { kMoved, kQChanged };
 
-// What the tool strip shows after a side button: whether the EQ shown is bypassed, where an unlink
-// may change it, and the page to show when the side pressed lives on another page (-1: none).
+// What the tool strip shows after a side button: whether the EQ now shown is bypassed (set only
+// where an unlink may change it), and the page to show when that side lives on another page (-1:
+// none).
 struct SidePressed {
   std::optional<bool> bypassed;
   int showPage = -1;
