@@ -1,96 +1,52 @@
 #include "app/mainwindowpages.h"
 
-#include <type_traits>
-#include <utility>
-
-#include "app/zorbeldlg.h"
-#include "pages/pagepointers.h"
+#include "pages/input/effectdlg.h"
+#include "pages/input/micadlg.h"
+#include "pages/input/micbdlg.h"
+#include "pages/input/musicdlg.h"
+#include "pages/input/recordscoredlg.h"
+#include "pages/output/arounddlg.h"
+#include "pages/output/cendlg.h"
+#include "pages/output/dynamiceqdlg.h"
+#include "pages/output/mainoutdlg.h"
+#include "pages/output/subdlg.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
+#include "pages/settings/soundenhancedlg.h"
 
 namespace {
 
-// Calls the page: UpdateFilterFromCurve on a move, UpdateFilterQFromCurve on a Q or slope change.
-// Every page class has the pair under these names.
 template <class Page>
-void Notify(Page& page, CurveNotice notice, int band) {
-  if (page.GetSafeHwnd() == nullptr) return;
-  if (notice == CurveNotice::kMoved)
-    page.UpdateFilterFromCurve(band);
-  else
-    page.UpdateFilterQFromCurve(band);
+std::unique_ptr<CPageDlg> Make() {
+  return std::make_unique<Page>();
 }
 
-template <auto member>
-CDialog& Window(CZorbelDlg& w) {
-  return w.*member;
+// The row of page class `Page`, made from its own template.
+template <class Page>
+constexpr MainWindowPage Row(ViewPage page, PageMade made, int barText = -1) {
+  return {page, Make<Page>, Page::IDD, made, barText};
 }
 
-template <auto member, auto pointer>
-void Publish(CZorbelDlg& w) {
-  *pointer = &(w.*member);
-}
-
-template <auto member>
-void NotifyWindow(CZorbelDlg& w, int, CurveNotice notice, int band) {
-  Notify(w.*member, notice, band);
-}
-
-// The row of page window `member`, made from its class's template and published to `pointer`;
-// by default the window itself takes the graph's notices.
-template <auto member, auto pointer>
-constexpr MainWindowPage Row(ViewPage page, PageMade made,
-                             MainWindowPage::Notifier notify = NotifyWindow<member>,
-                             MainWindowPage::Hook created = nullptr) {
-  using Page = std::remove_reference_t<decltype(std::declval<CZorbelDlg&>().*member)>;
-  return {page, Window<member>, Page::IDD, made, Publish<member, pointer>, notify, created};
-}
-
-void NotifyEffectChild(CZorbelDlg& w, int child, CurveNotice notice, int band) {
-  if (CInputPage* page = w.m_effectPage.ChildPage(child)) Notify(*page, notice, band);
-}
-
-// The user EQ limits: child 0 the music EQ, child 1 the microphone one (which the hidden general
-// page shows too).
-void NotifyUserEQs(CZorbelDlg& w, int child, CurveNotice notice, int band) {
-  if (child == 0) return Notify(w.m_hideOnePage, notice, band);
-  if (w.m_hideOnePage.GetSafeHwnd() == nullptr) return;
-  if (notice == CurveNotice::kMoved)
-    w.m_hideOnePage.UpdateMicFilterFromCurve(band);
-  else
-    w.m_hideOnePage.UpdateMicFilterQFromCurve(band);
-}
-
-void NotifyHiddenEQ(CZorbelDlg& w, int child, CurveNotice notice, int band) {
-  if (CHideEQDlg* page = w.m_hidePages.EQPage(child)) Notify(*page, notice, band);
-}
-
-// The echo page shows its first unit from the start.
-void RefreshEcho(CZorbelDlg& w) {
-  if (w.m_effectPage.m_pEchoDlg) w.m_effectPage.m_pEchoDlg->RefreshFromData(0);
-}
-
-void RefreshHiddenMusic(CZorbelDlg& w) { w.m_hidePages.m_HideMusicDlg.RefreshFromData(); }
-
-using D = CZorbelDlg;
 using enum PageMade;
 
 }  // namespace
 
 // clang-format off
 constexpr MainWindowPage g_MainWindowPages[kViewPages] = {
-    Row<&D::m_musicPage,        &g_pMusicDlg>       (kPageMusic,        kAtStart),
-    Row<&D::m_dynamicEQPage,    &g_pDynamicEQDlg>   (kPageDynamicEQ,    kOnFirstTick),
-    Row<&D::m_micAPage,         &g_pMicADlg>        (kPageMicA,         kOnFirstTick),
-    Row<&D::m_micBPage,         &g_pMicBDlg>        (kPageMicB,         kOnFirstTick),
-    Row<&D::m_effectPage,       &g_pEffectDlg>      (kPageEffect,       kOnFirstTick, NotifyEffectChild, RefreshEcho),
-    Row<&D::m_mainOutPage,      &g_pMainOutDlg>     (kPageMainOut,      kOnFirstTick),
-    Row<&D::m_aroundPage,       &g_pAroundDlg>      (kPageAround,       kOnFirstTick),
-    Row<&D::m_cenPage,          &g_pCenDlg>         (kPageCen,          kOnFirstTick),
-    Row<&D::m_subPage,          &g_pSubDlg>         (kPageSub,          kOnFirstTick),
-    Row<&D::m_recordScorePage,  &g_pRecordScoreDlg> (kPageRecordScore,  kOnFirstTick),
-    // Shows the user EQs the graph edits only on the Aux page, which takes their notices.
-    Row<&D::m_soundEnhancePage, &g_pSoundEnhanceDlg>(kPageSoundEnhance, kOnFirstTick, nullptr),
-    Row<&D::m_hideOnePage,      &g_pHideOneDlg>     (kPageAux,          kOnFirstTick, NotifyUserEQs),
-    Row<&D::m_hidePages,        &g_pHideDlg>        (kPageHidden,       kOnFirstTick, NotifyHiddenEQ, RefreshHiddenMusic),
+    Row<CMusicDlg>       (kPageMusic,        kAtStart,     0),
+    Row<CDynamicEQDlg>   (kPageDynamicEQ,    kOnFirstTick, 1),
+    Row<CMicADlg>        (kPageMicA,         kOnFirstTick, 2),
+    Row<CMicBDlg>        (kPageMicB,         kOnFirstTick, 3),
+    Row<CEffectDlg>      (kPageEffect,       kOnFirstTick, 4),
+    Row<CMainOutDlg>     (kPageMainOut,      kOnFirstTick, 8),
+    Row<CAroundDlg>      (kPageAround,       kOnFirstTick, 9),
+    Row<CCenDlg>         (kPageCen,          kOnFirstTick, 10),
+    Row<CSubDlg>         (kPageSub,          kOnFirstTick, 11),
+    Row<CRecordScoreDlg> (kPageRecordScore,  kOnFirstTick, 12),
+    Row<CSoundEnhanceDlg>(kPageSoundEnhance, kOnFirstTick, 13),
+    // The Aux button and the hide button show these two.
+    Row<CHideOneDlg>     (kPageAux,          kOnFirstTick),
+    Row<CHideDlg>        (kPageHidden,       kOnFirstTick),
 };
 // clang-format on
 
@@ -101,5 +57,28 @@ constexpr bool RowsInPageOrder() {
     if (g_MainWindowPages[p].page != p) return false;
   return true;
 }
+constexpr int RowsWithButtons() {
+  int n = 0;
+  for (const MainWindowPage& row : g_MainWindowPages) n += row.barText >= 0;
+  return n;
+}
 }  // namespace
 static_assert(RowsInPageOrder(), "g_MainWindowPages lists every page in page order");
+static_assert(RowsWithButtons() == kPageBarButtons,
+              "one place in the page bar's kPageX per row with a button");
+
+int PageOfBarButton(int button) {
+  int k = 0;
+  for (const MainWindowPage& row : g_MainWindowPages)
+    if (row.barText >= 0 && k++ == button) return row.page;
+  return -1;
+}
+
+int BarButtonOfPage(int page) {
+  int k = 0;
+  for (const MainWindowPage& row : g_MainWindowPages) {
+    if (row.page == page) return row.barText >= 0 ? k : -1;
+    k += row.barText >= 0;
+  }
+  return -1;
+}

@@ -1,38 +1,36 @@
-// The main window's pages, one row per page of the view table and in its order: the window that
-// shows the page, how and when it is made, the page pointer it is published to and how the
-// graph's band notices reach it. The main window lays out, makes, publishes and notifies its pages
-// by walking this table; what a page shows is the view table's (model/viewtable.h).
+// The main window's pages, one row per page of the view table and in its order: the page class
+// and its dialog template, when the main window makes it and its button on the page bar. What a
+// page does when the bars or the graph reach it is the page class's own (CPageDlg's members);
+// what it shows is the view table's (model/viewtable.h).
 #pragma once
+
+#include <memory>
 
 #include "model/viewtable.h"
 #include "platform/core/types.h"
+#include "resources/switchchdlg.h"
 
-class CDialog;
-class CZorbelDlg;
-
-// The graph's two band notices: a band moved, or its Q or slope changed.
-enum class CurveNotice { kMoved, kQChanged };
+class CPageDlg;
 
 // When the main window makes a page: with the bars, shown at once, or hidden on the first tick of
 // its page timer.
 enum class PageMade { kAtStart, kOnFirstTick };
 
 struct MainWindowPage {
-  using Notifier = void (*)(CZorbelDlg&, int child, CurveNotice, int band);
-  using Hook = void (*)(CZorbelDlg&);
-
   ViewPage page;
-  // The page window, a member of the main window, and its dialog template.
-  CDialog& (*window)(CZorbelDlg&);
+  // The page object, its window not made yet, and the dialog template its window is made from.
+  std::unique_ptr<CPageDlg> (*make)();
   UINT idd;
   PageMade made;
-  // Sets the page's pointer (pages/pagepointers.h) to its window.
-  Hook publish;
-  // Passes a band notice to the page, which owns the route channel as child `child` (the view
-  // table's PageOwns); null: the page takes none.
-  Notifier notify;
-  // What must follow at once when the window is made; may be null.
-  Hook created;
+  // The text item (group 0) of the page's button on the page bar; -1: the page has none. The bar
+  // lays out its buttons in the order of the rows that have one.
+  int barText;
 };
 
 extern const MainWindowPage g_MainWindowPages[kViewPages];
+
+// The page bar's buttons, one per place of its template.
+constexpr int kPageBarButtons = static_cast<int>(std::size(zorbel::resources::kPageX));
+// The page of page-bar button `button`, or -1; the button of page `page`, or -1.
+int PageOfBarButton(int button);
+int BarButtonOfPage(int page);

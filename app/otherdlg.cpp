@@ -18,22 +18,9 @@
 #include "model/questionanswers.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
-#include "pages/input/echodlg.h"
-#include "pages/input/effectdlg.h"
-#include "pages/input/micadlg.h"
-#include "pages/input/micbdlg.h"
-#include "pages/input/micpage.h"
-#include "pages/input/musicdlg.h"
-#include "pages/input/recordscoredlg.h"
-#include "pages/input/reverbdlg.h"
-#include "pages/output/arounddlg.h"
-#include "pages/output/cendlg.h"
-#include "pages/output/dynamiceqdlg.h"
-#include "pages/output/mainoutdlg.h"
-#include "pages/output/subdlg.h"
+#include "pages/pagedlg.h"
 #include "pages/pagegraph.h"
 #include "pages/pagepointers.h"
-#include "pages/settings/hidedlg.h"
 #include "platform/gfx/dc.h"
 
 namespace {
@@ -72,155 +59,14 @@ bool IsOutputPage(int page) { return Row(page).IsOutput(); }
 // Main output and surround: the pages with a left and a right side.
 bool IsSidedOutputPage(int page) { return Row(page).IsSidedOutput(); }
 
-// The output page's window.
-COutputPage* OutputPage(int page) {
-  return IsOutputPage(page) ? dynamic_cast<COutputPage*>(CSwitchChDlg::PageWindow(page)) : nullptr;
-}
+// The output page's window; null on the other pages.
+CPageDlg* OutputPage(int page) { return IsOutputPage(page) ? PageWindow(page) : nullptr; }
 
 int OutputChannel(int page) { return PageChannel(page); }
 
 void RefreshOutputPage(int page) {
-  if (COutputPage* w = OutputPage(page)) w->RefreshFromData(OutputChannel(page));
+  if (CPageDlg* w = OutputPage(page)) w->ShowFromData();
 }
-
-void SelectOutputChannel(int page) {
-  if (COutputPage* w = OutputPage(page)) w->SelectChannel(OutputChannel(page));
-}
-
-// The side buttons of a pair: Sync (side 0) links it, Left (1) and Right (2) unlink it and show
-// that side. Each returns whether the Bypass button shows the EQ bypassed after an unlink, if it
-// changes.
-std::optional<bool> PressMusicSide(int side) {
-  CAudioData& d = Doc();
-  const bool sync = side == 0;
-  g_MusicLink = sync;
-  if (sync) {
-    d.GetMusicData(1)->CopyFrom(d.GetMusicData(0));
-    d.GetMusicData(1)->UpdateCurve();
-    // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
-    ShowPageChannel(kPageMusic, 0);
-  } else {
-    ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
-  }
-  ShowPage(kPageMusic);
-  if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-  Music(0)->SetMusicLink(sync);
-  if (sync) return std::nullopt;
-  return CurrentEQ(kPageMusic).Bypassed();
-}
-
-std::optional<bool> PressMicSide(int side) {
-  CAudioData& d = Doc();
-  const bool sync = side == 0;
-  const int channel = side == 2 ? 1 : 0;
-  g_MicLink = sync;
-  if (sync) {
-    d.GetMICData(1)->CopyFrom(d.GetMICData(0));
-    d.GetMICData(1)->UpdateCurve();
-  } else {
-    ShowPageChannel(channel == 1 ? kPageMicB : kPageMicA, channel);
-  }
-  d.GetMICData(0)->SetMicLink(sync);
-  if (g_pSwitchChDlg) g_pSwitchChDlg->SendMessage(WM_SELECT_MIC_PAGE, channel, 0);
-  return std::nullopt;
-}
-
-// The right sides (channels 2, 3) of an output pair take the left sides' mix and bands.
-template <class M>
-void CopyLeftToRight(CAudioData& d, M* (CAudioData::*side)(int)) {
-  for (int ch = 0; ch < 2; ++ch) {
-    (d.*side)(ch + 2)->CopyFrom((d.*side)(ch));
-    (d.*side)(ch + 2)->UpdateCurve();
-  }
-}
-
-// Main output (`main`) or surround: the left sides 0 and 1 (groups), the right sides 2 and 3.
-std::optional<bool> PressOutputSide(int side, bool main) {
-  CAudioData& d = Doc();
-  const int page = g_CurPage;
-  const ViewPageRow& row = Row(page);
-  const bool sync = side == 0;
-  *row.link = sync;
-  if (sync) {
-    if (main)
-      CopyLeftToRight(d, &CAudioData::GetMainOutData);
-    else
-      CopyLeftToRight(d, &CAudioData::GetAroundData);
-  } else {
-    ShowPageSide(main ? kPageMainOut : kPageAround, side == 1);
-  }
-  if (g_OutputGroup == 0 || g_OutputGroup == 1) ShowPageChannel(page, g_OutputGroup + (side == 2 ? 2 : 0));
-  ShowPage(page);
-  RefreshOutputPage(page);
-  if (main)
-    Music(0)->SetMainOutLink(sync);
-  else
-    Music(0)->SetAroundLink(sync);
-  if (sync) return std::nullopt;
-  return CurrentEQ(page).Bypassed();
-}
-
-// What the strip asks of each page: after its EQ was reset or bypassed, the page's own refresh,
-// and after a reset whether the graph is pointed at the page's route again (band 0 selected);
-// what its side buttons do (null: nothing beyond their own look).
-struct StripPage {
-  ViewPage page;
-  void (*afterReset)();
-  bool graphAfterReset;
-  void (*afterBypass)();
-  std::optional<bool> (*pressSide)(int side);
-};
-
-void SelectMusic() {
-  if (g_pMusicDlg) g_pMusicDlg->SelectChannel(g_CurMusicChannel);
-}
-void SelectMic(CMicPage* page, int channel) {
-  if (page && g_CurMicChannel == channel) page->SelectChannel(channel);
-}
-void ShowEffect() {
-  if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage();
-}
-void SelectOutput() { SelectOutputChannel(g_CurPage); }
-void RefreshRecordScore() {
-  if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshEQ();
-}
-void ShowHidden() {
-  if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();
-}
-
-// clang-format off
-constexpr StripPage kStripPages[kViewPages] = {
-    {kPageMusic, SelectMusic, true, SelectMusic, PressMusicSide},
-    {kPageDynamicEQ, [] { ShowPage(kPageDynamicEQ); if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshEQ(); }, false, nullptr, nullptr},
-    {kPageMicA, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
-     [] { if (g_pMicADlg) g_pMicADlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {kPageMicB, [] { SelectMic(g_pMicADlg, 0); SelectMic(g_pMicBDlg, 1); }, true,
-     [] { if (g_pMicBDlg) g_pMicBDlg->SelectChannel(g_CurMicChannel); }, PressMicSide},
-    {kPageEffect, ShowEffect, false,
-     [] {
-       int unit = 0;
-       const bool reverb = ShownRoute(kPageEffect, &unit)->kind == kRouteReverb;
-       if (!g_pEffectDlg) return;
-       if (reverb && g_pEffectDlg->m_pReverbDlg) g_pEffectDlg->m_pReverbDlg->RefreshEQ(0);
-       if (!reverb && g_pEffectDlg->m_pEchoDlg) g_pEffectDlg->m_pEchoDlg->SelectChannel(unit);
-     }, nullptr},
-    {kPageMainOut, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, true); }},
-    {kPageAround, SelectOutput, true, SelectOutput, [](int side) { return PressOutputSide(side, false); }},
-    {kPageCen, SelectOutput, true, SelectOutput, nullptr},
-    {kPageSub, SelectOutput, true, SelectOutput, nullptr},
-    {kPageRecordScore, RefreshRecordScore, true, RefreshRecordScore, nullptr},
-    {kPageSoundEnhance, nullptr, false, nullptr, nullptr},
-    {kPageAux, nullptr, false, nullptr, nullptr},
-    {kPageHidden, ShowHidden, true,
-     [] { if (g_pHideDlg) g_pHideDlg->RefreshCurrentEQ(); }, nullptr},
-};
-// clang-format on
-constexpr bool StripRowsInPageOrder() {
-  for (int p = 0; p < kViewPages; ++p)
-    if (kStripPages[p].page != p) return false;
-  return true;
-}
-static_assert(StripRowsInPageOrder(), "kStripPages lists every page in page order");
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
@@ -474,8 +320,12 @@ void COtherDlg::PressSide(int side) {
   const int page = g_CurPage;
   if (IsOutputPage(page) && !g_ManualMode) return;
   ShowSide(side);
-  if (!m_pAudioData || PageRow(page) == nullptr || !kStripPages[page].pressSide) return;
-  if (const std::optional<bool> bypassed = kStripPages[page].pressSide(side)) ShowBypassPass(*bypassed);
+  CPageDlg* window = PageWindow(page);
+  if (!m_pAudioData || window == nullptr) return;
+  const SidePressed pressed = window->PressSide(Doc(), side);
+  if (auto* bar = dynamic_cast<CSwitchChDlg*>(g_pSwitchChDlg); bar && pressed.showPage >= 0)
+    bar->SelectPage(pressed.showPage);
+  if (pressed.bypassed) ShowBypassPass(*pressed.bypassed);
 }
 
 // ---- Output mode and group ---------------------------------------------------------------------
@@ -560,14 +410,15 @@ void COtherDlg::OnEqReset() {
     const int n = route.EQNumber(c);
     if (resets.empty() || resets.back() != n) resets.push_back(n);
   }
-  const StripPage& strip = kStripPages[page];
-  if (strip.afterReset) strip.afterReset();
-  // The graph shows the EQ just reset; music's channel is the graph's own (the page shows channel 0
-  // of a linked pair), so it is named.
-  if (strip.graphAfterReset && route.kind == kRouteMusic)
-    zorbel::pages::PointGraphAtMusic(eq.channel, 0);
-  else if (strip.graphAfterReset)
-    zorbel::pages::PointGraph(0);
+  if (CPageDlg* window = PageWindow(page)) {
+    window->AfterEQReset();
+    // The graph shows the EQ just reset; music's channel is the graph's own (the page shows channel
+    // 0 of a linked pair), so it is named.
+    if (window->PointsGraphAfterReset() && route.kind == kRouteMusic)
+      zorbel::pages::PointGraphAtMusic(eq.channel, 0);
+    else if (window->PointsGraphAfterReset())
+      zorbel::pages::PointGraph(0);
+  }
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;
   for (int n : resets)
@@ -584,7 +435,7 @@ void COtherDlg::OnEqBypass() {
   ShowBypassBoth(value != 0);
   eq.route->SetBypass(Doc(), eq.channel, value);
   ShowEditedRoute(page);
-  if (kStripPages[page].afterBypass) kStripPages[page].afterBypass();
+  if (CPageDlg* window = PageWindow(page)) window->AfterEQBypass();
 }
 
 void COtherDlg::ShowEQButtonsFor(const ViewRoute* route, int channel) {

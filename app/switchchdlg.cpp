@@ -10,21 +10,9 @@
 #include "model/appmessages.h"
 #include "model/datadefine.h"
 #include "model/viewstate.h"
-#include "pages/input/effectdlg.h"
-#include "pages/input/micadlg.h"
-#include "pages/input/micbdlg.h"
-#include "pages/input/musicdlg.h"
-#include "pages/input/recordscoredlg.h"
-#include "pages/output/arounddlg.h"
-#include "pages/output/cendlg.h"
-#include "pages/output/dynamiceqdlg.h"
-#include "pages/output/mainoutdlg.h"
-#include "pages/output/subdlg.h"
+#include "pages/pagedlg.h"
 #include "pages/pagehost.h"
 #include "pages/pagepointers.h"
-#include "pages/settings/hidedlg.h"
-#include "pages/settings/hideonedlg.h"
-#include "pages/settings/soundenhancedlg.h"
 #include "platform/gfx/dc.h"
 
 namespace {
@@ -47,45 +35,11 @@ void ShowPageWindow(CWnd* page, BOOL show) {
   if (page && page->GetSafeHwnd()) page->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-// What the page bar does with each module page: the text item (group 0) of its button, its
-// window, and its refresh from the model.
-struct ModulePage {
-  ViewPage page;
-  int textItem;
-  CDialog* (*window)();
-  void (*refresh)();
-};
-
-// clang-format off
-constexpr ModulePage kModulePages[kPageBarPages] = {
-    {kPageMusic,        0,  []() -> CDialog* { return g_pMusicDlg; },        [] { if (g_pMusicDlg) g_pMusicDlg->RefreshFromData(PageChannel(kPageMusic)); }},
-    {kPageDynamicEQ,    1,  []() -> CDialog* { return g_pDynamicEQDlg; },    [] { if (g_pDynamicEQDlg) g_pDynamicEQDlg->RefreshFromData(); }},
-    {kPageMicA,         2,  []() -> CDialog* { return g_pMicADlg; },         [] { if (g_pMicADlg) g_pMicADlg->RefreshFromData(); }},
-    {kPageMicB,         3,  []() -> CDialog* { return g_pMicBDlg; },         [] { if (g_pMicBDlg) g_pMicBDlg->RefreshFromData(); }},
-    // The effect page sets the echo or the reverb route again, from the child it shows.
-    {kPageEffect,       4,  []() -> CDialog* { return g_pEffectDlg; },       [] { if (g_pEffectDlg) g_pEffectDlg->ShowCurrentPage(); }},
-    {kPageMainOut,      8,  []() -> CDialog* { return g_pMainOutDlg; },      [] { if (g_pMainOutDlg) g_pMainOutDlg->RefreshFromData(PageChannel(kPageMainOut)); }},
-    {kPageAround,       9,  []() -> CDialog* { return g_pAroundDlg; },       [] { if (g_pAroundDlg) g_pAroundDlg->RefreshFromData(PageChannel(kPageAround)); }},
-    {kPageCen,          10, []() -> CDialog* { return g_pCenDlg; },          [] { if (g_pCenDlg) g_pCenDlg->RefreshFromData(PageChannel(kPageCen)); }},
-    {kPageSub,          11, []() -> CDialog* { return g_pSubDlg; },          [] { if (g_pSubDlg) g_pSubDlg->RefreshFromData(PageChannel(kPageSub)); }},
-    {kPageRecordScore,  12, []() -> CDialog* { return g_pRecordScoreDlg; },  [] { if (g_pRecordScoreDlg) g_pRecordScoreDlg->RefreshFromData(); }},
-    {kPageSoundEnhance, 13, []() -> CDialog* { return g_pSoundEnhanceDlg; }, [] { if (g_pSoundEnhanceDlg) g_pSoundEnhanceDlg->RefreshFromData(); }},
-};
-// clang-format on
-// Each row is its page's: the buttons and the view table are numbered by page.
-constexpr bool RowsInPageOrder() {
-  for (int p = 0; p < kPageBarPages; ++p)
-    if (kModulePages[p].page != p) return false;
-  return true;
-}
-static_assert(RowsInPageOrder(), "kModulePages lists the page bar's pages in page order");
-
-// Shows the page with its page-bar route and refreshes it from the model; the route comes first,
-// so the page points the graph at it.
+// Shows the page with its page-bar route and has it read the model; the route comes first, so the
+// page points the graph at it.
 void RefreshModulePage(int nPage) {
-  if (nPage < 0 || nPage >= kPageBarPages) return;
   ShowPage(nPage);
-  kModulePages[nPage].refresh();
+  if (CPageDlg* page = PageWindow(nPage)) page->ShowFromData();
 }
 
 bool BothAccessFlags() { return g_HiddenAccess1 && g_HiddenAccess2; }
@@ -96,22 +50,8 @@ void UpdateToolStrip() {
 
 }  // namespace
 
-CDialog* CSwitchChDlg::PageWindow(int nPage) {
-  return nPage >= 0 && nPage < kPageBarPages ? kModulePages[nPage].window() : nullptr;
-}
-
 BEGIN_MESSAGE_MAP(CSwitchChDlg, CDialog)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMusic, CSwitchChDlg::OnMusicPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageDynamicEQ, CSwitchChDlg::OnDynamicEqPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMicA, CSwitchChDlg::OnMicAPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMicB, CSwitchChDlg::OnMicBPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageEffect, CSwitchChDlg::OnEffectPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageMainOut, CSwitchChDlg::OnMainOutPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageAround, CSwitchChDlg::OnSurroundPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageCen, CSwitchChDlg::OnCentrePage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageSub, CSwitchChDlg::OnSubPage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageRecordScore, CSwitchChDlg::OnRecordScorePage)
-ON_BN_CLICKED(IDC_PAGE_FIRST + kPageSoundEnhance, CSwitchChDlg::OnSoundEnhancePage)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_PAGE_FIRST, IDC_PAGE_FIRST + kPageButtons - 1, CSwitchChDlg::OnPageButton)
 ON_BN_CLICKED(IDC_AUX_PAGE, CSwitchChDlg::OnAuxPage)
 ON_BN_CLICKED(IDC_CONNECT, CSwitchChDlg::OnConnect)
 ON_STN_CLICKED(IDC_LINK_STATUS, CSwitchChDlg::OnStatusLabelClick)
@@ -156,7 +96,8 @@ BOOL CSwitchChDlg::OnInitDialog() {
 }
 
 void CSwitchChDlg::SetTexts() {
-  for (int k = 0; k < kPageButtons; ++k) m_btnPage[k].SetWindowText(g_UIText[0][kModulePages[k].textItem]);
+  for (int k = 0; k < kPageButtons; ++k)
+    m_btnPage[k].SetWindowText(g_UIText[0][g_MainWindowPages[PageOfBarButton(k)].barText]);
   m_stcStatus.SetWindowText(g_UIText[0][kStatusTextItem]);
   m_btnConnect.SetWindowText(g_UIText[0][kConnectTextItem]);
   m_btnLanguage.SetWindowText(g_UIText[0][kLanguageTextItem]);
@@ -165,17 +106,10 @@ void CSwitchChDlg::SetTexts() {
 
 void CSwitchChDlg::PressPage(int nPage) { SelectPage(nPage); }
 
+void CSwitchChDlg::OnPageButton(UINT id) {
+  PressPage(PageOfBarButton(static_cast<int>(id - IDC_PAGE_FIRST)));
+}
 void CSwitchChDlg::OnMusicPage() { PressPage(kPageMusic); }
-void CSwitchChDlg::OnDynamicEqPage() { PressPage(kPageDynamicEQ); }
-void CSwitchChDlg::OnMicAPage() { PressPage(kPageMicA); }
-void CSwitchChDlg::OnMicBPage() { PressPage(kPageMicB); }
-void CSwitchChDlg::OnEffectPage() { PressPage(kPageEffect); }
-void CSwitchChDlg::OnMainOutPage() { PressPage(kPageMainOut); }
-void CSwitchChDlg::OnSurroundPage() { PressPage(kPageAround); }
-void CSwitchChDlg::OnCentrePage() { PressPage(kPageCen); }
-void CSwitchChDlg::OnSubPage() { PressPage(kPageSub); }
-void CSwitchChDlg::OnRecordScorePage() { PressPage(kPageRecordScore); }
-void CSwitchChDlg::OnSoundEnhancePage() { PressPage(kPageSoundEnhance); }
 
 void CSwitchChDlg::OnAuxPage() {
   g_HiddenAccessLevel = 1;  // so the Aux page always shows the hidden general page
@@ -183,7 +117,7 @@ void CSwitchChDlg::OnAuxPage() {
 }
 
 void CSwitchChDlg::SelectPage(int nPage) {
-  if (nPage >= 0 && nPage < kPageButtons)
+  if (BarButtonOfPage(nPage) >= 0)
     SelectModulePage(nPage);
   else if (nPage == kAuxPage || nPage == kHiddenPages)
     SelectHiddenPage(nPage);
@@ -192,8 +126,9 @@ void CSwitchChDlg::SelectPage(int nPage) {
 
 void CSwitchChDlg::SelectModulePage(int nPage) {
   for (int k = 0; k < kPageButtons; ++k) {
-    SetButtonState(&m_btnPage[k], k == nPage ? kSelectedColor : kTextColor, k == nPage);
-    ShowPageWindow(PageWindow(k), k == nPage);
+    const bool shown = PageOfBarButton(k) == nPage;
+    SetButtonState(&m_btnPage[k], shown ? kSelectedColor : kTextColor, shown);
+    ShowPageWindow(PageWindow(PageOfBarButton(k)), shown);
   }
   if (BothAccessFlags()) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, TRUE);
@@ -205,24 +140,23 @@ void CSwitchChDlg::SelectModulePage(int nPage) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, FALSE);
     SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
   }
-  ShowPageWindow(g_pHideDlg, FALSE);
-  ShowPageWindow(g_pHideOneDlg, FALSE);
+  ShowPageWindow(PageWindow(kPageHidden), FALSE);
+  ShowPageWindow(PageWindow(kPageAux), FALSE);
   RefreshModulePage(nPage);
 }
 
 void CSwitchChDlg::SelectHiddenPage(int nPage) {
   for (int k = 0; k < kPageButtons; ++k) {
     SetButtonState(&m_btnPage[k], kTextColor, FALSE);
-    ShowPageWindow(PageWindow(k), FALSE);
+    ShowPageWindow(PageWindow(PageOfBarButton(k)), FALSE);
   }
   const bool both = BothAccessFlags();
   if (g_HiddenAccessLevel == 1 && nPage == kAuxPage) {
     SetButtonState(&m_btnAux, kSelectedColor, TRUE, TRUE);
     SetButtonState(g_pHideButton, kTextColor, FALSE, both);
-    ShowPageWindow(g_pHideDlg, FALSE);
-    ShowPageWindow(g_pHideOneDlg, TRUE);
-    ShowPage(kPageAux);
-    if (g_pHideOneDlg) g_pHideOneDlg->RefreshFromData();
+    ShowPageWindow(PageWindow(kPageHidden), FALSE);
+    ShowPageWindow(PageWindow(kPageAux), TRUE);
+    RefreshModulePage(kPageAux);
     return;
   }
   if (g_HiddenAccessLevel == 1) {  // the hidden pages
@@ -234,14 +168,13 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
   } else {
     ShowPageWindow(&m_btnAux, FALSE);
     ShowPageWindow(g_pHideButton, FALSE);
-    ShowPageWindow(g_pHideDlg, FALSE);
-    ShowPageWindow(g_pHideOneDlg, FALSE);
+    ShowPageWindow(PageWindow(kPageHidden), FALSE);
+    ShowPageWindow(PageWindow(kPageAux), FALSE);
     return;
   }
-  ShowPageWindow(g_pHideDlg, TRUE);
-  ShowPageWindow(g_pHideOneDlg, FALSE);
-  ShowPage(kPageHidden);
-  if (g_pHideDlg) g_pHideDlg->ShowCurrentPage();  // sets the route of the hidden page it shows
+  ShowPageWindow(PageWindow(kPageHidden), TRUE);
+  ShowPageWindow(PageWindow(kPageAux), FALSE);
+  RefreshModulePage(kPageHidden);  // the container sets the route of the hidden page it shows
 }
 
 LRESULT CSwitchChDlg::OnSelectMicPage(WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 // and disconnecting are requests to the main window.
 #pragma once
 
+#include "app/mainwindowpages.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "model/viewtable.h"
@@ -12,8 +13,7 @@
 class CSwitchChDlg : public CDialog {
  public:
   enum { IDD = IDD_SWITCHCH };
-  static constexpr int kPageButtons = IDC_PAGE_LAST - IDC_PAGE_FIRST + 1;
-  static_assert(kPageButtons == kPageBarPages, "one page bar button per module page");
+  static constexpr int kPageButtons = kPageBarButtons;
   // Pages past the buttons: the hidden general page ("Aux") and the hidden pages ("Hide").
   static constexpr int kAuxPage = kPageAux;
   static constexpr int kHiddenPages = kPageHidden;
@@ -32,28 +32,19 @@ class CSwitchChDlg : public CDialog {
   // Shows page nPage (0..12) as the page shown, with its route (ShowPage), and hides the others;
   // any other value only brings the tool strip up to date.
   void SelectPage(int nPage);
-  // The window of a module page (0..10); null before the main window has made the pages.
-  static CDialog* PageWindow(int nPage);
   // After the access level changed: the hidden pages shown again as the level offers them, or,
   // below level 2, where they offer nothing, the music page in their place.
   void FollowAccessLevel();
   void SetTexts();
 
-  afx_msg void OnMusicPage();
-  afx_msg void OnDynamicEqPage();
-  afx_msg void OnMicAPage();
-  afx_msg void OnMicBPage();
-  afx_msg void OnEffectPage();
-  afx_msg void OnMainOutPage();
-  afx_msg void OnSurroundPage();
-  afx_msg void OnCentrePage();
-  afx_msg void OnSubPage();
-  afx_msg void OnRecordScorePage();
-  afx_msg void OnSoundEnhancePage();
+  // The music page's button pressed.
+  void OnMusicPage();
+  afx_msg void OnPageButton(UINT id);
   afx_msg void OnAuxPage();
   afx_msg void OnConnect();
   afx_msg void OnStatusLabelClick();
 
+  // The page buttons, left to right as the page table gives them (PageOfBarButton).
   CXPButton m_btnPage[kPageButtons];
   CStaticTrans m_stcStatus;
   CXPButton m_btnConnect;

@@ -86,6 +86,7 @@ END_MESSAGE_MAP()
 
 CZorbelDlg::CZorbelDlg(CWnd* pParent) : CDialog(IDD, pParent), m_recorder(kRecorderFrames) {
   zorbel::resources::RegisterMainDialogs();
+  for (const MainWindowPage& row : g_MainWindowPages) m_pages[row.page] = row.make();
 }
 
 CZorbelDlg::~CZorbelDlg() {
@@ -198,7 +199,7 @@ void CZorbelDlg::SetTexts() {
   m_lblCode.SetWindowText(g_UIText[0][19]);
 }
 
-void CZorbelDlg::CreatePage(CDialog& page, UINT id, BOOL show) {
+void CZorbelDlg::CreatePage(CPageDlg& page, UINT id, BOOL show) {
   page.Create(id, this);
   page.MoveWindow(&m_layout.page);
   page.ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -220,8 +221,8 @@ void CZorbelDlg::LayoutPages() {
   m_pageBar.ShowWindow(SW_SHOW);
   for (const MainWindowPage& row : g_MainWindowPages) {
     if (row.made != PageMade::kAtStart) continue;
-    row.window(*this).Create(row.idd, this);
-    row.window(*this).ShowWindow(SW_SHOW);
+    Page(row.page).Create(row.idd, this);
+    Page(row.page).ShowWindow(SW_SHOW);
   }
   m_toolStrip.Create(COtherDlg::IDD, this);
   m_toolStrip.ShowWindow(SW_SHOW);
@@ -235,7 +236,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.SetMainDlg(this);
   ShowPage(kPageMusic);
   ShowPageChannel(kPageMusic, 0);
-  m_musicPage.RefreshFromData(0);
+  Page(kPageMusic).ShowFromData();
   RefreshVolumePanel();
   m_toolStrip.UpdateButtons();  // the strip's buttons for the music page shown
 
@@ -263,11 +264,10 @@ void CZorbelDlg::ApplyLayout() {
   }
   if (m_volumePanel.GetSafeHwnd()) m_volumePanel.MoveWindow(&l.volumePanel);
   if (m_pageBar.GetSafeHwnd()) m_pageBar.MoveWindow(&l.pageBar);
-  for (const MainWindowPage& row : g_MainWindowPages) {
-    CDialog& page = row.window(*this);
-    if (page.GetSafeHwnd() == nullptr) continue;
-    page.MoveWindow(&l.page);
-    page.Invalidate();
+  for (const std::unique_ptr<CPageDlg>& page : m_pages) {
+    if (page->GetSafeHwnd() == nullptr) continue;
+    page->MoveWindow(&l.page);
+    page->Invalidate();
   }
   if (m_toolStrip.GetSafeHwnd()) m_toolStrip.MoveWindow(&l.toolStrip);
   if (m_graph.GetSafeHwnd()) {
@@ -282,13 +282,13 @@ void CZorbelDlg::CreatePages() {
   m_bPagesPending = FALSE;
   for (const MainWindowPage& row : g_MainWindowPages) {
     if (row.made != PageMade::kOnFirstTick) continue;
-    CreatePage(row.window(*this), row.idd, FALSE);
-    if (row.created) row.created(*this);
+    CreatePage(Page(row.page), row.idd, FALSE);
+    Page(row.page).AfterCreate();
   }
 
   // Published only once every page exists.
   g_pMainDlg = this;
-  for (const MainWindowPage& row : g_MainWindowPages) row.publish(*this);
+  for (int page = 0; page < kViewPages; ++page) g_pPages[page] = m_pages[page].get();
   g_pHideButton = &m_btnHide;
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;
@@ -331,7 +331,7 @@ void CZorbelDlg::OnTimer(UINT_PTR nIDEvent) {
 
 void CZorbelDlg::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);
-  if (m_musicPage.GetSafeHwnd() == nullptr) return;
+  if (Page(kPageMusic).GetSafeHwnd() == nullptr) return;
   if (nType != SIZE_RESTORED && nType != SIZE_MAXIMIZED) return;
   m_layout = ComputeMainLayout(cx, cy);
   ApplyLayout();

@@ -8,6 +8,8 @@
 // response graph's notices).
 #pragma once
 
+#include <memory>
+
 #include "app/mainlayout.h"
 #include "app/otherdlg.h"
 #include "app/recorder.h"
@@ -16,20 +18,9 @@
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
 #include "link/linkapp.h"
-#include "pages/input/effectdlg.h"
-#include "pages/input/micadlg.h"
-#include "pages/input/micbdlg.h"
-#include "pages/input/musicdlg.h"
-#include "pages/input/recordscoredlg.h"
-#include "pages/output/arounddlg.h"
-#include "pages/output/cendlg.h"
-#include "pages/output/dynamiceqdlg.h"
-#include "pages/output/mainoutdlg.h"
-#include "pages/output/subdlg.h"
+#include "model/viewtable.h"
+#include "pages/pagedlg.h"
 #include "pages/pagehost.h"
-#include "pages/settings/hidedlg.h"
-#include "pages/settings/hideonedlg.h"
-#include "pages/settings/soundenhancedlg.h"
 #include "pages/settings/volumedlg.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/ui/controls/button.h"
@@ -108,20 +99,20 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void QueueHiddenModeRecall(int mode);
 
   // ---- Keyboard and access levels (zorbeldlg_keys.cpp) ---------------------------------------
+  // The window of view page `page` (0 .. kViewPages - 1), of the class its row of the page table
+  // makes (app/mainwindowpages.cpp); PageAs names that class.
+  CPageDlg& Page(int page) const { return *m_pages[page]; }
+  template <class P>
+  P& PageAs(int page) const {
+    return dynamic_cast<P&>(Page(page));
+  }
+
+ private:
+  // The pages, by page, as the page table makes them; they go after the bars.
+  std::unique_ptr<CPageDlg> m_pages[kViewPages];
+
+ public:
   // The parts the bars and tests reach.
-  CMusicDlg m_musicPage;
-  CDynamicEQDlg m_dynamicEQPage;
-  CMicADlg m_micAPage;
-  CMicBDlg m_micBPage;
-  CEffectDlg m_effectPage;
-  CMainOutDlg m_mainOutPage;
-  CAroundDlg m_aroundPage;
-  CCenDlg m_cenPage;
-  CSubDlg m_subPage;
-  CRecordScoreDlg m_recordScorePage;
-  CSoundEnhanceDlg m_soundEnhancePage;
-  CHideOneDlg m_hideOnePage;
-  CHideDlg m_hidePages;
   CVolumeDlg m_volumePanel;
   CSwitchChDlg m_pageBar;
   COtherDlg m_toolStrip;
@@ -214,7 +205,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  private:
   // Moves every child to its place for the current client size.
   void ApplyLayout();
-  void CreatePage(CDialog& page, UINT id, BOOL show);
+  void CreatePage(CPageDlg& page, UINT id, BOOL show);
   void ShowLinkStatus(BOOL online);
   // Enables the main window unless a panel-lock dialog holds it.
   void EnableUnlessLocked();

@@ -16,6 +16,8 @@
 #include "model/audiodata.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/soundenhancedlg.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/hid/hidtable.h"
@@ -252,8 +254,8 @@ BOOL CZorbelDlg::OnDeviceChange(UINT nEventType, DWORD_PTR) {
 
 void CZorbelDlg::ShowModeNames() {
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
-  m_hidePages.m_HideSystemSettingDlg.RefreshFromData();
-  m_soundEnhancePage.RefreshFromData();
+  PageAs<CHideDlg>(kPageHidden).m_HideSystemSettingDlg.RefreshFromData();
+  PageAs<CSoundEnhanceDlg>(kPageSoundEnhance).RefreshFromData();
 }
 
 // ---- Pacing -------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 // The sequences the pages ask the main window for (mode recalls, write-all, hidden write), their
 // ends as the answer decoders report them, and the response graph's band notices.
-#include "app/mainwindowpages.h"
 #include "app/zorbeldlg.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
@@ -13,6 +12,9 @@
 #include "model/paramimage.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/input/musicdlg.h"
+#include "pages/settings/hidedlg.h"
+#include "pages/settings/hideonedlg.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
@@ -46,10 +48,11 @@ void CZorbelDlg::DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam) {
   // pages that have children. The page on screen first: of two pages that show one EQ, it is the
   // one the graph edits for.
   for (const bool shownOnly : {true, false}) {
-    for (const MainWindowPage& row : g_MainWindowPages) {
+    for (int page = 0; page < kViewPages; ++page) {
       int child = 0;
-      if (row.notify && (!shownOnly || row.page == g_CurPage) && PageOwns(row.page, *route, ch, &child))
-        return row.notify(*this, child, kind, band);
+      if ((!shownOnly || page == g_CurPage) && PageOwns(page, *route, ch, &child) &&
+          Page(page).TakeCurveNotice(child, kind, band))
+        return;
     }
   }
 }
@@ -158,10 +161,11 @@ LRESULT CZorbelDlg::OnHiddenModeRecalled(WPARAM, LPARAM) {
 }
 
 void CZorbelDlg::RefreshHiddenEQPages() {
-  if (m_hidePages.GetSafeHwnd() == nullptr) return;
-  m_hidePages.m_HideMusicDlg.RefreshFromData();
-  m_hidePages.m_HideMicADlg.RefreshFromData();
-  m_hidePages.m_HideMicBDlg.RefreshFromData();
+  CHideDlg& hidden = PageAs<CHideDlg>(kPageHidden);
+  if (hidden.GetSafeHwnd() == nullptr) return;
+  hidden.m_HideMusicDlg.RefreshFromData();
+  hidden.m_HideMicADlg.RefreshFromData();
+  hidden.m_HideMicBDlg.RefreshFromData();
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -195,7 +199,7 @@ LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
   }
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
-  if (m_hideOnePage.GetSafeHwnd()) m_hideOnePage.RefreshFromData();
+  if (CHideOneDlg& aux = PageAs<CHideOneDlg>(kPageAux); aux.GetSafeHwnd()) aux.RefreshFromData();
   return 0;
 }
 
@@ -217,7 +221,7 @@ LRESULT CZorbelDlg::OnUploadHiddenParams(WPARAM, LPARAM) {
 
 LRESULT CZorbelDlg::OnDeviceKeyShift(WPARAM wParam, LPARAM) {
   if (!PagesCreated() || wParam > static_cast<WPARAM>(kMaxKeyShift)) return 0;
-  m_musicPage.ShowKeyShift(static_cast<int>(wParam));
+  PageAs<CMusicDlg>(kPageMusic).ShowKeyShift(static_cast<int>(wParam));
   return 0;
 }
 

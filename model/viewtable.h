@@ -12,8 +12,8 @@
 class CAudioData;
 class CAudioModule;
 
-// Pages: the page bar's eleven buttons, then the user EQ limits page ("Aux") and the hidden
-// pages container.
+// Pages: the eleven with a page-bar button (the main window's page table places them), then the
+// user EQ limits page ("Aux") and the hidden pages container.
 enum ViewPage : int {
   kPageMusic = 0,
   kPageDynamicEQ = 1,
@@ -29,8 +29,6 @@ enum ViewPage : int {
   kPageAux = 11,
   kPageHidden = 12,
 };
-// Pages with a button on the page bar (0 .. kPageSoundEnhance).
-constexpr int kPageBarPages = 11;
 constexpr int kViewPages = 13;
 
 // Route kinds, the values of g_CurRouteKind and of the graph's route type.

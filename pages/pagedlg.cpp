@@ -1,6 +1,7 @@
 #include "pages/pagedlg.h"
 
 #include "model/viewstate.h"
+#include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
 #include "platform/gfx/dc.h"
@@ -18,6 +19,16 @@ ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CPageDlg::CPageDlg(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
+
+SidePressed CPageDlg::PressSide(CAudioData&, int) { return {}; }
+
+BOOL CPageDlg::TakeCurveNotice(int, CurveNotice, int) { return FALSE; }
+
+bool CPageDlg::ShownEQBypassed(CAudioData& doc, int page) {
+  int channel = 0;
+  const ViewRoute* route = ShownRoute(page, &channel);
+  return route && route->IsBypassed(doc, channel);
+}
 
 BOOL CPageDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN) {

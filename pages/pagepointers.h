@@ -3,42 +3,23 @@
 // themselves reach the main window and the bars only through their host (pages/pagehost.h).
 #pragma once
 
+#include "model/viewtable.h"
+
 class CWnd;
-class CMusicDlg;
-class CDynamicEQDlg;
-class CMicADlg;
-class CMicBDlg;
-class CEffectDlg;
-class CMainOutDlg;
-class CAroundDlg;
-class CCenDlg;
-class CSubDlg;
-class CRecordScoreDlg;
-class CSoundEnhanceDlg;
-class CHideOneDlg;
-class CHideDlg;
+class CPageDlg;
 class CVolumeDlg;
 
 // The main window.
 extern CWnd* g_pMainDlg;
-extern CMusicDlg* g_pMusicDlg;
-extern CDynamicEQDlg* g_pDynamicEQDlg;
-extern CMicADlg* g_pMicADlg;
-extern CMicBDlg* g_pMicBDlg;
-extern CEffectDlg* g_pEffectDlg;
-extern CMainOutDlg* g_pMainOutDlg;
-extern CAroundDlg* g_pAroundDlg;
-extern CCenDlg* g_pCenDlg;
-extern CSubDlg* g_pSubDlg;
-extern CRecordScoreDlg* g_pRecordScoreDlg;
-extern CSoundEnhanceDlg* g_pSoundEnhanceDlg;
-extern CHideOneDlg* g_pHideOneDlg;
-extern CHideDlg* g_pHideDlg;
+// The window of each view page, by page (model/viewtable.h).
+extern CPageDlg* g_pPages[kViewPages];
 extern CVolumeDlg* g_pVolumeDlg;
 // The main window's "Hide" button, the tool strip and the page bar, as plain windows.
 extern CWnd* g_pHideButton;
 extern CWnd* g_pOtherDlg;
 extern CWnd* g_pSwitchChDlg;
 
+// The window of page `page`; null out of range or before the main window published its pages.
+CPageDlg* PageWindow(int page);
 // Sets every pointer above back to null, as when the main window goes.
 void ClearPagePointers();

@@ -12,9 +12,8 @@ void RegisterSwitchChDialog() {
   t.cx = 663;
   t.cy = 25;
   constexpr DWORD kButton = BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP;
-  constexpr int kPageX[] = {4, 41, 79, 116, 153, 191, 228, 265, 302, 340, 378};
-  for (UINT k = 0; k <= IDC_PAGE_LAST - IDC_PAGE_FIRST; ++k)
-    t.items.push_back({"Button", IDC_PAGE_FIRST + k, "", kPageX[k], 2, 37, 16, kButton});
+  UINT id = IDC_PAGE_FIRST;
+  for (int x : kPageX) t.items.push_back({"Button", id++, "", x, 2, 37, 16, kButton});
   t.items.push_back({"Static", IDC_LINK_STATUS, "", 418, 6, 36, 10, SS_CENTER | SS_NOTIFY | WS_VISIBLE});
   t.items.push_back({"Button", IDC_CONNECT, "", 456, 4, 30, 16, kButton});
   t.items.push_back({"Button", IDC_AUX_PAGE, "", 490, 4, 24, 16, kButton});

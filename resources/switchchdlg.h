@@ -1,18 +1,24 @@
 // Template of the page bar.
 #pragma once
 
+#include <iterator>
+
 #include "platform/core/types.h"
 
 constexpr UINT IDD_SWITCHCH = 140;
-// Page buttons 0..10 (music ... user EQ limits) are IDC_PAGE_FIRST + page.
-constexpr UINT IDC_PAGE_FIRST = 6200;
-constexpr UINT IDC_PAGE_LAST = 6210;
 constexpr UINT IDC_LINK_STATUS = 6211;
 constexpr UINT IDC_CONNECT = 6212;
 constexpr UINT IDC_LANGUAGE = 6214;
 constexpr UINT IDC_AUX_PAGE = 6215;
+// The page buttons, left to right, are IDC_PAGE_FIRST + button; nothing follows them.
+constexpr UINT IDC_PAGE_FIRST = 6220;
 
 namespace zorbel::resources {
+// Left edge of each page button (dialog units), one per button: the main window's page table
+// (app/mainwindowpages.cpp) gives as many of its rows a button.
+constexpr int kPageX[] = {4, 41, 79, 116, 153, 191, 228, 265, 302, 340, 378};
+static_assert(IDC_PAGE_FIRST > IDC_AUX_PAGE, "the page buttons' ids come last");
+
 // Registers the template above; calling it again does no harm.
 void RegisterSwitchChDialog();
 }  // namespace zorbel::resources

@@ -87,3 +87,19 @@ void CEffectDlg::OnEchoB() { ShowChild(1); }
 void CEffectDlg::OnReverb() { ShowChild(2); }
 
 void CEffectDlg::ShowCurrentPage() { ShowChild(g_CurEffectPage); }
+
+void CEffectDlg::AfterCreate() {
+  if (m_pEchoDlg) m_pEchoDlg->RefreshFromData(0);
+}
+
+void CEffectDlg::AfterEQBypass() {
+  int unit = 0;
+  const bool reverb = ShownRoute(kPageEffect, &unit)->kind == kRouteReverb;
+  if (reverb && m_pReverbDlg) m_pReverbDlg->RefreshEQ(0);
+  if (!reverb && m_pEchoDlg) m_pEchoDlg->SelectChannel(unit);
+}
+
+BOOL CEffectDlg::TakeCurveNotice(int child, CurveNotice notice, int band) {
+  if (CInputPage* page = ChildPage(child)) PassCurveNotice(*page, notice, band);
+  return TRUE;
+}

@@ -24,6 +24,13 @@ class CEffectDlg : public CPageDlg {
   // OnInitDialog.
   CInputPage* ChildPage(int child) const;
 
+  // The echo page shows its first unit from the start.
+  void AfterCreate() override;
+  void ShowFromData() override { ShowCurrentPage(); }
+  void AfterEQReset() override { ShowCurrentPage(); }
+  void AfterEQBypass() override;
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
+
   // The two child pages; null until OnInitDialog made them.
   CEchoDlg* m_pEchoDlg = nullptr;
   CReverbDlg* m_pReverbDlg = nullptr;

@@ -237,6 +237,10 @@ LRESULT CInputPage::OnDropListSelChange(WPARAM wParam, LPARAM lParam) {
 
 // ---- Graph follow-up
 
+BOOL CInputPage::TakeCurveNotice(int, CurveNotice notice, int band) {
+  return PassCurveNotice(*this, notice, band);
+}
+
 void CInputPage::UpdateFilterFromCurve(int filter) {
   const CAudioEQModule* m = Module();
   if (!m || filter < 0 || m_Bands.FollowCurve(filter, FALSE)) return;

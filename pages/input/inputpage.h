@@ -76,6 +76,7 @@ class CInputPage : public CPageDlg, protected CEQBandColumnsHost {
   // The graph changed the Q or slope of band `filter`; other numbers are ignored.
   virtual void UpdateFilterQFromCurve(int filter);
   virtual void SetLanguageTexts();
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
 
   CEQBandColumns& GetBandColumns() { return m_Bands; }
   const InputPageLayout& GetLayout() const { return m_layout; }

@@ -107,6 +107,26 @@ void CMicPage::RefreshFromData() {
   ShowRows();
 }
 
+void CMicPage::AfterEQReset() {
+  if (ShownMic() == m_nOwnChannel) SelectChannel(m_nOwnChannel);
+}
+
+void CMicPage::AfterEQBypass() { SelectChannel(ShownMic()); }
+
+SidePressed CMicPage::PressSide(CAudioData& doc, int side) {
+  const bool sync = side == 0;
+  const int channel = side == 2 ? 1 : 0;
+  g_MicLink = sync;
+  if (sync) {
+    doc.GetMICData(1)->CopyFrom(doc.GetMICData(0));
+    doc.GetMICData(1)->UpdateCurve();
+  } else {
+    ShowPageChannel(channel == 1 ? kPageMicB : kPageMicA, channel);
+  }
+  doc.GetMICData(0)->SetMicLink(sync);
+  return {std::nullopt, channel == 1 ? kPageMicB : kPageMicA};
+}
+
 void CMicPage::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
   ShowPageChannel(GetLayout().page, channel);

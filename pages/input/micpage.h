@@ -17,6 +17,14 @@ class CMicPage : public CInputPage {
   void SelectChannel(int channel);
   void SetLanguageTexts() override;
 
+  void ShowFromData() override { RefreshFromData(); }
+  void AfterEQReset() override;
+  bool PointsGraphAfterReset() const override { return true; }
+  void AfterEQBypass() override;
+  // Sync copies mic A to mic B and links them; Left and Right unlink and show that microphone's
+  // page.
+  SidePressed PressSide(CAudioData& doc, int side) override;
+
  protected:
   CMicPage(BOOL micB, CWnd* pParent);
 

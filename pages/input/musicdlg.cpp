@@ -191,6 +191,28 @@ void CMusicDlg::RefreshFromData(int channel) {
   ShowSourcePanel(box->GetInputSelect());
 }
 
+void CMusicDlg::ShowFromData() { RefreshFromData(PageChannel(kPageMusic)); }
+
+void CMusicDlg::AfterEQBypass() { SelectChannel(g_CurMusicChannel); }
+
+SidePressed CMusicDlg::PressSide(CAudioData& doc, int side) {
+  const bool sync = side == 0;
+  g_MusicLink = sync;
+  if (sync) {
+    doc.GetMusicData(1)->CopyFrom(doc.GetMusicData(0));
+    doc.GetMusicData(1)->UpdateCurve();
+    // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
+    ShowPageChannel(kPageMusic, 0);
+  } else {
+    ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
+  }
+  ShowPage(kPageMusic);
+  SelectChannel(g_CurMusicChannel);
+  doc.GetMusicData(0)->SetMusicLink(sync);
+  if (sync) return {};
+  return {ShownEQBypassed(doc, kPageMusic)};
+}
+
 void CMusicDlg::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
   ShowPageChannel(kPageMusic, channel);

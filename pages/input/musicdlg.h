@@ -22,6 +22,14 @@ class CMusicDlg : public CInputPage {
   // The box reported a key shift: label and slider only, the model stays.
   void ShowKeyShift(int position);
 
+  void ShowFromData() override;
+  // After the strip's reset or bypass: the channel the view state shows again.
+  void AfterEQReset() override { AfterEQBypass(); }
+  bool PointsGraphAfterReset() const override { return true; }
+  void AfterEQBypass() override;
+  // Sync copies channel 0 to channel 1 and links them; Left and Right unlink and show that side.
+  SidePressed PressSide(CAudioData& doc, int side) override;
+
   void UpdateFilterFromCurve(int filter) override;
   void UpdateFilterQFromCurve(int filter) override;
 

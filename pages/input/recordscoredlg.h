@@ -12,6 +12,11 @@ class CRecordScoreDlg : public CInputPage {
   void RefreshFromData();
   // The graph and the band columns, numbers included.
   void RefreshEQ();
+
+  void ShowFromData() override { RefreshFromData(); }
+  void AfterEQReset() override { RefreshEQ(); }
+  bool PointsGraphAfterReset() const override { return true; }
+  void AfterEQBypass() override { RefreshEQ(); }
   void SetLanguageTexts() override;
 
  protected:

@@ -189,6 +189,15 @@ void CDynamicEQDlg::UpdateFromSlider(UINT id) {
   }
 }
 
+void CDynamicEQDlg::AfterEQReset() {
+  ShowPage(kPageDynamicEQ);
+  RefreshEQ();
+}
+
+BOOL CDynamicEQDlg::TakeCurveNotice(int, CurveNotice notice, int band) {
+  return PassCurveNotice(*this, notice, band);
+}
+
 void CDynamicEQDlg::UpdateFilterFromCurve(int band) {
   if (m_pDynamicEQData) m_Bands.FollowCurve(band, FALSE);
 }

@@ -26,6 +26,10 @@ class CDynamicEQDlg : public CPageDlg, private CEQBandColumnsHost {
   void UpdateFilterFromCurve(int band);
   void UpdateFilterQFromCurve(int band);
   void SetLanguageTexts();
+
+  void ShowFromData() override { RefreshFromData(); }
+  void AfterEQReset() override;
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
   // Work type t (0 off, 1 below, 2 above) of band b.
   void ApplyWorkType(int type, int band);
 

@@ -269,6 +269,52 @@ void COutputPage::RefreshFromData(int channel) {
   }
 }
 
+void COutputPage::ShowFromData() { RefreshFromData(PageChannel(m_desc.page)); }
+
+void COutputPage::AfterEQBypass() { SelectChannel(PageChannel(m_desc.page)); }
+
+namespace {
+// The right sides (channels 2, 3) of an output pair take the left sides' mix and bands.
+template <class M>
+void CopyLeftToRight(CAudioData& d, M* (CAudioData::*side)(int)) {
+  for (int ch = 0; ch < 2; ++ch) {
+    (d.*side)(ch + 2)->CopyFrom((d.*side)(ch));
+    (d.*side)(ch + 2)->UpdateCurve();
+  }
+}
+}  // namespace
+
+SidePressed COutputPage::PressSide(CAudioData& doc, int side) {
+  const ViewPageRow& row = *PageRow(m_desc.page);
+  if (!row.IsSidedOutput()) return {};
+  // Main output or surround: the left sides 0 and 1 (groups), the right sides 2 and 3.
+  const bool main = m_desc.page == kPageMainOut;
+  const bool sync = side == 0;
+  *row.link = sync;
+  if (sync) {
+    if (main)
+      CopyLeftToRight(doc, &CAudioData::GetMainOutData);
+    else
+      CopyLeftToRight(doc, &CAudioData::GetAroundData);
+  } else {
+    ShowPageSide(m_desc.page, side == 1);
+  }
+  if (g_OutputGroup == 0 || g_OutputGroup == 1)
+    ShowPageChannel(m_desc.page, g_OutputGroup + (side == 2 ? 2 : 0));
+  ShowPage(m_desc.page);
+  ShowFromData();
+  if (main)
+    doc.GetMusicData(0)->SetMainOutLink(sync);
+  else
+    doc.GetMusicData(0)->SetAroundLink(sync);
+  if (sync) return {};
+  return {ShownEQBypassed(doc, m_desc.page)};
+}
+
+BOOL COutputPage::TakeCurveNotice(int, CurveNotice notice, int band) {
+  return PassCurveNotice(*this, notice, band);
+}
+
 void COutputPage::SelectChannel(int channel) {
   if (channel < 0 || channel >= Channels()) return;
   ShowPageChannel(m_desc.page, channel);

@@ -48,6 +48,17 @@ class COutputPage : public CPageDlg, private CEQBandColumnsHost {
   void UpdateFilterQFromCurve(int filter);
   void SetLanguageTexts();
 
+  // The channel the view state shows, in every section or (after the strip's reset or bypass) in
+  // the band columns.
+  void ShowFromData() override;
+  void AfterEQReset() override { AfterEQBypass(); }
+  bool PointsGraphAfterReset() const override { return true; }
+  void AfterEQBypass() override;
+  // The side pairs (main output, surround): Sync copies the left sides to the right ones and
+  // links them; Left and Right unlink and show that side.
+  SidePressed PressSide(CAudioData& doc, int side) override;
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
+
   const OutputPageDesc& GetDesc() const { return m_desc; }
   // The channel shown, as the view state holds it.
   int GetChannel() const;

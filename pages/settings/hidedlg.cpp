@@ -58,6 +58,11 @@ CDialog* CHideDlg::Child(int child) {
   return pages[child];
 }
 
+BOOL CHideDlg::TakeCurveNotice(int child, CurveNotice notice, int band) {
+  if (CHideEQDlg* page = EQPage(child)) PassCurveNotice(*page, notice, band);
+  return TRUE;
+}
+
 CHideEQDlg* CHideDlg::EQPage(int child) {
   CHideEQDlg* pages[kChildren] = {&m_HideMusicDlg, &m_HideMicADlg, &m_HideMicBDlg, nullptr};
   return pages[child];
@@ -69,7 +74,6 @@ void CHideDlg::RefreshCurrentEQ() {
 }
 
 void CHideDlg::InitControls() {
-  m_pDrawCurve = g_pDrawCurve;
   for (int i = 0; i < kChildren; ++i) {
     CXPButton* b = Button(i);
     b->SetBitmaps(194, 194, 194, 291, 291, 291);  // the chosen one light: its caption is dark blue

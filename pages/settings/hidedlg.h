@@ -14,7 +14,6 @@
 #include "resources/hidedlg.h"
 
 class CAudioData;
-class CDrawCurve;
 
 class CHideDlg : public CPageDlg {
  public:
@@ -35,6 +34,14 @@ class CHideDlg : public CPageDlg {
   // The hidden EQ page of child 0..2, null for the system settings child.
   CHideEQDlg* EQPage(int child);
 
+  // The hidden music EQ shows its bands from the start.
+  void AfterCreate() override { m_HideMusicDlg.RefreshFromData(); }
+  void ShowFromData() override { ShowCurrentPage(); }
+  void AfterEQReset() override { ShowCurrentPage(); }
+  bool PointsGraphAfterReset() const override { return true; }
+  void AfterEQBypass() override { RefreshCurrentEQ(); }
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
+
   afx_msg void OnMusicPage();
   afx_msg void OnMicAPage();
   afx_msg void OnMicBPage();
@@ -49,7 +56,6 @@ class CHideDlg : public CPageDlg {
   CHideMicADlg m_HideMicADlg;
   CHideMicBDlg m_HideMicBDlg;
   CHideSystemSettingDlg m_HideSystemSettingDlg;
-  CDrawCurve* m_pDrawCurve = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "controls/conversiontool.h"
-#include "controls/drawcurve.h"
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
@@ -107,7 +106,6 @@ BOOL CHideOneDlg::OnInitDialog() {
   m_pAudioData = GetPagesDocument();
   m_pVolSettingData = m_pAudioData ? &m_pAudioData->m_VolSettingData : nullptr;
   m_pSoundEnhanceData = m_pAudioData ? &m_pAudioData->m_SoundEnhanceData : nullptr;
-  m_pDrawCurve = g_pDrawCurve;
   m_MusicTitle.SetTextColor(kCaptionText);
   m_MicTitle.SetTextColor(kCaptionText);
   m_MusicBands.Setup();
@@ -207,6 +205,16 @@ void CHideOneDlg::UpdateFilterFromCurve(int band) {
 void CHideOneDlg::UpdateFilterQFromCurve(int band) {
   if (m_pAudioData) m_MusicBands.FollowCurve(band, TRUE);
 }
+BOOL CHideOneDlg::TakeCurveNotice(int child, CurveNotice notice, int band) {
+  if (child == 0) return PassCurveNotice(*this, notice, band);
+  if (GetSafeHwnd() == nullptr) return TRUE;
+  if (notice == CurveNotice::kMoved)
+    UpdateMicFilterFromCurve(band);
+  else
+    UpdateMicFilterQFromCurve(band);
+  return TRUE;
+}
+
 void CHideOneDlg::UpdateMicFilterFromCurve(int band) {
   if (m_pAudioData) m_MicBands.FollowCurve(band, FALSE);
 }

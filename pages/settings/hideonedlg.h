@@ -14,7 +14,6 @@
 class CAudioData;
 class CAudioSoundEnhanceData;
 class CAudioVolSettingData;
-class CDrawCurve;
 
 class CHideOneDlg : public CPageDlg {
  public:
@@ -34,6 +33,10 @@ class CHideOneDlg : public CPageDlg {
   void UpdateMicFilterFromCurve(int band);
   void UpdateMicFilterQFromCurve(int band);
 
+  void ShowFromData() override { RefreshFromData(); }
+  // Child 0 the music user EQ, child 1 the microphone one.
+  BOOL TakeCurveNotice(int child, CurveNotice notice, int band) override;
+
   LRESULT UpdateFromSlider(UINT id);
   afx_msg LRESULT OnDropListSelChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLRIndependent();
@@ -50,7 +53,6 @@ class CHideOneDlg : public CPageDlg {
   CAudioData* m_pAudioData = nullptr;
   CAudioVolSettingData* m_pVolSettingData = nullptr;
   CAudioSoundEnhanceData* m_pSoundEnhanceData = nullptr;
-  CDrawCurve* m_pDrawCurve = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -82,7 +82,6 @@ BOOL CSoundEnhanceDlg::OnInitDialog() {
   m_pAudioData = GetPagesDocument();
   m_pSoundEnhanceData = m_pAudioData ? &m_pAudioData->m_SoundEnhanceData : nullptr;
   m_pSystemData = m_pAudioData ? &m_pAudioData->m_SystemData : nullptr;
-  m_pDrawCurve = g_pDrawCurve;
   m_nSelMusicBand = m_nSelMicBand = 0;
   m_grpLimits.SetTextColor(kCaptionText);
   m_grpLimits.SetBorderColor(kCaptionText);

@@ -17,7 +17,6 @@
 class CAudioData;
 class CAudioSoundEnhanceData;
 class CAudioSystemData;
-class CDrawCurve;
 class CFilter;
 
 class CSoundEnhanceDlg : public CPageDlg {
@@ -30,6 +29,8 @@ class CSoundEnhanceDlg : public CPageDlg {
 
   void RefreshFromData();
   void SetLanguageTexts();
+  // The graph edits the user EQs it shows on the Aux page only, which takes their notices.
+  void ShowFromData() override { RefreshFromData(); }
   void ApplyMaxGain(int row);
   void ApplyCurrent(int row);
   void ApplyMaxCut(int row);
@@ -40,7 +41,6 @@ class CSoundEnhanceDlg : public CPageDlg {
   CAudioData* m_pAudioData = nullptr;
   CAudioSoundEnhanceData* m_pSoundEnhanceData = nullptr;
   CAudioSystemData* m_pSystemData = nullptr;
-  CDrawCurve* m_pDrawCurve = nullptr;
   int m_nSelMusicBand = 0;
   int m_nSelMicBand = 0;
 

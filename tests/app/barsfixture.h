@@ -69,8 +69,9 @@ class Bars : public uitest::Fixture {
     ASSERT_TRUE(main.MakeTop(CRect(0, 0, 1200, 607)));
     app.m_pMainWnd = &main;
 
-    CDialog* pages[] = {&music, &dynamicEQ, &micA,   &micB,    &effect,  &mainOut, &around,
-                        &cen,   &sub,       &record, &enhance, &hideOne, &hide};
+    CPageDlg* pages[] = {&music, &dynamicEQ, &micA,   &micB,    &effect,  &mainOut, &around,
+                         &cen,   &sub,       &record, &enhance, &hideOne, &hide};
+    static_assert(std::size(pages) == kViewPages);
     UINT ids[] = {CMusicDlg::IDD,  CDynamicEQDlg::IDD,   CMicADlg::IDD,         CMicBDlg::IDD,
                   CEffectDlg::IDD, CMainOutDlg::IDD,     CAroundDlg::IDD,       CCenDlg::IDD,
                   CSubDlg::IDD,    CRecordScoreDlg::IDD, CSoundEnhanceDlg::IDD, CHideOneDlg::IDD,
@@ -79,6 +80,7 @@ class Bars : public uitest::Fixture {
       ASSERT_TRUE(pages[i]->Create(ids[i], &main)) << ids[i];
       pages[i]->MoveWindow(0, 80, 1200, 200);
       pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
+      g_pPages[i] = pages[i];
     }
     ASSERT_TRUE(
         hideButton.Create("Hide", WS_CHILD | BS_OWNERDRAW, CRect(900, 5, 950, 25), &main, kHideButtonId));
@@ -95,19 +97,6 @@ class Bars : public uitest::Fixture {
     strip.ShowWindow(SW_SHOW);
 
     g_pMainDlg = &main;
-    g_pMusicDlg = &music;
-    g_pDynamicEQDlg = &dynamicEQ;
-    g_pMicADlg = &micA;
-    g_pMicBDlg = &micB;
-    g_pEffectDlg = &effect;
-    g_pMainOutDlg = &mainOut;
-    g_pAroundDlg = &around;
-    g_pCenDlg = &cen;
-    g_pSubDlg = &sub;
-    g_pRecordScoreDlg = &record;
-    g_pSoundEnhanceDlg = &enhance;
-    g_pHideOneDlg = &hideOne;
-    g_pHideDlg = &hide;
     g_pHideButton = &hideButton;
     g_pSwitchChDlg = &bar;
     g_pOtherDlg = &strip;

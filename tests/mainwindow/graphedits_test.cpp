@@ -128,8 +128,9 @@ TEST_F(GraphEdits, ACrossoverDragReachesModule0AndBothChannelsHoweverSoonTheView
     for (int ch : {0, 1})
       EXPECT_EQ(Doc().GetMusicData(ch)->GetLowPassFilter()->GetCrossoverFreqIndex(), moved)
           << "channel " << ch;
-    EXPECT_EQ(pagetest::Ctl<CBitmapSlider>(dlg->m_musicPage, kMusicIds.crossover.lpFreq.Slider())->GetPos(),
-              moved);
+    EXPECT_EQ(
+        pagetest::Ctl<CBitmapSlider>(dlg->Page(kPageMusic), kMusicIds.crossover.lpFreq.Slider())->GetPos(),
+        moved);
     std::vector<Packet> expected = {{0, 7, moved}};
     if (c.sideButton) expected.push_back({0, 8, 0});
     EXPECT_EQ(Sent(), expected);

@@ -16,6 +16,7 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewstate.h"
+#include "pages/settings/hidedlg.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/wndtree.h"
@@ -129,7 +130,7 @@ TEST_F(MainKeys, VolumeKeysAreIgnoredUnlinkedDisabledOrInAnOwnedPopUp) {
 
   // Held by a sequence: keys still reach the window's children, never the volumes.
   dlg->EnableWindow(FALSE);
-  dlg->m_musicPage.SetFocus();
+  dlg->Page(kPageMusic).SetFocus();
   Press('Q', true);
   EXPECT_EQ(Volumes().GetMusicVolume(), 40) << "disabled";
   dlg->EnableWindow(TRUE);
@@ -140,7 +141,7 @@ TEST_F(MainKeys, VolumeKeysAreIgnoredUnlinkedDisabledOrInAnOwnedPopUp) {
 
 TEST_F(MainKeys, EnterAndEscapeNeverCloseTheWindow) {
   for (UINT vk : {VK_RETURN, VK_ESCAPE}) {
-    dlg->m_musicPage.SetFocus();
+    dlg->Page(kPageMusic).SetFocus();
     Press(vk);
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
     EXPECT_TRUE(dlg->IsWindowVisible());
@@ -185,7 +186,7 @@ TEST_F(MainKeys, TheCodeFieldOpensTheAccessLevels) {
   zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
   zorbel::headless::RunUntilIdle();
   EXPECT_EQ(g_CurPage, 12);
-  EXPECT_TRUE(dlg->m_hidePages.IsWindowVisible());
+  EXPECT_TRUE(dlg->PageAs<CHideDlg>(kPageHidden).IsWindowVisible());
 }
 
 // The code field masks what is typed into it, as a password field does: a code looks like any other
@@ -223,7 +224,7 @@ TEST_F(MainKeys, TheHideButtonOpensTheHiddenPagesWheneverItShows) {
       {{"STEWARD2067", "352407"}, 1, 3},
       {{"QT714KW2051", "wrong"}, 0, 2},
   };
-  CHideDlg& hidden = dlg->m_hidePages;
+  CHideDlg& hidden = dlg->PageAs<CHideDlg>(kPageHidden);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.steps.front() << " ... " << c.steps.back());
     g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
@@ -264,7 +265,7 @@ TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
       {"352407", false, false},     {"wrong", false, false},     {"", false, false},
       {"STEWARD2067", true, false}, {"QT714KW2051", true, true},
   };
-  CHideDlg& hidden = dlg->m_hidePages;
+  CHideDlg& hidden = dlg->PageAs<CHideDlg>(kPageHidden);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     g_HiddenAccess1 = g_HiddenAccess2 = g_HiddenAccessLevel = 0;
@@ -274,7 +275,7 @@ TEST_F(MainKeys, ALowerLevelWhileTheHiddenPagesShowTakesThemAway) {
     ASSERT_TRUE(hidden.IsWindowVisible());
     EnterAccessCode(c.code);
     EXPECT_EQ(hidden.IsWindowVisible() != FALSE, c.stays);
-    EXPECT_EQ(dlg->m_musicPage.IsWindowVisible() != FALSE, !c.stays);
+    EXPECT_EQ(dlg->Page(kPageMusic).IsWindowVisible() != FALSE, !c.stays);
     EXPECT_EQ(g_CurPage, c.stays ? 12 : 0);
     if (c.stays) {
       EXPECT_EQ(hidden.m_btnHideSystem.IsWindowVisible() != FALSE, c.allChildren);
@@ -289,7 +290,7 @@ TEST_F(MainKeys, TheHiddenPagesButtonsSteerTheMainWindowsToolStrip) {
   EnterAccessCode("QT714KW2051");
   zorbel::ui::Click(dlg->GetDlgItem(IDC_MAIN_HIDE)->m_hWnd, CPoint(3, 3));
   zorbel::headless::RunUntilIdle();
-  CHideDlg& hidden = dlg->m_hidePages;
+  CHideDlg& hidden = dlg->PageAs<CHideDlg>(kPageHidden);
   ASSERT_TRUE(hidden.IsWindowVisible());
   struct Case {
     CXPButton& button;
@@ -317,7 +318,7 @@ TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
   UseLinkPort(kTransportUsb);
   g_ParamImage[kWordPanelLock] = 1;
   std::memcpy(g_PanelPassword, "4711", 4);
-  dlg->m_pageBar.OnMainOutPage();
+  dlg->m_pageBar.SelectPage(kPageMainOut);
   dlg->SendMessage(WM_DEVICE_ONLINE, 0, 0);
   zorbel::headless::RunUntilIdle();
   EXPECT_FALSE(dlg->IsWindowEnabled());
@@ -344,7 +345,7 @@ TEST_F(MainKeys, ALockedLinkUpHoldsTheWindowUntilTheRightCode) {
   EXPECT_TRUE(dlg->IsWindowEnabled());
   EXPECT_EQ(CUnlockDlg::Current(), nullptr);
   EXPECT_EQ(g_CurPage, 0);
-  EXPECT_TRUE(dlg->m_musicPage.IsWindowVisible());
+  EXPECT_TRUE(dlg->Page(kPageMusic).IsWindowVisible());
 }
 
 }  // namespace

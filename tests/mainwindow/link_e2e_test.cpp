@@ -30,6 +30,7 @@
 #include "model/questionanswers.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/output/outputpage.h"
 #include "pages/settings/maincontroldlg.h"
 #include "pages/settings/systemsettingdlg.h"
 #include "platform/devices/devicenotify.h"
@@ -191,7 +192,7 @@ TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   zorbel::ui::Click(dlg->m_pageBar.m_btnPage[2].m_hWnd, CPoint(3, 3));
   Tick();
   const int page = g_CurPage, route = g_CurRouteKind;
-  ASSERT_TRUE(dlg->m_micAPage.IsWindowVisible());
+  ASSERT_TRUE(dlg->Page(kPageMicA).IsWindowVisible());
   dlg->SendMessage(WM_REQUEST_DISCONNECT, 0, 0);
   EXPECT_EQ(g_Connected.load(), 1);  // until the box answers
   for (int t = 0; t < 10 && g_Connected; ++t) Tick();
@@ -205,7 +206,7 @@ TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   // Only the link's state ends with it: the page shown and the graph's route stay.
   EXPECT_EQ(g_CurPage, page);
   EXPECT_EQ(g_CurRouteKind, route);
-  EXPECT_TRUE(dlg->m_micAPage.IsWindowVisible());
+  EXPECT_TRUE(dlg->Page(kPageMicA).IsWindowVisible());
   // Nothing goes out any more.
   const size_t before = box.Log().size();
   Ticks(100, false);
@@ -257,7 +258,8 @@ TEST_F(LinkedWindowTest, AfterALinkUpCentreAndSubwooferShowTheBoxsOutputGroup) {
   struct Case {
     ViewPage page;
     COutputPage& window;
-  } cases[] = {{kPageCen, dlg->m_cenPage}, {kPageSub, dlg->m_subPage}};
+  } cases[] = {{kPageCen, dlg->PageAs<COutputPage>(kPageCen)},
+               {kPageSub, dlg->PageAs<COutputPage>(kPageSub)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page);
     zorbel::ui::Click(dlg->m_pageBar.m_btnPage[c.page].m_hWnd, CPoint(3, 3));
@@ -454,8 +456,8 @@ TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkC
   zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
   Ticks(1);
   CComboBox* selector =
-      static_cast<CComboBox*>(dlg->m_soundEnhancePage.GetDlgItem(zorbel::resources::IDC_SE_MODE_SELECT));
-  ASSERT_TRUE(dlg->m_soundEnhancePage.IsWindowVisible());
+      static_cast<CComboBox*>(dlg->Page(kPageSoundEnhance).GetDlgItem(zorbel::resources::IDC_SE_MODE_SELECT));
+  ASSERT_TRUE(dlg->Page(kPageSoundEnhance).IsWindowVisible());
   auto entry = [&](int i) {
     CString text;
     selector->GetLBText(i, text);
@@ -483,7 +485,7 @@ TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkC
   ASSERT_TRUE(TickUntilEmpty());
   zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
   Ticks(1);
-  ASSERT_TRUE(dlg->m_soundEnhancePage.IsWindowVisible());
+  ASSERT_TRUE(dlg->Page(kPageSoundEnhance).IsWindowVisible());
   expectShown("Second ");
   dlg->DisconnectTcp();
 }
@@ -702,7 +704,7 @@ TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
     m->GetHighPassFilter()->SetCrossoverFreqIndex(77);
     m->GetLowPassFilter()->SetCrossoverFreqIndex(88);
   }
-  CWnd* pages[] = {&dlg->m_musicPage, &dlg->m_dynamicEQPage, &dlg->m_mainOutPage};
+  CWnd* pages[] = {&dlg->Page(kPageMusic), &dlg->Page(kPageDynamicEQ), &dlg->Page(kPageMainOut)};
   std::vector<std::string> before;
   for (CWnd* page : pages) before.push_back(TextsOf(*page));
 
@@ -718,7 +720,7 @@ TEST_F(MainWindowTest, NoticesOutsideTheirRangesReachNoPage) {
 
   // In range: the output page takes its band, scrolled into its columns.
   EXPECT_EQ(dlg->SendMessage(WM_CURVE_FILTER_MOVED, 11, 8), 0);
-  EXPECT_NE(TextsOf(dlg->m_mainOutPage), before[2]);
+  EXPECT_NE(TextsOf(dlg->Page(kPageMainOut)), before[2]);
 }
 
 // A serial hand-over names an entry of the search's port list: any other index is refused and
@@ -1212,7 +1214,7 @@ TEST_P(EditAfterResentStatusTest, ATypedEditWaitsAtMostOneStatusRead) {
   ASSERT_TRUE(
       SlowTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
   const auto& bands = zorbel::resources::kMusicIds.bands;
-  ASSERT_TRUE(dlg->m_musicPage.IsWindowVisible());
+  ASSERT_TRUE(dlg->Page(kPageMusic).IsWindowVisible());
   std::string delays;
   for (int edit = 0; edit < 3; ++edit) {
     SCOPED_TRACE("edit " + std::to_string(edit));
@@ -1231,8 +1233,9 @@ TEST_P(EditAfterResentStatusTest, ATypedEditWaitsAtMostOneStatusRead) {
         30));
     const std::uint64_t keyAt = boxsim::NowMicros();
     const size_t writes = Count(RequestKind::kParamWrite);
-    pagetest::TypeAndEnter(pagetest::Ctl<CEdit>(dlg->m_musicPage, static_cast<UINT>(bands.gainEdit + edit)),
-                           std::to_string(edit + 1));
+    pagetest::TypeAndEnter(
+        pagetest::Ctl<CEdit>(dlg->Page(kPageMusic), static_cast<UINT>(bands.gainEdit + edit)),
+        std::to_string(edit + 1));
     int heldTicks = 0;
     last.reset();
     ASSERT_TRUE(SlowTicksUntil(

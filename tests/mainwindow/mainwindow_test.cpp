@@ -89,12 +89,12 @@ TEST_F(MainWindowTest, StartsAt1200x607WithOnlyTheMusicPageAndItsLinkLabel) {
   EXPECT_EQ(window, At(360, 236, 1200, 607));
   EXPECT_NE(dlg->GetIcon(TRUE), nullptr) << "the application icon is the window's";
   const MainLayout start = ComputeMainLayout(1200, 607);
-  EXPECT_EQ(PlaceOf(*dlg, dlg->m_musicPage), start.page);
+  EXPECT_EQ(PlaceOf(*dlg, dlg->Page(kPageMusic)), start.page);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_volumePanel), start.volumePanel);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_pageBar), start.pageBar);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_toolStrip), start.toolStrip);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_graph), start.graph);
-  EXPECT_TRUE(dlg->m_musicPage.IsWindowVisible());
+  EXPECT_TRUE(dlg->Page(kPageMusic).IsWindowVisible());
 
   // Until the pages exist: "初始化..." shows, no other page exists and the bars take no clicks.
   CString link;
@@ -102,8 +102,8 @@ TEST_F(MainWindowTest, StartsAt1200x607WithOnlyTheMusicPageAndItsLinkLabel) {
   EXPECT_EQ(link, g_UIText[14][7]);
   EXPECT_TRUE(dlg->GetDlgItem(IDC_MAIN_LINK)->IsWindowVisible());
   EXPECT_FALSE(dlg->PagesCreated());
-  EXPECT_EQ(dlg->m_micAPage.GetSafeHwnd(), nullptr);
-  EXPECT_EQ(g_pMusicDlg, nullptr);
+  EXPECT_EQ(dlg->Page(kPageMicA).GetSafeHwnd(), nullptr);
+  EXPECT_EQ(g_pPages[kPageMusic], nullptr);
   EXPECT_FALSE(dlg->m_pageBar.IsWindowEnabled());
   EXPECT_FALSE(dlg->m_toolStrip.IsWindowEnabled());
 
@@ -114,16 +114,16 @@ TEST_F(MainWindowTest, StartsAt1200x607WithOnlyTheMusicPageAndItsLinkLabel) {
   EXPECT_FALSE(dlg->GetDlgItem(IDC_MAIN_LINK)->IsWindowVisible());
   EXPECT_TRUE(dlg->m_pageBar.IsWindowEnabled());
   EXPECT_TRUE(dlg->m_toolStrip.IsWindowEnabled());
-  EXPECT_EQ(g_pMusicDlg, &dlg->m_musicPage);
-  EXPECT_EQ(g_pHideDlg, &dlg->m_hidePages);
+  EXPECT_EQ(g_pPages[kPageMusic], &dlg->Page(kPageMusic));
+  EXPECT_EQ(g_pPages[kPageHidden], &dlg->Page(kPageHidden));
   EXPECT_EQ(g_pMainDlg, dlg.get());
-  for (CWnd* page : {static_cast<CWnd*>(&dlg->m_micAPage), static_cast<CWnd*>(&dlg->m_hideOnePage),
-                     static_cast<CWnd*>(&dlg->m_hidePages), static_cast<CWnd*>(&dlg->m_subPage)}) {
+  for (CWnd* page : {static_cast<CWnd*>(&dlg->Page(kPageMicA)), static_cast<CWnd*>(&dlg->Page(kPageAux)),
+                     static_cast<CWnd*>(&dlg->Page(kPageHidden)), static_cast<CWnd*>(&dlg->Page(kPageSub))}) {
     ASSERT_NE(page->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(page->IsWindowVisible());
     EXPECT_EQ(PlaceOf(*dlg, *page), start.page);
   }
-  EXPECT_TRUE(dlg->m_musicPage.IsWindowVisible());
+  EXPECT_TRUE(dlg->Page(kPageMusic).IsWindowVisible());
 }
 
 TEST_F(MainWindowTest, ResizingLaysOutEveryPageAndReturnsToTheStartLayout) {
@@ -135,13 +135,13 @@ TEST_F(MainWindowTest, ResizingLaysOutEveryPageAndReturnsToTheStartLayout) {
   CRect client;
   dlg->GetClientRect(&client);
   const MainLayout big = ComputeMainLayout(client.Width(), client.Height());
-  EXPECT_EQ(PlaceOf(*dlg, dlg->m_hideOnePage), big.page);
-  EXPECT_EQ(PlaceOf(*dlg, dlg->m_micBPage), big.page);
+  EXPECT_EQ(PlaceOf(*dlg, dlg->Page(kPageAux)), big.page);
+  EXPECT_EQ(PlaceOf(*dlg, dlg->Page(kPageMicB)), big.page);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_volumePanel), big.volumePanel);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_graph), big.graph);
 
   dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_EQ(PlaceOf(*dlg, dlg->m_hideOnePage), start.page);
+  EXPECT_EQ(PlaceOf(*dlg, dlg->Page(kPageAux)), start.page);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_volumePanel), start.volumePanel);
   EXPECT_EQ(PlaceOf(*dlg, dlg->m_graph), start.graph);
   EXPECT_EQ(PlaceOf(*dlg, *dlg->GetDlgItem(IDC_MAIN_CLOSE)), start.closeButton);
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingReleasesTheBoxFirst) {
     if (way == 2) dlg->DestroyWindow();
     EXPECT_EQ(bus.OpenHandleCount(), 0);
     EXPECT_EQ(app.m_pUSBHid->ReadThread(), nullptr);
-    EXPECT_EQ(g_pMusicDlg, nullptr);
+    EXPECT_EQ(g_pPages[kPageMusic], nullptr);
     EXPECT_EQ(bus.UseAfterCloseCount(), 0);
     if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
     dlg.reset();

@@ -1,7 +1,8 @@
-// The main window's page table against the view table, row by row: the page shown through the
-// page bar (or the access codes) is the row's window, a page class that names its page names the
-// row's, and a band notice of the graph on the EQ the page shows reaches that window. A row that
-// names another page's window, or a page added to one table and not the other, fails here.
+// The main window's page table against the view table, row by row, as the user reaches each page:
+// the page shown through the page bar (or the access codes) is the row's window, a page class that
+// names its page names the row's, and the page shows what the document holds when it is made, when
+// the bar shows it, after the tool strip's side buttons and EQ reset, and after a band notice of
+// the graph. A row that makes another page's class, or a page that leaves out one of these, fails.
 #include "app/mainwindowpages.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,19 @@
 #include "model/filter.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/input/effectdlg.h"
 #include "pages/input/inputpage.h"
 #include "pages/output/outputpage.h"
+#include "pages/settings/hidedlg.h"
 #include "platform/ui/input.h"
+#include "platform/ui/msgqueue.h"
 #include "resources/hideeqdlg.h"
 #include "resources/hideonedlg.h"
 #include "resources/inputpages.h"
+#include "resources/okcanceldlg.h"
 #include "resources/outputpages.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/platform/ui/uitest.h"
 
 namespace apptest {
 namespace {
@@ -69,14 +75,81 @@ const ShownBand* ShownBandOf(int page) {
   return nullptr;
 }
 
+// An EQ a page shows, its channel, and the first band of that EQ in the document.
+struct PageBand {
+  const ViewRoute* route = nullptr;
+  int channel = 0;
+  CFilter* band = nullptr;
+};
+
+// `shown`: the EQ the view state says the page shows now; else its first child's, the one it shows
+// when the bar first shows it.
+PageBand BandOf(CAudioData& doc, int page, bool shown = true) {
+  PageBand b;
+  if (shown) b.route = ShownRoute(page, &b.channel);
+  if (b.route == nullptr) b.route = PageRoute(page, 0, &b.channel);
+  if (b.route) b.band = b.route->Module(doc, b.channel)->GetBandSet(b.route->set).m_EQ.GetFilter(0);
+  return b;
+}
+
 class MainWindowPages : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    // Left and right coupled, so the strip offers its side buttons on every pair.
+    app.m_pAudioData->m_SystemData.SetLRIndependent(0);
     OpenWindow();
     CreatePagesNow();
     ResetAccessState();
+    ASSERT_TRUE(answerer.MakeTop(CRect(0, 0, 10, 10)));
   }
+  void TearDown() override {
+    answerer.DestroyWindow();
+    MainWindowTest::TearDown();
+  }
+  // The window of the page that shows the page's band columns now: the page or its child.
+  CWnd* ShownWindow(int page) {
+    const ShownBand* shown = ShownBandOf(page);
+    CDialog& window = dlg->Page(page);
+    return shown && shown->shown ? shown->shown(window) : &window;
+  }
+  // The position the page's first gain slider shows for `gain`, and what it shows now.
+  static int PositionOf(int gain) { return kMaxGainIndex - gain; }
+  int ShownPosition(int page) {
+    CWnd* target = ShownWindow(page);
+    CBitmapSlider* slider = target ? Slider(*target, ShownBandOf(page)->gainSlider) : nullptr;
+    return slider ? slider->GetPos() : -1;
+  }
+  // The user drags the page's first gain slider to `gain`.
+  void DragSlider(int page, int gain) {
+    CWnd& target = *ShownWindow(page);
+    const UINT id = ShownBandOf(page)->gainSlider;
+    CBitmapSlider* slider = Slider(target, id);
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(PositionOf(gain));
+    target.SendMessage(WM_SLIDER_MOVED, id, PositionOf(gain));
+    zorbel::headless::RunUntilIdle();
+  }
+  // The strip's EQ Reset pressed and its question answered with OK: the answer waits in the input
+  // queue behind the press, so it reaches the box the press opens.
+  void ResetThroughTheStrip() {
+    answerer.handler = [](UINT m, WPARAM, LPARAM, LRESULT*) {
+      if (m != WM_APP) return false;
+      // The box has the focus from its making on; it shows once the queue is empty.
+      CWnd* box = CWnd::GetFocus();
+      CWnd* ok = box ? box->GetDlgItem(IDC_OKCANCEL_OK) : nullptr;
+      if (ok)
+        box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_OK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(ok->m_hWnd));
+      return true;
+    };
+    zorbel::ui::Click(dlg->m_toolStrip.m_btnEqReset.m_hWnd, CPoint(3, 3));
+    zorbel::PostInputMessage(answerer.m_hWnd, WM_APP, 0, 0);
+    zorbel::headless::RunUntilIdle();
+  }
+  static bool Shown(CWnd& w) { return w.IsWindowVisible() != FALSE; }
+
+  uitest::Probe answerer;
   void Click(CWnd& button) {
     zorbel::ui::Click(button.m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
@@ -84,7 +157,7 @@ class MainWindowPages : public MainWindowTest {
   // Shows the page as the user does: its page bar button, the Aux button after the first code,
   // the hide button after the second.
   void ShowThroughTheBar(int page) {
-    if (page < kPageBarPages) return Click(dlg->m_pageBar.m_btnPage[page]);
+    if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
     if (page == kPageAux) {
       EnterAccessCode("352407");
       return Click(dlg->m_pageBar.m_btnAux);
@@ -97,19 +170,28 @@ class MainWindowPages : public MainWindowTest {
   }
 };
 
-TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndTakesItsNotices) {
+TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndWhatTheDocumentHolds) {
   CAudioData& doc = *app.m_pAudioData;
   for (int i = 0; i < kViewPages; ++i) {
     const MainWindowPage& row = g_MainWindowPages[i];
     SCOPED_TRACE(testing::Message() << "page " << i);
     ASSERT_EQ(row.page, i);
-    CDialog& window = row.window(*dlg);
+    CDialog& window = dlg->Page(row.page);
     ASSERT_NE(window.GetSafeHwnd(), nullptr);
+    const ShownBand* shown = ShownBandOf(i);
+    ASSERT_NE(shown, nullptr) << "a page of the table without its case here";
+
+    // What the document holds meanwhile (a read-back, a file) shows once the bar shows the page.
+    const PageBand before = BandOf(doc, i, false);
+    ASSERT_NE(before.band, nullptr);
+    const int loaded = before.band->GetGainIndex() == 90 ? 95 : 90;
+    before.band->SetGainIndex(loaded);
+    before.band->UpdateGain();
 
     ShowThroughTheBar(i);
     ASSERT_EQ(g_CurPage, i);
     for (const MainWindowPage& other : g_MainWindowPages)
-      EXPECT_EQ(other.window(*dlg).IsWindowVisible() != FALSE, other.page == i)
+      EXPECT_EQ(dlg->Page(other.page).IsWindowVisible() != FALSE, other.page == i)
           << "window of page " << other.page;
 
     // The page classes that name their page name this one.
@@ -120,25 +202,66 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndTakesItsNotices) {
       EXPECT_EQ(output->GetDesc().page, i);
     }
 
-    // A band notice on the EQ the page shows reaches the page's band column.
-    const ShownBand* shown = ShownBandOf(i);
-    ASSERT_NE(shown, nullptr) << "a page of the table without its case here";
     if (shown->gainSlider == 0) continue;
-    int channel = 0;
-    const ViewRoute* route = ShownRoute(i, &channel);
-    if (route == nullptr) route = PageRoute(i, 0, &channel);
-    ASSERT_NE(route, nullptr);
-    ASSERT_TRUE(PageOwns(i, *route, channel, nullptr));
-    CWnd* target = shown->shown ? shown->shown(window) : &window;
-    ASSERT_NE(target, nullptr);
-    CBitmapSlider* slider = Slider(*target, shown->gainSlider);
-    ASSERT_NE(slider, nullptr);
-    CFilter& band = *route->Module(doc, channel)->GetBandSet(route->set).m_EQ.GetFilter(0);
-    const int gain = band.GetGainIndex() == 100 ? 120 : 100;
-    band.SetGainIndex(gain);
-    band.UpdateGain();
-    dlg->SendMessage(WM_CURVE_FILTER_MOVED, 0, route->base + channel);
-    EXPECT_EQ(slider->GetPos(), kMaxGainIndex - gain);
+    const PageBand now = BandOf(doc, i);
+    ASSERT_EQ(now.band, before.band) << "the page shows another EQ than before it was shown";
+    ASSERT_TRUE(PageOwns(i, *now.route, now.channel, nullptr));
+    EXPECT_EQ(ShownPosition(i), PositionOf(loaded)) << "the bar's refresh";
+
+    // The strip's EQ Reset (in manual mode on the output pages) puts the page's bands back.
+    if (Shown(dlg->m_toolStrip.m_btnManual)) Click(dlg->m_toolStrip.m_btnManual);
+    if (Shown(dlg->m_toolStrip.m_btnEqReset)) {
+      DragSlider(i, 130);
+      ASSERT_EQ(now.band->GetGainIndex(), 130);
+      ResetThroughTheStrip();
+      EXPECT_EQ(now.band->GetGainIndex(), 120);
+      EXPECT_EQ(ShownPosition(i), PositionOf(120)) << "the page after the strip's reset";
+    }
+
+    // A band notice on the EQ the page shows reaches the page's band column.
+    const int gain = now.band->GetGainIndex() == 100 ? 120 : 100;
+    now.band->SetGainIndex(gain);
+    now.band->UpdateGain();
+    dlg->SendMessage(WM_CURVE_FILTER_MOVED, 0, now.route->base + now.channel);
+    EXPECT_EQ(ShownPosition(i), PositionOf(gain)) << "the graph's notice";
+
+    // The strip's Right button shows the other side, on this page or on the page that owns it.
+    if (!Shown(dlg->m_toolStrip.m_btnRight)) continue;
+    for (int c = 0; c < now.route->channels; ++c) {
+      CFilter& band = *now.route->Module(doc, c)->GetBandSet(now.route->set).m_EQ.GetFilter(0);
+      band.SetGainIndex(80 + c);
+      band.UpdateGain();
+    }
+    Click(dlg->m_toolStrip.m_btnRight);
+    const PageBand right = BandOf(doc, g_CurPage);
+    ASSERT_EQ(right.route, now.route);
+    EXPECT_TRUE(Shown(dlg->Page(g_CurPage)));
+    EXPECT_EQ(ShownPosition(g_CurPage), PositionOf(80 + right.channel)) << "the page after Right";
+    Click(dlg->m_toolStrip.m_btnSync);
+  }
+}
+
+// The pages as the main window makes them: the music page, shown at start, and the first child of
+// the effect page and of the hidden pages show what the document holds from their making; the
+// others read it when they are first shown.
+class MainWindowPagesMade : public MainWindowPages {
+ protected:
+  void SetUp() override { MainWindowTest::SetUp(); }
+};
+
+TEST_F(MainWindowPagesMade, ThePagesThatShowFromTheirMakingShowTheDocument) {
+  CAudioData& doc = *app.m_pAudioData;
+  for (int i = 0; i < kViewPages; ++i) {
+    if (const PageBand own = BandOf(doc, i, false); own.band) {
+      own.band->SetGainIndex(70 + i);
+      own.band->UpdateGain();
+    }
+  }
+  OpenWindow();
+  CreatePagesNow();
+  for (int page : {kPageMusic, kPageEffect, kPageHidden}) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    EXPECT_EQ(ShownPosition(page), PositionOf(BandOf(doc, page, false).band->GetGainIndex()));
   }
 }
 

@@ -3,6 +3,7 @@
 // left on another EQ than its row, fails here.
 #include <gtest/gtest.h>
 
+#include "app/mainwindowpages.h"
 #include "controls/bitmapslider.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
@@ -10,6 +11,7 @@
 #include "model/filter.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/input/effectdlg.h"
 #include "platform/ui/input.h"
 #include "resources/inputpages.h"
 #include "resources/outputpages.h"
@@ -50,35 +52,45 @@ struct PageControls {
 UINT EffectSlider(int child) { return child == 2 ? kReverbIds.bands.gainSlider : kEchoIds.bands.gainSlider; }
 
 const PageControls kPageControls[] = {
-    {kPageMusic, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_musicPage; }, kMusicIds.bands.gainSlider, {}},
+    {kPageMusic,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMusic); },
+     kMusicIds.bands.gainSlider,
+     {}},
     {kPageDynamicEQ,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_dynamicEQPage; },
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageDynamicEQ); },
      kDynamicEQIds.bands.gainSlider,
      {}},
-    {kPageMicA, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_micAPage; }, kMicAIds.bands.gainSlider, {}},
-    {kPageMicB, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_micBPage; }, kMicBIds.bands.gainSlider, {}},
+    {kPageMicA,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMicA); },
+     kMicAIds.bands.gainSlider,
+     {}},
+    {kPageMicB,
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMicB); },
+     kMicBIds.bands.gainSlider,
+     {}},
     {kPageEffect,
      [](CZorbelDlg& d, int child) -> CWnd* {
-       return child == 2 ? static_cast<CWnd*>(d.m_effectPage.m_pReverbDlg) : d.m_effectPage.m_pEchoDlg;
+       return child == 2 ? static_cast<CWnd*>(d.PageAs<CEffectDlg>(kPageEffect).m_pReverbDlg)
+                         : d.PageAs<CEffectDlg>(kPageEffect).m_pEchoDlg;
      },
      0,
      {IDC_EFFECT_ECHO_A, IDC_EFFECT_ECHO_B, IDC_EFFECT_REVERB}},
     {kPageMainOut,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_mainOutPage; },
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMainOut); },
      kMainOutIds.bands.gainSlider,
      {}},
     {kPageAround,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_aroundPage; },
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageAround); },
      kAroundIds.bands.gainSlider,
      {}},
-    {kPageCen, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_cenPage; }, kCenIds.bands.gainSlider, {}},
-    {kPageSub, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_subPage; }, kSubIds.bands.gainSlider, {}},
+    {kPageCen, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageCen); }, kCenIds.bands.gainSlider, {}},
+    {kPageSub, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageSub); }, kSubIds.bands.gainSlider, {}},
     {kPageRecordScore,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.m_recordScorePage; },
+     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageRecordScore); },
      kRecordScoreIds.bands.gainSlider,
      {}},
     // The user EQ limits edit limits, not bands: the page shows the music user EQ.
-    {kPageSoundEnhance, [](CZorbelDlg& d, int) -> CWnd* { return &d.m_soundEnhancePage; }, 0, {}},
+    {kPageSoundEnhance, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageSoundEnhance); }, 0, {}},
 };
 
 const PageControls* ControlsOf(int page) {
@@ -90,18 +102,20 @@ const PageControls* ControlsOf(int page) {
 TEST_F(PageRoutes, EachPageEditsAndFollowsTheEQItsRowNames) {
   CAudioData& doc = *app.m_pAudioData;
   for (const ViewPageRow& row : g_ViewPages) {
-    if (row.page >= kPageBarPages) continue;  // reached through the access levels, not the bar
+    const int button = BarButtonOfPage(row.page);
+    if (button < 0) continue;  // reached through the access levels, not the bar
     SCOPED_TRACE(testing::Message() << "page " << row.page);
     const PageControls* controls = ControlsOf(row.page);
     ASSERT_NE(controls, nullptr) << "a page of the view table without its case here";
-    Click(dlg->m_pageBar.m_btnPage[row.page]);
+    Click(dlg->m_pageBar.m_btnPage[button]);
     EXPECT_EQ(g_CurPage, row.page);
     const int children = controls->childButtons[0] ? static_cast<int>(row.children.size()) : 1;
     for (int child = 0; child < children; ++child) {
       SCOPED_TRACE(testing::Message() << "child " << child);
       if (controls->childButtons[0]) {
         ASSERT_LT(child, 3);
-        Click(*dlg->m_effectPage.GetDlgItem(static_cast<int>(controls->childButtons[child])));
+        Click(*dlg->PageAs<CEffectDlg>(kPageEffect)
+                   .GetDlgItem(static_cast<int>(controls->childButtons[child])));
       }
       CWnd& page = *controls->window(*dlg, child);
       ASSERT_TRUE(page.IsWindowVisible());

@@ -17,6 +17,7 @@
 #include "model/accessstate.h"
 #include "model/viewstate.h"
 #include "model/viewtable.h"
+#include "pages/settings/hidedlg.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
@@ -194,7 +195,7 @@ TEST_F(WindowPictureTest, EveryLabelReadsOnWhatIsBehindIt) {
   dlg->m_pageBar.SelectPage(kPageHidden);
   for (int child = 0; child < 4; ++child) {
     g_CurHidePage = child;
-    dlg->m_hidePages.ShowCurrentPage();
+    dlg->PageAs<CHideDlg>(kPageHidden).ShowCurrentPage();
     FaintLabels("hidden page " + std::to_string(child), found);
   }
   g_HiddenAccessLevel = 0;
