@@ -64,6 +64,17 @@ class OutputPages : public ::testing::Test {
     modeltest::ResetModelState();
   }
 
+  // The graph on the owner, bound to the document and published as the pages' graph.
+  void ShowGraph(CDrawCurve& graph) {
+    ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &owner, 6506));
+    graph.SetAudioData(doc.get());
+    graph.InitLayout();
+    g_pDrawCurve = &graph;
+  }
+  static void HideGraph(CDrawCurve& graph) {
+    g_pDrawCurve = nullptr;
+    graph.DestroyWindow();
+  }
   std::vector<COutputPage*> Pages() { return {&mainOut, &around, &cen, &sub}; }
   // Channel `ch` of the route the page's view-table row names.
   CAudioOutputModule* Channel(const COutputPage& page, int ch) {
@@ -432,10 +443,7 @@ TEST_F(OutputPages, EnterInAValueEditCommitsTheTypedValueAndTheGraphDragIsCopied
 
 TEST_F(OutputPages, TheGraphShowsThePagesRouteAndTheEditedBand) {
   CDrawCurve graph;
-  ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &owner, 6506));
-  graph.SetAudioData(doc.get());
-  graph.InitLayout();
-  g_pDrawCurve = &graph;
+  ASSERT_NO_FATAL_FAILURE(ShowGraph(graph));
   struct Case {
     COutputPage* page;
     int channel, routeKind, indexRoute;
@@ -452,8 +460,7 @@ TEST_F(OutputPages, TheGraphShowsThePagesRouteAndTheEditedBand) {
     c.page->SendMessage(WM_DROPLIST_SELCHANGE, c.page->GetDesc().ids->hpNotify, 9);
     EXPECT_EQ(graph.m_nSelFilterIndex, 10);
   }
-  g_pDrawCurve = nullptr;
-  graph.DestroyWindow();
+  HideGraph(graph);
 }
 
 // The channel an output page shows lives in the view state only: when a preset load or the tool
@@ -461,10 +468,7 @@ TEST_F(OutputPages, TheGraphShowsThePagesRouteAndTheEditedBand) {
 // scan makes all follow at once, before anything tells the page.
 TEST_F(OutputPages, TheGraphThePageAndTheScanFollowTheChannelTheViewStateShows) {
   CDrawCurve graph;
-  ASSERT_TRUE(graph.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 960, 267), &owner, 6506));
-  graph.SetAudioData(doc.get());
-  graph.InitLayout();
-  g_pDrawCurve = &graph;
+  ASSERT_NO_FATAL_FAILURE(ShowGraph(graph));
   for (int i = 0; i < 4; ++i) {
     const PageInfo info = Info(i);
     COutputPage& page = *Pages()[i];
@@ -487,8 +491,7 @@ TEST_F(OutputPages, TheGraphThePageAndTheScanFollowTheChannelTheViewStateShows) 
       EXPECT_EQ(sent[0].param, BandWord(2, 2)) << where;
     }
   }
-  g_pDrawCurve = nullptr;
-  graph.DestroyWindow();
+  HideGraph(graph);
 }
 
 class DynamicEQPage : public ::testing::Test {
