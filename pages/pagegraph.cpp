@@ -14,12 +14,6 @@ void PointGraph(int selFilter) {
   graph->DrawCurve(selFilter);
 }
 
-void PointGraphAtMusic(int channel, int selFilter) {
-  if (!g_pDrawCurve) return;
-  ShowGraphMusicChannel(channel);
-  PointGraph(selFilter);
-}
-
 void FollowUserEQ(int page, int child, int selFilter) {
   const ViewRoute* to = PageRoute(page, child, nullptr);
   const ViewRoute* from = PageRoute(page, 1 - child, nullptr);
