@@ -28,8 +28,6 @@ void RedrawGraph(int filter) {
   g_pDrawCurve->DrawCurve(filter);
 }
 
-int GraphIndexRoute() { return g_pDrawCurve ? ShownRouteNumber() : -1; }
-
 void ReleaseGraphHandle() {
   if (!g_pDrawCurve || !g_pDrawCurve->m_pCurFilter) return;
   g_pDrawCurve->m_pCurFilter->ClearMouseState();

@@ -13,8 +13,6 @@ void PointGraph(int selFilter);
 void FollowUserEQ(int page, int child, int selFilter);
 // Highlights filter `filter` of the current route and repaints the plot.
 void RedrawGraph(int filter);
-// The route number the graph shows (route base + channel), or -1 with no graph.
-int GraphIndexRoute();
 // Clears the hovered filter's pointer state and the over-handle flag.
 void ReleaseGraphHandle();
 
