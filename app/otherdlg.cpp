@@ -412,12 +412,7 @@ void COtherDlg::OnEqReset() {
   }
   if (CPageDlg* window = PageWindow(page)) {
     window->AfterEQReset();
-    // The graph shows the EQ just reset; music's channel is the graph's own (the page shows channel
-    // 0 of a linked pair), so it is named.
-    if (window->PointsGraphAfterReset() && route.kind == kRouteMusic)
-      zorbel::pages::PointGraphAtMusic(eq.channel, 0);
-    else if (window->PointsGraphAfterReset())
-      zorbel::pages::PointGraph(0);
+    if (window->PointsGraphAfterReset()) zorbel::pages::PointGraph(0);
   }
   // Unlinked, the bands are reset here only: a queued reset would reach the next box, stale.
   if (!m_pCommand || !g_Connected) return;

@@ -6,7 +6,6 @@
 
 #define VIEW_STATE(X)                 \
   X(int, g_CurRouteKind, kRouteMusic) \
-  X(int, g_GraphMusicChannel, 0)      \
   X(int, g_CurPage, kPageMusic)       \
   X(int, g_SoundEnhancePage, 0)       \
   X(int, g_bCurveMouseLeave, 0)       \

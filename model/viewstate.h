@@ -7,12 +7,6 @@
 
 // Route kind of the EQ that the response graph shows and the pages edit (18 = none).
 extern int g_CurRouteKind;
-// The music channel the graph shows. Every other route's channel is the one the channels below
-// record; music's can differ from g_CurMusicChannel while the pair is linked: the music page shows
-// channel 0 then, and the tool strip's reset shows g_CurMusicChannel, the channel it reset. Written
-// by ShowGraphMusicChannel, read through RouteChannel (model/viewtable.h).
-extern int g_GraphMusicChannel;
-
 // Page shown and whether it is the user EQ limits page (1 only while it is); both written by
 // ShowPage only.
 extern int g_CurPage;

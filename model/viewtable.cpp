@@ -41,7 +41,8 @@ CurveRouteKind Child(std::span<const ViewChild> children, int child, int* ch) {
 }
 
 // The route and channel each page edits now.
-CurveRouteKind ShowsMusic(int* ch) { return *ch = g_CurMusicChannel, kRouteMusic; }
+// A linked pair is shown, edited, reset and bypassed on channel 0, whatever channel was chosen.
+CurveRouteKind ShowsMusic(int* ch) { return *ch = g_MusicLink == 1 ? 0 : g_CurMusicChannel, kRouteMusic; }
 CurveRouteKind ShowsMic(int* ch) { return *ch = g_CurMicChannel, kRouteMic; }
 CurveRouteKind ShowsEffect(int* ch) { return Child(kEffectChildren, g_CurEffectPage, ch); }
 CurveRouteKind ShowsMainOut(int* ch) { return *ch = g_CurMainOutChannel, kRouteMainOut; }
@@ -235,16 +236,11 @@ const ViewRoute* GraphRow(int kind) { return RouteOfKind(kind == kRouteNone ? kR
 int RouteChannel(int kind) {
   const ViewRoute* row = GraphRow(kind);
   if (!row) return 0;
-  if (row->kind == kRouteMusic) return g_GraphMusicChannel;
   for (const ViewPageRow& page : g_ViewPages) {
     int channel = 0;
     if (ShownRoute(page.page, &channel) == row) return channel;
   }
   return 0;
-}
-
-void ShowGraphMusicChannel(int channel) {
-  if (channel >= 0 && channel < RouteOfKind(kRouteMusic)->channels) g_GraphMusicChannel = channel;
 }
 
 int ShownRouteNumber() {

@@ -116,8 +116,8 @@ struct ViewPageRow {
   // The route the page bar sets when it shows the page; the effect page and the hidden pages
   // container then set their child page's route.
   CurveRouteKind route;
-  // The route and channel the page edits now (the channel getter); kRouteNone when none. Null:
-  // channel 0 of `route`.
+  // The route and channel the page edits now (the channel getter: channel 0 of a linked music
+  // pair, whatever channel was chosen); kRouteNone when none. Null: channel 0 of `route`.
   CurveRouteKind (*shown)(int* channel);
   // The view state that holds the channel or child the page shows (ShowPageChannel writes it):
   // the music channel, the microphone, the effect page's child, the output channel (main output
@@ -173,13 +173,10 @@ void ShowOutputGroupChannels();
 void ShowGroupOnSingleOutputs();
 
 // The channel the graph shows of a route: the one the view state records for it (the channel of
-// the page that edits the route, the route of the child a container shows), music's the graph's
-// own (ShowGraphMusicChannel); 0 where no page shows the route now. kRouteNone, or a kind without
-// a row, gives music's (the graph keeps music's bands when it shows none).
+// the page that edits the route, the route of the child a container shows); 0 where no page shows
+// the route now. kRouteNone, or a kind without a row, gives music's (the graph keeps music's bands
+// when it shows none).
 int RouteChannel(int kind);
-// The music channel the graph shows: the music page's channel as it shows it, or the channel the
-// tool strip's reset acted on. A channel music does not have is ignored.
-void ShowGraphMusicChannel(int channel);
 // The route number the graph shows and its band notices carry: the base of the route shown plus
 // its channel (music's while none is shown).
 int ShownRouteNumber();

@@ -14,12 +14,6 @@ void PointGraph(int selFilter) {
   graph->DrawCurve(selFilter);
 }
 
-void PointGraphAtMusic(int channel, int selFilter) {
-  if (!g_pDrawCurve) return;
-  ShowGraphMusicChannel(channel);
-  PointGraph(selFilter);
-}
-
 void FollowUserEQ(int page, int child, int selFilter) {
   const ViewRoute* to = PageRoute(page, child, nullptr);
   const ViewRoute* from = PageRoute(page, 1 - child, nullptr);
@@ -33,8 +27,6 @@ void RedrawGraph(int filter) {
   g_pDrawCurve->m_nSelFilterIndex = filter;
   g_pDrawCurve->DrawCurve(filter);
 }
-
-int GraphIndexRoute() { return g_pDrawCurve ? ShownRouteNumber() : -1; }
 
 void ReleaseGraphHandle() {
   if (!g_pDrawCurve || !g_pDrawCurve->m_pCurFilter) return;

@@ -1,6 +1,6 @@
 // What the pages ask of the response graph, in one place: that it shows the EQ the view state
-// names (the music channel excepted, which they name), which filter it highlights, and letting go of a handle
-// the mouse left hot. Every call does nothing while there is no graph.
+// names, which filter it highlights, and letting go of a handle the mouse left hot. Every call
+// does nothing while there is no graph.
 #pragma once
 
 namespace zorbel::pages {
@@ -8,15 +8,11 @@ namespace zorbel::pages {
 // The graph lets go of the band it tracked and redraws the route shown, on the channel the view
 // state keeps for it, with `selFilter` highlighted: what a page does as it shows its EQ.
 void PointGraph(int selFilter);
-// The same after music channel `channel` was made the one the graph shows (ShowGraphMusicChannel).
-void PointGraphAtMusic(int channel, int selFilter);
 // A page with both user EQs: when the graph shows the user EQ of the page's other child, it shows
 // child `child`'s instead, with `selFilter` highlighted (the graph shows the user EQ edited last).
 void FollowUserEQ(int page, int child, int selFilter);
 // Highlights filter `filter` of the current route and repaints the plot.
 void RedrawGraph(int filter);
-// The route number the graph shows (route base + channel), or -1 with no graph.
-int GraphIndexRoute();
 // Clears the hovered filter's pointer state and the over-handle flag.
 void ReleaseGraphHandle();
 

@@ -72,44 +72,15 @@ CAudioEQModule* CMusicDlg::Module() { return RouteModule(ShownChannel()); }
 CAudioModule* CMusicDlg::RowModule() { return Channel(0); }
 CAudioEQModule* CMusicDlg::CrossoverModule() { return Channel(0); }
 
-int CMusicDlg::SettledChannel(int channel) const { return g_MusicLink == 1 ? 0 : channel; }
-
-int CMusicDlg::ShownChannel() const { return SettledChannel(PageChannel(kPageMusic)); }
+int CMusicDlg::ShownChannel() const {
+  int channel = 0;
+  ShownRoute(kPageMusic, &channel);
+  return channel;
+}
 
 void CMusicDlg::SettleBandChannel() {
   if (g_MusicLink != 1) return;
   ShowPageChannel(kPageMusic, 0);
-}
-
-int CMusicDlg::GraphChannel() const {
-  int channel = 0;
-  const ViewRoute* shown = RouteOfNumber(GraphIndexRoute(), &channel);
-  return shown && shown == Route() ? channel : ShownChannel();
-}
-
-void CMusicDlg::TakeGraphEdit(int band, BOOL qChanged) {
-  // While linked the page edits channel 0. A graph still bound to channel 1 edited channel 1:
-  // channel 0 takes that edit first, so the copy back does not undo the drag.
-  if (g_MusicLink != 1 || GraphChannel() != 1 || band < 0 || band >= m_Bands.GetBandCount() || !Channel(0))
-    return;
-  const CFilter& dragged = *Channel(1)->GetFilter(band);
-  CFilter& target = *Channel(0)->GetFilter(band);
-  if (qChanged) {
-    CopyBandEdit(dragged, target, BandEdit::kQ, TRUE);
-  } else {
-    CopyBandEdit(dragged, target, BandEdit::kGain, TRUE);
-    CopyBandEdit(dragged, target, BandEdit::kFreq, TRUE);
-  }
-}
-
-void CMusicDlg::UpdateFilterFromCurve(int filter) {
-  TakeGraphEdit(filter, FALSE);
-  CInputPage::UpdateFilterFromCurve(filter);
-}
-
-void CMusicDlg::UpdateFilterQFromCurve(int filter) {
-  TakeGraphEdit(filter, TRUE);
-  CInputPage::UpdateFilterQFromCurve(filter);
 }
 
 void CMusicDlg::MirrorBand(int band, BandEdit edit) {
@@ -127,7 +98,7 @@ void CMusicDlg::OnCrossoverEdited(BOOL highPass, BOOL type) {
 
 void CMusicDlg::OnCrossoverFollowed(BOOL highPass) {
   // Both channels end with the crossover the graph gave its channel; only channel 0 is sent.
-  const int edited = GraphChannel();
+  const int edited = ShownChannel();
   CAudioMusicData* from = Channel(edited);
   const CFilter& src = *(highPass ? from->GetHighPassFilter() : from->GetLowPassFilter());
   const int number = highPass ? from->GetHighPassIndex() : from->GetLowPassIndex();
@@ -177,9 +148,8 @@ void CMusicDlg::SetLanguageTexts() {
 
 void CMusicDlg::RefreshFromData(int channel) {
   if (channel < 0 || channel > 1) return;
-  // While linked the page and the graph show channel 0, the channel the band edits go to.
   ShowPageChannel(kPageMusic, channel);
-  PointGraphAtMusic(ShownChannel(), m_Bands.m_nSelBand);
+  PointGraph();
   const CAudioMusicData* box = Channel(0);
   if (!box) return;
   ShowColumns();
@@ -201,7 +171,7 @@ SidePressed CMusicDlg::PressSide(CAudioData& doc, int side) {
   if (sync) {
     doc.GetMusicData(1)->CopyFrom(doc.GetMusicData(0));
     doc.GetMusicData(1)->UpdateCurve();
-    // Linked music is edited on channel 0 only; a reset or bypass must act on that channel too.
+    // The choice becomes channel 0, the one a linked pair shows, and stays so if the box unlinks.
     ShowPageChannel(kPageMusic, 0);
   } else {
     ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
@@ -216,7 +186,7 @@ SidePressed CMusicDlg::PressSide(CAudioData& doc, int side) {
 void CMusicDlg::SelectChannel(int channel) {
   if (channel < 0 || channel > 1) return;
   ShowPageChannel(kPageMusic, channel);
-  PointGraphAtMusic(ShownChannel(), m_Bands.m_nSelBand);
+  PointGraph();
   if (Module()) m_Bands.ShowBandColumns(m_Bands.m_nFirstBand);
 }
 

@@ -30,9 +30,6 @@ class CMusicDlg : public CInputPage {
   // Sync copies channel 0 to channel 1 and links them; Left and Right unlink and show that side.
   SidePressed PressSide(CAudioData& doc, int side) override;
 
-  void UpdateFilterFromCurve(int filter) override;
-  void UpdateFilterQFromCurve(int filter) override;
-
  protected:
   CAudioEQModule* Module() override;
   CAudioModule* RowModule() override;
@@ -50,13 +47,8 @@ class CMusicDlg : public CInputPage {
 
  private:
   CAudioMusicData* Channel(int ch) const;
-  // While linked the page shows and edits channel 0.
-  int SettledChannel(int channel) const;
-  // The channel the page shows and edits: the view state's, settled to the link.
+  // The channel the page, the graph and the tool strip show and edit: channel 0 while linked.
   int ShownChannel() const;
-  // The music channel the graph is bound to (the shown one when the graph shows another route).
-  int GraphChannel() const;
-  void TakeGraphEdit(int band, BOOL qChanged);
   void ShowSourcePanel(int source);
   // The sources the box reported (g_MusicSourceMax); a count out of range leaves the list.
   void FillSourceList();

@@ -209,16 +209,17 @@ TEST_F(ToolStrip, EqResetSetsTheBandsAndQueuesOneResetPerTarget) {
          return AtDefaults(t.audio.GetMICData(0), g_MicEQFreq) &&
                 AtDefaults(t.audio.GetMICData(1), g_MicEQFreq);
        }},
-      {"linked music, channel 1",
+      // Linked, the page shows and edits channel 0 whatever channel was chosen: that one is reset.
+      {"linked music, channel 1 chosen",
        0,
        [](ToolStrip& t) {
          t.audio.GetMusicData(0)->SetMusicLink(1);
          g_CurMusicChannel = 1;
        },
-       {1},
+       {0},
        [](ToolStrip& t) {
-         return AtDefaults(t.audio.GetMusicData(1), g_MusicEQFreq) &&
-                !AtDefaults(t.audio.GetMusicData(0), g_MusicEQFreq);
+         return AtDefaults(t.audio.GetMusicData(0), g_MusicEQFreq) &&
+                !AtDefaults(t.audio.GetMusicData(1), g_MusicEQFreq);
        }},
       {"main output channel 1",
        5,

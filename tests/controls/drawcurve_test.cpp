@@ -201,16 +201,15 @@ TEST_F(DrawCurveTest, TheGraphBindsTheChannelTheViewStateRecordsForItsRoute) {
     EXPECT_EQ(fresh.GetRouteEQ(c.kind), c.eq) << c.kind;
   }
 
-  // Music's channel is the graph's own: a linked pair shows channel 0 on the page while the tool
-  // strip's reset shows the channel it acted on. A channel music does not have is ignored.
+  // Music's channel is the music page's: the chosen one, channel 0 while the pair is linked.
   ShowPage(kPageMusic);
   ShowPageChannel(kPageMusic, 1);
-  EXPECT_EQ(ShownRouteNumber(), 0);
-  ShowGraphMusicChannel(1);
   EXPECT_EQ(ShownRouteNumber(), 1);
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(1)->GetEQ());
-  ShowGraphMusicChannel(2);
-  EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(1)->GetEQ());
+  g_MusicLink = 1;
+  EXPECT_EQ(ShownRouteNumber(), 0);
+  EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ());
+  g_MusicLink = 0;
   EXPECT_EQ(fresh.GetRouteEQ(10), nullptr);
 
   // A page that shows an EQ makes the graph let go of the band it tracked.

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/mainwindowpages.h"
+#include "controls/bitmapslider.h"
 #include "link/clientsocket.h"
 #include "link/command.h"
 #include "link/connectinfodlg.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
+#include "resources/hideonedlg.h"
 #include "resources/inputpages.h"
 #include "resources/settingsids.h"
 #include "tests/boxsim/hidbox.h"
@@ -272,6 +275,42 @@ TEST_F(LinkedWindowTest, AfterALinkUpCentreAndSubwooferShowTheBoxsOutputGroup) {
     EXPECT_EQ(channel, 1);
     EXPECT_EQ(ShownRouteNumber(), route->base + 1);
   }
+}
+
+// The right music channel chosen, then the pair coupled on the hidden general page: the music page
+// shows channel 0, and the tool strip's EQ reset acts on it. The box is told to reset EQ 0 alone,
+// and the page and the graph show channel 0's bands at their defaults.
+TEST_F(LinkedWindowTest, AResetOfMusicCoupledOnTheRightChannelResetsChannel0OnThePageTheGraphAndTheBox) {
+  constexpr int kFirstBandGain = 12;  // word of band 0's gain in a music block
+  box.SetWord(0, kFirstBandGain, 130);
+  box.SetWord(1, kFirstBandGain, 110);
+  LinkAndReadBack(Via::kUsb);
+  const auto click = [](CWnd& button) {
+    zorbel::ui::Click(button.m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+  };
+  ASSERT_EQ(g_CurPage, kPageMusic);
+  click(dlg->m_toolStrip.m_btnRight);
+  ASSERT_EQ(ShownRouteNumber(), 1);
+  EnterAccessCode("352407");
+  click(dlg->m_pageBar.m_btnAux);
+  click(*dlg->Page(kPageAux).GetDlgItem(static_cast<int>(zorbel::resources::IDC_HIDEONE_LR_SWITCH)));
+  ASSERT_EQ(g_MusicLink, 1);
+  click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(kPageMusic)]);
+  ASSERT_EQ(g_CurPage, kPageMusic);
+
+  ResetThroughTheStrip();
+  ASSERT_TRUE(TickUntilEmpty());
+  std::vector<int> resets;
+  for (const boxsim::LoggedRequest& r : box.LogOf(RequestKind::kEqReset)) resets.push_back(r.bytes[5]);
+  EXPECT_EQ(resets, std::vector<int>{0}) << "the EQ numbers the box was told to reset";
+  CAudioData& doc = *app.m_pAudioData;
+  EXPECT_EQ(doc.GetMusicData(0)->GetFilter(0)->GetGainIndex(), 120);
+  auto* slider = dynamic_cast<CBitmapSlider*>(
+      dlg->Page(kPageMusic).GetDlgItem(static_cast<int>(zorbel::resources::kMusicIds.bands.gainSlider)));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetPos(), kMaxGainIndex - 120) << "the page's first band";
+  EXPECT_EQ(dlg->m_graph.GetRouteEQ(kRouteMusic), &doc.GetMusicData(0)->GetEQ()) << "the graph's bands";
 }
 
 // A box that stops answering: the head goes out six times, 62 ticks apart, and the sixth time-out

@@ -9,6 +9,8 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "platform/ui/input.h"
+#include "platform/ui/msgqueue.h"
+#include "resources/okcanceldlg.h"
 #include "resources/zorbeldlg.h"
 #include "tests/programstate.h"
 
@@ -22,6 +24,7 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
+  if (answerer.GetSafeHwnd()) answerer.DestroyWindow();
   if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
   dlg.reset();
   app.m_pMainWnd = nullptr;
@@ -55,6 +58,25 @@ void MainWindowTest::EnterAccessCode(const char* code) {
   zorbel::ui::Key(VK_RETURN, true);
   zorbel::headless::RunUntilIdle();
   zorbel::ui::Key(VK_RETURN, false);
+  zorbel::headless::RunUntilIdle();
+}
+
+void MainWindowTest::ResetThroughTheStrip() {
+  if (!answerer.GetSafeHwnd()) {
+    ASSERT_TRUE(answerer.MakeTop(CRect(0, 0, 10, 10)));
+  }
+  answerer.handler = [](UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_APP) return false;
+    // The box has the focus from its making on; it shows once the queue is empty.
+    CWnd* box = CWnd::GetFocus();
+    CWnd* ok = box ? box->GetDlgItem(IDC_OKCANCEL_OK) : nullptr;
+    if (ok)
+      box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_OK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(ok->m_hWnd));
+    return true;
+  };
+  zorbel::ui::Click(dlg->m_toolStrip.m_btnEqReset.m_hWnd, CPoint(3, 3));
+  zorbel::PostInputMessage(answerer.m_hWnd, WM_APP, 0, 0);
   zorbel::headless::RunUntilIdle();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/devices/serialports.h"
 #include "platform/hid/inprocesshid.h"
 #include "platform/ui/backend/headless/headless.h"
+#include "tests/platform/ui/uitest.h"
 
 namespace apptest {
 
@@ -67,12 +68,16 @@ class MainWindowTest : public ::testing::Test {
   // Enters an access code as the user does: the code field shown (as the page bar's hidden spot
   // asks), a click into it, the code typed and Return pressed.
   void EnterAccessCode(const char* code);
+  // The tool strip's EQ Reset pressed and its question answered with OK: the answer waits in the
+  // input queue behind the press, so it reaches the question box the press opens.
+  void ResetThroughTheStrip();
 
   zorbel::headless::TestEnvironment env{false};
   zorbel::InProcessHid bus;
   std::vector<zorbel::SerialPortRecord> noPorts;
   TestApp app;
   std::unique_ptr<CZorbelDlg> dlg;
+  uitest::Probe answerer;  // made by the first ResetThroughTheStrip
 };
 
 }  // namespace apptest

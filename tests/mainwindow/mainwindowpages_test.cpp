@@ -20,14 +20,11 @@
 #include "pages/output/outputpage.h"
 #include "pages/settings/hidedlg.h"
 #include "platform/ui/input.h"
-#include "platform/ui/msgqueue.h"
 #include "resources/hideeqdlg.h"
 #include "resources/hideonedlg.h"
 #include "resources/inputpages.h"
-#include "resources/okcanceldlg.h"
 #include "resources/outputpages.h"
 #include "tests/mainwindow/mainwindowfixture.h"
-#include "tests/platform/ui/uitest.h"
 
 namespace apptest {
 namespace {
@@ -101,11 +98,6 @@ class MainWindowPages : public MainWindowTest {
     OpenWindow();
     CreatePagesNow();
     ResetAccessState();
-    ASSERT_TRUE(answerer.MakeTop(CRect(0, 0, 10, 10)));
-  }
-  void TearDown() override {
-    answerer.DestroyWindow();
-    MainWindowTest::TearDown();
   }
   // The window of the page that shows the page's band columns now: the page or its child.
   CWnd* ShownWindow(int page) {
@@ -130,26 +122,8 @@ class MainWindowPages : public MainWindowTest {
     target.SendMessage(WM_SLIDER_MOVED, id, PositionOf(gain));
     zorbel::headless::RunUntilIdle();
   }
-  // The strip's EQ Reset pressed and its question answered with OK: the answer waits in the input
-  // queue behind the press, so it reaches the box the press opens.
-  void ResetThroughTheStrip() {
-    answerer.handler = [](UINT m, WPARAM, LPARAM, LRESULT*) {
-      if (m != WM_APP) return false;
-      // The box has the focus from its making on; it shows once the queue is empty.
-      CWnd* box = CWnd::GetFocus();
-      CWnd* ok = box ? box->GetDlgItem(IDC_OKCANCEL_OK) : nullptr;
-      if (ok)
-        box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_OK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(ok->m_hWnd));
-      return true;
-    };
-    zorbel::ui::Click(dlg->m_toolStrip.m_btnEqReset.m_hWnd, CPoint(3, 3));
-    zorbel::PostInputMessage(answerer.m_hWnd, WM_APP, 0, 0);
-    zorbel::headless::RunUntilIdle();
-  }
   static bool Shown(CWnd& w) { return w.IsWindowVisible() != FALSE; }
 
-  uitest::Probe answerer;
   void Click(CWnd& button) {
     zorbel::ui::Click(button.m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();

@@ -386,16 +386,17 @@ TEST_F(WithGraph, LinkedMusicEditsChannel0AndKeepsChannel1AnUnsentCopy) {
   EXPECT_FALSE(right->IsGainChanged());
   EXPECT_EQ(Scan(), (std::vector<Packet>{{0, 10 + 15 + 2, 140}}));
 
-  // A graph the tool strip left on channel 1: its drag is kept, channel 0 takes it and is sent.
-  ShowGraphMusicChannel(1);
+  // The right channel chosen again: the graph still drags channel 0, which is sent, and channel 1
+  // takes an unsent copy.
+  ShowPageChannel(kPageMusic, 1);
+  ASSERT_EQ(graph.GetRouteEQ(kRouteMusic), &doc->GetMusicData(0)->GetEQ());
   Quiet();
-  CFilter* dragged = doc->GetMusicData(1)->GetFilter(5);
+  CFilter* dragged = graph.GetRouteEQ(kRouteMusic)->GetFilter(5);
   dragged->SetGainIndex(60);
   dragged->SetFreqIndex(222);
   music.UpdateFilterFromCurve(5);
-  EXPECT_EQ(doc->GetMusicData(0)->GetFilter(5)->GetGainIndex(), 60);
-  EXPECT_EQ(dragged->GetGainIndex(), 60);
-  EXPECT_EQ(dragged->GetFreqIndex(), 222);
+  EXPECT_EQ(doc->GetMusicData(1)->GetFilter(5)->GetGainIndex(), 60);
+  EXPECT_EQ(doc->GetMusicData(1)->GetFilter(5)->GetFreqIndex(), 222);
   EXPECT_EQ(Ctl<CNumSpin>(music, b.freqSpin + 5)->GetPos(), 222);
   EXPECT_EQ(Scan(), (std::vector<Packet>{{0, 10 + 25 + 1, 222}, {0, 10 + 25 + 2, 60}}));
 
