@@ -44,6 +44,7 @@ class PageRoutes : public MainWindowTest {
 // table with a page bar button and no entry here fails: every page is checked against its row.
 struct PageControls {
   ViewPage page;
+  // The window of child `child`; null: the page itself.
   CWnd* (*window)(CZorbelDlg&, int child);
   UINT gainSlider;       // the first band column's, for child `child`; 0: the page has no band columns
   UINT childButtons[3];  // the buttons on the page that pick its children; 0: none
@@ -52,22 +53,10 @@ struct PageControls {
 UINT EffectSlider(int child) { return child == 2 ? kReverbIds.bands.gainSlider : kEchoIds.bands.gainSlider; }
 
 const PageControls kPageControls[] = {
-    {kPageMusic,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMusic); },
-     kMusicIds.bands.gainSlider,
-     {}},
-    {kPageDynamicEQ,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageDynamicEQ); },
-     kDynamicEQIds.bands.gainSlider,
-     {}},
-    {kPageMicA,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMicA); },
-     kMicAIds.bands.gainSlider,
-     {}},
-    {kPageMicB,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMicB); },
-     kMicBIds.bands.gainSlider,
-     {}},
+    {kPageMusic, nullptr, kMusicIds.bands.gainSlider, {}},
+    {kPageDynamicEQ, nullptr, kDynamicEQIds.bands.gainSlider, {}},
+    {kPageMicA, nullptr, kMicAIds.bands.gainSlider, {}},
+    {kPageMicB, nullptr, kMicBIds.bands.gainSlider, {}},
     {kPageEffect,
      [](CZorbelDlg& d, int child) -> CWnd* {
        return child == 2 ? static_cast<CWnd*>(d.PageAs<CEffectDlg>(kPageEffect).m_pReverbDlg)
@@ -75,22 +64,13 @@ const PageControls kPageControls[] = {
      },
      0,
      {IDC_EFFECT_ECHO_A, IDC_EFFECT_ECHO_B, IDC_EFFECT_REVERB}},
-    {kPageMainOut,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageMainOut); },
-     kMainOutIds.bands.gainSlider,
-     {}},
-    {kPageAround,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageAround); },
-     kAroundIds.bands.gainSlider,
-     {}},
-    {kPageCen, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageCen); }, kCenIds.bands.gainSlider, {}},
-    {kPageSub, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageSub); }, kSubIds.bands.gainSlider, {}},
-    {kPageRecordScore,
-     [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageRecordScore); },
-     kRecordScoreIds.bands.gainSlider,
-     {}},
+    {kPageMainOut, nullptr, kMainOutIds.bands.gainSlider, {}},
+    {kPageAround, nullptr, kAroundIds.bands.gainSlider, {}},
+    {kPageCen, nullptr, kCenIds.bands.gainSlider, {}},
+    {kPageSub, nullptr, kSubIds.bands.gainSlider, {}},
+    {kPageRecordScore, nullptr, kRecordScoreIds.bands.gainSlider, {}},
     // The user EQ limits edit limits, not bands: the page shows the music user EQ.
-    {kPageSoundEnhance, [](CZorbelDlg& d, int) -> CWnd* { return &d.Page(kPageSoundEnhance); }, 0, {}},
+    {kPageSoundEnhance, nullptr, 0, {}},
 };
 
 const PageControls* ControlsOf(int page) {
@@ -117,7 +97,7 @@ TEST_F(PageRoutes, EachPageEditsAndFollowsTheEQItsRowNames) {
         Click(*dlg->PageAs<CEffectDlg>(kPageEffect)
                    .GetDlgItem(static_cast<int>(controls->childButtons[child])));
       }
-      CWnd& page = *controls->window(*dlg, child);
+      CWnd& page = controls->window ? *controls->window(*dlg, child) : dlg->Page(row.page);
       ASSERT_TRUE(page.IsWindowVisible());
 
       // The graph draws the EQ the row says the page shows: the route the row gives the page bar
