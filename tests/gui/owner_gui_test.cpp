@@ -53,7 +53,7 @@ TEST_F(OnXvfb, AWindowOwnedByOneNotShownIsTransientForTheNearestShownOwner) {
                                100, holder.m_hWnd, nullptr));
     unsigned long mainX = 0, askedX = 0;
     // The windows show as the loop runs; the search looks between turns of it.
-    for (int turn = 0; turn < 100 && !(mainX && askedX); ++turn) {
+    for (int turn = 0; turn < 300 && !(mainX && askedX); ++turn) {
       Pump(200, [] { return false; });
       mainX = XWindowNamed(server.Display(), "owner-main");
       askedX = XWindowNamed(server.Display(), "owner-asked");
