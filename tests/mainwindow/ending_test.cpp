@@ -93,9 +93,15 @@ TEST_P(LinkLostTest, MidWriteAllSaysWhichModulesReachedTheBox) {
   ASSERT_EQ(Count(RequestKind::kBlockWrite), 10u);
   Silence();
   if (ending) dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+  ::testing::internal::CaptureStderr();
   for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
-  ASSERT_EQ(g_Connected.load(), 0);
   zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(g_Connected.load(), 0);
+  EXPECT_NE(log.find("link lost: The write to the device stopped: the link went. Modules that reached the "
+                     "device: 1-10 (10/26). The device now holds only part of it."),
+            std::string::npos)
+      << log;
 
   const auto shown = env.boxes.Shown();
   if (ending) {
