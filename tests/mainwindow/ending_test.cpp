@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "link/clientsocket.h"
@@ -14,6 +15,7 @@
 #include "link/pacingstate.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
+#include "model/boxsettings.h"
 #include "model/datadefine.h"
 #include "platform/ui/input.h"
 #include "resources/zorbeldlg.h"
@@ -80,47 +82,93 @@ TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
-// The box falls silent after 10 block writes of a write-all, and the link gives up: a message says
-// which modules reached the box; once an end request waits, the window ends without one.
-class LinkLostTest : public EndingWindowTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(LinkLostTest, MidWriteAllSaysWhichModulesReachedTheBox) {
-  const bool ending = GetParam();
+// A mode save the box never confirms: when the link gives up on it, the message and the log say
+// the save did not reach the box.
+TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
-  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
-  // Each tick waits for the answer to what it wrote: the 10th block write is answered.
-  for (int t = 0; t < 400 && Count(RequestKind::kBlockWrite) < 10; ++t) Tick();
-  ASSERT_EQ(Count(RequestKind::kBlockWrite), 10u);
   Silence();
-  if (ending) dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+  g_TcpIdleTicks = 0;
+  g_CurModeIndex = 2;
+  app.m_pAudioData->m_SystemData.SetSaveMode(2);
   ::testing::internal::CaptureStderr();
   for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
   zorbel::headless::RunUntilIdle();
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(g_Connected.load(), 0);
-  EXPECT_NE(log.find("link lost: The write to the device stopped: the link went. Modules that reached the "
-                     "device: 1-10 (10/26). The device now holds only part of it."),
-            std::string::npos)
-      << log;
+  EXPECT_TRUE(PumpUntil([&] { return Count(RequestKind::kSystemWrite) > 0; }, std::chrono::seconds(10)))
+      << "the save never went out";
+  EXPECT_NE(log.find("link lost: The mode save stopped"), std::string::npos) << log;
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, g_UIText[13][38]);
+}
+
+// The box falls silent after 10 modules of a write-all or a mode recall, and the link gives up: a
+// message says how far it got, and so does the log; once an end request waits, the window ends
+// without a message.
+struct LinkLostCase {
+  const char* name;
+  UINT start;  // the page's request to the main window (lParam 3: mode 3 for a recall)
+  RequestKind counted;
+  int firstText, lastText;  // the message's texts, group 13
+  const char* logged;
+  bool ending;
+};
+
+void PrintTo(const LinkLostCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkLostTest : public EndingWindowTest, public ::testing::WithParamInterface<LinkLostCase> {};
+
+TEST_P(LinkLostTest, SaysHowFarItGot) {
+  const LinkLostCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  box.ClearLog();
+  dlg->SendMessage(c.start, 0, 3);
+  // Each tick waits for the answer to what it wrote: the 10th module is answered.
+  for (int t = 0; t < 400 && Count(c.counted) < 10; ++t) Tick();
+  ASSERT_EQ(Count(c.counted), 10u);
+  Silence();
+  if (c.ending) dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+  ::testing::internal::CaptureStderr();
+  for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
+  zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(g_Connected.load(), 0);
+  EXPECT_NE(log.find(std::string("link lost: ") + c.logged), std::string::npos) << log;
 
   const auto shown = env.boxes.Shown();
-  if (ending) {
+  if (c.ending) {
     EXPECT_TRUE(shown.empty()) << shown.front().text.GetString();
     EXPECT_FALSE(dlg->IsWindowVisible()) << "the window did not end";
     return;
   }
   ASSERT_EQ(shown.size(), 1u);
   const std::string text = shown[0].text.GetString();
-  for (const CString& part : {g_UIText[13][32], g_UIText[13][33], g_UIText[13][34], CString("1-10 (10/26)")})
-    EXPECT_NE(text.find(part.GetString()), std::string::npos) << text;
+  EXPECT_NE(text.find("1-10 (10/26)"), std::string::npos) << text;
+  for (int item = c.firstText; item <= c.lastText; ++item)
+    EXPECT_NE(text.find(g_UIText[13][item].GetString()), std::string::npos) << text;
   CString status;
   dlg->m_pageBar.m_stcStatus.GetWindowText(status);
   EXPECT_EQ(status, g_UIText[0][15]);
   EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ending, LinkLostTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "EndRequested" : "Running"; });
+constexpr const char* kWriteAllLogged =
+    "The write to the device stopped: the link went. Modules that reached the device: 1-10 (10/26). The "
+    "device now holds only part of it.";
+constexpr const char* kRecallLogged =
+    "The mode recall stopped: the link went. Modules read back from the device: 1-10 (10/26). The pages do "
+    "not show what the device now holds; link again to read it back.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ending, LinkLostTest,
+    ::testing::Values(LinkLostCase{"WriteAll", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
+                                   kWriteAllLogged, false},
+                      LinkLostCase{"WriteAllEnding", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
+                                   kWriteAllLogged, true},
+                      LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 35, 37,
+                                   kRecallLogged, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace apptest
