@@ -38,10 +38,12 @@ class MessageBoxWindow : public CWnd {
       m_buttons = {{IDYES, "是", {}}, {IDNO, "否", {}}};
       if (kind == MB_YESNOCANCEL) m_buttons.push_back({IDCANCEL, "取消", {}});
       m_cancel = kind == MB_YESNOCANCEL ? IDCANCEL : 0;  // Yes/No cannot be escaped
+      m_closed = kind == MB_YESNOCANCEL ? IDCANCEL : IDNO;
     } else {
       m_buttons = {{IDOK, "确定", {}}};
       m_cancel = IDOK;
     }
+    if (m_cancel) m_closed = m_cancel;
     const UINT def = (request.type & MB_DEFMASK) >> 8;
     m_default = m_buttons[std::min<size_t>(def, m_buttons.size() - 1)].id;
   }
@@ -76,7 +78,13 @@ class MessageBoxWindow : public CWnd {
     m_answer = 0;
     RunModalLoop();
     if (m_hWnd) DestroyWindow();
-    return m_answer ? m_answer : (m_cancel ? m_cancel : m_default);
+    return m_answer ? m_answer : m_closed;
+  }
+
+  CString ModalDescription() const override {
+    CString caption;
+    GetWindowText(caption);
+    return caption + ": " + m_text;
   }
 
  protected:
@@ -174,6 +182,8 @@ class MessageBoxWindow : public CWnd {
   std::vector<Button> m_buttons;
   int m_default = IDOK;
   int m_cancel = IDCANCEL;
+  // The answer of a box ended by none of its buttons (an end request, its window gone): never Yes.
+  int m_closed = IDCANCEL;
   int m_pressed = 0;
   int m_answer = 0;
 };
