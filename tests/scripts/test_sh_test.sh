@@ -164,6 +164,16 @@ case "$cases" in
     check "" 0 "" "*" --help
     grep -q "usage: scripts/test.sh" "$tmp/out" && grep -q "minutes" "$tmp/out" ||
       { echo "--help: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+    # The time it gives for a whole run is the sum of the times it gives for its parts.
+    help="$(tr -s '\n ' '  ' <"$tmp/out")"
+    if [[ "$help" =~ on\ two\ cores\ about\ ([0-9]+)\ minutes.*\(the\ builds\ about\ ([0-9]+),\ the\ normal\ tests\ ([0-9]+),\ the\ sanitizer\ tests\ ([0-9]+)\) ]]; then
+      m=("${BASH_REMATCH[@]}")
+      ((m[1] == m[2] + m[3] + m[4])) ||
+        { echo "--help: about ${m[1]} minutes in all, yet ${m[2]} + ${m[3]} + ${m[4]} for the parts"; failures=$((failures + 1)); }
+    else
+      echo "--help gives no time for the whole run and for its parts: $help"
+      failures=$((failures + 1))
+    fi
     # Anything else is refused before anything runs.
     check "" 2 "" "*" --fast
     grep -q "unknown argument: --fast" "$tmp/out" || { echo "--fast: $(cat "$tmp/out")"; failures=$((failures + 1)); }
@@ -190,7 +200,7 @@ case "$cases" in
       "== INTERRUPTED by SIGHUP during the sanitize build: not every test ran"
     # Under nohup the terminal's hang-up, sent to the run's group, reaches neither a build nor the
     # tests: the run goes on to its end.
-    started=nohup
+    started="nohup"
     for step in "normal build" "normal tests" "sanitize tests"; do
       check "$step waits" 0 "build normal,tests normal,build sanitize,tests sanitize," \
         "== all tests passed (normal and sanitizer builds)"
