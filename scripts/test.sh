@@ -94,14 +94,15 @@ run() {
   return "$status"
 }
 # Sends the signal to the running step's process group and waits until the group has ended: what
-# is still there a few seconds after the signal is killed.
+# is still there five seconds after the signal is killed. (A process that has ended but that nobody
+# has reaped yet still counts, so the wait has its bound.)
 stop_step() {
   [[ -n "$step_pid" ]] || return 0
   kill -s "$1" -- "-$step_pid" 2>/dev/null
   wait "$step_pid" 2>/dev/null
   local tries=0
-  while kill -0 -- "-$step_pid" 2>/dev/null; do
-    if ((++tries == 50)); then kill -s KILL -- "-$step_pid" 2>/dev/null; fi
+  while kill -0 -- "-$step_pid" 2>/dev/null && ((tries++ < 70)); do
+    if ((tries == 50)); then kill -s KILL -- "-$step_pid" 2>/dev/null; fi
     sleep 0.1
   done
   step_pid=""
