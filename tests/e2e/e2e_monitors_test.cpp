@@ -94,9 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, NarrowScreen, ::testing::Values("1024x768", "1
 class TwoMonitors : public Placement {
  protected:
   TwoMonitors() {
+    // The monitors xrandr sets stay: test servers never reset.
     screen = "2944x1080x24";
-    // The monitors are the server's until it resets, which it does when its last client goes.
-    serverOptions = {"-noreset"};
     scale = kNarrowScale;
   }
   static constexpr Rect kLarge{0, 0, 1920, 1080}, kSmall{1920, 0, 1024, 768};
