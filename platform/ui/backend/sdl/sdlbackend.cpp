@@ -336,12 +336,17 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // As the server has them now, asked through one of our windows; before there is one, as they
   // were at the start.
   std::vector<ui::MonitorArea> Monitors() override {
-    if (std::this_thread::get_id() == m_uiThread && !m_windows.empty()) {
-      std::vector<ui::MonitorArea> now = ScreenMonitors(m_windows.begin()->second.window);
-      if (!now.empty()) m_monitorPixels = std::move(now);
+    std::vector<ui::MonitorArea> now;
+    if (std::this_thread::get_id() == m_uiThread && !m_windows.empty())
+      now = ScreenMonitors(m_windows.begin()->second.window);
+    std::unique_lock<std::mutex> lk(m_monitorsMutex);
+    if (!now.empty()) m_monitorPixels = std::move(now);
+    if (m_monitorPixels.empty()) {
+      lk.unlock();
+      return IDisplay::Monitors();
     }
-    if (m_monitorPixels.empty()) return IDisplay::Monitors();
     std::vector<ui::MonitorArea> units = m_monitorPixels;
+    lk.unlock();
     for (ui::MonitorArea& m : units) m.monitor = ToUnits(m.monitor), m.work = ToUnits(m.work);
     return units;
   }
@@ -736,7 +741,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::atomic<bool> m_wakePosted{false};
   std::atomic<bool> m_presentPending{false};
   std::shared_ptr<SharedMemory> m_shared;
-  // The screen's monitors in pixels, as last asked (see Monitors).
+  // The screen's monitors in pixels, as last asked (see Monitors), which any thread may read.
+  std::mutex m_monitorsMutex;
   std::vector<ui::MonitorArea> m_monitorPixels;
   std::map<HWND, Win> m_windows;
   std::map<Uint32, HWND> m_byId;
