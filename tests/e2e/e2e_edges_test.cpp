@@ -1,6 +1,6 @@
 // Edges a user meets on screens the program was not drawn for: a screen too small for the window
-// even at its least legible scale, and a scale between whole numbers at which a pointer pixel straddles two
-// units.
+// even at its least legible scale, and a scale between whole numbers at which a pointer pixel
+// straddles two units.
 #include "tests/e2e/e2efixture.h"
 
 namespace {
