@@ -209,9 +209,7 @@ void CZorbelDlg::CreatePage(CPageDlg& page, UINT id, BOOL show) {
 }
 
 void CZorbelDlg::LayoutPages() {
-  CRect work;
-  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  const CRect first = FirstPlacement(work);
+  const CRect first = FirstPlacement(OpeningWorkArea());
   SetWindowPos(nullptr, first.left, first.top, first.Width(), first.Height(), SWP_NOZORDER);
   CRect client;
   GetClientRect(&client);

@@ -72,12 +72,35 @@ int UnitAtPixel(int pixel, double scale) {
 int DevicePixels(int units, double scale) { return std::max(1, DeviceEdge(units, scale)); }
 
 int WholePixelUnit(int units, double scale) {
-  constexpr int kNear = 16;
+  // Far enough for a scale of twentieths (0.85 has a whole pixel every 20 units).
+  constexpr int kNear = 20;
   for (int u = units; u > units - kNear; --u) {
     const double pixels = u * scale;
     if (pixels == std::floor(pixels)) return u;
   }
   return units;
+}
+
+namespace {
+
+// One side of a rectangle in pixels: a span of units that fell between two pixel edges takes the
+// pixel at its edge, the last one where that edge is the picture's end.
+void KeepOnePixel(int units, int* from, int* to, int pixels) {
+  if (units <= 0 || *to > *from || pixels <= 0) return;
+  if (*from >= pixels) *from = pixels - 1;
+  *to = *from + 1;
+}
+
+}  // namespace
+
+SurfaceRect Surface::ToPixels(int left, int top, int right, int bottom) const {
+  SurfaceRect p{DeviceEdge(left, m_scale), DeviceEdge(top, m_scale), DeviceEdge(right, m_scale),
+                DeviceEdge(bottom, m_scale)};
+  if (m_scale < 1) {
+    KeepOnePixel(right - left, &p.left, &p.right, m_pixelWidth);
+    KeepOnePixel(bottom - top, &p.top, &p.bottom, m_pixelHeight);
+  }
+  return p;
 }
 
 std::shared_ptr<Surface> Surface::Create(int width, int height, bool monochrome, double scale) {

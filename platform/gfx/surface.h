@@ -48,7 +48,8 @@ int UnitAtPixel(int pixel, double scale);
 // The pixel count that holds `units` whole units at `scale`.
 int DevicePixels(int units, double scale);
 // The nearest unit edge at or before `units` that falls on a pixel edge at `scale` without
-// rounding (each one at a whole scale, every second at 1.5, every fourth at 1.25). A picture whose
+// rounding (each one at a whole scale, every second at 1.5, every fourth at 1.25, every twentieth
+// at 0.85). A picture whose
 // corner stands there in a window maps every unit to the pixels the window maps it to, so copies
 // between the two move no edge; `units` itself where no such edge is near.
 int WholePixelUnit(int units, double scale);
@@ -83,11 +84,9 @@ class Surface {
   int PixelHeight() const { return m_pixelHeight; }
   double Scale() const { return m_scale; }
   bool IsMonochrome() const { return m_mono; }
-  // A rectangle in units as the pixels it covers.
-  SurfaceRect ToPixels(int left, int top, int right, int bottom) const {
-    return {DeviceEdge(left, m_scale), DeviceEdge(top, m_scale), DeviceEdge(right, m_scale),
-            DeviceEdge(bottom, m_scale)};
-  }
+  // A rectangle in units as the pixels it covers. Below scale 1 a unit may lie between two pixel
+  // edges: a rectangle of units then keeps one pixel (a thin line stays), inside the picture.
+  SurfaceRect ToPixels(int left, int top, int right, int bottom) const;
 
   // Row-major pixels (PixelWidth() x PixelHeight()); StrideWords() words per row. Call Flush() before and
   // MarkDirty() after touching pixels directly while Cairo may be drawing on the surface too. Flush also

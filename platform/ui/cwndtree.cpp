@@ -3,6 +3,7 @@
 
 #include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
+#include "platform/ui/monitor.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
@@ -60,14 +61,30 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
+namespace {
+
+// The work area a window centred over `owner` stays inside: that of the owner's monitor, or of the
+// monitor a window opens on where there is no owner (a desktop's work area may span several).
+RECT CentringWorkArea(HWND owner) {
+  MONITORINFO info{sizeof info, {}, {}, 0};
+  const HMONITOR monitor = owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                                 : ::MonitorFromPoint(zorbel::ui::PointerNow(), MONITOR_DEFAULTTOPRIMARY);
+  if (::GetMonitorInfo(monitor, &info)) return info.rcWork;
+  RECT work{};
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+}  // namespace
+
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (!m_hWnd) return;
   const bool child = zorbel::IsChildStyle(GetStyle());
   CWnd* center = pAlternateOwner ? pAlternateOwner : GetOwner();
-  RECT work{};
-  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const bool overOwner = center && center->m_hWnd && !center->IsIconic();
+  const RECT work = CentringWorkArea(overOwner ? center->m_hWnd : nullptr);
   RECT area = work;
-  if (center && center->m_hWnd && !center->IsIconic()) center->GetWindowRect(&area);
+  if (overOwner) center->GetWindowRect(&area);
   RECT me{};
   GetWindowRect(&me);
   const int w = me.right - me.left, h = me.bottom - me.top;

@@ -19,6 +19,7 @@ std::shared_ptr<Surface> IDisplay::MakeWindowSurface(int width, int height) {
 namespace {
 
 constexpr double kMinScale = 1, kMaxScale = 4, kStep = 0.25;
+constexpr int kTwentieths = 20;
 
 // The number `text` holds in full, or NaN (also for nothing, or a fraction where a whole number
 // is asked).
@@ -45,6 +46,14 @@ bool Fits(double scale, SIZE workArea, SIZE window) {
 double FittingScale(double desktop, SIZE workArea, SIZE window) {
   for (double s = desktop; s > kMinScale; s -= kStep)
     if (Fits(s, workArea, window)) return s;
+  if (Fits(kMinScale, workArea, window)) return kMinScale;
+  // Below 1 in finer steps, so that little of a small screen is lost: a twentieth keeps every
+  // twentieth unit edge on a pixel edge (see WholePixelUnit).
+  for (int twentieths = kTwentieths - 1; twentieths >= std::lround(kLeastLegibleScale * kTwentieths);
+       --twentieths) {
+    const double s = static_cast<double>(twentieths) / kTwentieths;
+    if (Fits(s, workArea, window)) return s;
+  }
   return kMinScale;
 }
 
@@ -76,9 +85,10 @@ double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
   if (!Fits(scale, room.workArea, room.window))
     ZorbelLog(
         "windows drawn at scale %g (%s); the %ld x %ld window does not fit the work area of %ld x %ld "
-        "pixels even so: it opens at most as large as the work area\n",
+        "pixels even at scale %g, the least at which its text stays legible: it opens at most as large "
+        "as the work area\n",
         scale, from, static_cast<long>(room.window.cx), static_cast<long>(room.window.cy),
-        static_cast<long>(room.workArea.cx), static_cast<long>(room.workArea.cy));
+        static_cast<long>(room.workArea.cx), static_cast<long>(room.workArea.cy), kLeastLegibleScale);
   else if (scale == desktop)
     ZorbelLog("windows drawn at scale %g (%s)\n", scale, from);
   else
@@ -88,6 +98,70 @@ double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
         scale, from, static_cast<long>(room.window.cx), static_cast<long>(room.window.cy),
         static_cast<long>(room.workArea.cx), static_cast<long>(room.workArea.cy));
   return scale;
+}
+
+std::vector<MonitorArea> IDisplay::Monitors() {
+  const RECT work = WorkArea();
+  return {MonitorArea{RECT{0, 0, 1920, 1080}, MonitorWorkArea(RECT{0, 0, 1920, 1080}, work), true}};
+}
+
+namespace {
+
+bool Holds(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+long long SharedArea(const RECT& a, const RECT& b) {
+  const long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const long long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The squared distance between two rectangles (0 where they touch or overlap).
+long long Distance(const RECT& a, const RECT& b) {
+  const long long dx = std::max<long long>({0, b.left - a.right, a.left - b.right});
+  const long long dy = std::max<long long>({0, b.top - a.bottom, a.top - b.bottom});
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+int MonitorHolding(const std::vector<MonitorArea>& monitors, POINT point) {
+  for (size_t i = 0; i < monitors.size(); ++i)
+    if (Holds(monitors[i].monitor, point)) return static_cast<int>(i);
+  return -1;
+}
+
+int PrimaryMonitor(const std::vector<MonitorArea>& monitors) {
+  for (size_t i = 0; i < monitors.size(); ++i)
+    if (monitors[i].primary) return static_cast<int>(i);
+  return monitors.empty() ? -1 : 0;
+}
+
+int OpeningMonitor(const std::vector<MonitorArea>& monitors, POINT pointer) {
+  const int holding = MonitorHolding(monitors, pointer);
+  return holding >= 0 ? holding : PrimaryMonitor(monitors);
+}
+
+int NearestMonitor(const std::vector<MonitorArea>& monitors, const RECT& rect) {
+  int best = -1;
+  long long mostShared = 0, least = 0;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const long long shared = SharedArea(monitors[i].monitor, rect);
+    if (shared > mostShared) best = static_cast<int>(i), mostShared = shared;
+  }
+  if (best >= 0) return best;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const long long d = Distance(monitors[i].monitor, rect);
+    if (best < 0 || d < least) best = static_cast<int>(i), least = d;
+  }
+  return best;
+}
+
+RECT MonitorWorkArea(const RECT& monitor, const RECT& workArea) {
+  const RECT both{std::max(monitor.left, workArea.left), std::max(monitor.top, workArea.top),
+                  std::min(monitor.right, workArea.right), std::min(monitor.bottom, workArea.bottom)};
+  return both.right > both.left && both.bottom > both.top ? both : monitor;
 }
 
 void SetLargestWindow(SIZE units) { g_largestWindow = units; }

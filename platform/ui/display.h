@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/geometry.h"
 #include "platform/core/types.h"
@@ -17,6 +18,14 @@ class Surface;
 namespace zorbel::ui {
 
 enum class CursorShape;
+
+// One monitor of the screen: where it is, its part of the desktop's work area, and whether the
+// desktop calls it the primary one.
+struct MonitorArea {
+  RECT monitor{0, 0, 0, 0};
+  RECT work{0, 0, 0, 0};
+  bool primary = false;
+};
 
 class IDisplay {
  public:
@@ -45,6 +54,9 @@ class IDisplay {
   virtual void CaptureChanged(bool) {}
   // In window coordinates (the screen's pixels divided by the scale).
   virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }
+  // The screen's monitors in window coordinates, never none: one for the whole screen where the
+  // display knows of no others.
+  virtual std::vector<MonitorArea> Monitors();
   // Where the pointer is on the screen now, in window coordinates; false when the display cannot
   // say (the layer then gives the place of the last pointer event).
   virtual bool PointerNow(POINT*) { return false; }
@@ -68,12 +80,29 @@ struct ScreenRoom {
 // The desktop's scale is the first usable source in the order above (Xft.dpi counts in units of
 // 96), else 1, rounded to a quarter and kept within 1 ... 4: 0 and 0.5 give 1 as 8 gives 4. A
 // value that is given but no number is skipped with one line in the log. The scale chosen is the
-// largest quarter step from 1 up to the desktop's at which the window fits the work area (1 when
-// even that is too large); one line in the log says which it is and where it came from.
+// largest quarter step from 1 up to the desktop's at which the window fits the work area; where
+// it does not fit even at 1, the largest twentieth below 1 at which it does, down to the
+// smallest scale whose text stays legible (kLeastLegibleScale); below that 1. One line in the log
+// says which it is and where it came from.
 double ChooseScale(const ScaleSources& sources, const ScreenRoom& room = {});
-// The largest quarter step from 1 up to `desktop` at which a window of `window` units fits into
-// `workArea` pixels; 1 when none does. An unknown (empty) work area or window fits any scale.
+// The scale ChooseScale settles on for a desktop's scale `desktop`, a window of `window` units
+// and `workArea` pixels. An unknown (empty) work area or window fits any scale.
 double FittingScale(double desktop, SIZE workArea, SIZE window);
+// Text of the dialog font (9 pt) is some 8 pixels high here; smaller it is no longer read easily.
+inline constexpr double kLeastLegibleScale = 0.7;
+
+// The monitor of `monitors` that holds `point`; -1 for none.
+int MonitorHolding(const std::vector<MonitorArea>& monitors, POINT point);
+// The primary monitor, else the first; -1 for an empty list.
+int PrimaryMonitor(const std::vector<MonitorArea>& monitors);
+// Where a window that no other places opens: on the monitor holding the pointer, else the
+// primary one.
+int OpeningMonitor(const std::vector<MonitorArea>& monitors, POINT pointer);
+// The monitor sharing most of `rect`, else the one nearest to it; -1 for an empty list.
+int NearestMonitor(const std::vector<MonitorArea>& monitors, const RECT& rect);
+// A monitor's part of the desktop's work area (a manager's _NET_WORKAREA spans every monitor):
+// their intersection, the whole monitor where they do not meet.
+RECT MonitorWorkArea(const RECT& monitor, const RECT& workArea);
 
 // The largest window the program opens, in units, given before the display is opened: the scale
 // the display chooses lets it fit on the screen.

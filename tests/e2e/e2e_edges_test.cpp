@@ -1,17 +1,20 @@
 // Edges a user meets on screens the program was not drawn for: a screen too small for the window
-// even at scale 1, and a scale between whole numbers at which a pointer pixel straddles two units.
+// even at its least legible scale, and a scale between whole numbers at which a pointer pixel
+// straddles two units.
 #include "tests/e2e/e2efixture.h"
 
 namespace {
 
 using namespace e2e;
 
-// A netbook's screen: 1024 x 600, less than the window's 1200 x 607 at scale 1. The log says the
-// window does not fit, and the window opens as large as the screen, its title strip and close
-// button on it: a click there ends the program.
+// A screen too low for the window's 1200 x 607 even at 0.7, the least scale at which its text
+// stays legible (425 rows): 1024 x 400. The log says the window does not fit, and the
+// window opens at scale 1 as large as the screen, its title strip and close button on it: a click
+// there ends the program.
 class TooSmallScreen : public EndToEnd {
  protected:
-  TooSmallScreen() { screen = "1024x600x24"; }
+  TooSmallScreen() { screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"; }
+  static constexpr int kWidth = 1024, kHeight = 400;
 };
 
 TEST_F(TooSmallScreen, TheWindowOpensWithItsCloseButtonOnTheScreen) {
@@ -19,14 +22,18 @@ TEST_F(TooSmallScreen, TheWindowOpensWithItsCloseButtonOnTheScreen) {
   Shot(name);
   const std::string geometry = Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null");
   EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Geometry: 1024x600"), std::string::npos) << geometry;
-  EXPECT_NE(ProgramLog().find("the 1200 x 607 window does not fit the work area of 1024 x 600 pixels"),
+  EXPECT_NE(geometry.find("Geometry: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)),
+            std::string::npos)
+      << geometry;
+  EXPECT_NE(ProgramLog().find("windows drawn at scale 1 (no desktop scale set); the 1200 x 607 window does "
+                              "not fit the work area of " +
+                              std::to_string(kWidth) + " x " + std::to_string(kHeight) + " pixels even at"),
             std::string::npos)
       << ProgramLog();
   // The close button keeps its distance to the window's right edge.
   int code = -1;
   for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {
-    Click(1024 - (1200 - at::kCloseX), at::kCloseY);
+    Click(kWidth - (1200 - at::kCloseX), at::kCloseY);
     code = ExitCode(2s);
   }
   EXPECT_EQ(code, 0) << ProgramLog();

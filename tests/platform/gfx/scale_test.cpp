@@ -94,6 +94,32 @@ TEST(Scale, UnitRectanglesTileThePixelsAtEveryScale) {
   }
 }
 
+// Below 1 (a screen too small for the window) there are fewer pixels than units: a line one unit
+// wide still shows as one pixel wherever it lies, and what GetPixel reads back there is its colour,
+// also at the picture's last unit; lines drawn side by side leave no gap, and a pointer on a pixel
+// points at the unit drawn there last.
+TEST(Scale, BelowOneEveryUnitLineKeepsAPixel) {
+  constexpr int kWidth = 40, kHeight = 6;
+  for (double scale : {0.95, 0.9, 0.85, 0.8, 0.75, 0.7}) {
+    for (int x = 0; x < kWidth; ++x) {
+      ScaledCanvas c(kWidth, kHeight, scale);
+      c.dc.FillSolidRect(x, 0, 1, kHeight, kBlack);
+      const CRect ink = PixelInk(*c.surface);
+      ASSERT_FALSE(ink.IsRectEmpty()) << "scale " << scale << " unit " << x;
+      EXPECT_EQ(ink.Width(), 1) << "scale " << scale << " unit " << x;
+      EXPECT_EQ(c.dc.GetPixel(x, 2), kBlack) << "scale " << scale << " unit " << x;
+    }
+    // Lines drawn side by side, left to right, leave no pixel unpainted.
+    ScaledCanvas all(kWidth, kHeight, scale);
+    for (int x = 0; x < kWidth; ++x) all.dc.FillSolidRect(x, 0, 1, kHeight, x % 2 ? kRed : kGreen);
+    for (int x = 0; x < all.surface->PixelWidth(); ++x) {
+      const std::uint32_t p = all.At(x, 0);
+      EXPECT_EQ(p, zorbel::UnitAtPixel(x, scale) % 2 ? 0xFFFF0000u : 0xFF00FF00u)
+          << "scale " << scale << " pixel " << x;
+    }
+  }
+}
+
 // Text is laid out in units (its extent does not change) and drawn at the scale: twice the glyph
 // height in pixels, with edges of its own rather than the scale-1 picture's pixels doubled.
 TEST(Scale, CaptionIsRenderedAtTheScale) {

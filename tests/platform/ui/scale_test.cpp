@@ -87,8 +87,8 @@ TEST(DisplayScale, IsTheLargestQuarterAtWhichTheWindowFitsTheWorkArea) {
       {2, {2560, 1000}, {1200, 607}, 1.5},    // too low: 2 and 1.75 need 1214 and 1062 rows
       {1.25, {1366, 768}, {1200, 607}, 1},    // 125 % on a small laptop: 1500 would be 134 too wide
       {1.25, {1366, 741}, {1200, 607}, 1},    //
-      {1.5, {1280, 720}, {1200, 607}, 1},     // never below 1, even when 1 does not fit
-      {1, {800, 600}, {1200, 607}, 1},        //
+      {1.5, {1280, 720}, {1200, 607}, 1},     // 1 where it fits
+      {1, {800, 600}, {1200, 607}, 1},        // and where not even the least legible scale does
       {4, {3840, 2160}, {1200, 607}, 3},      // 3600 x 1821
       {3, {3840, 2160}, {1200, 607}, 3},      //
       {1.5, {1801, 911}, {1200, 607}, 1.5},   // 1.5 x 607 = 910.5 takes 911 rows
@@ -98,6 +98,33 @@ TEST(DisplayScale, IsTheLargestQuarterAtWhichTheWindowFitsTheWorkArea) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FittingScale(c.desktop, c.workArea, c.window), c.scale)
+        << c.desktop << " on " << c.workArea.cx << " x " << c.workArea.cy;
+}
+
+// Where the window does not fit at 1 (a 1024-pixel-wide screen), the largest twentieth below 1 at
+// which it does, so that little of the screen is lost; never below the scale at which its text
+// stays legible (0.7): there it stays at 1.
+TEST(DisplayScale, BelowOneIsTheLargestTwentiethAtWhichTheWindowFitsDownToLegibleText) {
+  struct Case {
+    double desktop;
+    SIZE workArea;
+    double scale;
+  } const cases[] = {
+      {1, {1024, 768}, 0.85},  // a small virtual machine: 1020 x 516
+      {1, {1024, 600}, 0.85},  // a netbook
+      {1, {1024, 552}, 0.85},  // ... with two panels
+      {2, {1024, 768}, 0.85},  // a desktop at 200 % as well
+      {1, {1199, 800}, 0.95},  // one pixel short
+      {1, {1140, 577}, 0.95},  // exactly enough: 1140 x 576.65 takes 577 rows
+      {1, {1139, 800}, 0.9},   //
+      {1, {1024, 500}, 0.8},   // too low for 0.85: 516 rows
+      {1, {840, 425}, 0.7},    // the least legible scale, exactly
+      {1, {839, 425}, 1},      // less than that: as large as the work area, at 1
+      {1, {800, 600}, 1},      //
+      {1, {1280, 1024}, 1},    // room at 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FittingScale(c.desktop, c.workArea, SIZE{1200, 607}), c.scale)
         << c.desktop << " on " << c.workArea.cx << " x " << c.workArea.cy;
 }
 
@@ -117,13 +144,21 @@ TEST(DisplayScale, TheLogSaysWhichScaleAndWhy) {
       {nullptr, "144", fullHd, 1.5, "windows drawn at scale 1.5 (Xft.dpi 144 gives 1.5)\n"},
       {"0.5", "192", fullHd, 1, "windows drawn at scale 1 (ZORBEL_SCALE 0.5 gives 1)\n"},
       {nullptr, nullptr, fullHd, 1, "windows drawn at scale 1 (no desktop scale set)\n"},
-      // A netbook's screen less a panel: too small even at scale 1.
+      // A netbook's screen less a panel: too small at scale 1.
       {nullptr,
        "192",
        {{1024, 576}, {1200, 607}},
+       0.85,
+       "windows drawn at scale 0.85 (Xft.dpi 192 gives 2; lowered so that the 1200 x 607 window fits the "
+       "work area of 1024 x 576 pixels)\n"},
+      // Too small even where text is still legible.
+      {nullptr,
+       nullptr,
+       {{800, 480}, {1200, 607}},
        1,
-       "windows drawn at scale 1 (Xft.dpi 192 gives 2); the 1200 x 607 window does not fit the work area "
-       "of 1024 x 576 pixels even so: it opens at most as large as the work area\n"},
+       "windows drawn at scale 1 (no desktop scale set); the 1200 x 607 window does not fit the work area "
+       "of 800 x 480 pixels even at scale 0.7, the least at which its text stays legible: it opens at most "
+       "as large as the work area\n"},
   };
   for (const Case& c : cases) {
     ScaleSources s;

@@ -23,6 +23,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/sdl/desktoprole.h"
 #include "platform/ui/backend/sdl/x11.h"
+#include "platform/ui/backend/sdl/x11monitors.h"
 #include "platform/ui/display.h"
 #include "platform/ui/input.h"
 #include "platform/ui/internal/msginternal.h"
@@ -170,15 +171,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       m_xFd = X11ConnectionFd(probe);
       m_shared = OpenSharedMemory(probe);
       xftDpi = XResourceValue(probe, "Xft.dpi");
+      m_monitorPixels = ScreenMonitors(probe);
       SDL_DestroyWindow(probe);
     }
     // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger,
-    // as far as the program's largest window still fits the screen's work area (the X11 driver
-    // reads it from the window manager's _NET_WORKAREA).
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    // as far as the program's largest window still fits the work area of the monitor it opens on.
     m_scale = ui::ChooseScale({std::getenv("ZORBEL_SCALE"), std::getenv("GDK_SCALE"), xftDpi},
-                              {SIZE{usable.w, usable.h}, ui::LargestWindow()});
+                              {OpeningRoom(), ui::LargestWindow()});
     SetDrawingScale(m_scale);
     SDL_StartTextInput();
     // Each X event comes first as itself: a pointer event tells where its window was on the screen.
@@ -336,6 +335,24 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return true;
   }
 
+  // As the server has them now, asked through one of our windows; before there is one, as they
+  // were at the start.
+  std::vector<ui::MonitorArea> Monitors() override {
+    std::vector<ui::MonitorArea> now;
+    if (std::this_thread::get_id() == m_uiThread && !m_windows.empty())
+      now = ScreenMonitors(m_windows.begin()->second.window);
+    std::unique_lock<std::mutex> lk(m_monitorsMutex);
+    if (!now.empty()) m_monitorPixels = std::move(now);
+    if (m_monitorPixels.empty()) {
+      lk.unlock();
+      return IDisplay::Monitors();
+    }
+    std::vector<ui::MonitorArea> units = m_monitorPixels;
+    lk.unlock();
+    for (ui::MonitorArea& m : units) m.monitor = ToUnits(m.monitor), m.work = ToUnits(m.work);
+    return units;
+  }
+
   RECT WorkArea() override {
     SDL_Rect r{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &r);
@@ -363,6 +380,21 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // Screen pixels of a window coordinate, and back.
   int ToPixels(LONG units) const { return DeviceEdge(static_cast<int>(units), m_scale); }
   int ToUnits(int pixels) const { return static_cast<int>(std::lround(pixels / m_scale)); }
+  RECT ToUnits(const RECT& r) const {
+    return RECT{ToUnits(static_cast<int>(r.left)), ToUnits(static_cast<int>(r.top)),
+                ToUnits(static_cast<int>(r.right)), ToUnits(static_cast<int>(r.bottom))};
+  }
+
+  // The size in pixels of the work area on the monitor the main window opens on (the pointer's,
+  // else the primary); 0 x 0 when the display names no monitor.
+  SIZE OpeningRoom() const {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    const int at = ui::OpeningMonitor(m_monitorPixels, POINT{x, y});
+    if (at < 0) return SIZE{0, 0};
+    const RECT& work = m_monitorPixels[static_cast<size_t>(at)].work;
+    return SIZE{work.right - work.left, work.bottom - work.top};
+  }
   // The window coordinate a pointer on screen pixel `pixels` points into.
   int PointedUnit(int pixels) const { return UnitAtPixel(pixels, m_scale); }
 
@@ -727,6 +759,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::atomic<bool> m_wakePosted{false};
   std::atomic<bool> m_presentPending{false};
   std::shared_ptr<SharedMemory> m_shared;
+  // The screen's monitors in pixels, as last asked (see Monitors), which any thread may read.
+  std::mutex m_monitorsMutex;
+  std::vector<ui::MonitorArea> m_monitorPixels;
   std::map<HWND, Win> m_windows;
   std::map<Uint32, HWND> m_byId;
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;

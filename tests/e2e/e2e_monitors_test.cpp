@@ -1,0 +1,148 @@
+// Where the main window lands and at which scale: on a screen narrower than the window it is drawn
+// smaller, whole and usable; on a screen shown as two monitors it opens on the pointer's monitor,
+// at a scale that monitor has room for, and a question stays on its owner's monitor.
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/e2e/e2efixture.h"
+
+namespace {
+
+using namespace e2e;
+
+// The scale at which the 1200 x 607 window fits 1024 pixels across.
+constexpr double kNarrowScale = 0.85;
+
+bool Inside(const Rect& r, const Rect& area) {
+  return r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h;
+}
+
+std::string Describe(const Rect& r) {
+  return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
+         std::to_string(r.y);
+}
+
+class Placement : public EndToEnd {
+ protected:
+  std::string MainWindow() {
+    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  }
+  Rect Where(const std::string& id) { return WindowPlace(id).value_or(Rect{0, 0, 0, 0}); }
+  // The one shown window of the program besides the main window; empty until there is one.
+  std::string OnePopUp() {
+    const std::string main = MainWindow();
+    std::vector<std::string> others;
+    for (const std::string& id : ShownWindows())
+      if (id != main) others.push_back(id);
+    return others.size() == 1 ? others[0] : std::string();
+  }
+  bool SaysScale(double scale) {
+    char said[96];
+    std::snprintf(said, sizeof said, "windows drawn at scale %g (", scale);
+    return ProgramLog().find(said) != std::string::npos;
+  }
+};
+
+// A small virtual machine's screen and a netbook's: the window is drawn at 0.85, which the log
+// says, all of it on the screen; 联机, which at scale 1 the right panel covered, takes a click where
+// it is drawn (it unlinks, and again it searches: the box sees it), and so does the close button.
+class NarrowScreen : public Placement, public ::testing::WithParamInterface<const char*> {
+ protected:
+  NarrowScreen() {
+    screen = std::string(GetParam()) + "x24";
+    scale = kNarrowScale;
+  }
+};
+
+TEST_P(NarrowScreen, TheWindowIsDrawnSmallerWholeOnTheScreenAndItsButtonsTakeClicks) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  EXPECT_TRUE(SaysScale(kNarrowScale)) << ProgramLog();
+  EXPECT_NE(ProgramLog().find("lowered so that the 1200 x 607 window fits the work area of 1024 x"),
+            std::string::npos)
+      << ProgramLog();
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &width, &height), 2);
+  const Rect window = Where(MainWindow());
+  EXPECT_TRUE(Inside(window, Rect{0, 0, width, height})) << Describe(window);
+  EXPECT_EQ(window.w, Px(1200, kNarrowScale));
+  EXPECT_EQ(window.h, Px(607, kNarrowScale));
+  Shot(name);
+
+  ASSERT_TRUE(WaitIdle(Logged()));
+  Click(Px(at::kConnectX, scale), Px(at::kConnectY, scale));
+  ASSERT_TRUE(WaitFor(60s, [&] { return StatusIs(Shot(), false, scale); })) << "联机 did not unlink";
+  box->ClearLog();
+  ASSERT_TRUE(WaitFor(60s, [&] {
+    Click(Px(at::kConnectX, scale), Px(at::kConnectY, scale));
+    return box->WaitForRequests(1, 3s);
+  })) << "联机 started no search";
+  EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NarrowScreen, ::testing::Values("1024x768", "1024x600"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           std::replace(n.begin(), n.end(), 'x', '_');
+                           return "Screen" + n;
+                         });
+
+// One screen shown as two monitors under openbox, whose work area spans both: a full-HD one and,
+// on its right, a 1024 x 768 one holding the pointer. The window opens on the small one, centred
+// there and drawn smaller to fit it; moved so that most of it is on the large one, across the
+// seam, its question stays on the large one.
+class TwoMonitors : public Placement {
+ protected:
+  TwoMonitors() {
+    // The monitors xrandr sets stay: test servers never reset.
+    screen = "2944x1080x24";
+    scale = kNarrowScale;
+  }
+  static constexpr Rect kLarge{0, 0, 1920, 1080}, kSmall{1920, 0, 1024, 768};
+};
+
+TEST_F(TwoMonitors, TheWindowOpensOnThePointersMonitorAtItsScaleAndAQuestionStaysOnItsOwnersMonitor) {
+  for (const char* p : {"openbox", "xrandr", "wmctrl"})
+    if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
+  Shell("xrandr --setmonitor large 1920/508x1080/286+0+0 screen 2>&1");
+  Shell("xrandr --setmonitor small 1024/270x768/203+1920+0 none 2>&1");
+  const std::string monitors = Shell("xrandr --listmonitors 2>&1");
+  ASSERT_NE(monitors.find("Monitors: 2"), std::string::npos) << monitors;
+  ASSERT_TRUE(StartWindowManager("openbox")) << ReadFile(home / "openbox.log");
+  X("mousemove 2400 300");
+
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  EXPECT_TRUE(SaysScale(kNarrowScale)) << ProgramLog();
+  const Rect opened = Where(MainWindow());
+  EXPECT_TRUE(Inside(opened, kSmall)) << Describe(opened) << "\n" << monitors;
+  EXPECT_LE(std::abs(2 * opened.x + opened.w - (2 * kSmall.x + kSmall.w)), 1) << Describe(opened);
+  EXPECT_LE(std::abs(2 * opened.y + opened.h - (2 * kSmall.y + kSmall.h)), 1) << Describe(opened);
+
+  // Most of the window on the large monitor, its middle 30 pixels from the seam.
+  const int x = kLarge.w - 30 - opened.w / 2, y = 100;
+  Shell("wmctrl -i -r " + MainWindow() + " -e 0," + std::to_string(x) + "," + std::to_string(y) + ",-1,-1");
+  ASSERT_TRUE(WaitFor(30s, [&] {
+    const Rect r = Where(MainWindow());
+    return r.x == x && r.y == y;
+  })) << "the window did not move";
+  Reorigin();
+  // The question of "EQ重置".
+  Click(Px(at::kEqResetX, scale), Px(at::kEqResetY, scale));
+  std::string question;
+  ASSERT_TRUE(WaitFor(60s, [&] { return !(question = OnePopUp()).empty(); })) << "no question";
+  Rect asked{0, 0, 0, 0};
+  // Placed once shown: two reads a while apart agree.
+  WaitFor(10s, [&] {
+    const Rect before = Where(question);
+    std::this_thread::sleep_for(300ms);
+    asked = Where(question);
+    return asked.w > 0 && asked.x == before.x && asked.y == before.y;
+  });
+  EXPECT_TRUE(Inside(asked, kLarge)) << Describe(asked);
+  X("windowfocus --sync " + question + " sleep 0.3 key Escape");
+  EXPECT_TRUE(WaitFor(30s, [&] { return OnePopUp().empty(); })) << "the question stayed";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+}  // namespace
