@@ -100,8 +100,8 @@ class ProgramOnXvfb : public ::testing::Test {
   // The id of the visible window of that program with this exact title, "" when there is none.
   // A search that does not come back (seen on a crowded machine) counts as none found yet.
   std::string WindowNamed(const std::string& title, pid_t pid) {
-    return Shell("timeout 20 xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
-                 title + "$' 2>/dev/null | head -1");
+    return Shell("timeout --foreground 20 xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                 " --name '^" + title + "$' 2>/dev/null | head -1");
   }
 
   // What a window that never came leaves to go on: the program's log, what each of its threads
@@ -112,8 +112,9 @@ class ProgramOnXvfb : public ::testing::Test {
     return "log:\n" + ReadFile(home / "zorbel.log") + "\ndisplay " + display +
            (displayTakes ? " takes clients" : " takes no client") + "\n" + guitest::ThreadsOf(pid) +
            "\nits windows:\n" +
-           Shell("for w in $(timeout 20 xdotool search --pid " + p +
-                 " 2>/dev/null); do echo \"$w $(timeout 5 xdotool getwindowname $w 2>&1)\"; done");
+           Shell(
+               "for w in $(timeout --foreground 20 xdotool search --pid " + p +
+               " 2>/dev/null); do echo \"$w $(timeout --foreground 5 xdotool getwindowname $w 2>&1)\"; done");
   }
 
   bool SaveScreen(const std::string& out, Picture* picture = nullptr) {
@@ -121,8 +122,8 @@ class ProgramOnXvfb : public ::testing::Test {
     // Eight bits per sample whatever depth xwdtopnm picks.
     const std::string grab =
         "xwd -root -silent -display " + display + " | xwdtopnm 2>/dev/null | pamdepth 255 > " + ppm;
-    if (std::system(grab.c_str()) != 0) return false;
-    std::system(("pnmtopng < " + ppm + " > " + out + " 2>/dev/null").c_str());
+    if (guitest::RunShell(grab) != 0) return false;
+    guitest::RunShell("pnmtopng < " + ppm + " > " + out + " 2>/dev/null");
     if (picture) {
       std::ifstream in(ppm, std::ios::binary);
       std::string magic;

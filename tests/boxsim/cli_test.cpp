@@ -14,6 +14,7 @@
 
 #include "tests/boxsim/boxengine.h"
 #include "tests/boxsim/wire.h"
+#include "tests/gui/process.h"
 
 namespace boxsim {
 namespace {
@@ -23,28 +24,19 @@ struct Child {
   pid_t pid = -1;
   int out = -1;
 
+  // Started as the tests start every program: it ends with the test, however the test ends.
   explicit Child(std::vector<std::string> args) {
     int fds[2];
-    if (::pipe(fds) != 0) return;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(BOXSIM_EXECUTABLE));
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid = ::fork();
-    if (pid == 0) {
-      ::dup2(fds[1], STDOUT_FILENO);
-      ::close(fds[0]);
-      ::close(fds[1]);
-      ::execv(BOXSIM_EXECUTABLE, argv.data());
-      ::_exit(127);
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    args.insert(args.begin(), BOXSIM_EXECUTABLE);
+    pid = guitest::StartChild(args, "", fds[1]);
     ::close(fds[1]);
     out = fds[0];
   }
   ~Child() {
     if (pid > 0) {
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
+      guitest::Reap(pid);
     }
     if (out >= 0) ::close(out);
   }
@@ -58,7 +50,7 @@ struct Child {
   int Stop() {
     int status = -1;
     ::kill(pid, SIGTERM);
-    ::waitpid(pid, &status, 0);
+    status = guitest::Reap(pid);
     pid = -1;
     return status;
   }

@@ -720,7 +720,7 @@ class ScaledEndToEnd : public EndToEnd {
 TEST_F(ScaledEndToEnd, DesktopAt192Dpi) {
   if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is missing";
   // The server was started before this body; its resources are read by the program at start.
-  ASSERT_EQ(std::system(("echo 'Xft.dpi: 192' | xrdb -display " + display + " -merge").c_str()), 0);
+  ASSERT_EQ(guitest::RunShell("echo 'Xft.dpi: 192' | xrdb -display " + display + " -merge"), 0);
   scale = 2;
   RunAtScale("scale2", 2400, 1214);
 }
@@ -747,7 +747,7 @@ class SmallScreenEndToEnd : public EndToEnd, public ::testing::WithParamInterfac
  protected:
   SmallScreenEndToEnd() {
     screen = std::string(GetParam().screen) + "x24";
-    serverOptions = {"-dpi", GetParam().dpi, "-noreset"};
+    serverOptions = {"-dpi", GetParam().dpi};
   }
 };
 
@@ -755,8 +755,7 @@ TEST_P(SmallScreenEndToEnd, TheWindowFitsTheScreen) {
   if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is missing";
   const SmallScreen& p = GetParam();
   ASSERT_EQ(
-      std::system(
-          ("echo 'Xft.dpi: " + std::string(p.dpi) + "' | xrdb -display " + display + " -merge").c_str()),
+      guitest::RunShell("echo 'Xft.dpi: " + std::string(p.dpi) + "' | xrdb -display " + display + " -merge"),
       0);
   scale = p.scale;
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());

@@ -284,9 +284,8 @@ class EndToEnd : public ::testing::Test {
   void Install() {
     const fs::path prefix = home / "prefix";
     const std::string log = (home / "install.log").string();
-    ASSERT_EQ(std::system(("cmake --install '" + fs::path(ZORBEL_EXECUTABLE).parent_path().string() +
-                           "' --prefix '" + prefix.string() + "' > '" + log + "' 2>&1")
-                              .c_str()),
+    ASSERT_EQ(guitest::RunShell(("cmake --install '" + fs::path(ZORBEL_EXECUTABLE).parent_path().string() +
+                                 "' --prefix '" + prefix.string() + "' > '" + log + "' 2>&1")),
               0)
         << ReadFile(log);
     installed = prefix / "bin" / "zorbel";
@@ -441,8 +440,8 @@ class EndToEnd : public ::testing::Test {
   // machine) finds none this time.
   std::set<std::string> ShownWindows() {
     std::set<std::string> ids;
-    std::istringstream list(
-        Shell("timeout 20 xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    std::istringstream list(Shell("timeout --foreground 20 xdotool search --onlyvisible --pid " +
+                                  std::to_string(program) + " 2>/dev/null"));
     for (std::string id; list >> id;) ids.insert(id);
     return ids;
   }
@@ -473,7 +472,7 @@ class EndToEnd : public ::testing::Test {
     const std::string ppm = (home / "screen.ppm").string();
     const std::string grab = "xwd -root -silent -display " + display +
                              " | xwdtopnm 2>/dev/null | pamdepth 255 > " + ppm + " 2>/dev/null";
-    if (std::system(grab.c_str()) != 0) return p;
+    if (guitest::RunShell(grab) != 0) return p;
     std::ifstream in(ppm, std::ios::binary);
     std::string magic;
     int maxval = 0;
@@ -492,7 +491,7 @@ class EndToEnd : public ::testing::Test {
       const fs::path saved = fs::path(ZORBEL_TEST_OUTPUT) / ("e2e-" + label);
       const fs::path part = home / "screen.png", where = home / "screen.origin";
       std::ofstream(where) << o.x << " " << o.y << "\n";
-      if (std::system(("pnmtopng < " + ppm + " > " + part.string() + " 2>/dev/null").c_str()) == 0) {
+      if (guitest::RunShell("pnmtopng < " + ppm + " > " + part.string() + " 2>/dev/null") == 0) {
         std::error_code ignored;
         fs::rename(where, saved.string() + ".origin", ignored);
         fs::rename(part, saved.string() + ".png", ignored);

@@ -5,13 +5,15 @@
 #include <net/if.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,38 +42,192 @@ inline std::string FindProgram(const char* name) {
   return "";
 }
 
-// Starts a program; its standard output and error go to `out` when given.
-inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
+// ---- the processes a test starts ----------------------------------------------------------------
+//
+// A test program that is interrupted or killed takes every program it started with it. Each runs in
+// a process group of its own (what it starts in turn goes with it), is remembered here, and gets
+// SIGKILL when the thread that started it ends (start them from the main thread, which lives as long
+// as the test). On SIGINT, SIGTERM or SIGHUP the test program kills those groups, reaps them, and
+// then ends by the signal as it would have without them.
+
+constexpr int kChildSlots = 256;
+
+inline std::atomic<pid_t>* ChildSlots() {
+  static std::atomic<pid_t> slots[kChildSlots];
+  return slots;
+}
+
+// Whether `pid` is a child of this process (running or not yet reaped): a number freed and taken by
+// another program is never signalled. Safe in a signal handler.
+inline bool IsOwnChild(pid_t pid) {
+  if (pid <= 0) return false;
+  char path[32] = "/proc/";
+  char digits[12];
+  int n = 0;
+  for (pid_t v = pid; v > 0 && n < 11; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  int at = 6;
+  while (n > 0) path[at++] = digits[--n];
+  for (const char* tail = "/stat"; *tail;) path[at++] = *tail++;
+  path[at] = '\0';
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char stat[512];
+  const ssize_t got = ::read(fd, stat, sizeof stat - 1);
+  ::close(fd);
+  if (got <= 0) return false;
+  // "pid (name) state ppid ...": the name may hold anything, so the fields count from its last ')'.
+  int close = -1;
+  for (int i = 0; i < got; ++i)
+    if (stat[i] == ')') close = i;
+  if (close < 0 || close + 4 >= got) return false;
+  pid_t parent = 0;
+  for (int i = close + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i)
+    parent = parent * 10 + (stat[i] - '0');
+  return parent == ::getpid();
+}
+
+// Kills every process group this process started that is still its own, and reaps their leaders.
+inline void KillChildren() {
+  pid_t killed[kChildSlots];
+  int count = 0;
+  for (int i = 0; i < kChildSlots; ++i) {
+    const pid_t pid = ChildSlots()[i].load();
+    if (pid <= 0 || !IsOwnChild(pid)) continue;
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    killed[count++] = pid;
+  }
+  for (int i = 0; i < count; ++i) ::waitpid(killed[i], nullptr, 0);
+}
+
+inline void EndWithChildren(int signo) {
+  KillChildren();
+  // The handler was reset on entry: the signal, raised again, ends the program once this returns.
+  ::raise(signo);
+}
+
+// Installs the handler for the signals that end a test run, where they would end the program (one
+// that ignores SIGHUP, under nohup, goes on ignoring it).
+inline void EndChildrenWithTheTest() {
+  static const bool installed = [] {
+    for (const int signo : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction now {};
+      if (::sigaction(signo, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+      struct sigaction handler {};
+      handler.sa_handler = EndWithChildren;
+      sigemptyset(&handler.sa_mask);
+      handler.sa_flags = SA_RESETHAND | SA_RESTART;
+      ::sigaction(signo, &handler, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+inline void TrackChild(pid_t pid) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < kChildSlots; ++i) {
+      pid_t was = ChildSlots()[i].load();
+      // First a free slot, then one whose program is gone.
+      if ((pass == 0 ? was == 0 : !IsOwnChild(was)) && ChildSlots()[i].compare_exchange_strong(was, pid))
+        return;
+    }
+}
+
+inline void ForgetChild(pid_t pid) {
+  for (int i = 0; i < kChildSlots; ++i) {
+    pid_t was = pid;
+    ChildSlots()[i].compare_exchange_strong(was, 0);
+  }
+}
+
+// Starts `args` (a path and its arguments) in a process group of its own. Its standard input reads
+// nothing; its standard output and error go to the file `out` when given, else its standard output
+// to `stdoutFd` when that is not -1; the rest where the test's go. -1 when it could not start.
+inline pid_t StartChild(const std::vector<std::string>& args, const std::string& out = "",
+                        int stdoutFd = -1) {
+  if (args.empty()) return -1;
+  EndChildrenWithTheTest();
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!out.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const pid_t parent = ::getpid();
+  // Between fork and exec the child makes only calls that are safe in a child of a threaded program.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the test ended before the signal was set
+    ::setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in > 0) {
+      ::dup2(in, 0);
+      ::close(in);
+    }
+    if (!out.empty()) {
+      const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (to < 0) ::_exit(127);
+      ::dup2(to, 1);
+      ::dup2(to, 2);
+      if (to > 2) ::close(to);
+    } else if (stdoutFd >= 0) {
+      ::dup2(stdoutFd, 1);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
   }
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  if (pid < 0) return -1;
+  ::setpgid(pid, pid);  // here too, so that the group is there before the child has run
+  TrackChild(pid);
+  return pid;
+}
+
+// Starts a program; its standard output and error go to `out` when given.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "") {
+  return StartChild(args, out);
+}
+
+// Waits for a child started by StartChild to end; its wait status, -1 when there was none.
+inline int Reap(pid_t pid) {
+  int status = -1;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) {
+      status = -1;
+      break;
+    }
+  ForgetChild(pid);
+  return status;
+}
+
+// Runs a shell command to its end, as std::system does but as a child of the test's kind (the test
+// does not ignore SIGINT meanwhile): its wait status, -1 when it could not run.
+inline int RunShell(const std::string& command) {
+  const pid_t pid = StartChild({"/bin/sh", "-c", command});
+  return pid < 0 ? -1 : Reap(pid);
 }
 
 // The standard output of a shell command, without its trailing line ends and spaces.
 inline std::string Shell(const std::string& command) {
   std::string result;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) result += buffer;
-    ::pclose(p);
-  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return result;
+  const pid_t pid = StartChild({"/bin/sh", "-c", command}, "", fds[1]);
+  ::close(fds[1]);
+  char buffer[256];
+  ssize_t n;
+  while (pid > 0 && ((n = ::read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) result.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  if (pid > 0) Reap(pid);
   while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
   return result;
 }
 
 // Whether a client can open `display` now (xdpyinfo, given a while: a search that hangs says no).
 inline bool DisplayTakesClients(const std::string& display) {
-  return std::system(("timeout 20 xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0;
+  return RunShell("timeout --foreground 20 xdpyinfo -display " + display + " >/dev/null 2>&1") == 0;
 }
 
 // What each thread of process `pid` waits in, and (where gdb is installed) its stack: for the
@@ -79,7 +235,7 @@ inline bool DisplayTakesClients(const std::string& display) {
 inline std::string ThreadsOf(pid_t pid) {
   const std::string p = std::to_string(pid);
   return "threads (state, wait):\n" + Shell("ps -L -o stat=,wchan:32= -p " + p) + "\nstacks:\n" +
-         Shell("command -v gdb >/dev/null && timeout 60 gdb -p " + p +
+         Shell("command -v gdb >/dev/null && timeout --foreground 60 gdb -p " + p +
                " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
 }
 
@@ -117,13 +273,16 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
       return -1;
     }
     if (!canLook) return pid;
-    const std::string search = "DISPLAY=" + display + " timeout 20 xdotool search --pid " +
+    const std::string search = "DISPLAY=" + display + " timeout --foreground 20 xdotool search --pid " +
                                std::to_string(pid) + " 2>/dev/null | head -1";
     int status = 0;
     bool ended = false;
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
-      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+        ForgetChild(pid);
+        break;
+      }
       if (!Shell(search).empty()) return pid;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -131,7 +290,7 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
       *trouble = "program start: " + args.front() + " made no window on " + display + " in " +
                  std::to_string(timeout.count() / 1000) + " s; its threads:\n" + ThreadsOf(pid);
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
+      Reap(pid);
       return -1;
     }
     const std::string said = out.empty() ? std::string() : ReadFile(out);
@@ -220,7 +379,7 @@ class XvfbServer {
   void Stop() {
     if (m_pid > 0) {
       ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
+      Reap(m_pid);
     }
     m_pid = -1;
   }
@@ -263,6 +422,7 @@ class XvfbServer {
     for (int attempt = 0; attempt < 20; ++attempt) {
       int status = 0;
       if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        ForgetChild(m_pid);
         m_pid = -1;
         return false;
       }

@@ -1,8 +1,13 @@
 // What the tests start beside themselves: the X server of a test keeps its state between clients,
-// so that the client after its readiness probe is never turned away.
+// so that the client after its readiness probe is never turned away; and a test program that is
+// interrupted or killed leaves none of the programs it started running.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/prctl.h>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -14,6 +19,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using guitest::FindProgram;
 using guitest::XvfbServer;
 
@@ -55,6 +61,69 @@ TEST(TheServerOfATest, KeepsItsStateAndTakesTheNextClientWhenTheLastLeaves) {
   }
   EXPECT_EQ(refused, 0) << "clients turned away";
   EXPECT_EQ(lost, 0) << "rounds whose mark was gone";
+}
+
+// A test program ended by SIGINT (Ctrl+C), SIGTERM (a runner's cancel), SIGHUP (a closed terminal)
+// or SIGKILL takes along its X server, the program it started, and the shell command it waits in:
+// the signal reaches the test program alone, as a supervisor sends it. This process takes in what
+// the test program leaves (a subreaper), so that every one of them can be seen to end.
+TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(::sigabbrev_np(signo));
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t spawner = guitest::StartChild({ZORBEL_TEST_SPAWNER}, "", fds[1]);
+    ::close(fds[1]);
+    ASSERT_GT(spawner, 0);
+    // Its children, by what they are; the command comes last.
+    std::map<std::string, pid_t> started;
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + 240s;
+    while (!started.count("command") && std::chrono::steady_clock::now() < until) {
+      pollfd p{fds[0], POLLIN, 0};
+      char buffer[256];
+      ssize_t n = 0;
+      if (::poll(&p, 1, 1000) <= 0 || (n = ::read(fds[0], buffer, sizeof buffer)) <= 0) continue;
+      text.append(buffer, static_cast<size_t>(n));
+      // Whole lines only; among them what the X server says on the way.
+      for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        char what[16] = "";
+        pid_t pid = 0;
+        if (std::sscanf(text.c_str() + from, "%15s %d", what, &pid) == 2 && pid > 0) started[what] = pid;
+      }
+    }
+    ::close(fds[0]);
+    EXPECT_TRUE(started.count("command") && started.count("program")) << "it said: " << text;
+    if (!FindProgram("Xvfb").empty()) {
+      EXPECT_TRUE(started.count("server")) << "it said: " << text;
+    }
+    for (const auto& [what, pid] : started) EXPECT_EQ(::kill(pid, 0), 0) << what << " runs before the signal";
+
+    ASSERT_EQ(::kill(spawner, signo), 0);
+    int status = 0;
+    ASSERT_TRUE(guitest::WaitFor(120s, [&] { return ::waitpid(spawner, &status, WNOHANG) == spawner; }))
+        << "the test program runs on";
+    guitest::ForgetChild(spawner);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << "it ended otherwise: " << status;
+
+    // Each is gone: reaped by the test program, or ended and taken in by this process.
+    std::map<std::string, pid_t> left = started;
+    guitest::WaitFor(120s, [&] {
+      for (auto at = left.begin(); at != left.end();) {
+        const pid_t reaped = ::waitpid(at->second, nullptr, WNOHANG);
+        const bool gone =
+            reaped == at->second || (reaped < 0 && !guitest::Exists("/proc/" + std::to_string(at->second)));
+        at = gone ? left.erase(at) : std::next(at);
+      }
+      return left.empty();
+    });
+    for (const auto& [what, pid] : left) {
+      ADD_FAILURE() << "the " << what << " runs on";
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ inline bool SaveScreen(const std::string& display, HWND window, const std::strin
   if (!xwd.empty() && !topnm.empty() && !topng.empty()) {
     const std::string cmd =
         xwd + " -root -silent -display " + display + " | " + topnm + " 2>/dev/null | " + topng + " > " + out;
-    return std::system(cmd.c_str()) == 0 && Exists(out);
+    return RunShell(cmd) == 0 && Exists(out);
   }
   std::shared_ptr<zorbel::Surface> s = zorbel::ui::WindowSurface(window);
   if (!s) return false;
