@@ -62,10 +62,24 @@ constexpr int RowsWithButtons() {
   for (const MainWindowPage& row : g_MainWindowPages) n += row.barText >= 0;
   return n;
 }
+// The page bar's buttons stand side by side, left to right, and the last ends before the link
+// status label: a button over the label would take the clicks that open the access-code field.
+constexpr bool ButtonsFitBeforeTheStatusLabel() {
+  using namespace zorbel::resources;
+  int end = 0;
+  for (int x : kPageX) {
+    if (x < end) return false;
+    end = x + kPageButtonCx;
+  }
+  return end <= kLinkStatusX;
+}
 }  // namespace
 static_assert(RowsInPageOrder(), "g_MainWindowPages lists every page in page order");
 static_assert(RowsWithButtons() == kPageBarButtons,
               "one place in the page bar's kPageX per row with a button");
+static_assert(ButtonsFitBeforeTheStatusLabel(),
+              "the page bar's buttons overlap or reach its link status label: move the label and the "
+              "items after it right (resources/switchchdlg.h, .cpp)");
 
 int PageOfBarButton(int button) {
   int k = 0;

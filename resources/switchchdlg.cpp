@@ -13,8 +13,9 @@ void RegisterSwitchChDialog() {
   t.cy = 25;
   constexpr DWORD kButton = BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP;
   UINT id = IDC_PAGE_FIRST;
-  for (int x : kPageX) t.items.push_back({"Button", id++, "", x, 2, 37, 16, kButton});
-  t.items.push_back({"Static", IDC_LINK_STATUS, "", 418, 6, 36, 10, SS_CENTER | SS_NOTIFY | WS_VISIBLE});
+  for (int x : kPageX) t.items.push_back({"Button", id++, "", x, 2, kPageButtonCx, 16, kButton});
+  t.items.push_back(
+      {"Static", IDC_LINK_STATUS, "", kLinkStatusX, 6, 36, 10, SS_CENTER | SS_NOTIFY | WS_VISIBLE});
   t.items.push_back({"Button", IDC_CONNECT, "", 456, 4, 30, 16, kButton});
   t.items.push_back({"Button", IDC_AUX_PAGE, "", 490, 4, 24, 16, kButton});
   t.items.push_back({"Button", IDC_LANGUAGE, "", 518, 4, 25, 16, kButton});

@@ -205,13 +205,16 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndWhatTheDocumentHold
       DragSlider(i, 130);
       DragSlider(i, 130, 1);
       ASSERT_EQ(now.band->GetGainIndex(), 130);
-      if (shown->resetSelectsFirstBand) ASSERT_EQ(dlg->m_graph.m_nSelFilterIndex, 1) << "the band dragged";
+      if (shown->resetSelectsFirstBand) {
+        ASSERT_EQ(dlg->m_graph.m_nSelFilterIndex, 1) << "the band dragged";
+      }
       ResetThroughTheStrip();
       EXPECT_EQ(now.band->GetGainIndex(), 120);
       EXPECT_EQ(ShownPosition(i), PositionOf(120)) << "the page after the strip's reset";
       EXPECT_EQ(ShownPosition(i, 1), PositionOf(120)) << "the page after the strip's reset";
-      if (shown->resetSelectsFirstBand)
+      if (shown->resetSelectsFirstBand) {
         EXPECT_EQ(dlg->m_graph.m_nSelFilterIndex, 0) << "the graph after the reset";
+      }
     }
 
     // The strip's EQ bypass shows the page anew: what the document holds meanwhile shows.
