@@ -13,6 +13,7 @@
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "pages/settings/soundenhancedlg.h"
+#include "platform/ui/dlgtemplate.h"
 
 namespace {
 
@@ -62,16 +63,19 @@ constexpr int RowsWithButtons() {
   for (const MainWindowPage& row : g_MainWindowPages) n += row.barText >= 0;
   return n;
 }
+// A horizontal place or width of the page bar's template in pixels, rounded as the template's
+// items are placed (each edge and width on its own, halves away from zero).
+constexpr int BarPixels(int units) { return (units * zorbel::kDialogBaseUnitX * 2 + 4) / 8; }
 // The page bar's buttons stand side by side, left to right, and the last ends before the link
 // status label: a button over the label would take the clicks that open the access-code field.
 constexpr bool ButtonsFitBeforeTheStatusLabel() {
   using namespace zorbel::resources;
   int end = 0;
   for (int x : kPageX) {
-    if (x < end) return false;
-    end = x + kPageButtonCx;
+    if (BarPixels(x) < end) return false;
+    end = BarPixels(x) + BarPixels(kPageButtonCx);
   }
-  return end <= kLinkStatusX;
+  return end <= BarPixels(kLinkStatusX);
 }
 }  // namespace
 static_assert(RowsInPageOrder(), "g_MainWindowPages lists every page in page order");
