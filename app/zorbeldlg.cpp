@@ -32,6 +32,7 @@
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/display.h"
+#include "platform/ui/displaylost.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window.h"
@@ -131,6 +132,7 @@ BOOL CZorbelDlg::OnInitDialog() {
     m_pClientSocket = app->m_pClientSocket;
     m_pUSBHid = app->m_pUSBHid;
   }
+  zorbel::ui::SetDisplayLostHook(&CZorbelDlg::CloseLinkForLostDisplay, this);
   g_pDrawCurve = &m_graph;
   m_recorder.SetCallback(&m_pGraph, SpectrumCallback);
   g_RecorderOpen = m_recorder.IsOpen();
@@ -401,6 +403,7 @@ void CZorbelDlg::OnDestroy() {
 void CZorbelDlg::Shutdown() {
   if (m_bShutDown) return;
   m_bShutDown = TRUE;
+  zorbel::ui::SetDisplayLostHook(nullptr, nullptr);
   WakePacing();
   if (GetSafeHwnd()) {
     for (const LinkPort& port : LinkPorts()) KillTimer(port.pacingTimer);
@@ -427,6 +430,19 @@ void CZorbelDlg::Shutdown() {
   if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
   if (GetPageHost() == this) SetPageHost(nullptr);
   ClearPagePointers();
+}
+
+// The display is gone and the program ends at once: the box sees its link end as at a close.
+// No window may be touched (their display is dead), so only the devices are closed.
+void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
+  auto* dlg = static_cast<CZorbelDlg*>(self);
+  if (dlg->m_pUSBHid) {
+    dlg->m_pUSBHid->PauseRead();
+    dlg->m_pUSBHid->CloseDevice();
+  }
+  if (dlg->m_pCommand) dlg->m_pCommand->CloseSerialPort();
+  if (dlg->m_pClientSocket) dlg->m_pClientSocket->Close();
+  g_Connected = 0;
 }
 
 void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -74,6 +74,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   BOOL PagesCreated() const { return !m_bPagesPending; }
   // Everything that must stop before the windows go, on every way the window closes. Runs once.
   void Shutdown();
+  // The display went (the program is about to end): closes the link's devices only.
+  static void CloseLinkForLostDisplay(void* self);
 
   // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
   void StartConnect();

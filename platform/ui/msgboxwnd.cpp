@@ -63,7 +63,10 @@ class MessageBoxWindow : public CWnd {
       b.rect = CRect(x, height - kMargin - kButtonHeight, x + kButtonWidth, height - kMargin);
       x += kButtonWidth + kButtonGap;
     }
-    if (!CreateEx(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, nullptr, request.caption.GetString(),
+    // A box stays with its owner (the desktop keeps it above it) and goes behind other programs
+    // with it; only one asked to be top-most stays above them all.
+    const DWORD topMost = (request.type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    if (!CreateEx(topMost | WS_EX_DLGMODALFRAME, nullptr, request.caption.GetString(),
                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, width, height, request.owner, nullptr))
       return DefaultMessageBoxAnswer(request.type);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
