@@ -13,6 +13,7 @@
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
 #include "pages/settings/soundenhancedlg.h"
+#include "platform/ui/dlgtemplate.h"
 
 namespace {
 
@@ -62,10 +63,27 @@ constexpr int RowsWithButtons() {
   for (const MainWindowPage& row : g_MainWindowPages) n += row.barText >= 0;
   return n;
 }
+// A horizontal place or width of the page bar's template in pixels, rounded as the template's
+// items are placed (each edge and width on its own, halves away from zero).
+constexpr int BarPixels(int units) { return (units * zorbel::kDialogBaseUnitX * 2 + 4) / 8; }
+// The page bar's buttons stand side by side, left to right, and the last ends before the link
+// status label: a button over the label would take the clicks that open the access-code field.
+constexpr bool ButtonsFitBeforeTheStatusLabel() {
+  using namespace zorbel::resources;
+  int end = 0;
+  for (int x : kPageX) {
+    if (BarPixels(x) < end) return false;
+    end = BarPixels(x) + BarPixels(kPageButtonCx);
+  }
+  return end <= BarPixels(kLinkStatusX);
+}
 }  // namespace
 static_assert(RowsInPageOrder(), "g_MainWindowPages lists every page in page order");
 static_assert(RowsWithButtons() == kPageBarButtons,
               "one place in the page bar's kPageX per row with a button");
+static_assert(ButtonsFitBeforeTheStatusLabel(),
+              "the page bar's buttons overlap or reach its link status label: move the label and the "
+              "items after it right (resources/switchchdlg.h, .cpp)");
 
 int PageOfBarButton(int button) {
   int k = 0;

@@ -35,6 +35,12 @@ void ShowPageWindow(CWnd* page, BOOL show) {
   if (page && page->GetSafeHwnd()) page->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
+// Shows the window of page `nPage` (none for -1) and hides every other page of the page table,
+// whether or not it has a button: a page opened by an access code stays under no other.
+void ShowOnlyPage(int nPage) {
+  for (const MainWindowPage& row : g_MainWindowPages) ShowPageWindow(PageWindow(row.page), row.page == nPage);
+}
+
 // Shows the page with its page-bar route and has it read the model; the route comes first, so the
 // page points the graph at it.
 void RefreshModulePage(int nPage) {
@@ -128,8 +134,8 @@ void CSwitchChDlg::SelectModulePage(int nPage) {
   for (int k = 0; k < kPageButtons; ++k) {
     const bool shown = PageOfBarButton(k) == nPage;
     SetButtonState(&m_btnPage[k], shown ? kSelectedColor : kTextColor, shown);
-    ShowPageWindow(PageWindow(PageOfBarButton(k)), shown);
   }
+  ShowOnlyPage(nPage);
   if (BothAccessFlags()) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, TRUE);
     SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
@@ -140,22 +146,16 @@ void CSwitchChDlg::SelectModulePage(int nPage) {
     SetButtonState(g_pHideButton, kTextColor, FALSE, FALSE);
     SetButtonState(&m_btnAux, kTextColor, FALSE, TRUE);
   }
-  ShowPageWindow(PageWindow(kPageHidden), FALSE);
-  ShowPageWindow(PageWindow(kPageAux), FALSE);
   RefreshModulePage(nPage);
 }
 
 void CSwitchChDlg::SelectHiddenPage(int nPage) {
-  for (int k = 0; k < kPageButtons; ++k) {
-    SetButtonState(&m_btnPage[k], kTextColor, FALSE);
-    ShowPageWindow(PageWindow(PageOfBarButton(k)), FALSE);
-  }
+  for (int k = 0; k < kPageButtons; ++k) SetButtonState(&m_btnPage[k], kTextColor, FALSE);
   const bool both = BothAccessFlags();
   if (g_HiddenAccessLevel == 1 && nPage == kAuxPage) {
     SetButtonState(&m_btnAux, kSelectedColor, TRUE, TRUE);
     SetButtonState(g_pHideButton, kTextColor, FALSE, both);
-    ShowPageWindow(PageWindow(kPageHidden), FALSE);
-    ShowPageWindow(PageWindow(kPageAux), TRUE);
+    ShowOnlyPage(kPageAux);
     RefreshModulePage(kPageAux);
     return;
   }
@@ -168,12 +168,10 @@ void CSwitchChDlg::SelectHiddenPage(int nPage) {
   } else {
     ShowPageWindow(&m_btnAux, FALSE);
     ShowPageWindow(g_pHideButton, FALSE);
-    ShowPageWindow(PageWindow(kPageHidden), FALSE);
-    ShowPageWindow(PageWindow(kPageAux), FALSE);
+    ShowOnlyPage(-1);
     return;
   }
-  ShowPageWindow(PageWindow(kPageHidden), TRUE);
-  ShowPageWindow(PageWindow(kPageAux), FALSE);
+  ShowOnlyPage(kPageHidden);
   RefreshModulePage(kPageHidden);  // the container sets the route of the hidden page it shows
 }
 

@@ -1,12 +1,15 @@
 // A main window with every page, the page bar, the tool strip, the hide button and the response
 // graph as the main window makes them, around an application object with its document and
-// command channel; every shared pointer and page global set as the main window sets them.
+// command channel; every shared pointer and page global set as the main window sets them. The
+// pages are the main window's page table's (app/mainwindowpages.cpp), made by its rows.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
+#include "app/mainwindowpages.h"
 #include "app/otherdlg.h"
 #include "app/switchchdlg.h"
 #include "controls/drawcurve.h"
@@ -17,21 +20,14 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
-#include "pages/input/effectdlg.h"
 #include "pages/input/micadlg.h"
 #include "pages/input/micbdlg.h"
-#include "pages/input/musicdlg.h"
-#include "pages/input/recordscoredlg.h"
-#include "pages/output/arounddlg.h"
-#include "pages/output/cendlg.h"
-#include "pages/output/dynamiceqdlg.h"
 #include "pages/output/mainoutdlg.h"
-#include "pages/output/subdlg.h"
+#include "pages/pagedlg.h"
 #include "pages/pagehost.h"
 #include "pages/pagepointers.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
-#include "pages/settings/soundenhancedlg.h"
 #include "tests/platform/ui/uitest.h"
 #include "tests/programstate.h"
 
@@ -59,6 +55,12 @@ class BarsHost : public CPageHost {
 
 class Bars : public uitest::Fixture {
  protected:
+  static std::array<std::unique_ptr<CPageDlg>, kViewPages> MakePages() {
+    std::array<std::unique_ptr<CPageDlg>, kViewPages> made;
+    for (const MainWindowPage& row : g_MainWindowPages) made[row.page] = row.make();
+    return made;
+  }
+
   static constexpr UINT kHideButtonId = 6213;
 
   void SetUp() override {
@@ -69,18 +71,12 @@ class Bars : public uitest::Fixture {
     ASSERT_TRUE(main.MakeTop(CRect(0, 0, 1200, 607)));
     app.m_pMainWnd = &main;
 
-    CPageDlg* pages[] = {&music, &dynamicEQ, &micA,   &micB,    &effect,  &mainOut, &around,
-                         &cen,   &sub,       &record, &enhance, &hideOne, &hide};
-    static_assert(std::size(pages) == kViewPages);
-    UINT ids[] = {CMusicDlg::IDD,  CDynamicEQDlg::IDD,   CMicADlg::IDD,         CMicBDlg::IDD,
-                  CEffectDlg::IDD, CMainOutDlg::IDD,     CAroundDlg::IDD,       CCenDlg::IDD,
-                  CSubDlg::IDD,    CRecordScoreDlg::IDD, CSoundEnhanceDlg::IDD, CHideOneDlg::IDD,
-                  CHideDlg::IDD};
-    for (size_t i = 0; i < std::size(pages); ++i) {
-      ASSERT_TRUE(pages[i]->Create(ids[i], &main)) << ids[i];
-      pages[i]->MoveWindow(0, 80, 1200, 200);
-      pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
-      g_pPages[i] = pages[i];
+    for (const MainWindowPage& row : g_MainWindowPages) {
+      CPageDlg& page = Page(row.page);
+      ASSERT_TRUE(page.Create(row.idd, &main)) << row.idd;
+      page.MoveWindow(0, 80, 1200, 200);
+      page.ShowWindow(row.made == PageMade::kAtStart ? SW_SHOW : SW_HIDE);
+      g_pPages[row.page] = &page;
     }
     ASSERT_TRUE(
         hideButton.Create("Hide", WS_CHILD | BS_OWNERDRAW, CRect(900, 5, 950, 25), &main, kHideButtonId));
@@ -118,10 +114,12 @@ class Bars : public uitest::Fixture {
     zorbel::ui::Click(w.m_hWnd, CPoint(3, 3));
     Run();
   }
-  CDialog* Page(int k) {
-    CDialog* pages[] = {&music,  &dynamicEQ, &micA, &micB,   &effect, &mainOut,
-                        &around, &cen,       &sub,  &record, &enhance};
-    return pages[k];
+  // The window of page `page`, and of the page of page-bar button `button`.
+  CPageDlg& Page(int page) { return *pages[page]; }
+  CPageDlg* ButtonPage(int button) { return &Page(PageOfBarButton(button)); }
+  template <class P>
+  P& PageAs(int page) {
+    return dynamic_cast<P&>(Page(page));
   }
 
   // Open to the table-driven tests' lambdas.
@@ -130,19 +128,14 @@ class Bars : public uitest::Fixture {
   CAudioData audio;
   CCommand command;
   uitest::Probe main;
-  CMusicDlg music{&main};
-  CDynamicEQDlg dynamicEQ{&main};
-  CMicADlg micA{&main};
-  CMicBDlg micB{&main};
-  CEffectDlg effect{&main};
-  CMainOutDlg mainOut{&main};
-  CAroundDlg around{&main};
-  CCenDlg cen{&main};
-  CSubDlg sub{&main};
-  CRecordScoreDlg record{&main};
-  CSoundEnhanceDlg enhance{&main};
-  CHideOneDlg hideOne{&main};
-  CHideDlg hide{&main};
+  // The pages, by page, each made by its row.
+  std::array<std::unique_ptr<CPageDlg>, kViewPages> pages = MakePages();
+  // The pages the tests name.
+  CMicADlg& micA = PageAs<CMicADlg>(kPageMicA);
+  CMicBDlg& micB = PageAs<CMicBDlg>(kPageMicB);
+  CMainOutDlg& mainOut = PageAs<CMainOutDlg>(kPageMainOut);
+  CHideOneDlg& hideOne = PageAs<CHideOneDlg>(kPageAux);
+  CHideDlg& hide = PageAs<CHideDlg>(kPageHidden);
   CXPButton hideButton;
   CDrawCurve graph;
   CSwitchChDlg bar{&main};

@@ -22,14 +22,14 @@ TEST_F(PageBar, EveryPageButtonShowsItsPageAloneAndSetsItsRoute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     g_CurRouteKind = 99;  // the effect page sets the route of its child (echo A at start)
-    Click(bar.m_btnPage[c.page]);
+    Click(bar.m_btnPage[BarButtonOfPage(c.page)]);
     EXPECT_EQ(g_CurPage, c.page);
     EXPECT_EQ(g_CurRouteKind, c.route);
     EXPECT_EQ(g_SoundEnhancePage, c.soundEnhance);
-    for (int k = 0; k < CSwitchChDlg::kPageButtons; ++k) {
-      EXPECT_EQ(Visible(*Page(k)), k == c.page) << "page " << k;
-      EXPECT_EQ(bar.m_btnPage[k].GetCheck(), k == c.page) << "button " << k;
-    }
+    for (const MainWindowPage& row : g_MainWindowPages)
+      EXPECT_EQ(Visible(Page(row.page)), row.page == c.page) << "page " << row.page;
+    for (int k = 0; k < CSwitchChDlg::kPageButtons; ++k)
+      EXPECT_EQ(bar.m_btnPage[k].GetCheck(), PageOfBarButton(k) == c.page) << "button " << k;
     EXPECT_FALSE(Visible(hide));
     EXPECT_FALSE(Visible(hideOne));
     if (c.page == 2 || c.page == 3) {
@@ -87,7 +87,7 @@ TEST_F(PageBar, HiddenAndAuxVisibilityFollowsTheAccessState) {
     EXPECT_EQ(Visible(hideOne), c.hideOne);
     EXPECT_EQ(g_CurRouteKind, c.route);
     for (int k = 0; k < CSwitchChDlg::kPageButtons && c.page >= 11; ++k) {
-      EXPECT_FALSE(Visible(*Page(k))) << k;
+      EXPECT_FALSE(Visible(*ButtonPage(k))) << k;
     }
   }
 }
@@ -96,7 +96,7 @@ TEST_F(PageBar, AuxButtonAlwaysOpensTheHiddenGeneralPage) {
   g_HiddenAccess1 = g_HiddenAccess2 = 1;
   g_HiddenAccessLevel = 3;
   bar.m_btnAux.ShowWindow(SW_SHOW);
-  Click(bar.m_btnPage[kPageSoundEnhance]);
+  Click(bar.m_btnPage[BarButtonOfPage(kPageSoundEnhance)]);
   ASSERT_EQ(g_SoundEnhancePage, 1);
   Click(bar.m_btnAux);
   EXPECT_EQ(g_HiddenAccessLevel, 1);

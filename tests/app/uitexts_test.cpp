@@ -37,8 +37,9 @@ TEST(UITexts, StartUpSelectsChineseItemForItem) {
   CZorbelApp::LoadTexts(FALSE);
   for (int g = 0; g < kUITextGroups; ++g)
     for (int i = 0; i < kUITextItems; ++i) ASSERT_EQ(g_UIText[g][i], g_UITextChinese[g][i]) << g << "." << i;
-  EXPECT_TRUE(g_UIText[0][23].IsEmpty());
-  EXPECT_TRUE(g_UIText[14][8].IsEmpty());
+  // An item no window reads stays empty (the group's last, so a new text takes the next free one).
+  EXPECT_TRUE(g_UIText[0][kUITextItems - 1].IsEmpty());
+  EXPECT_TRUE(g_UIText[14][kUITextItems - 1].IsEmpty());
   EXPECT_EQ(g_UIText[13][21], "程序已经运行!");
   EXPECT_EQ(g_UIText[0][14], g_UITextEnglish[0][14]);
 }

@@ -20,6 +20,7 @@ SocketService HidService(unsigned short vendorId, unsigned short productId) {
   s.greeting = {static_cast<std::uint8_t>(vendorId & 0xFF), static_cast<std::uint8_t>(vendorId >> 8),
                 static_cast<std::uint8_t>(productId & 0xFF), static_cast<std::uint8_t>(productId >> 8)};
   static_assert(hidstandin::kInputReportBytes == kHidReportBytes);
+  static_assert(hidstandin::kOutputReportBytes == kHidReportBytes);
   const std::string name = "simulated box";
   s.greeting.insert(s.greeting.end(), name.begin(), name.end());
   return s;

@@ -20,12 +20,15 @@
 struct hid_device_ {
   int fd = -1;
   bool nonblocking = false;
+  // What the last call on the device found wrong, as hid_error gives it.
+  const wchar_t* error = nullptr;
 };
 
 namespace {
 
 using hidstandin::kGreetingBytes;
 using hidstandin::kInputReportBytes;
+using hidstandin::kOutputReportBytes;
 
 // The box takes a moment to accept on a loaded machine; a box that never greets is no device.
 constexpr int kGreetingWaitMs = 10'000;
@@ -160,10 +163,30 @@ int hid_read(hid_device* dev, unsigned char* data, size_t length) {
   return hid_read_timeout(dev, data, length, dev && dev->nonblocking ? 0 : -1);
 }
 
+// The box has one unnumbered output report: report id 0 and the report's bytes, nothing else, as
+// the system library refuses on such a device.
 int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
   if (!dev || !data) return -1;
+  dev->error = nullptr;
+  if (length != kOutputReportBytes + 1) {
+    dev->error = L"hid_write: the device's output report is 64 bytes after report id 0";
+    return -1;
+  }
+  if (data[0] != 0) {
+    dev->error = L"hid_write: the device has no numbered reports; report id must be 0";
+    return -1;
+  }
   const ssize_t n = ::send(dev->fd, data, length, MSG_NOSIGNAL);
-  return n < 0 ? -1 : static_cast<int>(n);
+  if (n < 0) {
+    dev->error = L"hid_write: the device is gone";
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
+const wchar_t* hid_error(hid_device* dev) {
+  if (dev && dev->error) return dev->error;
+  return L"Success";
 }
 
 void hid_close(hid_device* dev) {

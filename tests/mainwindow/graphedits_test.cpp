@@ -42,7 +42,7 @@ class GraphEdits : public MainWindowTest {
     g_LRIndependent = 0;
   }
   CAudioData& Doc() { return *app.m_pAudioData; }
-  CWnd& PageButton(int page) { return dlg->m_pageBar.m_btnPage[page]; }
+  CWnd& PageButton(int page) { return dlg->m_pageBar.m_btnPage[BarButtonOfPage(page)]; }
 
   void Click(CWnd& button) {
     CRect rc;
@@ -104,9 +104,9 @@ TEST_F(GraphEdits, ACrossoverDragReachesModule0AndBothChannelsHoweverSoonTheView
   };
   const Case cases[] = {
       {"left, then the mic A page", 0,
-       [](CZorbelDlg& d) -> CWnd& { return d.m_pageBar.m_btnPage[kPageMicA]; }, false},
+       [](CZorbelDlg& d) -> CWnd& { return d.m_pageBar.m_btnPage[BarButtonOfPage(kPageMicA)]; }, false},
       {"right, then the mic A page", 1,
-       [](CZorbelDlg& d) -> CWnd& { return d.m_pageBar.m_btnPage[kPageMicA]; }, false},
+       [](CZorbelDlg& d) -> CWnd& { return d.m_pageBar.m_btnPage[BarButtonOfPage(kPageMicA)]; }, false},
       {"left, then the right channel", 0, [](CZorbelDlg& d) -> CWnd& { return d.m_toolStrip.m_btnRight; },
        true},
       {"right, then the left channel", 1, [](CZorbelDlg& d) -> CWnd& { return d.m_toolStrip.m_btnLeft; },

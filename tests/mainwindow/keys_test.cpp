@@ -237,7 +237,7 @@ TEST_F(MainKeys, TheHideButtonOpensTheHiddenPagesWheneverItShows) {
       EnterAccessCode(step);
     }
     // A page button brings the bar's buttons up to date with the access state.
-    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[0].m_hWnd, CPoint(3, 3));
+    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(kPageMusic)].m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
     ASSERT_EQ(g_HiddenAccessLevel, c.levelBefore);
     CWnd& hide = *dlg->GetDlgItem(IDC_MAIN_HIDE);

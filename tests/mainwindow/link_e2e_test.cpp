@@ -192,7 +192,7 @@ TEST_P(EveryLinkTest, ReadsTheBoxBackInOrderThenSendsOnlyWhatTheUserEdits) {
 TEST_P(EveryLinkTest, TheUnlinkRequestEndsTheLinkWhenTheBoxAnswers) {
   LinkAndReadBack(GetParam());
   // The user is on the microphone A page when the link ends.
-  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[2].m_hWnd, CPoint(3, 3));
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(kPageMicA)].m_hWnd, CPoint(3, 3));
   Tick();
   const int page = g_CurPage, route = g_CurRouteKind;
   ASSERT_TRUE(dlg->Page(kPageMicA).IsWindowVisible());
@@ -265,7 +265,7 @@ TEST_F(LinkedWindowTest, AfterALinkUpCentreAndSubwooferShowTheBoxsOutputGroup) {
                {kPageSub, dlg->PageAs<COutputPage>(kPageSub)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page);
-    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[c.page].m_hWnd, CPoint(3, 3));
+    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(c.page)].m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
     ASSERT_TRUE(c.window.IsWindowVisible());
     EXPECT_EQ(c.window.GetChannel(), 1);
@@ -492,7 +492,7 @@ TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkC
   hiddenNames(box, "Hidden ");
   LinkAndReadBack(Via::kTcp);
   EXPECT_EQ(g_HideModeNamesKnown, 0xFFFFu);
-  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(kPageSoundEnhance)].m_hWnd, CPoint(3, 3));
   Ticks(1);
   CComboBox* selector =
       static_cast<CComboBox*>(dlg->Page(kPageSoundEnhance).GetDlgItem(zorbel::resources::IDC_SE_MODE_SELECT));
@@ -522,7 +522,7 @@ TEST_F(LinkedWindowTest, HiddenNamesAfterALostAnswerReachTheShownPageAndARelinkC
   dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
   for (int i = 0; i < selector->GetCount(); ++i) EXPECT_EQ(entry(i).find("Hidden"), std::string::npos) << i;
   ASSERT_TRUE(TickUntilEmpty());
-  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[kPageSoundEnhance].m_hWnd, CPoint(3, 3));
+  zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(kPageSoundEnhance)].m_hWnd, CPoint(3, 3));
   Ticks(1);
   ASSERT_TRUE(dlg->Page(kPageSoundEnhance).IsWindowVisible());
   expectShown("Second ");

@@ -1,8 +1,10 @@
 // The main window's page table against the view table, row by row, as the user reaches each page:
-// the page shown through the page bar (or the access codes) is the row's window, a page class that
-// names its page names the row's, and the page shows what the document holds when it is made, when
-// the bar shows it, after the tool strip's side buttons and EQ reset, and after a band notice of
-// the graph. A row that makes another page's class, or a page that leaves out one of these, fails.
+// the page's button reads the page's name, the page shown through the page bar (or the access
+// codes) is the row's window, a page class that names its page names the row's, and the page shows
+// what the document holds when it is made, when the bar shows it, after the tool strip's side
+// buttons, EQ reset and EQ bypass, and after a band notice of the graph; after the reset the graph
+// selects the first band again. A row that makes another page's class, or a page that leaves out
+// one of these, fails.
 #include "app/mainwindowpages.h"
 
 #include <gtest/gtest.h>
@@ -32,38 +34,43 @@ namespace {
 using namespace zorbel::resources;
 
 // Where the test finds, on a page's window, the first band's gain slider of the EQ the page shows
-// now: on the page itself or on the child a container shows.
+// now: on the page itself or on the child a container shows; and what the user sees of the page
+// elsewhere: its page-bar button's caption, the band the graph selects after the strip's EQ reset,
+// whether the strip's EQ bypass acts on it.
 struct ShownBand {
   ViewPage page;
   CWnd* (*shown)(CDialog& page);  // null: the page itself
   UINT gainSlider;                // 0: the graph edits nothing this page shows
+  const char* button = nullptr;   // the caption at start (Chinese); null: no page-bar button
+  bool resetSelectsFirstBand = false;
+  bool bypass = false;
 };
 
 const ShownBand kShownBands[] = {
-    {kPageMusic, nullptr, kMusicIds.bands.gainSlider},
-    {kPageDynamicEQ, nullptr, kDynamicEQIds.bands.gainSlider},
-    {kPageMicA, nullptr, kMicAIds.bands.gainSlider},
-    {kPageMicB, nullptr, kMicBIds.bands.gainSlider},
+    {kPageMusic, nullptr, kMusicIds.bands.gainSlider, "音乐", true, true},
+    {kPageDynamicEQ, nullptr, kDynamicEQIds.bands.gainSlider, "动态均衡"},
+    {kPageMicA, nullptr, kMicAIds.bands.gainSlider, "麦克1", true, true},
+    {kPageMicB, nullptr, kMicBIds.bands.gainSlider, "麦克2", true, true},
     {kPageEffect,
      [](CDialog& page) -> CWnd* {
        auto* effect = dynamic_cast<CEffectDlg*>(&page);
        return effect ? effect->ChildPage(g_CurEffectPage) : nullptr;
      },
-     kEchoIds.bands.gainSlider},
-    {kPageMainOut, nullptr, kMainOutIds.bands.gainSlider},
-    {kPageAround, nullptr, kAroundIds.bands.gainSlider},
-    {kPageCen, nullptr, kCenIds.bands.gainSlider},
-    {kPageSub, nullptr, kSubIds.bands.gainSlider},
-    {kPageRecordScore, nullptr, kRecordScoreIds.bands.gainSlider},
+     kEchoIds.bands.gainSlider, "效果", false, true},
+    {kPageMainOut, nullptr, kMainOutIds.bands.gainSlider, "主输出", true, true},
+    {kPageAround, nullptr, kAroundIds.bands.gainSlider, "环绕", true, true},
+    {kPageCen, nullptr, kCenIds.bands.gainSlider, "中置", true, true},
+    {kPageSub, nullptr, kSubIds.bands.gainSlider, "超低", true, true},
+    {kPageRecordScore, nullptr, kRecordScoreIds.bands.gainSlider, "录音评分", true, true},
     // It shows the user EQs; the graph edits them on the Aux page only.
-    {kPageSoundEnhance, nullptr, 0},
+    {kPageSoundEnhance, nullptr, 0, "辅助功能"},
     {kPageAux, nullptr, kUserMusicBandIds.gainSlider},
     {kPageHidden,
      [](CDialog& page) -> CWnd* {
        auto* hidden = dynamic_cast<CHideDlg*>(&page);
        return hidden ? hidden->EQPage(g_CurHidePage) : nullptr;
      },
-     HideEQBandIds(kHideMusicBase).gainSlider},
+     HideEQBandIds(kHideMusicBase).gainSlider, nullptr, true, true},
 };
 
 const ShownBand* ShownBandOf(int page) {
@@ -105,17 +112,18 @@ class MainWindowPages : public MainWindowTest {
     CDialog& window = dlg->Page(page);
     return shown && shown->shown ? shown->shown(window) : &window;
   }
-  // The position the page's first gain slider shows for `gain`, and what it shows now.
+  // The position a gain slider shows for `gain`, and what the page's slider of band column
+  // `column` shows now.
   static int PositionOf(int gain) { return kMaxGainIndex - gain; }
-  int ShownPosition(int page) {
+  int ShownPosition(int page, int column = 0) {
     CWnd* target = ShownWindow(page);
-    CBitmapSlider* slider = target ? Slider(*target, ShownBandOf(page)->gainSlider) : nullptr;
+    CBitmapSlider* slider = target ? Slider(*target, ShownBandOf(page)->gainSlider + column) : nullptr;
     return slider ? slider->GetPos() : -1;
   }
-  // The user drags the page's first gain slider to `gain`.
-  void DragSlider(int page, int gain) {
+  // The user drags the gain slider of the page's band column `column` to `gain`.
+  void DragSlider(int page, int gain, int column = 0) {
     CWnd& target = *ShownWindow(page);
-    const UINT id = ShownBandOf(page)->gainSlider;
+    const UINT id = ShownBandOf(page)->gainSlider + column;
     CBitmapSlider* slider = Slider(target, id);
     ASSERT_NE(slider, nullptr);
     slider->SetPos(PositionOf(gain));
@@ -162,6 +170,14 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndWhatTheDocumentHold
     before.band->SetGainIndex(loaded);
     before.band->UpdateGain();
 
+    if (const int button = BarButtonOfPage(i); shown->button) {
+      ASSERT_GE(button, 0);
+      CString caption;
+      dlg->m_pageBar.m_btnPage[button].GetWindowText(caption);
+      EXPECT_STREQ(caption.GetString(), shown->button) << "the caption of the page's button";
+    } else {
+      EXPECT_LT(button, 0) << "a page-bar button of a page without one";
+    }
     ShowThroughTheBar(i);
     ASSERT_EQ(g_CurPage, i);
     for (const MainWindowPage& other : g_MainWindowPages)
@@ -182,14 +198,36 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndWhatTheDocumentHold
     ASSERT_TRUE(PageOwns(i, *now.route, now.channel, nullptr));
     EXPECT_EQ(ShownPosition(i), PositionOf(loaded)) << "the bar's refresh";
 
-    // The strip's EQ Reset (in manual mode on the output pages) puts the page's bands back.
+    // The strip's EQ Reset (in manual mode on the output pages) puts the page's bands back, and
+    // the graph, pointed at the page's EQ again, selects its first band.
     if (Shown(dlg->m_toolStrip.m_btnManual)) Click(dlg->m_toolStrip.m_btnManual);
     if (Shown(dlg->m_toolStrip.m_btnEqReset)) {
       DragSlider(i, 130);
+      DragSlider(i, 130, 1);
       ASSERT_EQ(now.band->GetGainIndex(), 130);
+      if (shown->resetSelectsFirstBand) {
+        ASSERT_EQ(dlg->m_graph.m_nSelFilterIndex, 1) << "the band dragged";
+      }
       ResetThroughTheStrip();
       EXPECT_EQ(now.band->GetGainIndex(), 120);
       EXPECT_EQ(ShownPosition(i), PositionOf(120)) << "the page after the strip's reset";
+      EXPECT_EQ(ShownPosition(i, 1), PositionOf(120)) << "the page after the strip's reset";
+      if (shown->resetSelectsFirstBand) {
+        EXPECT_EQ(dlg->m_graph.m_nSelFilterIndex, 0) << "the graph after the reset";
+      }
+    }
+
+    // The strip's EQ bypass shows the page anew: what the document holds meanwhile shows.
+    EXPECT_EQ(Shown(dlg->m_toolStrip.m_btnEqBypass), shown->bypass);
+    if (shown->bypass) {
+      const int held = now.band->GetGainIndex() == 110 ? 111 : 110;
+      now.band->SetGainIndex(held);
+      now.band->UpdateGain();
+      Click(dlg->m_toolStrip.m_btnEqBypass);
+      EXPECT_TRUE(now.route->IsBypassed(doc, now.channel));
+      EXPECT_EQ(ShownPosition(i), PositionOf(held)) << "the page after the strip's bypass";
+      Click(dlg->m_toolStrip.m_btnEqBypass);
+      EXPECT_FALSE(now.route->IsBypassed(doc, now.channel));
     }
 
     // A band notice on the EQ the page shows reaches the page's band column.

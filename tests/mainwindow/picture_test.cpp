@@ -167,9 +167,9 @@ TEST_F(WindowPictureTest, EveryLabelReadsOnWhatIsBehindIt) {
   CreatePagesNow();
   FaintLabels("unlinked", found);
   ASSERT_NO_FATAL_FAILURE(Link());
-  for (int page = 0; page < 11; ++page) {
-    ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(page));
-    FaintLabels("page " + std::to_string(page), found);
+  for (int button = 0; button < CSwitchChDlg::kPageButtons; ++button) {
+    ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(button));
+    FaintLabels("page " + std::to_string(PageOfBarButton(button)), found);
   }
   ClickButton(dlg->m_volumePanel, zorbel::resources::IDC_VOLUME_SYSTEM_SETTING);
   FaintLabels("system settings", found);
@@ -210,8 +210,9 @@ TEST_F(WindowPictureTest, TheLinkUpAndEveryPageLeaveNoControlPaintedOver) {
   // The link-up refreshes the music page and the main control page at once: their band-type
   // buttons, mode and lock buttons lie between labels that repaint and must show.
   EXPECT_EQ(StaleArea("link up"), "");
-  for (int page = 0; page < 11; ++page) {
-    ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(page));
+  for (int button = 0; button < CSwitchChDlg::kPageButtons; ++button) {
+    const int page = PageOfBarButton(button);
+    ClickButton(dlg->m_pageBar, IDC_PAGE_FIRST + static_cast<UINT>(button));
     EXPECT_EQ(StaleArea("page " + std::to_string(page)), "");
     EXPECT_EQ(g_CurPage, page) << "the click reached the page button";
   }
