@@ -22,6 +22,7 @@ class COkCancelDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  CString ModalDescription() const override { return m_strTitle + ": " + m_strQuestion; }
   afx_msg void OnOkButton();
   afx_msg void OnCancelButton();
   afx_msg void OnPaint();

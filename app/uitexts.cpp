@@ -239,6 +239,17 @@ constexpr TextItem kTexts[] = {
     // A mode file saved with values the device cannot take brought into its range.
     {13, 31, "模式文件已保存，超出设备范围的数值已改为范围内的值",
      "Mode file saved; values out of the device's range were brought into it."},
+    // A write-all, a mode recall or a mode save the link's loss stopped (32-38).
+    {13, 32, "写入设备未完成：连接已断开。", "The write to the device stopped: the link went."},
+    {13, 33, "已写入设备的模块：", "Modules that reached the device: "},
+    {13, 34, "设备现在只保存了其中一部分。", "The device now holds only part of it."},
+    {13, 35, "调用模式未完成：连接已断开。", "The mode recall stopped: the link went."},
+    {13, 36, "已从设备读回的模块：", "Modules read back from the device: "},
+    {13, 37, "页面显示的不是设备现在的设置，请重新联机。",
+     "The pages do not show what the device now holds; link again to read it back."},
+    {13, 38, "模式保存未完成：连接已断开，设备未确认保存。",
+     "The mode save stopped: the link went before the device confirmed it."},
+    {13, 39, "无", "none"},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

@@ -32,6 +32,7 @@
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/display.h"
+#include "platform/ui/displaylost.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window.h"
@@ -81,6 +82,7 @@ ON_MESSAGE(WM_CHECK_ACCESS_CODE, OnCheckAccessCode)
 ON_MESSAGE(WM_SHOW_CODE_ENTRY, OnShowCodeEntry)
 ON_MESSAGE(WM_SHOW_HIDE_BUTTON, OnShowHideButton)
 ON_MESSAGE(WM_DEVICE_NOTICES_FAILED, OnDeviceNoticesFailed)
+ON_MESSAGE(WM_SHOW_STOPPED_WORK, OnShowStoppedWork)
 ON_BN_CLICKED(IDC_MAIN_HIDE, OnHideButton)
 END_MESSAGE_MAP()
 
@@ -131,6 +133,7 @@ BOOL CZorbelDlg::OnInitDialog() {
     m_pClientSocket = app->m_pClientSocket;
     m_pUSBHid = app->m_pUSBHid;
   }
+  zorbel::ui::SetDisplayLostHook(&CZorbelDlg::CloseLinkForLostDisplay, this);
   g_pDrawCurve = &m_graph;
   m_recorder.SetCallback(&m_pGraph, SpectrumCallback);
   g_RecorderOpen = m_recorder.IsOpen();
@@ -195,7 +198,7 @@ BOOL CZorbelDlg::OnInitDialog() {
 }
 
 void CZorbelDlg::SetTexts() {
-  m_lblTitle.SetWindowText(g_UIText[0][14]);
+  m_lblTitle.SetWindowText(g_UIText[m_bFinishing ? 13 : 0][m_bFinishing ? 20 : 14]);
   m_lblCode.SetWindowText(g_UIText[0][19]);
 }
 
@@ -367,29 +370,52 @@ void CZorbelDlg::OnMaximizeButton() {
 void CZorbelDlg::OnCloseButton() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void CZorbelDlg::OnClose() {
+  // Every close of the window (its close button, the desktop's, the system menu's) lets what is
+  // queued for the box and the edits not yet sent go out first; a close while that runs (the
+  // user's second, or the pacing's once nothing is left) ends at once.
+  if (!m_bFinishing && g_Connected && m_pCommand) {
+    BeginFinishing("close");
+    return;
+  }
+  if (m_bFinishing && m_pCommand && m_pCommand->GetQueueCount() > 0) {
+    ZorbelLog("closed again: ending with %d packets not sent to the box\n", m_pCommand->GetQueueCount());
+    const CString stopped = StoppedWork(g_UITextEnglish);
+    if (!stopped.IsEmpty()) ZorbelLog("%s\n", stopped.GetString());
+  }
   Shutdown();
   EndDialog(IDCANCEL);
 }
 
 LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM) {
+  // SIGTERM and SIGHUP come together at a logout: the first one begins the end, the rest wait for it.
+  if (m_bFinishing) return TRUE;
   if (!g_Connected) {
-    OnCloseButton();
+    // Posted: the modal windows the request closed leave their loops first.
+    PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
   }
-  // The pacing closes the window when its scan finds nothing left to send: what is queued (a
-  // write-all, a recall, a read-back, a mode save) and the edits not yet sent go out first, or the
-  // link gives up on its own time-outs.
-  if (m_pCommand && m_pCommand->GetQueueCount() > 0)
-    ZorbelLog("signal %d: finishing what is being written to the box, then ending\n",
-              static_cast<int>(wParam));
-  m_bEndRequested = TRUE;
-  WakePacing();
+  CString who;
+  who.Format("signal %d", static_cast<int>(wParam));
+  BeginFinishing(who);
   return TRUE;
 }
 
+void CZorbelDlg::BeginFinishing(const CString& who) {
+  // The pacing closes the window when its scan finds nothing left to send: what is queued (a
+  // write-all, a recall, a read-back, a mode save) and the edits not yet sent go out first, or the
+  // link gives up on its own time-outs.
+  m_bFinishing = TRUE;
+  ZorbelLog("%s: finishing what is being written to the box, then ending\n", who.GetString());
+  if (m_lblTitle.GetSafeHwnd()) {
+    m_lblTitle.SetWindowText(g_UIText[13][20]);
+    m_lblTitle.InvalidateParentRect();
+  }
+  WakePacing();
+}
+
 void CZorbelDlg::EndWhenWritten() {
-  if (!m_bEndRequested || GetSafeHwnd() == nullptr) return;
-  m_bEndRequested = FALSE;
+  if (!m_bFinishing || m_bEndPosted || GetSafeHwnd() == nullptr) return;
+  m_bEndPosted = TRUE;
   PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -401,6 +427,7 @@ void CZorbelDlg::OnDestroy() {
 void CZorbelDlg::Shutdown() {
   if (m_bShutDown) return;
   m_bShutDown = TRUE;
+  zorbel::ui::SetDisplayLostHook(nullptr, nullptr);
   WakePacing();
   if (GetSafeHwnd()) {
     for (const LinkPort& port : LinkPorts()) KillTimer(port.pacingTimer);
@@ -427,6 +454,19 @@ void CZorbelDlg::Shutdown() {
   if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
   if (GetPageHost() == this) SetPageHost(nullptr);
   ClearPagePointers();
+}
+
+// The display is gone and the program ends at once: the box sees its link end as at a close.
+// No window may be touched (their display is dead), so only the devices are closed.
+void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
+  auto* dlg = static_cast<CZorbelDlg*>(self);
+  if (dlg->m_pUSBHid) {
+    dlg->m_pUSBHid->PauseRead();
+    dlg->m_pUSBHid->CloseDevice();
+  }
+  if (dlg->m_pCommand) dlg->m_pCommand->CloseSerialPort();
+  if (dlg->m_pClientSocket) dlg->m_pClientSocket->Close();
+  g_Connected = 0;
 }
 
 void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -74,6 +74,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   BOOL PagesCreated() const { return !m_bPagesPending; }
   // Everything that must stop before the windows go, on every way the window closes. Runs once.
   void Shutdown();
+  // The display went (the program is about to end): closes the link's devices only.
+  static void CloseLinkForLostDisplay(void* self);
 
   // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
   void StartConnect();
@@ -140,8 +142,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnClose();
   afx_msg void OnDestroy();
-  // A request from outside to end the program (a signal): closes as the close button does, once
-  // nothing is being written to the box.
+  // A request from outside to end the program (a signal): closes as the close button does.
   afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMinimizeButton();
   afx_msg void OnMaximizeButton();
@@ -160,6 +161,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg LRESULT OnRequestDisconnect(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSerialEvent(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowStoppedWork(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
 
   // Sequence and graph messages (zorbeldlgseq.cpp).
@@ -233,9 +235,16 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ClearLinkState();
   // Every page that lists the box's mode names or hidden mode names shows them as they now stand.
   void ShowModeNames();
+  // What a write-all, mode recall or mode save the link's drop stops had done, in the texts of
+  // `texts`; empty when none was under way.
+  CString StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]);
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
-  // Closes the window for an end request that waited, once the link has nothing left to write.
+  // The window closes once the link has nothing left to write; it says so meanwhile. `who` names
+  // the request in the log.
+  void BeginFinishing(const CString& who);
+  // Closes the window for a close or an end request that waited, once the link has nothing left
+  // to write.
   void EndWhenWritten();
   // Passes a band notice of the response graph to the page that owns the route (0 moved, 1 Q).
   void DispatchCurveNotice(int notice, WPARAM wParam, LPARAM lParam);
@@ -261,8 +270,12 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A changed box address waits for the unlink to end before the search uses it.
   BOOL m_bSearchAfterUnlink = FALSE;
   BOOL m_bInPacing = FALSE;
-  // An end request waits for the link to have nothing left to write.
-  BOOL m_bEndRequested = FALSE;
+  // A close or an end request waits for the link to have nothing left to write; the close that
+  // ends it is on its way.
+  BOOL m_bFinishing = FALSE;
+  BOOL m_bEndPosted = FALSE;
+  // The message a link's drop left to show (WM_SHOW_STOPPED_WORK).
+  CString m_strStoppedWork;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

@@ -18,6 +18,7 @@
 #include "model/paramimage.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/soundenhancedlg.h"
+#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/hid/hidtable.h"
@@ -41,6 +42,60 @@ BOOL BoxPresent() {
   const BOOL present = list != nullptr;
   if (list) zorbel::Hid().free_enumeration(list);
   return present;
+}
+
+// The modules whose packets `command` (kCmdWrite block writes or kCmdRead module reads) are still
+// queued, bit m for module m: the box has not confirmed them.
+std::uint32_t ModulesQueued(CCommand& channel, BYTE command) {
+  const BYTE sub = command == kCmdWrite ? kSubBlockWrite : kSubReadModule;
+  CSingleLock lock(&channel.GetLock(), TRUE);
+  std::uint32_t modules = 0;
+  for (INT_PTR i = 0; i < channel.m_queue.GetSize(); ++i) {
+    const auto* data = static_cast<const CSendData*>(channel.m_queue.GetAt(i));
+    const BYTE* b = data ? data->GetBytes() : nullptr;
+    if (b && data->GetLength() > 6 && b[3] == command && b[4] == kAddrSystem && b[5] == sub &&
+        b[6] < kModuleCount)
+      modules |= 1u << b[6];
+  }
+  return modules;
+}
+
+// A mode save (the box's or a hidden one) still queued.
+BOOL ModeSaveQueued(CCommand& channel) {
+  CSingleLock lock(&channel.GetLock(), TRUE);
+  for (INT_PTR i = 0; i < channel.m_queue.GetSize(); ++i) {
+    const auto* data = static_cast<const CSendData*>(channel.m_queue.GetAt(i));
+    const BYTE* b = data ? data->GetBytes() : nullptr;
+    if (b && data->GetLength() > 9 && b[3] == kCmdWrite && b[4] == kAddrSystem &&
+        (b[5] == kSaveModeItem || b[5] == kSaveHideModeItem))
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// "1-10, 12 (11/26)": the modules of `of` in `done`, numbered from 1 as the box's list has them.
+CString ModuleList(std::uint32_t done, std::uint32_t of, const CString& none) {
+  CString list;
+  int count = 0, total = 0;
+  for (int m = 0; m < kModuleCount; ++m) {
+    if (!(of & (1u << m))) continue;
+    ++total;
+    if (!(done & (1u << m))) continue;
+    ++count;
+    if (m > 0 && (done & of & (1u << (m - 1)))) continue;  // inside a run
+    int last = m;
+    while (last + 1 < kModuleCount && (done & of & (1u << (last + 1)))) ++last;
+    CString run;
+    if (last == m)
+      run.Format("%d", m + 1);
+    else
+      run.Format("%d-%d", m + 1, last + 1);
+    if (!list.IsEmpty()) list += ", ";
+    list += run;
+  }
+  CString counted;
+  counted.Format(" (%d/%d)", count, total);
+  return (list.IsEmpty() ? none : list) + counted;
 }
 
 }  // namespace
@@ -167,6 +222,13 @@ LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
 
 // ---- Disconnecting ------------------------------------------------------------------------------
 
+LRESULT CZorbelDlg::OnShowStoppedWork(WPARAM, LPARAM) {
+  const CString text = m_strStoppedWork;
+  m_strStoppedWork.Empty();
+  if (!text.IsEmpty() && !m_bFinishing) AfxMessageBox(text);
+  return 0;
+}
+
 LRESULT CZorbelDlg::OnRequestDisconnect(WPARAM, LPARAM) {
   if (!g_Connected || m_pAudioData == nullptr) return 0;
   g_UnlinkWait = TRUE;
@@ -184,10 +246,43 @@ void CZorbelDlg::ClearLinkState() {
   if (m_pCommand) m_pCommand->ResetLink();
 }
 
+CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]) {
+  if (m_pCommand == nullptr || !g_Connected) return CString();
+  const std::uint32_t all = (1u << kModuleCount) - 1;
+  const CString* t = texts[13];
+  if (g_WriteAllWait) {
+    const std::uint32_t reached = all & ~ModulesQueued(*m_pCommand, kCmdWrite);
+    return t[32] + " " + t[33] + ModuleList(reached, all, t[39]) + ". " + t[34];
+  }
+  if (g_RecallModeWait || g_RecallHideModeWait) {
+    std::uint32_t of = all;
+    if (g_RecallHideModeWait) {
+      of = 0;
+      for (int module : {kModuleHideMusic, kModuleHideMic, kModuleHideMicB}) of |= 1u << module;
+    }
+    const std::uint32_t read = of & ~ModulesQueued(*m_pCommand, kCmdRead);
+    return t[35] + " " + t[36] + ModuleList(read, of, t[39]) + ". " + t[37];
+  }
+  const BOOL saveMarked = m_pAudioData && (m_pAudioData->m_SystemData.IsSaveModeChanged() ||
+                                           m_pAudioData->m_SystemData.IsSaveHideModeChanged());
+  if (saveMarked || ModeSaveQueued(*m_pCommand)) return t[38];
+  return CString();
+}
+
 // What every disconnect does, after the link's own timer is stopped and before its device closes.
 void CZorbelDlg::DropLink(UINT_PTR timer) {
   WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
+  // A write-all, recall or mode save the drop stops: the log says how far it got, and so does a
+  // message unless the program is ending (nobody would answer it then).
+  const CString stopped = StoppedWork(g_UITextEnglish);
+  if (!stopped.IsEmpty()) {
+    ZorbelLog("link lost: %s\n", stopped.GetString());
+    if (!m_bFinishing && GetSafeHwnd()) {
+      m_strStoppedWork = StoppedWork(g_UIText);
+      PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
+    }
+  }
   ResetPacingState();
   m_bScanOwed = FALSE;
   ClearLinkState();
@@ -270,7 +365,7 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
     PumpQueue(link);
-  } else if (idle >= *link.idlePoll && !m_bScanOwed) {
+  } else if (idle >= *link.idlePoll && !m_bScanOwed && !m_bFinishing) {
     idle = 0;
     // The status read an idle link sends now and then. The ticks spent waiting for it count, so on
     // a link slower than the threshold the next one would be due at once: the scan gets the next

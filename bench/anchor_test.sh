@@ -18,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 server=$!
 exec 3>&-
 for _ in $(seq 600); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done

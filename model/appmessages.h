@@ -57,6 +57,8 @@
   X(WM_CHECK_ACCESS_CODE, WM_APP + 0x107)                                                             \
   /* Main window to itself, once it runs: tell the user that USB arrival and removal go unseen. */    \
   X(WM_DEVICE_NOTICES_FAILED, WM_APP + 0x108)                                                         \
+  /* Main window to itself, posted when a link's drop stopped a write-all, recall or mode save. */    \
+  X(WM_SHOW_STOPPED_WORK, WM_APP + 0x109)                                                             \
   /* USB HID read thread -> the link's hidden window on the UI thread: reports are waiting. */        \
   X(WM_HID_REPORTS_WAITING, WM_APP + 0x105)                                                           \
   /* Capture thread -> response graph: new spectrum values to paint. */                               \

@@ -53,15 +53,19 @@ CString ChooseModeFolder(const CString& programFolder, const char* xdgDataHome, 
     const CString beside = programFolder + "/Mode";
     if (MakeFolders(beside) && IsWritableFolder(beside)) return beside;
   }
+  const CString folder = UserModeFolder(xdgDataHome, home);
+  MakeFolders(folder);
+  return folder;
+}
+
+CString UserModeFolder(const char* xdgDataHome, const char* home) {
   CString base;
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     base = xdgDataHome;
   } else {
     base = CString(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/share";
   }
-  const CString folder = base + "/zorbel/Mode";
-  MakeFolders(folder);
-  return folder;
+  return base + "/zorbel/Mode";
 }
 
 }  // namespace zorbel

@@ -13,4 +13,7 @@ CString GetModeFolder();
 namespace zorbel {
 // The choice itself, for a given program folder and environment (null when unset).
 CString ChooseModeFolder(const CString& programFolder, const char* xdgDataHome, const char* home);
+// The per-user folder of that choice ($XDG_DATA_HOME/zorbel/Mode, or below ~/.local/share), made
+// by nothing here.
+CString UserModeFolder(const char* xdgDataHome, const char* home);
 }  // namespace zorbel

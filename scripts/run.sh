@@ -13,11 +13,28 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Set when the script runs itself again on a virtual display: the time it was first started.
 started="${ZORBEL_RUN_STARTED:-$(date +%s%N)}"
+usage() {
+  cat <<'EOF'
+usage: scripts/run.sh [--demo | --help]
+
+Installs the packages that are missing (scripts/setup.sh), builds the editor in build/ (only what
+it starts: scripts/test.sh builds the tests) and starts it. The editor searches for the box on USB,
+the serial ports and TCP; once its window is up, the script says how long that took from the
+command.
+  --demo   first starts the simulated box on 127.0.0.1:8899, the editor's default address and
+           port, holding what a new box holds: the editor finds it, reads it back and takes edits
+           (the box's requests go to build/boxsim.log)
+  --help   prints this and exits
+Without a display the editor runs on a virtual display (Xvfb), and a screenshot is saved to
+build/zorbel-screenshot.png once the window is up (with --demo: once the read-back is done).
+EOF
+}
 demo=0
 for arg in "$@"; do
   case "$arg" in
     --demo) demo=1 ;;
-    *) echo "usage: $0 [--demo]" >&2; exit 2 ;;
+    --help | -h) usage; exit 0 ;;
+    *) echo "scripts/run.sh: unknown argument: $arg" >&2; usage >&2; exit 2 ;;
   esac
 done
 

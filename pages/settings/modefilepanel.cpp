@@ -15,6 +15,31 @@ namespace {
 constexpr COLORREF kListBack = RGB(255, 255, 255);
 constexpr COLORREF kListText = RGB(255, 255, 255);
 constexpr COLORREF kListTextBack = RGB(96, 120, 130);  // white reads on it
+
+// Why the name (a file's own bytes, or the typed one) cannot be saved under.
+CString NameRefusal(ModeFileName check, const CString& title) {
+  switch (check) {
+    case ModeFileName::kOk:
+    case ModeFileName::kEmpty:
+    case ModeFileName::kTooLong:
+      break;
+    case ModeFileName::kNoGbkForm:
+      return kFileNameCharErrorText + FirstCharWithoutGbkForm(title);
+    case ModeFileName::kBadChar:
+      return kFileNameSeparatorText;
+    case ModeFileName::kControlChar:
+      return kFileNameControlText;
+    case ModeFileName::kDotName:
+      return kFileNameDotsText;
+    case ModeFileName::kEdge:
+      return kFileNameEdgeText;
+    case ModeFileName::kDeviceName:
+      return kFileNameDeviceText;
+    case ModeFileName::kNotText:
+      return kFileNameNotTextText;
+  }
+  return kFileNameLengthText;
+}
 }  // namespace
 
 CModeFilePanel::CModeFilePanel(CModeFileStore& store, CWnd& page, CListCtrl& list, CEdit& nameBox)
@@ -130,27 +155,21 @@ void CModeFilePanel::Save(CAudioData& doc) {
   CString title;
   m_nameBox.GetWindowText(title);
   if (title.IsEmpty()) return;
-  switch (CheckModeFileName(title)) {
-    case ModeFileName::kOk:
-      break;
-    case ModeFileName::kNoGbkForm:
-      AfxMessageBox(kFileNameCharErrorText + FirstCharWithoutGbkForm(title), MB_OK);
-      return;
-    case ModeFileName::kControlChar:
-      AfxMessageBox(kFileNameControlText, MB_OK);
-      return;
-    default:
-      AfxMessageBox(kFileNameErrorText, MB_OK);
-      return;
-  }
-  // Asked of the folder itself, letter case aside: a listing may be old, and a name that differs
-  // only in case is the same file where these files are also used.
-  CString fileName = title + m_store.GetExtension();
+  // The name as the list shows it is that file, by its own bytes (a name made elsewhere may be GBK,
+  // or hold bytes that are no text, and is shown decoded or escaped). It is asked of the folder
+  // itself, letter case aside: a listing may be old, and a name that differs only in case is the
+  // same file where these files are also used.
   CString existing;
-  if (m_store.FindExisting(title, existing)) {
-    if (m_page.MessageBox(g_UIText[13][15] + existing + "?", g_UIText[13][16], MB_YESNO) != IDYES) return;
-    fileName = existing;
+  const BOOL exists = m_store.FindExisting(title, existing);
+  const CString fileName = exists ? existing : title + m_store.GetExtension();
+  const CString ownTitle = fileName.Left(fileName.GetLength() - m_store.GetExtension().GetLength());
+  if (const ModeFileName check = CheckModeFileName(ownTitle); check != ModeFileName::kOk) {
+    SayFailed(kFileNameErrorText, fileName, NameRefusal(check, ShownName(ownTitle)));
+    return;
   }
+  if (exists &&
+      m_page.MessageBox(g_UIText[13][15] + ShownName(existing) + "?", g_UIText[13][16], MB_YESNO) != IDYES)
+    return;
   CString why;
   if (m_store.Save(doc, fileName, &why) != CModeFileStore::Result::kOk) {
     SayFailed(kFileWriteErrorText, fileName, why);

@@ -20,15 +20,22 @@ namespace zorbel::pages {
 // save or delete shows its error, ": ", the file's name as the list shows it, ": " and the reason.
 inline constexpr const char* kFileReadErrorText = "File read Error";
 inline constexpr const char* kFileWriteErrorText = "ModeFile Write Error";
-inline constexpr const char* kFileNameErrorText =
-    "ModeFile Name Error: use 1-20 bytes (a Chinese character takes 2, so at most 10 Chinese characters) "
-    "without \\ / : * ? \" < > |, no leading or trailing dot or space, and no device name (CON, PRN, AUX, "
-    "NUL, COM1-9, LPT1-9)";
+// A refused name: this error, the file as the list shows it (or as it would be made) and why.
+inline constexpr const char* kFileNameErrorText = "ModeFile Name Error";
+inline constexpr const char* kFileNameLengthText =
+    "a name takes 1-20 bytes (a Chinese character takes 2, so at most 10 Chinese characters)";
 // Followed by the character.
 inline constexpr const char* kFileNameCharErrorText =
-    "ModeFile Name Error: the box keeps names in GBK, which has no form for this character: ";
+    "the box keeps names in GBK, which has no form for this character: ";
+inline constexpr const char* kFileNameSeparatorText = "a name cannot hold \\ / : * ? \" < > |";
 inline constexpr const char* kFileNameControlText =
-    "ModeFile Name Error: a name cannot hold a control character (a line break, a tab)";
+    "a name cannot hold a control character (a line break, a tab)";
+inline constexpr const char* kFileNameDotsText = "a name cannot be . or ..";
+inline constexpr const char* kFileNameEdgeText = "a name cannot begin or end with a dot or a space";
+inline constexpr const char* kFileNameDeviceText =
+    "CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices, also with an extension";
+inline constexpr const char* kFileNameNotTextText =
+    "the name holds bytes that are text in neither UTF-8 nor GBK";
 inline constexpr const char* kFileNameFullText =
     "ModeFile Name: typing stopped at 20 bytes (a Chinese character takes 2, so at most 10 Chinese "
     "characters)";

@@ -65,6 +65,22 @@ size_t Utf8CharAt(const std::string& s, size_t at) {
   return n;
 }
 
+bool IsUtf8(const CString& name) {
+  const std::string raw(name.GetString(), static_cast<size_t>(name.GetLength()));
+  for (size_t at = 0, n; at < raw.size(); at += n)
+    if ((n = Utf8CharAt(raw, at)) == 0) return false;
+  return true;
+}
+
+// The text a name that is not UTF-8 stands for when it is GBK: when its bytes decode and encode
+// back as they are.
+bool DecodeGbkName(const CString& name, CString& decoded) {
+  const std::string raw(name.GetString(), static_cast<size_t>(name.GetLength()));
+  decoded = GbkToUtf8(reinterpret_cast<const BYTE*>(raw.data()), static_cast<int>(raw.size()));
+  std::string again;
+  return Utf8ToGbk(decoded.GetString(), again) && again == raw;
+}
+
 CString SystemReason(LONG osError) {
   return osError > 0 ? CString(std::generic_category().message(static_cast<int>(osError)).c_str())
                      : CString("unknown error");
@@ -74,6 +90,10 @@ CString SystemReason(LONG osError) {
 
 ModeFileName CheckModeFileName(const CString& name) {
   if (name.IsEmpty()) return ModeFileName::kEmpty;
+  if (!IsUtf8(name)) {
+    CString decoded;
+    return DecodeGbkName(name, decoded) ? CheckModeFileName(decoded) : ModeFileName::kNotText;
+  }
   const int bytes = GbkLength(name.GetString());
   if (bytes < 0) return ModeFileName::kNoGbkForm;
   if (bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
@@ -105,14 +125,10 @@ CString FirstCharWithoutGbkForm(const CString& name) {
 }
 
 CString ShownName(const CString& fileName) {
+  if (IsUtf8(fileName)) return fileName;
+  CString decoded;
+  if (DecodeGbkName(fileName, decoded)) return decoded;
   const std::string raw(fileName.GetString(), static_cast<size_t>(fileName.GetLength()));
-  bool utf8 = true;
-  for (size_t at = 0, n; at < raw.size() && utf8; at += n) utf8 = (n = Utf8CharAt(raw, at)) > 0;
-  if (utf8) return fileName;
-  // GBK when the bytes decode and encode back as they are.
-  const CString decoded = GbkToUtf8(reinterpret_cast<const BYTE*>(raw.data()), static_cast<int>(raw.size()));
-  std::string again;
-  if (Utf8ToGbk(decoded.GetString(), again) && again == raw) return decoded;
   std::string shown;
   for (size_t at = 0; at < raw.size();) {
     const size_t n = Utf8CharAt(raw, at);
@@ -166,14 +182,30 @@ CString CModeFileStore::GetFileName(int index) const {
 CString CModeFileStore::GetTitle(int index) const { return ShownName(TitleOf(GetFileName(index))); }
 
 BOOL CModeFileStore::FindExisting(const CString& title, CString& actual) const {
-  if (CheckModeFileName(title) != ModeFileName::kOk) return FALSE;
-  // The search ignores letter case, and a checked name holds no wildcard.
+  // Every file of the kind is looked at: a name that is not UTF-8 is typed as it is shown, never as
+  // its bytes. A file of exactly that name comes first; of several others the first by name is
+  // taken, whatever order the folder gives them in.
+  const CString wanted = title + m_strExtension;
+  CString sameCase, otherCase;
   WIN32_FIND_DATA found{};
-  const HANDLE search = FindFirstFile((GetFolder() + "/" + title + m_strExtension).GetString(), &found);
+  const HANDLE search = FindFirstFile((GetFolder() + "/*" + m_strExtension).GetString(), &found);
   if (search == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL more = TRUE;
+  for (; more; more = FindNextFile(search, &found)) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const CString name = found.cFileName;
+    if (name == wanted) {
+      sameCase = name;
+      break;
+    }
+    const CString shown = ShownName(TitleOf(name)) + name.Right(m_strExtension.GetLength());
+    if (shown == wanted && (sameCase.IsEmpty() || name.Compare(sameCase) < 0)) sameCase = name;
+    if (shown.CompareNoCase(wanted) == 0 && (otherCase.IsEmpty() || name.Compare(otherCase) < 0))
+      otherCase = name;
+  }
   FindClose(search);
-  actual = found.cFileName;
-  return TRUE;
+  actual = !sameCase.IsEmpty() ? sameCase : otherCase;
+  return !actual.IsEmpty();
 }
 
 CString CModeFileStore::PathOf(const CString& fileName) const {

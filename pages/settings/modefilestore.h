@@ -23,10 +23,12 @@ enum class ModeFileName {
   kDotName,      // "." or ".."
   kEdge,         // a leading or trailing dot or space
   kDeviceName,   // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
+  kNotText,      // bytes that are text in neither UTF-8 nor GBK (a name made elsewhere)
 };
 
-// The typed name (without extension) checked for use as a file name. Device names are refused on
-// this system too, so that the files stay usable where they are special.
+// A name (without extension) checked for use as a file name: the typed one, or a file's own bytes,
+// which are checked as the text they stand for when they are GBK. Device names are refused on this
+// system too, so that the files stay usable where they are special.
 ModeFileName CheckModeFileName(const CString& name);
 // The first character of the name (as UTF-8) that has no GBK form; empty when there is none.
 CString FirstCharWithoutGbkForm(const CString& name);
@@ -67,8 +69,9 @@ class CModeFileStore {
   CString GetFileName(int index) const;
   CString GetTitle(int index) const;
 
-  // The file named title + extension that is in the folder now, found regardless of letter case;
-  // its real name goes to `actual`.
+  // The file in the folder now whose name, as the list shows it (ShownName), is title + extension:
+  // that name itself, else one that differs from it in letter case only. Its own name (its own
+  // bytes) goes to `actual`.
   BOOL FindExisting(const CString& title, CString& actual) const;
   // Full path of a file name in the folder, or empty when the name could leave it.
   CString PathOf(const CString& fileName) const;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = static_cast<int>(sizeof kEndSignals / sizeof kEndSignals[0]);
+constexpr int kInterruptIndex = 1;
 
 // The write end of the pipe the handler tells the watcher through; -1 while nothing watches.
 volatile sig_atomic_t g_pipeWrite = -1;
@@ -30,12 +31,12 @@ void Watch(int index, void (*handler)(int)) {
   ::sigaction(kEndSignals[index], &action, nullptr);
 }
 
-// Async-signal-safe: puts the watched signals back to their default, so that a second one ends
-// the program at once, and hands the signal to the watcher thread.
+// Async-signal-safe: hands the signal to the watcher thread. A logout sends SIGTERM and SIGHUP
+// together, so those stay watched however often they come; only Ctrl+C pressed again (a person
+// insisting) ends the program at once.
 void OnEndSignal(int signo) {
   const int saved = errno;
-  for (int i = 0; i < kSignalCount; ++i)
-    if (g_watched[i]) Watch(i, SIG_DFL);
+  if (signo == SIGINT) Watch(kInterruptIndex, SIG_DFL);
   const unsigned char byte = static_cast<unsigned char>(signo);
   if (g_pipeWrite >= 0) (void)!::write(g_pipeWrite, &byte, 1);
   errno = saved;
@@ -47,9 +48,14 @@ class EndSignalWindow : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_QUERYENDSESSION) return CWnd::WindowProc(message, wParam, lParam);
     CWnd* main = AfxGetMainWnd();
-    if (main && main->GetSafeHwnd() && main->SendMessage(WM_QUERYENDSESSION, wParam, 0)) return 0;
-    // Nobody closes by itself: the signal ends the program as it would have (its default is back).
-    ::raise(static_cast<int>(wParam));
+    const HWND mainHwnd = main ? main->GetSafeHwnd() : nullptr;
+    // A question left open would hold the program in its loop: it is answered first.
+    CloseModalWindows(mainHwnd);
+    if (mainHwnd && main->SendMessage(WM_QUERYENDSESSION, wParam, 0)) return 0;
+    // Nobody closes by itself: the signal ends the program as it would have.
+    const int signo = static_cast<int>(wParam);
+    ::signal(signo, SIG_DFL);
+    ::raise(signo);
     return 0;
   }
 };

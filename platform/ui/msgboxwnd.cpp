@@ -38,10 +38,12 @@ class MessageBoxWindow : public CWnd {
       m_buttons = {{IDYES, "是", {}}, {IDNO, "否", {}}};
       if (kind == MB_YESNOCANCEL) m_buttons.push_back({IDCANCEL, "取消", {}});
       m_cancel = kind == MB_YESNOCANCEL ? IDCANCEL : 0;  // Yes/No cannot be escaped
+      m_closed = kind == MB_YESNOCANCEL ? IDCANCEL : IDNO;
     } else {
       m_buttons = {{IDOK, "确定", {}}};
       m_cancel = IDOK;
     }
+    if (m_cancel) m_closed = m_cancel;
     const UINT def = (request.type & MB_DEFMASK) >> 8;
     m_default = m_buttons[std::min<size_t>(def, m_buttons.size() - 1)].id;
   }
@@ -63,7 +65,10 @@ class MessageBoxWindow : public CWnd {
       b.rect = CRect(x, height - kMargin - kButtonHeight, x + kButtonWidth, height - kMargin);
       x += kButtonWidth + kButtonGap;
     }
-    if (!CreateEx(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, nullptr, request.caption.GetString(),
+    // A box stays with its owner (the desktop keeps it above it) and goes behind other programs
+    // with it; only one asked to be top-most stays above them all.
+    const DWORD topMost = (request.type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    if (!CreateEx(topMost | WS_EX_DLGMODALFRAME, nullptr, request.caption.GetString(),
                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, width, height, request.owner, nullptr))
       return DefaultMessageBoxAnswer(request.type);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
@@ -73,7 +78,13 @@ class MessageBoxWindow : public CWnd {
     m_answer = 0;
     RunModalLoop();
     if (m_hWnd) DestroyWindow();
-    return m_answer ? m_answer : (m_cancel ? m_cancel : m_default);
+    return m_answer ? m_answer : m_closed;
+  }
+
+  CString ModalDescription() const override {
+    CString caption;
+    GetWindowText(caption);
+    return caption + ": " + m_text;
   }
 
  protected:
@@ -171,6 +182,8 @@ class MessageBoxWindow : public CWnd {
   std::vector<Button> m_buttons;
   int m_default = IDOK;
   int m_cancel = IDCANCEL;
+  // The answer of a box ended by none of its buttons (an end request, its window gone): never Yes.
+  int m_closed = IDCANCEL;
   int m_pressed = 0;
   int m_answer = 0;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "platform/core/log.h"
 #include "platform/ui/display.h"
+#include "platform/ui/endsignals.h"
 #include "platform/ui/internal/msginternal.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/winapp.h"
@@ -696,9 +699,67 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd ? ::KillTimer(m_hWnd, nI
 
 // ---- CWnd: modal loop ------------------------------------------------------------------------
 
+namespace {
+
+// The modal loops the thread runs, innermost last, and, once an end request closed them, the one
+// window whose loop stays (the main window's).
+struct ModalRuns {
+  std::vector<CWnd*> windows;
+  bool closing = false;
+  HWND keep = nullptr;
+};
+thread_local ModalRuns t_modalRuns;
+
+// As its close button would: a dialog takes WM_CLOSE as its Cancel, a message box as its Cancel
+// (a Yes/No box as No); one that stays in its loop all the same ends it with IDCANCEL.
+void CloseForEnd(CWnd* wnd) {
+  const HWND hwnd = wnd->GetSafeHwnd();
+  ZorbelLog("end request: closing \"%s\" as its close button would\n", wnd->ModalDescription().GetString());
+  wnd->SendMessage(WM_CLOSE);
+  if (::IsWindow(hwnd) && wnd->ContinueModal()) wnd->EndModalLoop(IDCANCEL);
+}
+
+}  // namespace
+
+namespace zorbel::ui {
+
+void CloseModalWindows(HWND keep) {
+  ModalRuns& runs = t_modalRuns;
+  runs.closing = true;
+  runs.keep = keep;
+  // A copy: a window's Cancel may end loops or open new ones (which close as they start).
+  const std::vector<CWnd*> open = runs.windows;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    CWnd* wnd = *it;
+    if (std::find(runs.windows.begin(), runs.windows.end(), wnd) == runs.windows.end()) continue;
+    if (wnd->GetSafeHwnd() == keep || !wnd->ContinueModal()) continue;
+    CloseForEnd(wnd);
+  }
+}
+
+}  // namespace zorbel::ui
+
+CString CWnd::ModalDescription() const {
+  CString caption;
+  GetWindowText(caption);
+  return caption;
+}
+
 int CWnd::RunModalLoop(DWORD dwFlags) {
   const HWND self = m_hWnd;
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+  ModalRuns& runs = t_modalRuns;
+  runs.windows.push_back(this);
+  struct Leave {
+    ModalRuns& runs;
+    CWnd* wnd;
+    ~Leave() {
+      const auto at = std::find(runs.windows.begin(), runs.windows.end(), wnd);
+      if (at != runs.windows.end()) runs.windows.erase(at);
+    }
+  } leave{runs, this};
+  // Once the program is ending, a window that opens modally is answered at once.
+  if (runs.closing && self != runs.keep) CloseForEnd(this);
   bool showPending = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
   MSG msg;
   for (;;) {

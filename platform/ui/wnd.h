@@ -147,6 +147,9 @@ class CWnd : public CCmdTarget {
   int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
+  // What the log calls this window when it is closed for an end request (zorbel::ui::
+  // CloseModalWindows): its caption.
+  virtual CString ModalDescription() const;
 
   // ---- Message boxes -----------------------------------------------------------------------
   // A null caption means the application's name.

@@ -67,7 +67,7 @@ class ProgramOnXvfb : public ::testing::Test {
   void SetUp() override {
     if (FindProgram("Xvfb").empty() || FindProgram("xdotool").empty() || FindProgram("xwd").empty())
       GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
-    if (!xvfb.Start("1280x720x24")) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start("1280x720x24")) << "set-up, X server: Xvfb did not start or took no client";
     display = xvfb.Display();
     ::setenv("DISPLAY", display.c_str(), 1);
     // The single-instance lock and the program's files stay inside this test.
@@ -86,8 +86,12 @@ class ProgramOnXvfb : public ::testing::Test {
     if (!home.empty()) fs::remove_all(home);
   }
 
-  pid_t StartProgram() {
-    const pid_t pid = Spawn({ZORBEL_EXECUTABLE}, (home / "zorbel.log").string());
+  // Starts the program (`args`, output to `out`) and waits until it has made its first window; -1
+  // with `trouble` set when it made none.
+  pid_t StartProgram(const std::vector<std::string>& args = {ZORBEL_EXECUTABLE},
+                     const std::string& out = "") {
+    const pid_t pid =
+        guitest::StartOnDisplay(args, out.empty() ? (home / "zorbel.log").string() : out, display, &trouble);
     if (pid > 0) programs.push_back(pid);
     return pid;
   }
@@ -133,6 +137,7 @@ class ProgramOnXvfb : public ::testing::Test {
   }
 
   std::string display;
+  std::string trouble;  // StartProgram
   XvfbServer xvfb;
   fs::path home;
   std::vector<pid_t> programs;
@@ -142,7 +147,7 @@ constexpr const char* kTitle = "Zorbel Editor";
 
 TEST_F(ProgramOnXvfb, OpensItsWindowWithEveryPartAndClosesCleanlyFromTheTitleStrip) {
   const pid_t pid = StartProgram();
-  ASSERT_GT(pid, 0);
+  ASSERT_GT(pid, 0) << trouble;
   std::string window;
   // A bound for a window that never comes, not a speed goal: the sanitizer build on a loaded
   // machine has taken over 20 s, and once over 90 s beside a full build and two test runs.
@@ -211,8 +216,9 @@ TEST_F(ProgramOnXvfb, WithoutItsDisplayItSaysSoAndEnds) {
   xvfb.Stop();
   display = ":59999";
   ::setenv("DISPLAY", display.c_str(), 1);
-  const pid_t pid = StartProgram();
+  const pid_t pid = Spawn({ZORBEL_EXECUTABLE}, (home / "zorbel.log").string());
   ASSERT_GT(pid, 0);
+  programs.push_back(pid);
   EXPECT_EQ(WaitExit(pid, 120s), 3) << ReadFile(home / "zorbel.log");
   Forget(pid);
   const std::string said = ReadFile(home / "zorbel.log");
@@ -238,7 +244,7 @@ TEST_F(ProgramOnXvfb, WithNoSessionBusTheStartLaunchesNone) {
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   const pid_t pid = StartProgram();
   ::setenv("PATH", path.c_str(), 1);
-  ASSERT_GT(pid, 0);
+  ASSERT_GT(pid, 0) << trouble;
   ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, pid).empty(); })) << WhyNoWindow(pid);
   EXPECT_FALSE(Exists(ran)) << "the start ran dbus-launch";
 }
@@ -247,10 +253,10 @@ TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
   // Every wait ends at its event; the bounds are only there so that a program that never gets there
   // fails the test instead of hanging it, and are far above a start-up on a heavily loaded machine.
   const pid_t first = StartProgram();
+  ASSERT_GT(first, 0) << trouble;
   ASSERT_TRUE(WaitFor(120s, [&] { return !WindowNamed(kTitle, first).empty(); })) << WhyNoWindow(first);
-  const pid_t second = Spawn({ZORBEL_EXECUTABLE}, (home / "second.log").string());
-  ASSERT_GT(second, 0);
-  programs.push_back(second);
+  const pid_t second = StartProgram({ZORBEL_EXECUTABLE}, (home / "second.log").string());
+  ASSERT_GT(second, 0) << trouble;
   std::string box;
   ASSERT_TRUE(WaitFor(120s, [&] { return !(box = WindowNamed("提示", second)).empty(); }))
       << ReadFile(home / "second.log");
@@ -289,9 +295,9 @@ TEST_F(ProgramOnXvfb, StartsWhateverStandsWhereItsLogFileGoes) {
     fs::remove(log);
     c.make();
     const std::string out = (home / "limited.log").string();
-    const pid_t pid = Spawn({"/bin/sh", "-c", std::string("ulimit -f 10; exec ") + ZORBEL_EXECUTABLE}, out);
-    ASSERT_GT(pid, 0);
-    programs.push_back(pid);
+    const pid_t pid =
+        StartProgram({"/bin/sh", "-c", std::string("ulimit -f 10; exec ") + ZORBEL_EXECUTABLE}, out);
+    ASSERT_GT(pid, 0) << trouble;
     bool ended = false;
     ASSERT_TRUE(WaitFor(240s, [&] {
       ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
@@ -324,7 +330,7 @@ TEST_P(DemoSession, FindsTheSimulatedBoxOverTcpAndReadsItBack) {
     GTEST_SKIP() << "port 8899 is taken: " << ReadFile(boxLog);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = StartProgram();
-  ASSERT_GT(pid, 0);
+  ASSERT_GT(pid, 0) << trouble;
   // The last request of the read-back is hidden system item 34; the program is linked after its answer.
   ASSERT_TRUE(WaitFor(150s, [&] { return ReadFile(boxLog).find("F5 C0 04 B0 1E 22") != std::string::npos; }))
       << ReadFile(boxLog);

@@ -221,7 +221,8 @@ class EndToEnd : public ::testing::Test {
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    ASSERT_TRUE(xvfb.Start(screen, serverOptions));
+    ASSERT_TRUE(xvfb.Start(screen, serverOptions))
+        << "set-up, X server: Xvfb did not start or took no client";
     display = xvfb.Display();
     // The program and its box on a network of this test's own, so that tests run side by side; the
     // X server stays on the machine's (see XvfbServer) and is reached by its socket file.
@@ -237,7 +238,7 @@ class EndToEnd : public ::testing::Test {
                           server.reset();
                           return false;
                         }))
-        << "port " << kPort << " stayed taken";
+        << "set-up, box simulator: port " << kPort << " stayed taken";
   }
 
   void TearDown() override {
@@ -268,10 +269,11 @@ class EndToEnd : public ::testing::Test {
       saved.emplace_back(variable, was ? std::optional<std::string>(was) : std::nullopt);
       ::setenv(variable.c_str(), value.c_str(), 1);
     }
-    program = Spawn({copy.string()}, (home / "zorbel.log").string());
+    std::string trouble;
+    program = guitest::StartOnDisplay({copy.string()}, (home / "zorbel.log").string(), display, &trouble);
     for (const auto& [variable, was] : saved)
       was ? ::setenv(variable.c_str(), was->c_str(), 1) : ::unsetenv(variable.c_str());
-    ASSERT_GT(program, 0);
+    ASSERT_GT(program, 0) << trouble;
   }
   fs::path ProgramFolder() const { return home / "bin"; }
   // The folder of preset files that the program's data folder ($XDG_DATA_HOME) holds.
@@ -394,22 +396,44 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Starts the window manager `wm` (openbox, metacity ...) on the test's display and waits until it
-  // manages the screen: the root names a check window that names itself. False when the manager is
-  // not installed or never took the screen; its output goes to <wm>.log in the test's folder.
+  // manages the screen: the root names a check window that names itself. It starts only on a display
+  // that takes clients, and again (up to three times) when it ended saying it could not open one
+  // that does. False when the manager is not installed or never took the screen; its output goes to
+  // <wm>.log in the test's folder, and the test's own word on what went wrong follows it there.
   bool StartWindowManager(const std::string& wm) {
     const std::string path = FindProgram(wm.c_str());
     if (path.empty()) return false;
-    windowManager = Spawn({path}, (home / (wm + ".log")).string());
+    const fs::path log = home / (wm + ".log");
+    const auto fail = [&](const std::string& why) {
+      std::ofstream(log, std::ios::app) << "\nset-up, window manager " << wm << ": " << why << "\n";
+      return false;
+    };
     const auto checkWindow = [&](const std::string& of) {
       const std::string line =
           Shell("xprop -display " + display + " " + of + " _NET_SUPPORTING_WM_CHECK 2>/dev/null");
       const size_t at = line.find("# ");
       return at == std::string::npos ? std::string() : line.substr(at + 2);
     };
-    return windowManager > 0 && WaitFor(60s, [&] {
-             const std::string id = checkWindow("-root");
-             return !id.empty() && checkWindow("-id " + id) == id;
-           });
+    for (int attempt = 1;; ++attempt) {
+      if (!guitest::DisplayTakesClients(display)) return fail("the display " + display + " takes no client");
+      windowManager = Spawn({path}, log.string());
+      if (windowManager <= 0) return fail("it could not be started");
+      int status = 0;
+      bool ended = false;
+      if (WaitFor(60s,
+                  [&] {
+                    if ((ended = ::waitpid(windowManager, &status, WNOHANG) == windowManager)) return true;
+                    const std::string id = checkWindow("-root");
+                    return !id.empty() && checkWindow("-id " + id) == id;
+                  }) &&
+          !ended)
+        return true;
+      if (!ended) return fail("it never took the screen of " + display);
+      windowManager = -1;
+      if (attempt < 3 && guitest::SaysDisplayRefused(ReadFile(log)) && guitest::DisplayTakesClients(display))
+        continue;
+      return fail("it ended (status " + std::to_string(status) + ") on its start " + std::to_string(attempt));
+    }
   }
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
@@ -641,13 +665,14 @@ class EndToEnd : public ::testing::Test {
           return false;
         },
         240s))
+        << "start, read-back: its last request never came\n"
         << ProgramLog() << "\non display " << display << ", connections the box took: " << server->Accepted()
         << ", requests: " << Requests().size() << "\n"
         << guitest::ThreadsOf(program);
     const double s = scale;
     auto online = [s](const Picture& p) { return StatusIs(p, true, s); };
     const Picture p = SettledShot(Px(at::kPage, s), online, 120s);
-    ASSERT_TRUE(online(p)) << "the status never showed online";
+    ASSERT_TRUE(online(p)) << "start, window shown: the status never showed online";
   }
 
   // The read-back after a link, all of it over `link`: the link request, then the whole memory in

@@ -90,6 +90,60 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// Whether a program's output says it could not open its display (the editor, openbox, metacity).
+inline bool SaysDisplayRefused(const std::string& output) {
+  for (const char* said :
+       {"cannot open the display", "Failed to open the display", "Unable to open X display"})
+    if (output.find(said) != std::string::npos) return true;
+  return false;
+}
+
+// Starts a program that opens `display` (given in $DISPLAY), output to `out`, and waits until it has
+// made a window of its own: the pid, or -1 with `trouble` saying which step failed and what the
+// program said. It is started only on a display that takes clients, and started again, up to three
+// times, when it ended saying it could not open a display that takes clients.
+inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::string& out,
+                            const std::string& display, std::string* trouble,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(240)) {
+  const bool canLook = !FindProgram("xdotool").empty();
+  for (int attempt = 1;; ++attempt) {
+    if (!DisplayTakesClients(display)) {
+      *trouble = "program start: the display " + display + " takes no client";
+      return -1;
+    }
+    const pid_t pid = Spawn(args, out);
+    if (pid <= 0) {
+      *trouble = "program start: " + args.front() + " could not be started";
+      return -1;
+    }
+    if (!canLook) return pid;
+    const std::string search = "DISPLAY=" + display + " timeout 20 xdotool search --pid " +
+                               std::to_string(pid) + " 2>/dev/null | head -1";
+    int status = 0;
+    bool ended = false;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+      if (!Shell(search).empty()) return pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+      *trouble = "program start: " + args.front() + " made no window on " + display + " in " +
+                 std::to_string(timeout.count() / 1000) + " s; its threads:\n" + ThreadsOf(pid);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return -1;
+    }
+    const std::string said = out.empty() ? std::string() : ReadFile(out);
+    if (attempt < 3 && SaysDisplayRefused(said) && DisplayTakesClients(display)) continue;
+    *trouble = "program start: " + args.front() + " ended (" +
+               (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                  : "signal " + std::to_string(WTERMSIG(status))) +
+               ") before it made a window, on its start " + std::to_string(attempt) + "; it said:\n" + said;
+    return -1;
+  }
+}
+
 // Whether OwnNetwork has moved this process to a network of its own.
 inline bool& InOwnNetwork() {
   static bool moved = false;
@@ -172,6 +226,7 @@ class XvfbServer {
   }
   ~XvfbServer() { Stop(); }
   const std::string& Display() const { return m_display; }
+  pid_t Pid() const { return m_pid; }
 
  private:
   bool StartOnce(const std::string& screen, const std::vector<std::string>& options) {
@@ -179,8 +234,10 @@ class XvfbServer {
     if (xvfb.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
-    std::vector<std::string> args{xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                  "-nolisten", "tcp"};
+    // -noreset: a server resets when its last client leaves, and refuses clients while it does;
+    // the first client is its readiness probe, whose leaving must not turn the next one away.
+    std::vector<std::string> args{
+        xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     args.insert(args.end(), options.begin(), options.end());
     m_pid = Spawn(args);
     ::close(fds[1]);

@@ -635,7 +635,8 @@ TEST_F(HiddenSystemPage, FileNamesAndDeletes) {
   // A name that could leave the folder is refused before anything is written.
   SetText(IDC_HS_FILE_NAME, "../escape");
   Click(page, IDC_HS_SAVE_FILE);
-  EXPECT_EQ(LastBox(), zorbel::pages::kFileNameErrorText);
+  EXPECT_EQ(LastBox(), CString(zorbel::pages::kFileNameErrorText) +
+                           ": ../escape.zfhdat: " + zorbel::pages::kFileNameSeparatorText);
   EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.zfhdat"));
   // An empty name does nothing.
   const size_t before = Boxes();

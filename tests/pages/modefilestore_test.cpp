@@ -62,6 +62,12 @@ TEST(ModeFileNames, OnlyPlainNamesInsideTheFolderAreAccepted) {
       {"COM10", ModeFileName::kOk},
       {"COM0", ModeFileName::kOk},
       {"CONSOLE", ModeFileName::kOk},
+      // A file's own bytes, made elsewhere: GBK is checked as the text it stands for.
+      {"l_\xB2\xE2\xCA\xD4", ModeFileName::kOk},  // "l_测试"
+      {"\xB2\xE2 ", ModeFileName::kEdge},         // "测 "
+      {"\xB2\xE2\t", ModeFileName::kControlChar},
+      {"k_bad\xFF", ModeFileName::kNotText},
+      {"\xB2", ModeFileName::kNotText},  // a GBK character cut short
   };
   for (const auto& c : cases) EXPECT_EQ(CheckModeFileName(c.name), c.expected) << '"' << c.name << '"';
 }
@@ -266,6 +272,17 @@ TEST_F(ModeFileStoreTest, TheFolderIsAskedForANameRegardlessOfCase) {
   ASSERT_TRUE(store.FindExisting("party", actual)) << "a file added since the last listing counts";
   EXPECT_EQ(actual, "Party.ZBDAT");
   EXPECT_FALSE(store.FindExisting("part", actual));
+  // A name that is not UTF-8 is found as the list shows it: decoded from GBK, or escaped.
+  WriteBytes("l_\xB2\xE2\xCA\xD4.zbdat", 1);
+  WriteBytes("k_bad\xFF.zbdat", 1);
+  ASSERT_TRUE(store.FindExisting("L_测试", actual));
+  EXPECT_EQ(actual, "l_\xB2\xE2\xCA\xD4.zbdat");
+  ASSERT_TRUE(store.FindExisting("k_bad\\xFF", actual));
+  EXPECT_EQ(actual, "k_bad\xFF.zbdat");
+  // The same name in UTF-8 beside it is that name itself, and comes first.
+  WriteBytes("l_测试.zbdat", 1);
+  ASSERT_TRUE(store.FindExisting("l_测试", actual));
+  EXPECT_EQ(actual, "l_测试.zbdat");
 }
 
 TEST_F(ModeFileStoreTest, AListingStopsAtTheTableSizeAndSaysSo) {

@@ -159,6 +159,10 @@ class SettingsPages : public ::testing::Test {
     for (int i = 0; i <= zorbel::pages::CModeFileStore::kMaxFiles; ++i)
       std::ofstream(folder / ("f" + std::to_string(i) + ".zbdat"), std::ios::binary) << 'x';
   }
+  static std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   void SaveFile(const char* name) {
     SetText(System(), IDC_SS_FILE_NAME, name);
     Click(System(), IDC_SS_SAVE_FILE);
@@ -364,10 +368,27 @@ TEST_F(SettingsPages, TheAddressIsCheckedBeforeTheLinkIsTouched) {
 
 // ---- System settings page --------------------------------------------------------------------
 
+// A refusal names the file as it would be made and the one rule the name breaks.
 TEST_F(SettingsPages, TypedFileNamesThatAreNotPlainNamesWriteNothing) {
-  for (const char* name : {"..\\x", "a/b", "a:b", "COM1", "NUL.", "name ", "123456789012345678901", ".."}) {
-    SaveFile(name);
-    EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameErrorText) << name;
+  using namespace zorbel::pages;
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"..\\x", kFileNameSeparatorText},
+      {"a/b", kFileNameSeparatorText},
+      {"a:b", kFileNameSeparatorText},
+      {"COM1", kFileNameDeviceText},
+      {"NUL.", kFileNameEdgeText},
+      {"name ", kFileNameEdgeText},
+      {"123456789012345678901", kFileNameLengthText},
+      {"..", kFileNameDotsText},
+      {"a\tb", kFileNameControlText},
+      {"k_bad\\xFF", kFileNameSeparatorText},  // typed so, with no such file listed
+  };
+  for (const auto& c : cases) {
+    SaveFile(c.name);
+    EXPECT_EQ(LastBoxText(), CString(kFileNameErrorText) + ": " + c.name + ".zbdat: " + c.why) << c.name;
   }
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_FALSE(fs::exists(folder.parent_path() / "x.zbdat"));
@@ -477,7 +498,7 @@ TEST_F(SettingsPages, EveryFailedLoadSaysWhyAndLeavesTheDocumentAndTheBoxAlone) 
 // Names made elsewhere: one in GBK (as files copied from a Chinese Windows machine are) is listed
 // decoded and loads by its own bytes; one that decodes as nothing is listed with the bytes escaped,
 // and its refusal names it so; one with a line break, saved again, is refused as holding a control
-// character.
+// character, and one with a byte that is no text as holding such bytes, each named as listed.
 TEST_F(SettingsPages, NamesMadeElsewhereAreShownReadablyAndOpenedByTheirOwnBytes) {
   SaveFile("good");
   const fs::path good = folder / "good.zbdat";
@@ -504,7 +525,46 @@ TEST_F(SettingsPages, NamesMadeElsewhereAreShownReadablyAndOpenedByTheirOwnBytes
   ASSERT_GE(RowOf("a\nb"), 0);
   ListNotify(RowOf("a\nb"), NM_CLICK);
   Click(System(), IDC_SS_SAVE_FILE);
-  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameControlText);
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameErrorText) +
+                               ": a\nb.zbdat: " + zorbel::pages::kFileNameControlText);
+
+  ListNotify(RowOf("x\\xFF"), NM_CLICK);
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameErrorText) +
+                               ": x\\xFF.zbdat: " + zorbel::pages::kFileNameNotTextText);
+  EXPECT_EQ(ReadAll(folder / "x\xFF.zbdat"), "short") << "a refused save leaves the file alone";
+}
+
+// A preset made elsewhere under a GBK name is listed decoded; chosen and saved again, it is saved
+// over by its own bytes after the same question any listed name gets, never written a second time
+// beside itself under the UTF-8 bytes of its shown name.
+TEST_F(SettingsPages, SavingUnderANameShownInTheListSavesOverThatFileByItsOwnBytes) {
+  doc->m_VolSettingData.SetMaxMusicVolume(10);
+  SaveFile("seed");
+  const fs::path gbk = folder / "\xB2\xE2\xCA\xD4\xD4\xA4\xC9\xE8.zbdat";  // "测试预设" in GBK
+  fs::rename(folder / "seed.zbdat", gbk);
+  System().ListModeFiles();
+  Click(volume, IDC_VOLUME_SYSTEM_SETTING);
+  ASSERT_EQ(RowOf("测试预设"), 0);
+  ClickFileRow(0);
+  ASSERT_EQ(Text(System(), IDC_SS_FILE_NAME), "测试预设");
+
+  doc->m_VolSettingData.SetMaxMusicVolume(20);
+  env.boxes.Push(IDNO);
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][15] + "测试预设.zbdat?");
+  env.boxes.Push(IDYES);
+  Click(System(), IDC_SS_SAVE_FILE);
+  EXPECT_EQ(LastBoxText(), g_UIText[13][15] + "测试预设.zbdat?");
+
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no second file beside it";
+  CAudioData check;
+  ASSERT_EQ(System().m_files.Load(check, gbk.filename().c_str()), zorbel::pages::CModeFileStore::Result::kOk);
+  EXPECT_EQ(check.m_VolSettingData.GetMaxMusicVolume(), 20);
+  CListCtrl* list = Ctl<CListCtrl>(System(), IDC_SS_FILE_LIST);
+  EXPECT_EQ(list->GetItemCount(), 1);
+  EXPECT_EQ(list->GetItemText(0, 1), "测试预设");
 }
 
 TEST_F(SettingsPages, WordsOutOfRangeFromTheBoxAreSavedInRangeAndTheFileLoads) {
@@ -546,13 +606,16 @@ TEST_F(SettingsPages, TheFileNameBoxTakesTwentyGbkBytesAsTheSaveDoes) {
 
   // A name that comes in some other way is refused by the save with the words the box goes by.
   SaveFile("一二三四五六七八九十一");
-  EXPECT_EQ(LastBoxText(), zorbel::pages::kFileNameErrorText);
+  EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameErrorText) +
+                               ": 一二三四五六七八九十一.zbdat: " + zorbel::pages::kFileNameLengthText);
   EXPECT_NE(LastBoxText().Find("1-20 bytes"), -1);
   EXPECT_NE(LastBoxText().Find("10 Chinese characters"), -1);
   // A character GBK has no form for is named, whatever the length.
   for (const char* name : {"caŝo", "ŝŝŝŝŝŝŝŝŝŝŝŝ"}) {
     SaveFile(name);
-    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameCharErrorText) + "ŝ") << name;
+    EXPECT_EQ(LastBoxText(), CString(zorbel::pages::kFileNameErrorText) + ": " + name +
+                                 ".zbdat: " + zorbel::pages::kFileNameCharErrorText + "ŝ")
+        << name;
   }
 }
 

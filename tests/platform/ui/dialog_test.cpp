@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#include "platform/ui/endsignals.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/msgboxwnd.h"
 #include "platform/ui/winapp.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -299,6 +303,44 @@ TEST_F(Dialogs, EndDialogOnAModelessDialogOnlyHidesIt) {
   unlock.EndDialog(IDOK);
   EXPECT_TRUE(::IsWindow(unlock.m_hWnd));
   EXPECT_FALSE(unlock.IsWindowVisible());
+}
+
+// An end request closes the modal windows open, innermost first, each as its close button would: a
+// Yes/No box answers No, a dialog Cancel; one opened after that closes as it starts. It lasts for
+// the thread's life, so it runs in a child process of its own.
+TEST_F(Dialogs, AnEndRequestClosesTheOpenModalWindowsInnermostFirst) {
+  EXPECT_EXIT(
+      {
+        zorbel::ui::DrawnMessageBoxes boxes;
+        zorbel::SetMessageBoxImpl(&boxes);
+        int answer = 0;
+        QuestionDlg dlg(&main);
+        dlg.onInit = [](QuestionDlg& d) { d.SetWindowText("Question"); };
+        dlg.onTick = [&](QuestionDlg& d) {
+          // The end request comes while the box is up: the owner's timer runs in the box's loop.
+          main.handler = [&](UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (m != WM_TIMER) return false;
+            main.KillTimer(2);
+            zorbel::ui::CloseModalWindows(main.m_hWnd);
+            return true;
+          };
+          main.SetTimer(2, 50);
+          answer = ::MessageBox(d.m_hWnd, "text", "Ask", MB_YESNO);
+        };
+        const INT_PTR result = dlg.DoModal();
+        QuestionDlg later(&main);
+        bool laterRan = false;
+        later.onTick = [&](QuestionDlg&) { laterRan = true; };
+        const INT_PTR laterResult = later.DoModal();
+        const int laterBox = ::MessageBox(main.m_hWnd, "again", "Ask", MB_OKCANCEL);
+        std::fprintf(stderr, "answer %d result %d later %d ran %d box %d\n", answer, static_cast<int>(result),
+                     static_cast<int>(laterResult), laterRan ? 1 : 0, laterBox);
+        std::exit(answer == IDNO && result == IDCANCEL && laterResult == IDCANCEL && !laterRan &&
+                          laterBox == IDCANCEL && main.IsWindowEnabled()
+                      ? 0
+                      : 1);
+      },
+      ::testing::ExitedWithCode(0), "closing \"Ask: text\"(.|\n)*closing \"Question\"");
 }
 
 }  // namespace

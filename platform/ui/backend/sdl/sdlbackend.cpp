@@ -164,7 +164,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     // The X connection's descriptor, learnt from a window that is never shown.
     std::string xftDpi;
-    if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    EndWhenConnectionLost(probe);
+    if (probe) {
       m_xFd = X11ConnectionFd(probe);
       m_shared = OpenSharedMemory(probe);
       xftDpi = XResourceValue(probe, "Xft.dpi");
@@ -470,8 +472,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       w.rect = rect;
     }
     if (visible && !w.shown) {
-      auto o = owner ? m_windows.find(owner) : m_windows.end();
-      SetDesktopRole(w.window, o != m_windows.end() ? o->second.window : nullptr, role, false);
+      SetDesktopRole(w.window, ShownOwnerWindow(owner), role, false);
       w.modal = role.modal;
       // A window the program shows by itself takes the keyboard only from the program itself.
       const std::vector<SDL_Window*> shown = AllWindows(true);
@@ -494,6 +495,23 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       else
         SDL_RestoreWindow(w.window);
     }
+  }
+
+  // What a window owned by `owner` is transient for: the owner's own window where it is shown,
+  // else the nearest shown one up its owners (a window owned by one never shown or hidden would
+  // be taken by a window manager for one of the whole program, or of the root, and stay above
+  // other programs); null when none is.
+  SDL_Window* ShownOwnerWindow(HWND owner) {
+    constexpr int kOwnersWalked = 16;  // a loop among owners ends the walk
+    for (int step = 0; owner && step < kOwnersWalked; ++step) {
+      if (auto it = m_windows.find(owner); it != m_windows.end() && it->second.shown)
+        return it->second.window;
+      std::lock_guard<std::mutex> lk(WindowTableMutex());
+      const WindowRecord* r = FindWindowRecord(owner);
+      if (!r) return nullptr;
+      owner = IsChildStyle(r->style) ? r->parent : r->owner;
+    }
+    return nullptr;
   }
 
   void Present(HWND hwnd, Win& w, bool all) {

@@ -15,6 +15,7 @@
 #include "platform/core/trace.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/sdl/desktoprole.h"
+#include "platform/ui/displaylost.h"
 
 namespace zorbel::sdl {
 namespace {
@@ -264,6 +265,30 @@ std::string XResourceValue(SDL_Window* window, const char* name) {
 }
 
 void KeepGoingOnXErrors() { XSetErrorHandler(&TraceXError); }
+
+namespace {
+
+// Xlib calls these once a connection is broken (the server ended, the socket closed); no request
+// can be made on it any more, and Xlib's own handler would end the program through exit(), whose
+// handlers (SDL's teardown among them) wait on the dead connection. The handler must not return.
+[[noreturn]] void EndForLostConnection(::Display* display) {
+  ui::EndForLostDisplay(display ? DisplayString(display) : nullptr);
+}
+int OnLostConnection(::Display* display) { EndForLostConnection(display); }
+#ifdef ZORBEL_X11_IO_ERROR_EXIT
+void OnLostConnectionExit(::Display* display, void*) { EndForLostConnection(display); }
+#endif
+
+}  // namespace
+
+void EndWhenConnectionLost(SDL_Window* window) {
+  // One handler for every connection of the process, also those SDL opens besides its main one.
+  XSetIOErrorHandler(&OnLostConnection);
+#ifdef ZORBEL_X11_IO_ERROR_EXIT
+  if (::Display* display = DisplayOf(window, nullptr))
+    XSetIOErrorExitHandler(display, &OnLostConnectionExit, nullptr);
+#endif
+}
 
 namespace {
 

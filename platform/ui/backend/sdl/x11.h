@@ -82,6 +82,12 @@ std::string XResourceValue(SDL_Window* window, const char* name);
 // the program. A lost connection to the X server stays fatal.
 void KeepGoingOnXErrors();
 
+// From now on a broken connection to the X server (this one of `window`, null: none known yet,
+// and every other the process opens) ends the program at once through ui::EndForLostDisplay,
+// never through exit handlers that would wait on the connection. Call once SDL has its display:
+// Xlib keeps one such handler for all connections, and the last one set counts.
+void EndWhenConnectionLost(SDL_Window* window);
+
 // Whether the X keyboard focus is in one of `windows` (or a window inside one); with the focus
 // following the pointer, whether the pointer is over one of them. False for an empty list.
 bool HoldsKeyboardFocus(const std::vector<SDL_Window*>& windows);

@@ -1,0 +1,137 @@
+// How the program ends never loses what was sent for: the desktop's close right after an edit
+// lets the edit reach a slow box first; a logout's SIGTERM and SIGHUP together wait for a write-all;
+// an end request answers an open question as its Cancel; a box gone mid write-all is said so.
+#include <regex>
+
+#include "tests/e2e/e2efixture.h"
+
+namespace e2e {
+namespace {
+
+class Ending : public EndToEnd {
+ protected:
+  void SlowBox(std::uint64_t micros) {
+    boxsim::LinkPolicy slow;
+    slow.latencyMicros = micros;
+    box->SetPolicy(boxsim::Link::kTcp, slow);
+  }
+
+  // Saves a preset, changes every module of the box, and starts writing the file to a box that
+  // answers half a second late; returns once the wait pop-up is up with modules still to write.
+  // `before` is what the program showed before the write.
+  void StartWriteAll(std::set<std::string>* before) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-ending.zbdat", "e2e-ending"));
+    saved = box->State();
+    ChangeEveryModule(saved);
+    SlowBox(500'000);
+    *before = ShownWindows();
+    box->ClearLog();
+    Click(at::kFirstFileX, at::kFirstFileY);
+    Click(at::kUploadX, at::kFileButtonY);
+    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    ASSERT_TRUE(WaitFor(30s, [&] { return ShownWindows().size() > before->size(); })) << "no wait pop-up";
+    ASSERT_LT(BlockWrites(), static_cast<size_t>(boxsim::kModuleCount))
+        << "the write was over before the test went on";
+  }
+  size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
+
+  boxsim::BoxState saved;
+};
+
+// 3.0 dB typed into music band 1's gain, and at once the desktop's close (the window manager's
+// delete request) while the box answers 1.5 s late: the window says it is finishing, the edit
+// reaches the box, then the program ends.
+TEST_F(Ending, TheDesktopsCloseRightAfterAnEditSendsTheEditFirst) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+  constexpr int kTyped = 135;  // (3 + 24) / 0.2
+  ASSERT_NE(box->Word(module, gainParam), kTyped);
+  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  ASSERT_FALSE(mainId.empty());
+  SlowBox(1'500'000);
+  // The box is busy with a status read most of the time now: the edit waits behind one.
+  ASSERT_TRUE(box->WaitForRequests(Logged() + 1, 60s));
+  FocusMainWindow();
+  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+  ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
+
+  const int code = ExitCode(120s);
+  EXPECT_EQ(box->Word(module, gainParam), kTyped) << "the close lost the edit\n" << ProgramLog();
+  EXPECT_EQ(code, 0) << ProgramLog();
+  EXPECT_NE(ProgramLog().find("close: finishing"), std::string::npos) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// A logout sends SIGTERM and SIGHUP together: one request, which lets the write-all end first.
+TEST_F(Ending, SigtermAndSighupTogetherWaitForTheWriteAll) {
+  std::set<std::string> before;
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(::kill(program, SIGHUP), 0);
+  const int code = ExitCode(300s);
+  EXPECT_TRUE(HoldsModules(saved)) << "the program ended before the box held the file, after "
+                                   << BlockWrites() << " block writes";
+  EXPECT_EQ(code, 0) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// SIGTERM with "是否重置EQ?" open answers it as its Cancel: nothing is reset, the program ends.
+TEST_F(Ending, SigtermWithTheEqResetQuestionOpenEndsWithoutAReset) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  ASSERT_TRUE(WaitIdle(Logged()));
+  ASSERT_FALSE(AskQuestion(at::kEqResetX, at::kEqResetY).empty()) << "no question";
+  const size_t from = Logged();
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
+  const std::vector<LoggedRequest> log = box->Log();
+  for (size_t i = from; i < log.size(); ++i)
+    EXPECT_TRUE(log[i].kind == RequestKind::kReadStatus || log[i].kind == RequestKind::kInvalid)
+        << boxsim::RequestKindName(log[i].kind) << " sent after the end request";
+  EXPECT_NE(ProgramLog().find("end request: closing \"" + std::string("重置EQ")), std::string::npos)
+      << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// The box goes at about 10 of 26 modules of a write-all: a message says the write stopped and which
+// modules reached the box, the status shows offline, the log says the same. An end request then
+// closes the message and ends the program.
+TEST_F(Ending, ABoxGoneMidWriteAllIsSaidAndAnEndRequestClosesTheMessage) {
+  std::set<std::string> before;
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
+  ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= 10; }));
+  server->Stop();
+  std::set<int> written;
+  for (const LoggedRequest& e : box->LogOf(RequestKind::kBlockWrite))
+    written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+
+  const std::regex said("link lost: The write to the device stopped.*\\((\\d+)/26\\)");
+  std::smatch match;
+  std::string log;
+  ASSERT_TRUE(WaitFor(120s, [&] {
+    log = ProgramLog();
+    return std::regex_search(log, match, said);
+  })) << log;
+  const size_t reached = std::stoul(match[1]);
+  // The module in flight when the box went may have reached it unconfirmed.
+  EXPECT_LE(reached, written.size());
+  EXPECT_GE(reached + 1, written.size());
+  EXPECT_LT(reached, static_cast<size_t>(boxsim::kModuleCount));
+  EXPECT_TRUE(Offline(SettledShot(at::kPageBar, Offline, 60s))) << "the status never showed offline";
+  // The message is a window of its own over the main window (the wait pop-up has gone).
+  ASSERT_TRUE(WaitFor(60s, [&] {
+    for (const std::string& id : ShownWindows())
+      if (!before.count(id)) return true;
+    return false;
+  })) << "no message";
+  Shot("ending-box-gone");
+
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
+  EXPECT_NE(ProgramLog().find("end request: closing"), std::string::npos) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+}  // namespace
+}  // namespace e2e

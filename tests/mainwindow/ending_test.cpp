@@ -1,0 +1,174 @@
+// How the main window ends with a link up, on the virtual clock against the simulated box over TCP:
+// a close lets what is queued go out first and a second close ends at once; a link lost mid
+// write-all says how far the write got, by a message or, once the program is ending, in the log.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/linkport.h"
+#include "link/linkstate.h"
+#include "link/pacingstate.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/boxsettings.h"
+#include "model/datadefine.h"
+#include "platform/ui/input.h"
+#include "resources/zorbeldlg.h"
+#include "tests/boxsim/streambox.h"
+#include "tests/mainwindow/mainwindowfixture.h"
+
+namespace apptest {
+namespace {
+
+using boxsim::RequestKind;
+
+class EndingWindowTest : public MainWindowTest {
+ protected:
+  void LinkAndReadBack() {
+    OpenWindow();
+    CreatePagesNow();
+    g_LinkAnswered = TRUE;
+    tcp = std::make_unique<boxsim::TcpBox>(box);
+    ASSERT_TRUE(tcp->ok()) << tcp->error();
+    ASSERT_TRUE(app.m_pClientSocket->Create());
+    ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp->Port()));
+    dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
+    ASSERT_EQ(g_Connected.load(), 1);
+    ASSERT_TRUE(TickUntilEmpty());
+  }
+  void TearDown() override {
+    if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    dlg.reset();
+    if (app.m_pClientSocket) app.m_pClientSocket->Close();
+    MainWindowTest::TearDown();
+  }
+  void Silence() { box.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true}); }
+  CString Title() {
+    CString title;
+    dlg->GetDlgItem(IDC_MAIN_TITLE)->GetWindowText(title);
+    return title;
+  }
+  size_t Count(RequestKind kind) const { return box.LogOf(kind).size(); }
+
+  boxsim::BoxEngine box;
+  std::unique_ptr<boxsim::TcpBox> tcp;
+};
+
+// The desktop's close right after an edit: the window stays, says it is finishing, and the edit
+// goes out; the user's second close ends it at once, though the box has not answered.
+TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  Silence();
+  g_TcpIdleTicks = 0;  // no status read goes before the edit
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
+  zorbel::ui::CloseRequested(dlg->m_hWnd);
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(g_Connected.load(), 1) << "the close dropped the link with the edit unsent";
+  EXPECT_EQ(Title(), g_UIText[13][20]);
+  Ticks(3, false);
+  // The box takes the write in its own time.
+  ASSERT_TRUE(PumpUntil([&] { return Count(RequestKind::kParamWrite) == 1; }, std::chrono::seconds(10)))
+      << "the edit never went out; queued " << QueueCount();
+  EXPECT_EQ(g_Connected.load(), 1) << "unanswered, the write is still waited for";
+
+  zorbel::ui::CloseRequested(dlg->m_hWnd);
+  zorbel::headless::RunUntilIdle();
+  EXPECT_EQ(g_Connected.load(), 0) << "the second close did not end the window";
+  EXPECT_FALSE(dlg->IsWindowVisible());
+}
+
+// A mode save the box never confirms: when the link gives up on it, the message and the log say
+// the save did not reach the box.
+TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  Silence();
+  g_TcpIdleTicks = 0;
+  g_CurModeIndex = 2;
+  app.m_pAudioData->m_SystemData.SetSaveMode(2);
+  ::testing::internal::CaptureStderr();
+  for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
+  zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(g_Connected.load(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Count(RequestKind::kSystemWrite) > 0; }, std::chrono::seconds(10)))
+      << "the save never went out";
+  EXPECT_NE(log.find("link lost: The mode save stopped"), std::string::npos) << log;
+  const auto shown = env.boxes.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, g_UIText[13][38]);
+}
+
+// The box falls silent after 10 modules of a write-all or a mode recall, and the link gives up: a
+// message says how far it got, and so does the log; once an end request waits, the window ends
+// without a message.
+struct LinkLostCase {
+  const char* name;
+  UINT start;  // the page's request to the main window (lParam 3: mode 3 for a recall)
+  RequestKind counted;
+  int firstText, lastText;  // the message's texts, group 13
+  const char* logged;
+  bool ending;
+};
+
+void PrintTo(const LinkLostCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkLostTest : public EndingWindowTest, public ::testing::WithParamInterface<LinkLostCase> {};
+
+TEST_P(LinkLostTest, SaysHowFarItGot) {
+  const LinkLostCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  box.ClearLog();
+  dlg->SendMessage(c.start, 0, 3);
+  // Each tick waits for the answer to what it wrote: the 10th module is answered.
+  for (int t = 0; t < 400 && Count(c.counted) < 10; ++t) Tick();
+  ASSERT_EQ(Count(c.counted), 10u);
+  Silence();
+  if (c.ending) dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+  ::testing::internal::CaptureStderr();
+  for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
+  zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(g_Connected.load(), 0);
+  EXPECT_NE(log.find(std::string("link lost: ") + c.logged), std::string::npos) << log;
+
+  const auto shown = env.boxes.Shown();
+  if (c.ending) {
+    EXPECT_TRUE(shown.empty()) << shown.front().text.GetString();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "the window did not end";
+    return;
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string text = shown[0].text.GetString();
+  EXPECT_NE(text.find("1-10 (10/26)"), std::string::npos) << text;
+  for (int item = c.firstText; item <= c.lastText; ++item)
+    EXPECT_NE(text.find(g_UIText[13][item].GetString()), std::string::npos) << text;
+  CString status;
+  dlg->m_pageBar.m_stcStatus.GetWindowText(status);
+  EXPECT_EQ(status, g_UIText[0][15]);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+constexpr const char* kWriteAllLogged =
+    "The write to the device stopped: the link went. Modules that reached the device: 1-10 (10/26). The "
+    "device now holds only part of it.";
+constexpr const char* kRecallLogged =
+    "The mode recall stopped: the link went. Modules read back from the device: 1-10 (10/26). The pages do "
+    "not show what the device now holds; link again to read it back.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ending, LinkLostTest,
+    ::testing::Values(LinkLostCase{"WriteAll", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
+                                   kWriteAllLogged, false},
+                      LinkLostCase{"WriteAllEnding", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
+                                   kWriteAllLogged, true},
+                      LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 35, 37,
+                                   kRecallLogged, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace apptest
