@@ -469,7 +469,7 @@ void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
 
 void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
   m_bButtonDown = TRUE;
-  if (m_rcTitle.PtInRect(point)) {
+  if (m_rcTitle.PtInRect(point) && !MoveByDesktop(point)) {
     SetCapture();
     m_ptGrab = point;
     m_bDragging = TRUE;
@@ -490,6 +490,15 @@ void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
     }
   }
   CDialog::OnMouseMove(nFlags, point);
+}
+
+// Where the desktop's window manager moves windows for programs, the title strip hands it the
+// move, so its rules for moves (screen edges, snapping, monitors) hold; the release then comes at
+// once and the window follows what the manager does.
+BOOL CZorbelDlg::MoveByDesktop(CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  return zorbel::ui::MoveByDesktop(m_hWnd, screen) ? TRUE : FALSE;
 }
 
 // The window follows the pointer as it is now: a move that was queued while the window moved

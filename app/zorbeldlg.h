@@ -152,6 +152,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   // A title-strip drag: the window to where the pointer is now, less where it was grabbed.
   void MoveWithPointer();
+  // A press at `point` on the title strip: TRUE when the desktop's window manager took the move.
+  BOOL MoveByDesktop(CPoint point);
 
   // Link messages (zorbeldlglink.cpp).
   afx_msg LRESULT OnDeviceOnline(WPARAM wParam, LPARAM lParam);

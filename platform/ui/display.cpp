@@ -183,4 +183,6 @@ POINT PointerNow() {
   return p;
 }
 
+bool MoveByDesktop(HWND topLevel, POINT screen) { return Display().MoveByDesktop(topLevel, screen); }
+
 }  // namespace zorbel::ui

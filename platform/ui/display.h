@@ -60,6 +60,8 @@ class IDisplay {
   // Where the pointer is on the screen now, in window coordinates; false when the display cannot
   // say (the layer then gives the place of the last pointer event).
   virtual bool PointerNow(POINT*) { return false; }
+  // See ui::MoveByDesktop.
+  virtual bool MoveByDesktop(HWND, POINT) { return false; }
 };
 
 // Where the scale of window pictures comes from, each null or empty when not given: the
@@ -116,6 +118,13 @@ IDisplay& Display();
 // last pointer event: a title-strip drag follows it even when the window's last moves reached it
 // with the point they had in the window before it moved.
 POINT PointerNow();
+
+// The left button went down at `screen` on a top-level window's own title strip: where the
+// desktop's window manager moves windows for programs, the move is handed to it, with its own
+// rules (snapping, screen edges, monitors), and true comes back; the window gets the button's
+// release at once and sees only where the manager puts it. False: the program moves the window
+// itself (no such manager, or the button is up already).
+bool MoveByDesktop(HWND topLevel, POINT screen);
 
 // Frameless windows draw their own title strip of this height; a right click in it opens the
 // system menu.

@@ -252,6 +252,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) return;
     m_byId.erase(SDL_GetWindowID(it->second.window));
+    if (it->second.shown) KeyboardToOwner(it->second);
     ReleasePixelTarget(it->second.window, it->second.direct);
     SDL_DestroyWindow(it->second.window);
     m_windows.erase(it);
@@ -353,6 +354,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return units;
   }
 
+  bool MoveByDesktop(HWND hwnd, POINT screen) override {
+    auto it = m_windows.find(hwnd);
+    return std::this_thread::get_id() == m_uiThread && it != m_windows.end() && it->second.shown &&
+           HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y));
+  }
+
   RECT WorkArea() override {
     SDL_Rect r{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &r);
@@ -367,6 +374,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool minimized = false;
     bool bordered = false;
     bool modal = false;
+    HWND owner = nullptr;
     // Places the program asked for, in pixels, whose echo from the server has not come yet.
     std::vector<std::pair<int, int>> moves;
     std::string title;
@@ -461,6 +469,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       m_byId[SDL_GetWindowID(window)] = hwnd;
     }
     Win& w = it->second;
+    w.owner = owner;
     if (w.title != title.GetString()) {
       w.title = title.GetString();
       SDL_SetWindowTitle(w.window, w.title.c_str());
@@ -507,6 +516,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       w.modal = role.modal;
       SetModalState(w.window, role.modal);
     } else if (!visible && w.shown) {
+      KeyboardToOwner(w);
       SDL_HideWindow(w.window);
       w.shown = false;
     }
@@ -634,6 +644,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
                               : ev.button.button == SDL_BUTTON_RIGHT ? VK_RBUTTON
                                                                      : VK_MBUTTON;
           m_pointer = ToScreen(h, ev.button.x, ev.button.y);
+          if (ev.type == SDL_MOUSEBUTTONDOWN) KeyboardOnPress(h);
           ui::MouseButton(m_pointer, button, ev.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
@@ -722,6 +733,30 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         break;
       default:
         break;
+    }
+  }
+
+  // Without a window manager nobody gives the keyboard to a window the user clicks: the program
+  // does. SDL holds the pointer for a window only while it has the keyboard (a drag past the
+  // window's edge would lose the pointer), so it learns of the focus before the press goes on.
+  void KeyboardOnPress(HWND hwnd) {
+    auto it = m_windows.find(hwnd);
+    if (it != m_windows.end() && it->second.shown && TakeKeyboardWithoutManager(it->second.window))
+      SDL_PumpEvents();
+  }
+
+  // A window that goes while it holds the keyboard hands it to its owner (else, on a bare
+  // server, the keyboard would go to no window); the nearest owner that is shown.
+  void KeyboardToOwner(const Win& w) {
+    HWND owner = w.owner;
+    for (int hops = 0; owner && hops < 16; ++hops) {
+      auto o = m_windows.find(owner);
+      if (o == m_windows.end()) return;
+      if (o->second.shown && !o->second.minimized) {
+        PassKeyboardWithoutManager(w.window, o->second.window);
+        return;
+      }
+      owner = o->second.owner;
     }
   }
 

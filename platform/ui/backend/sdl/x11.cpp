@@ -407,6 +407,96 @@ int FocusedWindow(const std::vector<SDL_Window*>& windows) {
   return OursHolding(display, ours, focus);
 }
 
+namespace {
+
+// Whether the X keyboard focus is in `xwindow` or a window inside it.
+bool FocusWithin(::Display* display, ::Window xwindow) {
+  ::Window focus = None;
+  int revert = RevertToNone;
+  XGetInputFocus(display, &focus, &revert);
+  return focus != None && focus != PointerRoot && OursHolding(display, {xwindow}, focus) == 0;
+}
+
+// Whether the window manager lists `name` in the root's _NET_SUPPORTED.
+bool ManagerSupports(::Display* display, const char* name) {
+  const Atom wanted = AtomNamed(display, name);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), AtomNamed(display, "_NET_SUPPORTED"), 0, 4096,
+                         False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, wanted) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+bool TakeKeyboardWithoutManager(SDL_Window* window) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display || WindowManagerRuns(window) || FocusWithin(display, xwindow)) return false;
+  // Should the window go without handing the focus on, it falls to the root, whose keys go to
+  // the window under the pointer, rather than to no window at all.
+  XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+void PassKeyboardWithoutManager(SDL_Window* window, SDL_Window* to) {
+  ::Window xwindow = None, xto = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display || !DisplayOf(to, &xto) || WindowManagerRuns(window) || !FocusWithin(display, xwindow)) return;
+  XSetInputFocus(display, xto, RevertToParent, CurrentTime);
+  XFlush(display);
+}
+
+bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display || !WindowManagerRuns(window) || !ManagerSupports(display, "_NET_WM_MOVERESIZE")) return false;
+  ::Window root = None, child = None;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  // A release already on its way ends the press here: the program moves the window itself.
+  if (!XQueryPointer(display, xwindow, &root, &child, &rx, &ry, &wx, &wy, &mask) || !(mask & Button1Mask))
+    return false;
+  XEvent up{};
+  up.xbutton.type = ButtonRelease;
+  up.xbutton.display = display;
+  up.xbutton.window = xwindow;
+  up.xbutton.root = root;
+  up.xbutton.time = CurrentTime;
+  up.xbutton.x = wx;
+  up.xbutton.y = wy;
+  up.xbutton.x_root = rx;
+  up.xbutton.y_root = ry;
+  up.xbutton.state = mask;
+  up.xbutton.button = Button1;
+  up.xbutton.same_screen = True;
+  XPutBackEvent(display, &up);
+  // The manager grabs the pointer for its move, which it cannot while we hold it.
+  XUngrabPointer(display, CurrentTime);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = AtomNamed(display, "_NET_WM_MOVERESIZE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = rootX;
+  e.xclient.data.l[1] = rootY;
+  e.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+  e.xclient.data.l[3] = Button1;
+  e.xclient.data.l[4] = 1;  // from an application
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(display);
+  return true;
+}
+
 unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows) {
   std::vector<::Window> ours;
   ::Display* display = XWindowsOf(windows, &ours);

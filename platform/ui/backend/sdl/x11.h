@@ -45,6 +45,22 @@ void DropFullscreenState(SDL_Window* window);
 // names itself).
 bool WindowManagerRuns(SDL_Window* window);
 
+// Where no window manager runs (which would give the keyboard on a click itself): gives `window`
+// the X keyboard focus unless it, or a window inside it, holds it already; true when it was given
+// (the server has taken it when this returns).
+bool TakeKeyboardWithoutManager(SDL_Window* window);
+// Where no window manager runs and `window` (or a window inside it) holds the X keyboard focus:
+// hands the focus to `to`, so that it does not go with `window` to no window at all.
+void PassKeyboardWithoutManager(SDL_Window* window, SDL_Window* to);
+
+// The left button went down at the root point (`rootX`, `rootY`) on `window`'s own title strip:
+// where the window manager moves windows for programs (_NET_WM_MOVERESIZE in _NET_SUPPORTED) and
+// the button is still down, the move is handed to it (our grab of the pointer let go, then its
+// move asked for) and true comes back. The button's real release then goes to the manager: one
+// made here is queued for SDL and the program in its place, so neither keeps the button down.
+// False: no such manager (a bare server), or the button is up already.
+bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY);
+
 // Which of `windows` (or a window inside one) holds the X keyboard focus itself, -1 for none
 // (also while the focus follows the pointer).
 int FocusedWindow(const std::vector<SDL_Window*>& windows);
