@@ -53,14 +53,7 @@ TEST_F(BareServer, TheKeyboardStaysWithTheProgramAndTitleStripDragsFollowThePoin
     const std::optional<Rect> start = WindowPlace(main);
     ASSERT_TRUE(start);
     DragTitleStrip(d.dx, d.dy);
-    Rect now = *start;
-    EXPECT_TRUE(WaitFor(30s,
-                        [&] {
-                          now = WindowPlace(main).value_or(now);
-                          return now.x == start->x + d.dx && now.y == start->y + d.dy;
-                        }))
-        << "dragged by " << d.dx << "," << d.dy << " from " << start->x << "," << start->y << " to " << now.x
-        << "," << now.y;
+    EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy));
   }
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();

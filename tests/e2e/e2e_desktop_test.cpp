@@ -7,22 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/e2e/e2efixture.h"
+#include "tests/e2e/desktopwindows.h"
 
 namespace {
 
 using namespace e2e;
 
-using Id = unsigned long;
-
-class Desktop : public EndToEnd {
+class Desktop : public DesktopWindows {
  protected:
-  // Room around the centred window: another program's window beside it, the window moved.
-  Desktop() { screen = "1600x900x24"; }
-  Id IdOf(const std::string& text, int base = 10) {
-    return text.empty() ? 0 : std::strtoul(text.c_str(), nullptr, base);
-  }
-  Id MainWindow() { return IdOf(Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1")); }
   Id KeyboardWindow() { return IdOf(Shell("xdotool getwindowfocus 2>/dev/null")); }
   // The program's shown windows other than the main window.
   std::vector<Id> PopUps() {
@@ -32,32 +24,8 @@ class Desktop : public EndToEnd {
       if (IdOf(id) != main) out.push_back(IdOf(id));
     return out;
   }
-  // The managed windows from the bottom up, as the window manager lists them.
-  std::vector<Id> Stacking() {
-    std::vector<Id> out;
-    std::string list = Shell("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
-    for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
-      out.push_back(IdOf(list.substr(at), 16));
-    return out;
-  }
-  // What `read` gives once the window manager has settled: two reads a while apart agree.
-  template <typename Read>
-  auto Settled(Read read) {
-    auto last = read();
-    WaitFor(10s, [&] {
-      std::this_thread::sleep_for(300ms);
-      auto now = read();
-      return std::exchange(last, now) == now;
-    });
-    return last;
-  }
   // Whether `popUp` lies above the main window once the stacking order has settled.
-  bool AboveMain(Id popUp) {
-    const std::vector<Id> last = Settled([&] { return Stacking(); });
-    const auto main = std::find(last.begin(), last.end(), MainWindow());
-    const auto up = std::find(last.begin(), last.end(), popUp);
-    return main != last.end() && up != last.end() && up > main;
-  }
+  bool AboveMain(Id popUp) { return Above(popUp, MainWindow()); }
   // A click on the main window where it shows the graph (it takes none while a pop-up holds it),
   // then the window manager's Alt+Tab, once and twice: `popUp` stays above the main window.
   void ExpectStaysAbove(Id popUp, const std::string& what) {
@@ -140,18 +108,8 @@ TEST_P(
     GTEST_SKIP() << GetParam() << ", wmctrl or xmessage is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
   // Another program, which the user works in while the editor links.
-  const pid_t other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "-0-0", "other"});
-  ASSERT_GT(other, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } reaper{other};
-  Id otherWindow = 0;
-  ASSERT_TRUE(WaitFor(
-      60s, [&] { return (otherWindow = IdOf(Shell("xdotool search --name '^other$' | head -1"))) != 0; }));
+  const Id otherWindow = StartOtherProgram();
+  ASSERT_NE(otherWindow, 0u);
   // A box that answers late: the read-back's wait pop-up stays up a while.
   boxsim::LinkPolicy slow;
   slow.latencyMicros = 500'000;

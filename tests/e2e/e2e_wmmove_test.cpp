@@ -47,14 +47,7 @@ TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt
     X(moves + " sleep 0.3 mouseup 1");
     ASSERT_TRUE(handed) << "drag " << dragged << ": move requests " << watch.MoveRequests()
                         << ", taken for the move " << watch.TakenForMove();
-    Rect now = *start;
-    EXPECT_TRUE(WaitFor(30s,
-                        [&] {
-                          now = WindowPlace(main).value_or(now);
-                          return now.x == start->x + d.dx && now.y == start->y + d.dy;
-                        }))
-        << "dragged by " << d.dx << "," << d.dy << " from " << start->x << "," << start->y << " to " << now.x
-        << "," << now.y;
+    EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy));
 
     // The program knows where the manager put the window: its question opens centred over it
     // there, as a click on "EQ重置" asks it.

@@ -4,45 +4,17 @@
 // transient for the main window, and behind another program the user clicked after it showed.
 #include <cstdlib>
 
-#include "tests/e2e/e2efixture.h"
+#include "tests/e2e/desktopwindows.h"
 
 namespace {
 
 using namespace e2e;
 
-using Id = unsigned long;
-
 // The exit status of a program whose display went.
 constexpr int kDisplayLostExit = 4;
 
-class LostDisplay : public EndToEnd {
+class LostDisplay : public DesktopWindows {
  protected:
-  // Room beside the centred window for another program's.
-  LostDisplay() { screen = "1600x900x24"; }
-  static Id IdOf(const std::string& text, int base = 10) {
-    return text.empty() ? 0 : std::strtoul(text.c_str(), nullptr, base);
-  }
-  Id MainWindow() { return IdOf(Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1")); }
-  // The managed windows from the bottom up, as the window manager lists them.
-  std::vector<Id> Stacking() {
-    std::vector<Id> out;
-    const std::string list = Shell("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
-    for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
-      out.push_back(IdOf(list.substr(at), 16));
-    return out;
-  }
-  // Whether `upper` lies above `lower` once the stacking order has settled (two reads agree).
-  bool Above(Id upper, Id lower) {
-    std::vector<Id> last = Stacking();
-    WaitFor(10s, [&] {
-      std::this_thread::sleep_for(300ms);
-      std::vector<Id> now = Stacking();
-      return std::exchange(last, now) == now;
-    });
-    const auto up = std::find(last.begin(), last.end(), upper),
-               low = std::find(last.begin(), last.end(), lower);
-    return up != last.end() && low != last.end() && up > low;
-  }
   // The window `window` is transient for, as xprop shows it; 0 for none.
   Id TransientFor(Id window) {
     const std::string line = Shell("xprop -id " + std::to_string(window) + " WM_TRANSIENT_FOR 2>/dev/null");
@@ -79,18 +51,8 @@ TEST_F(LostDisplay, TheWriteAllQuestionGoesBehindAnotherProgramAndTheProgramEnds
   for (const char* p : {"openbox", "xmessage", "xprop"})
     if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
   ASSERT_TRUE(StartWindowManager("openbox")) << ReadFile(home / "openbox.log");
-  const pid_t other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "-0-0", "other"});
-  ASSERT_GT(other, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } reaper{other};
-  Id otherWindow = 0;
-  ASSERT_TRUE(WaitFor(
-      60s, [&] { return (otherWindow = IdOf(Shell("xdotool search --name '^other$' | head -1"))) != 0; }));
+  const Id otherWindow = StartOtherProgram();
+  ASSERT_NE(otherWindow, 0u);
 
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-xlost.zbdat", "e2e-xlost"));

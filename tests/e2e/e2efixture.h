@@ -597,6 +597,18 @@ class EndToEnd : public ::testing::Test {
       return std::nullopt;
     return r;
   }
+  // Waits until window `id` stands moved by dx, dy from `start`; otherwise fails, saying where it
+  // went instead.
+  ::testing::AssertionResult MovedBy(const std::string& id, const Rect& start, int dx, int dy) {
+    Rect now = start;
+    if (WaitFor(30s, [&] {
+          now = WindowPlace(id).value_or(now);
+          return now.x == start.x + dx && now.y == start.y + dy;
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "dragged by " << dx << "," << dy << " from " << start.x << ","
+                                         << start.y << " to " << now.x << "," << now.y;
+  }
   // The xdotool command that moves the pointer to x, y of the main window.
   std::string MouseTo(int x, int y) {
     const Point o = Origin();

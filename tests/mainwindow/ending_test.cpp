@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "resources/zorbeldlg.h"
 #include "tests/boxsim/streambox.h"
+#include "tests/mainwindow/linkedwindow.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 
 namespace apptest {
@@ -27,42 +28,20 @@ namespace {
 
 using boxsim::RequestKind;
 
-class EndingWindowTest : public MainWindowTest {
+class EndingWindowTest : public LinkedWindowTest {
  protected:
-  void LinkAndReadBack() {
-    OpenWindow();
-    CreatePagesNow();
-    g_LinkAnswered = TRUE;
-    tcp = std::make_unique<boxsim::TcpBox>(box);
-    ASSERT_TRUE(tcp->ok()) << tcp->error();
-    ASSERT_TRUE(app.m_pClientSocket->Create());
-    ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp->Port()));
-    dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
-    ASSERT_EQ(g_Connected.load(), 1);
-    ASSERT_TRUE(TickUntilEmpty());
-  }
-  void TearDown() override {
-    if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
-    dlg.reset();
-    if (app.m_pClientSocket) app.m_pClientSocket->Close();
-    MainWindowTest::TearDown();
-  }
   void Silence() { box.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true}); }
   CString Title() {
     CString title;
     dlg->GetDlgItem(IDC_MAIN_TITLE)->GetWindowText(title);
     return title;
   }
-  size_t Count(RequestKind kind) const { return box.LogOf(kind).size(); }
-
-  boxsim::BoxEngine box;
-  std::unique_ptr<boxsim::TcpBox> tcp;
 };
 
 // The desktop's close right after an edit: the window stays, says it is finishing, and the edit
 // goes out; the user's second close ends it at once, though the box has not answered.
 TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   Silence();
   g_TcpIdleTicks = 0;  // no status read goes before the edit
   app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
@@ -85,7 +64,7 @@ TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
 // A mode save the box never confirms: when the link gives up on it, the message and the log say
 // the save did not reach the box.
 TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
-  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   Silence();
   g_TcpIdleTicks = 0;
   g_CurModeIndex = 2;
@@ -121,7 +100,7 @@ class LinkLostTest : public EndingWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(LinkLostTest, SaysHowFarItGot) {
   const LinkLostCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack());
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   box.ClearLog();
   dlg->SendMessage(c.start, 0, 3);
   // Each tick waits for the answer to what it wrote: the 10th module is answered.
