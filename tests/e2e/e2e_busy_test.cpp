@@ -25,9 +25,14 @@ class Busy : public EndToEnd {
     return false;
   }
 
+  // Until Release, the box asks for every packet again instead of answering it: the read-back
+  // stands still, for as long as the test's input takes, and the link stays up.
+  void Hold() { box->AddFault(boxsim::Link::kTcp, boxsim::Fault::Replace(boxsim::kAnswerAA).Always()); }
+  void Release() { box->ClearFaults(boxsim::Link::kTcp); }
+
   // Once the read-back has begun: a click on 动态均衡, a drag of band 4 on the graph and 9.0 typed into
   // band 1's gain field change nothing the main window shows, and nothing is sent; `when` names the
-  // read-back. The read-back is still under way after them, or the check proves nothing.
+  // read-back. The box holds the read-back until the input is checked, or the check proves nothing.
   void InputDuringReadBack(const std::string& when) {
     ASSERT_TRUE(box->WaitFor(
         [](const std::vector<LoggedRequest>& log) {
@@ -37,6 +42,7 @@ class Busy : public EndToEnd {
         },
         240s))
         << when << ": no read-back";
+    Hold();
     // The search window that handed the link over is gone by now.
     std::this_thread::sleep_for(1s);
     const Picture before = Shot();
@@ -45,7 +51,9 @@ class Busy : public EndToEnd {
     TypeIntoField(at::kBandFieldX, at::kGainFieldY, "9.0");
     std::this_thread::sleep_for(1s);
     const Picture after = Shot("busy-" + when);
-    ASSERT_FALSE(ReadBackEnded()) << when << ": the read-back ended before the input was checked";
+    const bool ended = ReadBackEnded();
+    Release();
+    ASSERT_FALSE(ended) << when << ": the read-back ended before the input was checked";
     for (const Rect& r : kUntouched)
       EXPECT_TRUE(after.Region(r) == before.Region(r)) << when << ": input taken at " << r.x << "," << r.y;
     const double s = scale;

@@ -184,13 +184,46 @@ class ConnectSearch : public ::testing::Test {
     if (hid && !hid->Delivered(boxsim::NowMicros())) return false;
     return bus.PendingInputReports() == 0 && usb.ReportsHandled() == bus.ReportsRead();
   }
-  // Waits (real time) for the answers due by now; the bounds only keep a broken search from hanging.
+  // Bytes on the serial ports the boxes have not read yet, and what they have fed their engines.
+  std::size_t UnreadByBoxes() const {
+    std::size_t n = 0;
+    for (const PortRig& rig : ports) n += rig.pty->UnreadByBox();
+    return n;
+  }
+  std::uint64_t FedToBoxes() const {
+    std::uint64_t n = 0;
+    for (const PortRig& rig : ports) n += rig.pty->BytesFed();
+    return n;
+  }
+  // True once the port the search has open holds nothing it has not read and handled: the bytes
+  // on the line are counted before those the port has taken in, so none moving on is missed. The
+  // port reads them on the search's thread, so its step comes after they are handled.
+  bool SerialAnswersTakenIn() {
+    const std::string open = port.DevicePath();
+    for (const PortRig& rig : ports) {
+      if (rig.pty->Path() != open) continue;
+      const std::size_t onTheLine = rig.pty->UnreadByEditor();
+      if (onTheLine + port.InQueue() > 0) return false;
+    }
+    return true;
+  }
+  // Waits (real time) until both sides have taken in what the other wrote: each box has read the
+  // requests (stamped with the time now) and written the answers due by now, and the search has
+  // read them, round after round until nothing more is written. The bound only keeps a broken
+  // search from hanging.
   void Settle(const std::atomic<bool>& done) {
-    const std::uint64_t now = boxsim::NowMicros();
-    for (const PortRig& rig : ports) rig.pty->WaitDelivered(now, 30s);
     const auto guard = std::chrono::steady_clock::now() + 30s;
-    while (!done && !UsbAnswersTakenIn() && std::chrono::steady_clock::now() < guard)
-      std::this_thread::sleep_for(1ms);
+    auto until = [&](const std::function<bool()>& ready) {
+      while (!done && !ready() && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(1ms);
+    };
+    while (!done && std::chrono::steady_clock::now() < guard) {
+      const std::uint64_t fed = FedToBoxes();
+      until([&] { return UnreadByBoxes() == 0; });
+      const std::uint64_t now = boxsim::NowMicros();
+      for (const PortRig& rig : ports) rig.pty->WaitDelivered(now, 30s);
+      until([&] { return SerialAnswersTakenIn() && UsbAnswersTakenIn(); });
+      if (UnreadByBoxes() == 0 && FedToBoxes() == fed) return;
+    }
   }
 
   // Runs one search to its end, one step per 500 ms of virtual time.
@@ -207,12 +240,11 @@ class ConnectSearch : public ::testing::Test {
         Settle(done);
         std::this_thread::sleep_for(20ms);
         env.clock.Advance(kSettleMicros);
-        const auto wait = std::chrono::steady_clock::now() + 2s;
-        while (!done && dlg.steps == before && std::chrono::steady_clock::now() < wait)
+        while (!done && dlg.steps == before && std::chrono::steady_clock::now() < deadline)
           std::this_thread::sleep_for(1ms);
-        // The answers to this step's requests come in before the next step. Over USB the wait
-        // follows each report to the decoder; a pseudo-terminal or loopback round trip past the box
-        // takes a few milliseconds, and the pause leaves room for a loaded machine.
+        // The answers to this step's requests come in before the next step. Over USB and the serial
+        // ports the wait follows each byte to the search; a loopback round trip past the box takes a
+        // few milliseconds, and the pause leaves room for a loaded machine.
         Settle(done);
         std::this_thread::sleep_for(50ms);
       }
