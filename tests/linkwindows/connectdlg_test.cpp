@@ -575,36 +575,33 @@ class SearchAndReadBack : public ConnectSearch {
 
   // The pacing of the serial link on the virtual clock: one tick per 15.625 ms, the head written
   // once and again after 61 ticks without an answer. Each tick leaves the pseudo-terminal a moment.
-  bool Pace(const boxsim::BoxEngine& box, int maxTicks) {
+  bool Pace(int maxTicks) {
     for (int tick = 0; tick < maxTicks; ++tick) {
       env.clock.Advance(15625);
       std::this_thread::sleep_for(1ms);
       zorbel::headless::RunUntilIdle();
       if (reader.online) return true;
       CSendData* head = nullptr;
+      bool sent = false;
       {
         CSingleLock lock(&cmd.GetLock(), TRUE);
         if (cmd.GetQueueCount() == 0) continue;
         head = cmd.GetHead();
         if (head->IsSendPending()) {
-          const std::size_t before = Received(box);
           cmd.SendHeadSerial();
           head->SetSendPending(FALSE);
-          // The box stamps a request with the virtual time it reads it; the clock must not run on
-          // while the request is still crossing the pseudo-terminal.
-          box.WaitFor([&](const std::vector<boxsim::LoggedRequest>& log) { return Count(log) > before; }, 2s);
-          continue;
-        }
-        if (head->GetWaitTicks() + 1 <= 60) {
+          sent = true;
+        } else if (head->GetWaitTicks() + 1 <= 60) {
           head->SetWaitTicks(head->GetWaitTicks() + 1);
           continue;
         }
       }
-      // The virtual clock says the answer is late; give an answer that is already due the real
-      // time a loaded machine may need to carry it over the pseudo-terminal before resending.
-      if (AnsweredWithin(head, 1s)) continue;
+      // The box stamps a request with the virtual time it reads it, and an answer due is late only
+      // once it has been taken in: the clock moves on only after both sides have read everything.
+      Drain();
+      if (sent) continue;
       CSingleLock lock(&cmd.GetLock(), TRUE);
-      if (cmd.GetQueueCount() == 0 || cmd.GetHead() != head) continue;
+      if (cmd.GetQueueCount() == 0 || cmd.GetHead() != head || head->IsSendPending()) continue;
       cmd.ResetReceive();
       head->SetSendPending(TRUE);
       head->SetWaitTicks(0);
@@ -612,25 +609,21 @@ class SearchAndReadBack : public ConnectSearch {
     return false;
   }
 
-  static std::size_t Count(const std::vector<boxsim::LoggedRequest>& log) {
-    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const boxsim::LoggedRequest& r) {
-      return r.kind != boxsim::RequestKind::kInvalid;
-    }));
-  }
-  static std::size_t Received(const boxsim::BoxEngine& box) { return Count(box.Log()); }
-
-  // True when `head` left the head of the queue within `limit` of real time.
-  bool AnsweredWithin(const CSendData* head, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      zorbel::headless::RunUntilIdle();
-      {
-        CSingleLock lock(&cmd.GetLock(), TRUE);
-        if (cmd.GetQueueCount() == 0 || cmd.GetHead() != head || head->IsSendPending()) return true;
-      }
-      std::this_thread::sleep_for(2ms);
+  // Settle for the pacing, which runs on this thread: the port's bytes are taken in here.
+  void Drain() {
+    const auto guard = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < guard) {
+      const std::uint64_t fed = FedToBoxes();
+      while (UnreadByBoxes() != 0 && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(1ms);
+      const std::uint64_t now = boxsim::NowMicros();
+      for (const PortRig& rig : ports) rig.pty->WaitDelivered(now, 30s);
+      do {
+        zorbel::headless::RunUntilIdle();
+        std::this_thread::yield();
+      } while (!SerialAnswersTakenIn() && std::chrono::steady_clock::now() < guard);
+      if (UnreadByBoxes() == 0 && FedToBoxes() == fed) return;
     }
-    return false;
   }
 
   ReadBackMainWnd reader;
@@ -651,7 +644,7 @@ TEST_F(SearchAndReadBack, ABoxSlowerThanTheSearchStepGivesTheExactImage) {
   Search();
   ASSERT_EQ(reader.handedOver, std::vector<int>{0});
   EXPECT_EQ(LinkRequests(box), 3u);
-  ASSERT_TRUE(Pace(box, 20000));
+  ASSERT_TRUE(Pace(20000));
   for (int m = 0; m < boxsim::kModuleCount; ++m) {
     ModuleBlock block;
     ASSERT_TRUE(GetModuleBlock(m, block));
