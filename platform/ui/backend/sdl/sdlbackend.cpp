@@ -532,11 +532,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // What a window owned by `owner` is transient for: the owner's own window where it is shown,
   // else the nearest shown one up its owners (a window owned by one never shown or hidden would
   // be taken by a window manager for one of the whole program, or of the root, and stay above
-  // other programs); null when none is.
-  SDL_Window* ShownOwnerWindow(HWND owner) {
+  // other programs); null when none is. `toTakeKeyboard`: one that can take the keyboard, so not
+  // minimised.
+  SDL_Window* ShownOwnerWindow(HWND owner, bool toTakeKeyboard = false) {
     constexpr int kOwnersWalked = 16;  // a loop among owners ends the walk
     for (int step = 0; owner && step < kOwnersWalked; ++step) {
-      if (auto it = m_windows.find(owner); it != m_windows.end() && it->second.shown)
+      if (auto it = m_windows.find(owner);
+          it != m_windows.end() && it->second.shown && !(toTakeKeyboard && it->second.minimized))
         return it->second.window;
       std::lock_guard<std::mutex> lk(WindowTableMutex());
       const WindowRecord* r = FindWindowRecord(owner);
@@ -748,16 +750,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // A window that goes while it holds the keyboard hands it to its owner (else, on a bare
   // server, the keyboard would go to no window); the nearest owner that is shown.
   void KeyboardToOwner(const Win& w) {
-    HWND owner = w.owner;
-    for (int hops = 0; owner && hops < 16; ++hops) {
-      auto o = m_windows.find(owner);
-      if (o == m_windows.end()) return;
-      if (o->second.shown && !o->second.minimized) {
-        PassKeyboardWithoutManager(w.window, o->second.window);
-        return;
-      }
-      owner = o->second.owner;
-    }
+    if (SDL_Window* owner = ShownOwnerWindow(w.owner, true)) PassKeyboardWithoutManager(w.window, owner);
   }
 
   // SDL reports the keyboard focus per window, and without a window manager also as the pointer
