@@ -19,6 +19,7 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = static_cast<int>(sizeof kEndSignals / sizeof kEndSignals[0]);
 constexpr int kInterruptIndex = 1;
+static_assert(kEndSignals[kInterruptIndex] == SIGINT, "the index of SIGINT among the end signals");
 
 // The write end of the pipe the handler tells the watcher through; -1 while nothing watches.
 volatile sig_atomic_t g_pipeWrite = -1;
