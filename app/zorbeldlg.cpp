@@ -405,7 +405,7 @@ void CZorbelDlg::BeginFinishing(const CString& who) {
   m_bFinishing = TRUE;
   ZorbelLog("%s: finishing what is being written to the box, then ending\n", who.GetString());
   if (m_lblTitle.GetSafeHwnd()) {
-    m_lblTitle.SetWindowText(g_UIText[13][20]);
+    SetTexts();
     m_lblTitle.InvalidateParentRect();
   }
   WakePacing();
@@ -438,16 +438,8 @@ void CZorbelDlg::Shutdown() {
   // The recorder's worker draws on the graph: it stops before any window goes.
   m_recorder.Close();
   ResetRecorderState();
-  if (m_pUSBHid) {
-    m_pUSBHid->PauseRead();
-    m_pUSBHid->CloseDevice();
-  }
-  if (m_pCommand) {
-    m_pCommand->CloseSerialPort();
-    m_pCommand->ResetLink();
-  }
-  if (m_pClientSocket) m_pClientSocket->Close();
-  g_Connected = 0;
+  CloseLinkDevices();
+  if (m_pCommand) m_pCommand->ResetLink();
   // The page pointers must not outlive the pages.
   if (g_pDrawCurve == &m_graph) g_pDrawCurve = nullptr;
   if (GetPageHost() == this) SetPageHost(nullptr);
@@ -456,14 +448,16 @@ void CZorbelDlg::Shutdown() {
 
 // The display is gone and the program ends at once: the box sees its link end as at a close.
 // No window may be touched (their display is dead), so only the devices are closed.
-void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
-  auto* dlg = static_cast<CZorbelDlg*>(self);
-  if (dlg->m_pUSBHid) {
-    dlg->m_pUSBHid->PauseRead();
-    dlg->m_pUSBHid->CloseDevice();
+void CZorbelDlg::CloseLinkForLostDisplay(void* self) { static_cast<CZorbelDlg*>(self)->CloseLinkDevices(); }
+
+// Closes the three links' devices, touching no window.
+void CZorbelDlg::CloseLinkDevices() {
+  if (m_pUSBHid) {
+    m_pUSBHid->PauseRead();
+    m_pUSBHid->CloseDevice();
   }
-  if (dlg->m_pCommand) dlg->m_pCommand->CloseSerialPort();
-  if (dlg->m_pClientSocket) dlg->m_pClientSocket->Close();
+  if (m_pCommand) m_pCommand->CloseSerialPort();
+  if (m_pClientSocket) m_pClientSocket->Close();
   g_Connected = 0;
 }
 

@@ -76,6 +76,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void Shutdown();
   // The display went (the program is about to end): closes the link's devices only.
   static void CloseLinkForLostDisplay(void* self);
+  void CloseLinkDevices();
 
   // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
   void StartConnect();
