@@ -4,10 +4,12 @@
 // what the document holds when it is made, when the bar shows it, after the tool strip's side
 // buttons, EQ reset and EQ bypass, and after a band notice of the graph; after the reset the graph
 // selects the first band again. A row that makes another page's class, or a page that leaves out
-// one of these, fails.
+// one of these, fails. Every page shown after any other is the only page up.
 #include "app/mainwindowpages.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "controls/bitmapslider.h"
 #include "model/accessstate.h"
@@ -32,6 +34,10 @@ namespace apptest {
 namespace {
 
 using namespace zorbel::resources;
+
+// The codes that show the Aux button and the hide button.
+constexpr const char* kAuxCode = "352407";
+constexpr const char* kHiddenPagesCode = "QT714KW2051";
 
 // Where the test finds, on a page's window, the first band's gain slider of the EQ the page shows
 // now: on the page itself or on the child a container shows; and what the user sees of the page
@@ -140,12 +146,14 @@ class MainWindowPages : public MainWindowTest {
   // the hide button after the second.
   void ShowThroughTheBar(int page) {
     if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
-    if (page == kPageAux) {
-      EnterAccessCode("352407");
-      return Click(dlg->m_pageBar.m_btnAux);
-    }
-    EnterAccessCode("QT714KW2051");
-    Click(*dlg->GetDlgItem(IDC_MAIN_HIDE));
+    EnterAccessCode(page == kPageAux ? kAuxCode : kHiddenPagesCode);
+    ShowByItsButton(page);
+  }
+  // Shows the page by its button: the page bar's, the Aux button or the hide button (each shown
+  // once its code was given).
+  void ShowByItsButton(int page) {
+    if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
+    Click(page == kPageAux ? static_cast<CWnd&>(dlg->m_pageBar.m_btnAux) : *dlg->GetDlgItem(IDC_MAIN_HIDE));
   }
   static CBitmapSlider* Slider(CWnd& page, UINT id) {
     return dynamic_cast<CBitmapSlider*>(page.GetDlgItem(static_cast<int>(id)));
@@ -250,6 +258,31 @@ TEST_F(MainWindowPages, EachRowIsTheWindowThatShowsItsPageAndWhatTheDocumentHold
     EXPECT_TRUE(Shown(dlg->Page(g_CurPage)));
     EXPECT_EQ(ShownPosition(g_CurPage), PositionOf(80 + right.channel)) << "the page after Right";
     Click(dlg->m_toolStrip.m_btnSync);
+  }
+}
+
+// Every page after every page, as the user goes from one to the next once both codes are given:
+// the page-bar buttons, the Aux button and the hide button. The page gone to is the only page up,
+// whatever page it follows (a walk in row order never shows a page-bar page after the pages the
+// codes open).
+TEST_F(MainWindowPages, EveryPageShownAfterAnyPageIsTheOnlyPageUp) {
+  EnterAccessCode(kAuxCode);
+  EnterAccessCode(kHiddenPagesCode);
+  ASSERT_TRUE(Shown(dlg->m_pageBar.m_btnAux));
+  ASSERT_TRUE(Shown(*dlg->GetDlgItem(IDC_MAIN_HIDE)));
+  const auto pagesUp = [&] {
+    std::vector<int> up;
+    for (const MainWindowPage& row : g_MainWindowPages)
+      if (Shown(dlg->Page(row.page))) up.push_back(row.page);
+    return up;
+  };
+  for (int from = 0; from < kViewPages; ++from) {
+    for (int to = 0; to < kViewPages; ++to) {
+      ShowByItsButton(from);
+      ShowByItsButton(to);
+      EXPECT_EQ(g_CurPage, to) << "page " << from << " then page " << to;
+      EXPECT_EQ(pagesUp(), std::vector<int>{to}) << "page " << from << " then page " << to;
+    }
   }
 }
 
