@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kName = "zorbel";
 constexpr const char* kUsageLine = "usage: zorbel [--help | --version]\n";
+constexpr int kRefusedStatus = 2;
+constexpr int kUnwrittenStatus = 1;
 
 void PrintHelp(std::FILE* out) {
   const char* stateHome = std::getenv("XDG_STATE_HOME");
@@ -44,28 +46,34 @@ void PrintHelp(std::FILE* out) {
                presets.GetString());
 }
 
+// The refusal of an argument: what is wrong with it, the usage and where to read more.
+int Refuse(std::FILE* err, const std::string& what) {
+  std::fprintf(err, "%s: %s\n", kName, what.c_str());
+  std::fputs(kUsageLine, err);
+  std::fprintf(err, "Try '%s --help' for more.\n", kName);
+  return kRefusedStatus;
+}
+
 }  // namespace
 
 int AnswerCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (argc <= 1) return -1;
   const char* arg = argv[1];
-  int status = 0;
-  if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+  const bool help = std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  const bool version = std::strcmp(arg, "--version") == 0;
+  if (!help && !version) return Refuse(err, std::string("unknown argument: ") + arg);
+  // Neither option takes a value: a word after one is a mistake, not something to pass over.
+  if (argc > 2) return Refuse(err, std::string("unexpected argument after ") + arg + ": " + argv[2]);
+  if (help)
     PrintHelp(out);
-  } else if (std::strcmp(arg, "--version") == 0) {
+  else
     std::fprintf(out, "%s %s\n", kName, ZORBEL_VERSION);
-  } else {
-    std::fprintf(err, "%s: unknown argument: %s\n", kName, arg);
-    std::fputs(kUsageLine, err);
-    std::fprintf(err, "Try '%s --help' for more.\n", kName);
-    return 2;
-  }
   // An answer that could not be written (a full disk, a closed pipe) is no answer.
   if (std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "%s: cannot write the answer: %s\n", kName, std::strerror(errno));
-    status = 1;
+    return kUnwrittenStatus;
   }
-  return status;
+  return 0;
 }
 
 }  // namespace zorbel::app

@@ -1,19 +1,16 @@
-// The program's command line, as a user types it: --help, -h and --version are answered and an
-// unknown argument refused, each before any display is opened (none is there) and before the
-// program starts its log.
+// The program's command line, as a user types it: --help, -h and --version are answered, and an
+// unknown argument, or any argument after one of them, refused, each before any display is opened
+// (none is there) and before the program starts its log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/gui/process.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +21,6 @@ struct Answer {
   std::string out, err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,41 +30,32 @@ class CommandLine : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  // Runs the program with one argument, with no display and its state and data folders in the
-  // test's own.
-  Answer Run(const std::string& arg) {
-    const auto replaced = [](const std::string& var) {
-      for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "HOME=", "XDG_STATE_HOME=", "XDG_DATA_HOME="})
-        if (var.rfind(name, 0) == 0) return true;
-      return false;
-    };
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (!replaced(*e)) env.push_back(*e);
-    env.push_back("HOME=" + (folder / "home").string());
-    env.push_back("XDG_STATE_HOME=" + (folder / "state").string());
-    env.push_back("XDG_DATA_HOME=" + (folder / "data").string());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = ZORBEL_EXECUTABLE, argument = arg;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    const fs::path out = folder / "out", err = folder / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+  // Runs the program with `args`, with no display and its state and data folders in the test's
+  // own.
+  Answer Run(const std::vector<std::string>& args) {
     Answer answer;
-    if (rc != 0) return answer;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const std::string env = guitest::FindProgram("env");
+    if (env.empty()) {
+      ADD_FAILURE() << "no env program";
+      return answer;
+    }
+    std::vector<std::string> command{env, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+    for (const auto& [var, sub] :
+         {std::pair{"HOME", "home"}, {"XDG_STATE_HOME", "state"}, {"XDG_DATA_HOME", "data"}})
+      command.push_back(std::string(var) + "=" + (folder / sub).string());
+    command.push_back(ZORBEL_EXECUTABLE);
+    command.insert(command.end(), args.begin(), args.end());
+    const fs::path out = folder / "out", err = folder / "err";
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = outFd >= 0 && errFd >= 0 ? guitest::StartChild(command, "", outFd, errFd) : -1;
+    for (const int fd : {outFd, errFd})
+      if (fd >= 0) ::close(fd);
+    if (pid < 0) return answer;
+    const int status = guitest::Reap(pid);
     answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    answer.out = ReadFile(out);
-    answer.err = ReadFile(err);
+    answer.out = guitest::ReadFile(out);
+    answer.err = guitest::ReadFile(err);
     return answer;
   }
 
@@ -85,19 +66,31 @@ TEST_F(CommandLine, HelpAndVersionAreAnsweredAndAnUnknownArgumentRefusedWithoutA
   const std::string log = (folder / "state/zorbel/zorbel.log").string();
   const std::string presets = (folder / "data/zorbel/Mode").string();
   const struct {
-    const char* arg;
+    std::vector<std::string> args;
     int status;
     std::vector<std::string> out, err;  // what each must hold; an empty list: nothing at all
   } cases[] = {
-      {"--help", 0, {"usage: zorbel [--help | --version]", "--version", log, presets}, {}},
-      {"-h", 0, {"usage: zorbel [--help | --version]", "karaoke effect processor"}, {}},
-      {"--version", 0, {std::string("zorbel ") + ZORBEL_VERSION + "\n"}, {}},
-      {"--frobnicate", 2, {}, {"zorbel: unknown argument: --frobnicate\n", "usage: zorbel", "zorbel --help"}},
-      {"file.zbdat", 2, {}, {"zorbel: unknown argument: file.zbdat\n", "usage: zorbel"}},
+      {{"--help"}, 0, {"usage: zorbel [--help | --version]", "--version", log, presets}, {}},
+      {{"-h"}, 0, {"usage: zorbel [--help | --version]", "karaoke effect processor"}, {}},
+      {{"--version"}, 0, {std::string("zorbel ") + ZORBEL_VERSION + "\n"}, {}},
+      {{"--frobnicate"},
+       2,
+       {},
+       {"zorbel: unknown argument: --frobnicate\n", "usage: zorbel", "zorbel --help"}},
+      {{"file.zbdat"}, 2, {}, {"zorbel: unknown argument: file.zbdat\n", "usage: zorbel"}},
+      // Neither option takes a value: what follows one is refused, not passed over.
+      {{"-h", "extra"},
+       2,
+       {},
+       {"zorbel: unexpected argument after -h: extra\n", "usage: zorbel", "zorbel --help"}},
+      {{"--version", "--help"},
+       2,
+       {},
+       {"zorbel: unexpected argument after --version: --help\n", "usage: zorbel"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arg);
-    const Answer answer = Run(c.arg);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Answer answer = Run(c.args);
     EXPECT_EQ(answer.status, c.status) << answer.out << answer.err;
     for (const auto& [want, got] : {std::pair{&c.out, &answer.out}, std::pair{&c.err, &answer.err}}) {
       if (want->empty()) {

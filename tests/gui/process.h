@@ -143,9 +143,10 @@ inline void ForgetChild(pid_t pid) {
 
 // Starts `args` (a path and its arguments) in a process group of its own. Its standard input reads
 // nothing; its standard output and error go to the file `out` when given, else its standard output
-// to `stdoutFd` when that is not -1; the rest where the test's go. -1 when it could not start.
-inline pid_t StartChild(const std::vector<std::string>& args, const std::string& out = "",
-                        int stdoutFd = -1) {
+// to `stdoutFd` and its standard error to `stderrFd` where they are not -1; the rest where the
+// test's go. -1 when it could not start.
+inline pid_t StartChild(const std::vector<std::string>& args, const std::string& out = "", int stdoutFd = -1,
+                        int stderrFd = -1) {
   if (args.empty()) return -1;
   EndChildrenWithTheTest();
   std::vector<char*> argv;
@@ -172,8 +173,9 @@ inline pid_t StartChild(const std::vector<std::string>& args, const std::string&
       ::dup2(to, 1);
       ::dup2(to, 2);
       if (to > 2) ::close(to);
-    } else if (stdoutFd >= 0) {
-      ::dup2(stdoutFd, 1);
+    } else {
+      if (stdoutFd >= 0) ::dup2(stdoutFd, 1);
+      if (stderrFd >= 0) ::dup2(stderrFd, 2);
     }
     ::execv(argv[0], argv.data());
     ::_exit(127);
