@@ -57,18 +57,40 @@ inline std::atomic<pid_t>* ChildSlots() {
   return slots;
 }
 
+// Beside each slot, the display number + 1 of the X server it holds (0: not a server).
+inline std::atomic<int>* ChildDisplays() {
+  static std::atomic<int> displays[kChildSlots];
+  return displays;
+}
+
+// Writes `head`, the decimal digits of `number` (not negative) and `tail` into `path`, which has
+// room for them. Safe in a signal handler.
+inline void NumberedPath(char* path, const char* head, long number, const char* tail) {
+  while (*head) *path++ = *head++;
+  char digits[20];
+  int n = 0;
+  do digits[n++] = static_cast<char>('0' + number % 10);
+  while ((number /= 10) > 0 && n < 20);
+  while (n > 0) *path++ = digits[--n];
+  while (*tail) *path++ = *tail++;
+  *path = '\0';
+}
+
+// Removes the socket file of the X server of `display`, which a killed server leaves behind. Call it
+// while the server runs: no other server takes a display whose abstract socket is bound, so until
+// it ends the file is its own. Safe in a signal handler.
+inline void RemoveXServerSocket(int display) {
+  char path[64];
+  NumberedPath(path, "/tmp/.X11-unix/X", display, "");
+  ::unlink(path);
+}
+
 // Whether `pid` is a child of this process (running or not yet reaped): a number freed and taken by
 // another program is never signalled. Safe in a signal handler.
 inline bool IsOwnChild(pid_t pid) {
   if (pid <= 0) return false;
-  char path[32] = "/proc/";
-  char digits[12];
-  int n = 0;
-  for (pid_t v = pid; v > 0 && n < 11; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
-  int at = 6;
-  while (n > 0) path[at++] = digits[--n];
-  for (const char* tail = "/stat"; *tail;) path[at++] = *tail++;
-  path[at] = '\0';
+  char path[32];
+  NumberedPath(path, "/proc/", pid, "/stat");
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char stat[512];
@@ -87,12 +109,14 @@ inline bool IsOwnChild(pid_t pid) {
 }
 
 // Kills every process group this process started that is still its own, and reaps their leaders.
+// An X server's socket goes first.
 inline void KillChildren() {
   pid_t killed[kChildSlots];
   int count = 0;
   for (int i = 0; i < kChildSlots; ++i) {
     const pid_t pid = ChildSlots()[i].load();
     if (pid <= 0 || !IsOwnChild(pid)) continue;
+    if (const int display = ChildDisplays()[i].load() - 1; display >= 0) RemoveXServerSocket(display);
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     killed[count++] = pid;
@@ -129,15 +153,23 @@ inline void TrackChild(pid_t pid) {
     for (int i = 0; i < kChildSlots; ++i) {
       pid_t was = ChildSlots()[i].load();
       // First a free slot, then one whose program is gone.
-      if ((pass == 0 ? was == 0 : !IsOwnChild(was)) && ChildSlots()[i].compare_exchange_strong(was, pid))
+      if ((pass == 0 ? was == 0 : !IsOwnChild(was)) && ChildSlots()[i].compare_exchange_strong(was, pid)) {
+        ChildDisplays()[i].store(0);
         return;
+      }
     }
+}
+
+// Notes that the child `pid` is the X server of `display`, so that a kill of it removes its socket.
+inline void NoteXServer(pid_t pid, int display) {
+  for (int i = 0; i < kChildSlots; ++i)
+    if (ChildSlots()[i].load() == pid) ChildDisplays()[i].store(display + 1);
 }
 
 inline void ForgetChild(pid_t pid) {
   for (int i = 0; i < kChildSlots; ++i) {
     pid_t was = pid;
-    ChildSlots()[i].compare_exchange_strong(was, 0);
+    if (ChildSlots()[i].compare_exchange_strong(was, 0)) ChildDisplays()[i].store(0);
   }
 }
 
@@ -411,6 +443,7 @@ class XvfbServer {
       return false;
     }
     m_display = ":" + number;
+    NoteXServer(m_pid, std::atoi(number.c_str()));
     if (!FindProgram("xdpyinfo").empty() && !Takes(m_display)) {
       Stop();
       return false;

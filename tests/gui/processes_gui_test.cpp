@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -63,10 +64,19 @@ TEST(TheServerOfATest, KeepsItsStateAndTakesTheNextClientWhenTheLastLeaves) {
   EXPECT_EQ(lost, 0) << "rounds whose mark was gone";
 }
 
+// A file as it is now: its device, inode and change time; all zero when there is none.
+std::array<long, 4> FileNow(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {static_cast<long>(st.st_dev), static_cast<long>(st.st_ino), st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
 // A test program ended by SIGINT (Ctrl+C), SIGTERM (a runner's cancel), SIGHUP (a closed terminal)
 // or SIGKILL takes along its X server, the program it started, and the shell command it waits in:
 // the signal reaches the test program alone, as a supervisor sends it. This process takes in what
-// the test program leaves (a subreaper), so that every one of them can be seen to end.
+// the test program leaves (a subreaper), so that every one of them can be seen to end. The X server
+// it kills leaves no socket file behind where the test program lives to remove it (before SIGKILL,
+// which nothing outlives to clean up after, this process removes it).
 TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
@@ -78,6 +88,7 @@ TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
     ASSERT_GT(spawner, 0);
     // Its children, by what they are; the command comes last.
     std::map<std::string, pid_t> started;
+    int display = -1;
     std::string text;
     const auto until = std::chrono::steady_clock::now() + 240s;
     while (!started.count("command") && std::chrono::steady_clock::now() < until) {
@@ -91,6 +102,7 @@ TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
         char what[16] = "";
         pid_t pid = 0;
         if (std::sscanf(text.c_str() + from, "%15s %d", what, &pid) == 2 && pid > 0) started[what] = pid;
+        std::sscanf(text.c_str() + from, "display :%d", &display);
       }
     }
     ::close(fds[0]);
@@ -99,6 +111,13 @@ TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
       EXPECT_TRUE(started.count("server")) << "it said: " << text;
     }
     for (const auto& [what, pid] : started) EXPECT_EQ(::kill(pid, 0), 0) << what << " runs before the signal";
+    // The server's socket as it is: the socket of a server started later on that display is another.
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    const std::array<long, 4> serverSocket = FileNow(socket);
+    if (display >= 0) {
+      EXPECT_NE(serverSocket, (std::array<long, 4>{})) << socket << " is there before the signal";
+      if (signo == SIGKILL) guitest::RemoveXServerSocket(display);
+    }
 
     ASSERT_EQ(::kill(spawner, signo), 0);
     int status = 0;
@@ -106,6 +125,9 @@ TEST(ATestProgram, EndedByASignalLeavesNoProgramItStartedRunning) {
         << "the test program runs on";
     guitest::ForgetChild(spawner);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << "it ended otherwise: " << status;
+    if (display >= 0) {
+      EXPECT_NE(FileNow(socket), serverSocket) << socket << " is left";
+    }
 
     // Each is gone: reaped by the test program, or ended and taken in by this process.
     std::map<std::string, pid_t> left = started;
