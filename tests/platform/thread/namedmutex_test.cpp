@@ -1,60 +1,44 @@
 #include "platform/thread/namedmutex.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/core/lasterror.h"
-
-extern char** environ;
+#include "tests/gui/process.h"
 
 namespace {
 
 constexpr char kHolderVariable[] = "ZORBEL_TEST_MUTEX_HOLDER";
 
 // When this program is started as a holder, it takes the mutex, reports "held" or "exists" on
-// stdout and keeps the handle until its stdin closes.
+// stdout and keeps the handle until it is ended.
 const bool g_holderRan = [] {
   const char* name = std::getenv(kHolderVariable);
   if (!name) return false;
   HANDLE h = CreateMutex(nullptr, TRUE, name);
   std::printf("%s\n", !h ? "failed" : GetLastError() == ERROR_ALREADY_EXISTS ? "exists" : "held");
   std::fflush(stdout);
-  char c;
-  while (::read(0, &c, 1) > 0) {
-  }
-  std::_Exit(0);
+  for (;;) ::pause();
 }();
 
+// This test program run again as a holder of `name`, started as every program a test starts, so
+// that it ends with the test.
 class Holder {
  public:
   explicit Holder(const std::string& name) {
-    int toChild[2], fromChild[2];
-    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_addclose(&actions, toChild[1]);
-    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    std::string variable = std::string(kHolderVariable) + "=" + name;
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(variable.data());
-    env.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, nullptr};
-    if (posix_spawn(&m_pid, self, &actions, nullptr, argv, env.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
+    int fromChild[2];
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) return;
+    const std::string env = guitest::FindProgram("env");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    if (!env.empty())
+      m_pid = guitest::StartChild({env, std::string(kHolderVariable) + "=" + name, self}, "", fromChild[1]);
     ::close(fromChild[1]);
-    m_stdin = toChild[1];
     m_stdout = fromChild[0];
   }
   ~Holder() { Stop(); }
@@ -63,21 +47,22 @@ class Holder {
   std::string Report() {
     std::string line;
     char c;
-    while (::read(m_stdout, &c, 1) == 1 && c != '\n') line += c;
+    while (m_pid > 0 && ::read(m_stdout, &c, 1) == 1 && c != '\n') line += c;
     return line;
   }
-  // Lets the holder end and waits until it has.
+  // Ends the holder and waits until it has.
   void Stop() {
-    if (m_stdin >= 0) ::close(m_stdin);
     if (m_stdout >= 0) ::close(m_stdout);
-    m_stdin = m_stdout = -1;
-    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+    m_stdout = -1;
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      guitest::Reap(m_pid);
+    }
     m_pid = -1;
   }
 
  private:
   pid_t m_pid = -1;
-  int m_stdin = -1;
   int m_stdout = -1;
 };
 
