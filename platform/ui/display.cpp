@@ -9,6 +9,8 @@
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/backend.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
+#include "platform/ui/wndtree.h"
 
 namespace zorbel::ui {
 
@@ -100,10 +102,7 @@ double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
   return scale;
 }
 
-std::vector<MonitorArea> IDisplay::Monitors() {
-  const RECT work = WorkArea();
-  return {MonitorArea{RECT{0, 0, 1920, 1080}, MonitorWorkArea(RECT{0, 0, 1920, 1080}, work), true}};
-}
+std::vector<MonitorArea> IDisplay::Monitors() { return {MonitorArea{kFixedScreen, kFixedScreen, true}}; }
 
 namespace {
 
@@ -162,6 +161,63 @@ RECT MonitorWorkArea(const RECT& monitor, const RECT& workArea) {
   const RECT both{std::max(monitor.left, workArea.left), std::max(monitor.top, workArea.top),
                   std::min(monitor.right, workArea.right), std::min(monitor.bottom, workArea.bottom)};
   return both.right > both.left && both.bottom > both.top ? both : monitor;
+}
+
+RECT KeptInside(const RECT& rect, const RECT& area) {
+  const auto shift = [](LONG start, LONG end, LONG areaStart, LONG areaEnd) {
+    return std::max(areaStart, std::min(start, areaEnd - (end - start))) - start;
+  };
+  const LONG dx = shift(rect.left, rect.right, area.left, area.right);
+  const LONG dy = shift(rect.top, rect.bottom, area.top, area.bottom);
+  return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+namespace {
+
+// A monitor's work area by its place in the list; the fixed screen's for none.
+RECT WorkAreaOf(const std::vector<MonitorArea>& monitors, int index) {
+  return index >= 0 && static_cast<size_t>(index) < monitors.size()
+             ? monitors[static_cast<size_t>(index)].work
+             : kFixedScreen;
+}
+
+}  // namespace
+
+RECT WindowWorkArea(HWND window) {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return WorkAreaOf(monitors, NearestMonitor(monitors, r));
+}
+
+RECT OpeningWorkArea() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  return WorkAreaOf(monitors, OpeningMonitor(monitors, PointerNow()));
+}
+
+RECT DesktopWorkArea() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  RECT all = WorkAreaOf(monitors, 0);
+  for (const MonitorArea& m : monitors)
+    all = RECT{std::min(all.left, m.work.left), std::min(all.top, m.work.top),
+               std::max(all.right, m.work.right), std::max(all.bottom, m.work.bottom)};
+  return all;
+}
+
+void MonitorsChanged() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  for (HWND h : TopLevelWindows()) {
+    RECT r{};
+    if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
+    const int nearest = NearestMonitor(monitors, r);
+    if (nearest < 0 || SharedArea(monitors[static_cast<size_t>(nearest)].monitor, r) > 0) continue;
+    const RECT work = monitors[static_cast<size_t>(nearest)].work;
+    const RECT to = ::IsZoomed(h) ? work : KeptInside(r, work);
+    ZorbelLog("a window on no monitor is brought onto the one at %ld,%ld\n", static_cast<long>(work.left),
+              static_cast<long>(work.top));
+    ::SetWindowPos(h, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void SetLargestWindow(SIZE units) { g_largestWindow = units; }
