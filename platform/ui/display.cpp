@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wndtree.h"
@@ -204,17 +205,37 @@ RECT DesktopWorkArea() {
   return all;
 }
 
+namespace {
+
+// The work area `rect` is brought into: the nearest monitor's where it lies on none; null where
+// it lies on one.
+const RECT* StrayInto(const std::vector<MonitorArea>& monitors, const RECT& rect) {
+  const int nearest = NearestMonitor(monitors, rect);
+  if (nearest < 0) return nullptr;
+  const MonitorArea& m = monitors[static_cast<size_t>(nearest)];
+  return SharedArea(m.monitor, rect) > 0 ? nullptr : &m.work;
+}
+
+}  // namespace
+
 void MonitorsChanged() {
   const std::vector<MonitorArea> monitors = Display().Monitors();
   for (HWND h : TopLevelWindows()) {
     RECT r{};
     if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
-    const int nearest = NearestMonitor(monitors, r);
-    if (nearest < 0 || SharedArea(monitors[static_cast<size_t>(nearest)].monitor, r) > 0) continue;
-    const RECT work = monitors[static_cast<size_t>(nearest)].work;
-    const RECT to = ::IsZoomed(h) ? work : KeptInside(r, work);
-    ZorbelLog("a window on no monitor is brought onto the one at %ld,%ld\n", static_cast<long>(work.left),
-              static_cast<long>(work.top));
+    const RECT* work = StrayInto(monitors, r);
+    if (!work) continue;
+    const bool zoomed = ::IsZoomed(h);
+    if (zoomed) {
+      // Its restore, too, brings it back onto a monitor.
+      std::lock_guard<std::mutex> lk(WindowTableMutex());
+      if (WindowRecord* record = FindWindowRecord(h))
+        if (const RECT* restoreWork = StrayInto(monitors, record->restoreRect))
+          record->restoreRect = KeptInside(record->restoreRect, *restoreWork);
+    }
+    const RECT to = zoomed ? *work : KeptInside(r, *work);
+    ZorbelLog("a window left on no monitor is brought onto the monitor at %ld,%ld\n",
+              static_cast<long>(work->left), static_cast<long>(work->top));
     ::SetWindowPos(h, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }

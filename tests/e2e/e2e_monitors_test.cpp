@@ -213,24 +213,46 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MaximiseOnSplitScreen, ::testing::Values("", 
 
 // On a bare server (nobody else moves windows) the right monitor is unplugged: it goes and the
 // screen shrinks to the left one, as when its cable is pulled. The window, which stood on the
-// right one, comes onto the left one whole.
-TEST_F(SplitScreen, AWindowLeftOnNoMonitorComesOntoTheNearestOne) {
+// right one, comes onto the left one whole; maximised there, it fills the left one, and its
+// restore too brings it onto the left one.
+class UnpluggedMonitor : public SplitScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnpluggedMonitor, AWindowLeftOnNoMonitorComesOntoTheNearestOne) {
   if (FindProgram("xrandr").empty()) GTEST_SKIP() << "xrandr is missing";
+  const bool maximised = GetParam();
   ASSERT_NO_FATAL_FAILURE(SetUpMonitors());
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const Rect opened = Where(MainWindow());
   ASSERT_TRUE(Inside(opened, kRight)) << Describe(opened);
+  if (maximised) {
+    ClickMaximise();
+    ASSERT_TRUE(StandsAt(kRight)) << "maximised";
+  }
 
   Shell("xrandr --delmonitor right 2>&1");
   Shell("xrandr --newmode left 0 1600 0 0 0 900 0 0 0 2>&1; xrandr --addmode screen left 2>&1");
   Shell("xrandr --output screen --mode left --fb 1600x900 2>&1");
   const std::string monitors = Shell("xrandr --listmonitors 2>&1; xrandr 2>&1");
   ASSERT_NE(monitors.find("current 1600 x 900"), std::string::npos) << monitors;
+  if (maximised) {
+    EXPECT_TRUE(StandsAt(kLeft)) << "maximised on the left one";
+    ClickMaximise();
+  }
   Rect now = opened;
-  EXPECT_TRUE(WaitFor(30s, [&] { return Inside(now = Where(MainWindow()), kLeft); })) << Describe(now) << "\n"
-                                                                                      << monitors;
+  EXPECT_TRUE(WaitFor(30s,
+                      [&] {
+                        now = Where(MainWindow());
+                        return Inside(now, kLeft) && now.w == opened.w && now.h == opened.h;
+                      }))
+      << Describe(now) << "\n"
+      << monitors;
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bare, UnpluggedMonitor, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Maximised" : "Normal";
+                         });
 
 }  // namespace

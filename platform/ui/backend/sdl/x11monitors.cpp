@@ -81,13 +81,13 @@ MonitorWatch::MonitorWatch(::Display* display)
       m_workArea(XInternAtom(display, "_NET_WORKAREA", False)),
       m_currentDesktop(XInternAtom(display, "_NET_CURRENT_DESKTOP", False)) {
   const ::Window root = DefaultRootWindow(display);
-  int errors = 0;
-  if (XRRQueryExtension(display, &m_randrEvents, &errors))
+  int events = 0, errors = 0;
+  if (XRRQueryExtension(display, &events, &errors)) {
+    m_randrEvents = events;
     // SDL asks for output changes on the root too, and a client has one RandR mask per window.
     XRRSelectInput(display, root,
                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-  else
-    m_randrEvents = -1;
+  }
   // A client has one event mask per window: SDL's stays.
   XWindowAttributes a;
   const long mask = XGetWindowAttributes(display, root, &a) ? a.your_event_mask : NoEventMask;
