@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ui/display.h"
-#include "platform/ui/monitor.h"
-#include "platform/ui/window.h"
-
 namespace {
 CRect At(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
 }  // namespace
@@ -20,15 +16,6 @@ CRect FirstPlacement(const CRect& workArea) {
   const auto [x, cx] = place(workArea.left, L::kStartWidth, workArea.Width());
   const auto [y, cy] = place(workArea.top, L::kStartHeight, workArea.Height());
   return At(x, y, cx, cy);
-}
-
-CRect OpeningWorkArea() {
-  MONITORINFO info{sizeof info, {}, {}, 0};
-  if (::GetMonitorInfo(::MonitorFromPoint(zorbel::ui::PointerNow(), MONITOR_DEFAULTTOPRIMARY), &info))
-    return CRect(info.rcWork);
-  CRect work;
-  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  return work;
 }
 
 MainLayout ComputeMainLayout(int width, int height) {

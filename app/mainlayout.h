@@ -35,9 +35,6 @@ struct MainLayout {
 // as large as the work area and starts at its edge, so that the title strip and its close button
 // are on the screen.
 CRect FirstPlacement(const CRect& workArea);
-// The work area the window opens in: that of the monitor holding the pointer, else the primary
-// monitor's (a desktop's work area may span several monitors).
-CRect OpeningWorkArea();
 
 // The layout for a client area of width x height. The right panel and the graph take the height
 // below the title strip, so nothing lies outside the client area.

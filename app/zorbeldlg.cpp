@@ -209,7 +209,8 @@ void CZorbelDlg::CreatePage(CPageDlg& page, UINT id, BOOL show) {
 }
 
 void CZorbelDlg::LayoutPages() {
-  const CRect first = FirstPlacement(OpeningWorkArea());
+  // The work area of the pointer's monitor, else the primary's: a desktop's may span several.
+  const CRect first = FirstPlacement(CRect(zorbel::ui::OpeningWorkArea()));
   SetWindowPos(nullptr, first.left, first.top, first.Width(), first.Height(), SWP_NOZORDER);
   CRect client;
   GetClientRect(&client);

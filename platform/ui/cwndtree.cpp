@@ -3,7 +3,6 @@
 
 #include "platform/ui/display.h"
 #include "platform/ui/internal/msginternal.h"
-#include "platform/ui/monitor.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
@@ -61,28 +60,13 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
-namespace {
-
-// The work area a window centred over `owner` stays inside: that of the owner's monitor, or of the
-// monitor a window opens on where there is no owner (a desktop's work area may span several).
-RECT CentringWorkArea(HWND owner) {
-  MONITORINFO info{sizeof info, {}, {}, 0};
-  const HMONITOR monitor = owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                                 : ::MonitorFromPoint(zorbel::ui::PointerNow(), MONITOR_DEFAULTTOPRIMARY);
-  if (::GetMonitorInfo(monitor, &info)) return info.rcWork;
-  RECT work{};
-  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  return work;
-}
-
-}  // namespace
-
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (!m_hWnd) return;
   const bool child = zorbel::IsChildStyle(GetStyle());
   CWnd* center = pAlternateOwner ? pAlternateOwner : GetOwner();
   const bool overOwner = center && center->m_hWnd && !center->IsIconic();
-  const RECT work = CentringWorkArea(overOwner ? center->m_hWnd : nullptr);
+  // A window centred over its owner stays on its owner's monitor.
+  const RECT work = overOwner ? zorbel::ui::WindowWorkArea(center->m_hWnd) : zorbel::ui::OpeningWorkArea();
   RECT area = work;
   if (overOwner) center->GetWindowRect(&area);
   RECT me{};
@@ -91,9 +75,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   int x = (area.left + area.right) / 2 - w / 2;
   int y = (area.top + area.bottom) / 2 - h / 2;
   if (!child) {
-    // Keep a top-level window on the desktop.
-    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    const RECT kept = zorbel::ui::KeptInside(RECT{x, y, x + w, y + h}, work);
+    x = kept.left;
+    y = kept.top;
   } else if (CWnd* parent = GetParent()) {
     POINT p{x, y};
     parent->ScreenToClient(&p);

@@ -8,7 +8,10 @@
 #include "platform/core/log.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend/backend.h"
+#include "platform/ui/internal/msginternal.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wnd.h"
+#include "platform/ui/wndtree.h"
 
 namespace zorbel::ui {
 
@@ -100,10 +103,7 @@ double ChooseScale(const ScaleSources& sources, const ScreenRoom& room) {
   return scale;
 }
 
-std::vector<MonitorArea> IDisplay::Monitors() {
-  const RECT work = WorkArea();
-  return {MonitorArea{RECT{0, 0, 1920, 1080}, MonitorWorkArea(RECT{0, 0, 1920, 1080}, work), true}};
-}
+std::vector<MonitorArea> IDisplay::Monitors() { return {MonitorArea{kFixedScreen, kFixedScreen, true}}; }
 
 namespace {
 
@@ -162,6 +162,83 @@ RECT MonitorWorkArea(const RECT& monitor, const RECT& workArea) {
   const RECT both{std::max(monitor.left, workArea.left), std::max(monitor.top, workArea.top),
                   std::min(monitor.right, workArea.right), std::min(monitor.bottom, workArea.bottom)};
   return both.right > both.left && both.bottom > both.top ? both : monitor;
+}
+
+RECT KeptInside(const RECT& rect, const RECT& area) {
+  const auto shift = [](LONG start, LONG end, LONG areaStart, LONG areaEnd) {
+    return std::max(areaStart, std::min(start, areaEnd - (end - start))) - start;
+  };
+  const LONG dx = shift(rect.left, rect.right, area.left, area.right);
+  const LONG dy = shift(rect.top, rect.bottom, area.top, area.bottom);
+  return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+namespace {
+
+// A monitor's work area by its place in the list; the fixed screen's for none.
+RECT WorkAreaOf(const std::vector<MonitorArea>& monitors, int index) {
+  return index >= 0 && static_cast<size_t>(index) < monitors.size()
+             ? monitors[static_cast<size_t>(index)].work
+             : kFixedScreen;
+}
+
+}  // namespace
+
+RECT WindowWorkArea(HWND window) {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return WorkAreaOf(monitors, NearestMonitor(monitors, r));
+}
+
+RECT OpeningWorkArea() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  return WorkAreaOf(monitors, OpeningMonitor(monitors, PointerNow()));
+}
+
+RECT DesktopWorkArea() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  RECT all = WorkAreaOf(monitors, 0);
+  for (const MonitorArea& m : monitors)
+    all = RECT{std::min(all.left, m.work.left), std::min(all.top, m.work.top),
+               std::max(all.right, m.work.right), std::max(all.bottom, m.work.bottom)};
+  return all;
+}
+
+namespace {
+
+// The work area `rect` is brought into: the nearest monitor's where it lies on none; null where
+// it lies on one.
+const RECT* StrayInto(const std::vector<MonitorArea>& monitors, const RECT& rect) {
+  const int nearest = NearestMonitor(monitors, rect);
+  if (nearest < 0) return nullptr;
+  const MonitorArea& m = monitors[static_cast<size_t>(nearest)];
+  return SharedArea(m.monitor, rect) > 0 ? nullptr : &m.work;
+}
+
+}  // namespace
+
+void MonitorsChanged() {
+  const std::vector<MonitorArea> monitors = Display().Monitors();
+  for (HWND h : TopLevelWindows()) {
+    RECT r{};
+    if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
+    const RECT* work = StrayInto(monitors, r);
+    if (!work) continue;
+    const bool zoomed = ::IsZoomed(h);
+    if (zoomed) {
+      // Its restore, too, brings it back onto a monitor.
+      std::lock_guard<std::mutex> lk(WindowTableMutex());
+      if (WindowRecord* record = FindWindowRecord(h))
+        if (const RECT* restoreWork = StrayInto(monitors, record->restoreRect))
+          record->restoreRect = KeptInside(record->restoreRect, *restoreWork);
+    }
+    const RECT to = zoomed ? *work : KeptInside(r, *work);
+    ZorbelLog("a window left on no monitor is brought onto the monitor at %ld,%ld\n",
+              static_cast<long>(work->left), static_cast<long>(work->top));
+    ::SetWindowPos(h, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void SetLargestWindow(SIZE units) { g_largestWindow = units; }

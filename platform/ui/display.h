@@ -1,6 +1,6 @@
 // What the window tree asks of a display: show top-level windows, present their surfaces, set
-// the cursor, report the work area. The headless back end has no display; the layer then keeps
-// surfaces in memory and uses a fixed 1920 x 1080 desktop.
+// the cursor, report the monitors. The headless back end has no display; the layer then keeps
+// surfaces in memory and uses one fixed monitor (kFixedScreen).
 #pragma once
 
 #include <memory>
@@ -18,6 +18,9 @@ class Surface;
 namespace zorbel::ui {
 
 enum class CursorShape;
+
+// The one monitor of a display without a screen (the headless back end's), work area and all.
+inline constexpr RECT kFixedScreen{0, 0, 1920, 1080};
 
 // One monitor of the screen: where it is, its part of the desktop's work area, and whether the
 // desktop calls it the primary one.
@@ -52,10 +55,9 @@ class IDisplay {
   virtual void SetCursorImage(HCURSOR, const IconImage&) {}
   // The layer holds the mouse capture: the display keeps reporting the pointer outside windows.
   virtual void CaptureChanged(bool) {}
-  // In window coordinates (the screen's pixels divided by the scale).
-  virtual RECT WorkArea() { return RECT{0, 0, 1920, 1080}; }
-  // The screen's monitors in window coordinates, never none: one for the whole screen where the
-  // display knows of no others.
+  // The screen's monitors in window coordinates (the screen's pixels divided by the scale), never
+  // none: one for the whole screen where the display knows of no others, kFixedScreen where it
+  // has no screen.
   virtual std::vector<MonitorArea> Monitors();
   // Where the pointer is on the screen now, in window coordinates; false when the display cannot
   // say (the layer then gives the place of the last pointer event).
@@ -105,6 +107,23 @@ int NearestMonitor(const std::vector<MonitorArea>& monitors, const RECT& rect);
 // A monitor's part of the desktop's work area (a manager's _NET_WORKAREA spans every monitor):
 // their intersection, the whole monitor where they do not meet.
 RECT MonitorWorkArea(const RECT& monitor, const RECT& workArea);
+// `rect` moved as little as it takes to lie inside `area`; where it is larger, from the area's
+// top or left edge (so that a title strip stays reachable).
+RECT KeptInside(const RECT& rect, const RECT& area);
+
+// The work area of the monitor holding most of `window` (else the one nearest to it): where it
+// is maximised and where windows centred over it stay.
+RECT WindowWorkArea(HWND window);
+// The work area of the monitor a window that no other places opens on (OpeningMonitor).
+RECT OpeningWorkArea();
+// What SPI_GETWORKAREA gives: the desktop's whole work area, the rectangle around every
+// monitor's.
+RECT DesktopWorkArea();
+// The back end says the screen's monitors changed (one was added, removed, moved, or the work
+// area changed): a shown top-level window that now lies on no monitor is brought onto the
+// nearest one, into its work area, as window managers do with their own windows; a maximised
+// one fills that work area, and its restore place is brought onto a monitor too.
+void MonitorsChanged();
 
 // The largest window the program opens, in units, given before the display is opened: the scale
 // the display chooses lets it fit on the screen.

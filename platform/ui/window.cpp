@@ -610,8 +610,8 @@ void Maximize(HWND hwnd) {
     r->maximized = true;
     current = r->rect;
   }
-  RECT work{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  // The work area of the window's own monitor: the desktop's may span several.
+  const RECT work = WindowWorkArea(hwnd);
   if (std::memcmp(&current, &work, sizeof work) == 0) {
     ::SendMessage(
         hwnd, WM_SIZE, SIZE_MAXIMIZED,
@@ -1208,6 +1208,6 @@ HCURSOR GetCursor() {
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT) {
   if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;
-  *static_cast<RECT*>(pvParam) = Display().WorkArea();
+  *static_cast<RECT*>(pvParam) = DesktopWorkArea();
   return TRUE;
 }

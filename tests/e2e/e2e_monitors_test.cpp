@@ -1,6 +1,8 @@
 // Where the main window lands and at which scale: on a screen narrower than the window it is drawn
 // smaller, whole and usable; on a screen shown as two monitors it opens on the pointer's monitor,
-// at a scale that monitor has room for, and a question stays on its owner's monitor.
+// at a scale that monitor has room for, a question stays on its owner's monitor, the program's
+// own maximise fills the window's monitor and its restore brings it back, and a window left on no
+// monitor by an unplugged one comes onto the other.
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,5 +146,113 @@ TEST_F(TwoMonitors, TheWindowOpensOnThePointersMonitorAtItsScaleAndAQuestionStay
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }
+
+// Two full-HD-high monitors side by side on one screen split by RandR, 1600 x 900 each; the
+// pointer on the right one, where the window opens.
+class SplitScreen : public Placement {
+ protected:
+  SplitScreen() { screen = "3200x900x24"; }
+  static constexpr Rect kLeft{0, 0, 1600, 900}, kRight{1600, 0, 1600, 900};
+  void SetUpMonitors() {
+    Shell("xrandr --setmonitor left 1600/423x900/238+0+0 screen 2>&1");
+    Shell("xrandr --setmonitor right 1600/423x900/238+1600+0 none 2>&1");
+    const std::string monitors = Shell("xrandr --listmonitors 2>&1");
+    ASSERT_NE(monitors.find("Monitors: 2"), std::string::npos) << monitors;
+    X("mousemove 2400 450");
+  }
+  // Waits until the main window stands at `place`; otherwise fails, saying where it is.
+  ::testing::AssertionResult StandsAt(const Rect& place) {
+    Rect now{0, 0, 0, 0};
+    if (WaitFor(30s, [&] {
+          now = Where(MainWindow());
+          return now.x == place.x && now.y == place.y && now.w == place.w && now.h == place.h;
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << Describe(now) << ", not " << Describe(place);
+  }
+  // A click on the title strip's maximise button, left of its close button, wherever the window is.
+  void ClickMaximise() {
+    constexpr int kFromRightEdge = 63;
+    Reorigin();
+    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
+  }
+};
+
+// Under each window manager and on a bare server: the window stands across the seam, most of it
+// on the left monitor, and its maximise button (on the right monitor) fills the left monitor's
+// work area (no panel here: the whole monitor); the restore puts it back where it stood.
+class MaximiseOnSplitScreen : public SplitScreen, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MaximiseOnSplitScreen, MaximiseFillsTheWindowsMonitorAndRestoreBringsItBack) {
+  const std::string manager = GetParam();
+  for (const char* p : {manager.c_str(), "xrandr"})
+    if (*p && FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
+  ASSERT_NO_FATAL_FAILURE(SetUpMonitors());
+  if (!manager.empty()) {
+    ASSERT_TRUE(StartWindowManager(manager)) << ReadFile(home / (manager + ".log"));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const Rect opened = Where(MainWindow());
+  ASSERT_TRUE(Inside(opened, kRight)) << Describe(opened);
+
+  const Rect across{kRight.x - 700, 150, opened.w, opened.h};
+  X("windowmove " + MainWindow() + " " + std::to_string(across.x) + " " + std::to_string(across.y));
+  ASSERT_TRUE(StandsAt(across)) << "the window did not move";
+  ClickMaximise();
+  EXPECT_TRUE(StandsAt(kLeft)) << "maximised";
+  ClickMaximise();
+  EXPECT_TRUE(StandsAt(across)) << "restored";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MaximiseOnSplitScreen, ::testing::Values("", "openbox", "metacity"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return *info.param ? std::string(info.param) : std::string("bare");
+                         });
+
+// On a bare server (nobody else moves windows) the right monitor is unplugged: it goes and the
+// screen shrinks to the left one, as when its cable is pulled. The window, which stood on the
+// right one, comes onto the left one whole; maximised there, it fills the left one, and its
+// restore too brings it onto the left one.
+class UnpluggedMonitor : public SplitScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnpluggedMonitor, AWindowLeftOnNoMonitorComesOntoTheNearestOne) {
+  if (FindProgram("xrandr").empty()) GTEST_SKIP() << "xrandr is missing";
+  const bool maximised = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetUpMonitors());
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const Rect opened = Where(MainWindow());
+  ASSERT_TRUE(Inside(opened, kRight)) << Describe(opened);
+  if (maximised) {
+    ClickMaximise();
+    ASSERT_TRUE(StandsAt(kRight)) << "maximised";
+  }
+
+  Shell("xrandr --delmonitor right 2>&1");
+  Shell("xrandr --newmode left 0 1600 0 0 0 900 0 0 0 2>&1; xrandr --addmode screen left 2>&1");
+  Shell("xrandr --output screen --mode left --fb 1600x900 2>&1");
+  const std::string monitors = Shell("xrandr --listmonitors 2>&1; xrandr 2>&1");
+  ASSERT_NE(monitors.find("current 1600 x 900"), std::string::npos) << monitors;
+  if (maximised) {
+    EXPECT_TRUE(StandsAt(kLeft)) << "maximised on the left one";
+    ClickMaximise();
+  }
+  Rect now = opened;
+  EXPECT_TRUE(WaitFor(30s,
+                      [&] {
+                        now = Where(MainWindow());
+                        return Inside(now, kLeft) && now.w == opened.w && now.h == opened.h;
+                      }))
+      << Describe(now) << "\n"
+      << monitors;
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bare, UnpluggedMonitor, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Maximised" : "Normal";
+                         });
 
 }  // namespace

@@ -171,7 +171,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       m_xFd = X11ConnectionFd(probe);
       m_shared = OpenSharedMemory(probe);
       xftDpi = XResourceValue(probe, "Xft.dpi");
-      m_monitorPixels = ScreenMonitors(probe);
+      if ((m_monitorWatch = MonitorWatch::Open(probe))) m_monitorPixels = m_monitorWatch->Read();
       SDL_DestroyWindow(probe);
     }
     // Windows keep the program's 96-dpi coordinates; the screen sees them `m_scale` times larger,
@@ -336,14 +336,9 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return true;
   }
 
-  // As the server has them now, asked through one of our windows; before there is one, as they
-  // were at the start.
+  // As the server had them when it last said they changed.
   std::vector<ui::MonitorArea> Monitors() override {
-    std::vector<ui::MonitorArea> now;
-    if (std::this_thread::get_id() == m_uiThread && !m_windows.empty())
-      now = ScreenMonitors(m_windows.begin()->second.window);
     std::unique_lock<std::mutex> lk(m_monitorsMutex);
-    if (!now.empty()) m_monitorPixels = std::move(now);
     if (m_monitorPixels.empty()) {
       lk.unlock();
       return IDisplay::Monitors();
@@ -358,12 +353,6 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     auto it = m_windows.find(hwnd);
     return std::this_thread::get_id() == m_uiThread && it != m_windows.end() && it->second.shown &&
            HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y));
-  }
-
-  RECT WorkArea() override {
-    SDL_Rect r{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &r);
-    return RECT{ToUnits(r.x), ToUnits(r.y), ToUnits(r.x + r.w), ToUnits(r.y + r.h)};
   }
 
  private:
@@ -488,19 +477,22 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       SDL_SetWindowBordered(w.window, bordered ? SDL_TRUE : SDL_FALSE);
     }
     if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
-      if (w.rect.left != rect.left || w.rect.top != rect.top) {
+      const bool moves = w.rect.left != rect.left || w.rect.top != rect.top;
+      const LONG oldWidth = w.rect.right - w.rect.left, oldHeight = w.rect.bottom - w.rect.top;
+      const bool resizes = oldWidth != rect.right - rect.left || oldHeight != rect.bottom - rect.top;
+      // A manager keeps a window it is asked to move on the screen at the size it has then (one
+      // as large as the screen it may take for full screen and put at its corner): a window that
+      // shrinks (a restore) takes its size before its place, one that grows its place first.
+      const bool shrinks = rect.right - rect.left <= oldWidth && rect.bottom - rect.top <= oldHeight;
+      if (resizes && shrinks) Resize(w, width, height);
+      if (moves) {
         // Moves come back from the server one by one, after the program may have made more.
         constexpr size_t kMovesKept = 64;
         if (w.moves.size() == kMovesKept) w.moves.erase(w.moves.begin());
         w.moves.emplace_back(ToPixels(rect.left), ToPixels(rect.top));
         SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
       }
-      if (w.rect.right - w.rect.left != rect.right - rect.left ||
-          w.rect.bottom - w.rect.top != rect.bottom - rect.top) {
-        SDL_SetWindowSize(w.window, width, height);
-        // What the program's maximise made full screen in a manager's eyes is no longer so.
-        if (w.shown) DropFullscreenState(w.window);
-      }
+      if (resizes && !shrinks) Resize(w, width, height);
       w.rect = rect;
     }
     if (visible && !w.shown) {
@@ -527,6 +519,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       else
         SDL_RestoreWindow(w.window);
     }
+  }
+
+  void Resize(const Win& w, int width, int height) {
+    SDL_SetWindowSize(w.window, width, height);
+    // What the program's maximise made full screen in a manager's eyes is no longer so.
+    if (w.shown) DropFullscreenState(w.window);
   }
 
   // What a window owned by `owner` is transient for: the owner's own window where it is shown,
@@ -628,6 +626,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       any = true;
     }
     if (m_focusMoved) CheckActivation();
+    if (std::exchange(m_monitorsChanged, false)) ReadMonitors();
     return any;
   }
 
@@ -668,6 +667,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         break;
       case SDL_SYSWMEVENT:
         m_eventOriginKnown = PointerEventOrigin(ev.syswm.msg, &m_eventOriginX, &m_eventOriginY);
+        // Unplugging sends several at once: the monitors are read once they are all in.
+        if (m_monitorWatch && m_monitorWatch->ChangedBy(ev.syswm.msg)) m_monitorsChanged = true;
         break;
       default:
         break;
@@ -738,6 +739,15 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     }
   }
 
+  void ReadMonitors() {
+    std::vector<ui::MonitorArea> now = m_monitorWatch->Read();
+    {
+      std::lock_guard<std::mutex> lk(m_monitorsMutex);
+      m_monitorPixels = std::move(now);
+    }
+    ui::MonitorsChanged();
+  }
+
   // Without a window manager nobody gives the keyboard to a window the user clicks: the program
   // does. SDL holds the pointer for a window only while it has the keyboard (a drag past the
   // window's edge would lose the pointer), so it learns of the focus before the press goes on.
@@ -787,7 +797,10 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::atomic<bool> m_wakePosted{false};
   std::atomic<bool> m_presentPending{false};
   std::shared_ptr<SharedMemory> m_shared;
-  // The screen's monitors in pixels, as last asked (see Monitors), which any thread may read.
+  // The screen's monitors in pixels, read at the start and again whenever the server says they
+  // changed (see Monitors), which any thread may read.
+  std::unique_ptr<MonitorWatch> m_monitorWatch;
+  bool m_monitorsChanged = false;
   std::mutex m_monitorsMutex;
   std::vector<ui::MonitorArea> m_monitorPixels;
   std::map<HWND, Win> m_windows;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/core/trace.h"
 #include "platform/gfx/surface.h"
@@ -18,7 +19,8 @@
 #include "platform/ui/displaylost.h"
 
 namespace zorbel::sdl {
-namespace {
+
+static_assert(std::is_same_v<::Window, unsigned long>, "x11.h names X windows as Xlib does");
 
 ::Display* DisplayOf(SDL_Window* window, ::Window* xwindow) {
   SDL_SysWMinfo info;
@@ -27,6 +29,8 @@ namespace {
   if (xwindow) *xwindow = info.info.x11.window;
   return info.info.x11.display;
 }
+
+namespace {
 
 // Errors arrive long after their request, while the program reads from the connection; by then
 // nothing can be undone, and a window that went away in between is no reason to end the program.

@@ -8,12 +8,17 @@
 #include <vector>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace zorbel {
 class Surface;
 }
 
 namespace zorbel::sdl {
+
+// The X connection of `window` and, where `xwindow` is given, its X window (Xlib's Window);
+// null when it is no X window. For the back end's units that ask the server themselves.
+_XDisplay* DisplayOf(SDL_Window* window, unsigned long* xwindow);
 
 // activate false: a window manager is asked not to focus the window, and where there is none
 // (SDL then focuses every window it maps) the focus is handed back to the window that had it.

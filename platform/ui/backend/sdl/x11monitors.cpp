@@ -7,15 +7,10 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "platform/ui/backend/sdl/x11.h"
+
 namespace zorbel::sdl {
 namespace {
-
-::Display* DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
 
 RECT At(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
 
@@ -81,9 +76,32 @@ std::vector<ui::MonitorArea> XineramaMonitors(::Display* display) {
 
 }  // namespace
 
-std::vector<ui::MonitorArea> ScreenMonitors(SDL_Window* window) {
-  ::Display* display = DisplayOf(window);
-  if (!display) return {};
+MonitorWatch::MonitorWatch(::Display* display)
+    : m_display(display),
+      m_workArea(XInternAtom(display, "_NET_WORKAREA", False)),
+      m_currentDesktop(XInternAtom(display, "_NET_CURRENT_DESKTOP", False)) {
+  const ::Window root = DefaultRootWindow(display);
+  int events = 0, errors = 0;
+  if (XRRQueryExtension(display, &events, &errors)) {
+    m_randrEvents = events;
+    // SDL asks for output changes on the root too, and a client has one RandR mask per window.
+    XRRSelectInput(display, root,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  }
+  // A client has one event mask per window: SDL's stays.
+  XWindowAttributes a;
+  const long mask = XGetWindowAttributes(display, root, &a) ? a.your_event_mask : NoEventMask;
+  XSelectInput(display, root, mask | PropertyChangeMask);
+  XFlush(display);
+}
+
+std::unique_ptr<MonitorWatch> MonitorWatch::Open(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  return display ? std::make_unique<MonitorWatch>(display) : nullptr;
+}
+
+std::vector<ui::MonitorArea> MonitorWatch::Read() const {
+  ::Display* display = m_display;
   std::vector<ui::MonitorArea> monitors = RandrMonitors(display);
   if (monitors.empty()) monitors = XineramaMonitors(display);
   if (monitors.empty()) {
@@ -94,6 +112,21 @@ std::vector<ui::MonitorArea> ScreenMonitors(SDL_Window* window) {
   const bool named = DesktopWorkArea(display, &work);
   for (ui::MonitorArea& m : monitors) m.work = named ? ui::MonitorWorkArea(m.monitor, work) : m.monitor;
   return monitors;
+}
+
+bool MonitorWatch::ChangedBy(const void* message) const {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(message);
+  if (!m || m->subsystem != SDL_SYSWM_X11) return false;
+  XEvent e = m->msg.x11.event;
+  // The screen's change itself does not always come through SDL; an output's or a CRTC's does.
+  if (m_randrEvents >= 0 &&
+      (e.type == m_randrEvents + RRScreenChangeNotify || e.type == m_randrEvents + RRNotify)) {
+    // Xlib's idea of the screen's size follows.
+    XRRUpdateConfiguration(&e);
+    return true;
+  }
+  return e.type == PropertyNotify && e.xproperty.window == DefaultRootWindow(m_display) &&
+         (e.xproperty.atom == m_workArea || e.xproperty.atom == m_currentDesktop);
 }
 
 }  // namespace zorbel::sdl
