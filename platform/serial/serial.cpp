@@ -135,12 +135,13 @@ std::string HeldReason(const std::string& path) {
 }
 
 // A port is held for one program: two programs writing on one line garble each other's packets
-// both ways. Two holds, both dropped by the kernel when the port closes, however the program ends:
-// the advisory lock on the device (flock), which today's serial tools (picocom, tio, pyserial's
-// exclusive mode) take and test, and which holds against root too; and exclusive mode on the tty,
-// which refuses every other open but root's, whatever lock that program keeps. No UUCP lock file
-// in /run/lock: the tools that still write one (cu, minicom) are refused by exclusive mode all the
-// same, root aside, and a file left by a program that died would first have to be found stale.
+// both ways. Two holds: the advisory lock on the device (flock), which today's serial tools
+// (picocom, tio, pyserial's exclusive mode) take and test, and which holds against root too; and
+// exclusive mode on the tty, which refuses every other open but root's, whatever lock that program
+// keeps. The kernel drops both when the port closes, however the program ends (a pseudo-terminal
+// stays in exclusive mode until its other side closes too). No UUCP lock file in /run/lock: the
+// tools that still write one (cu, minicom) are refused by exclusive mode all the same, root aside,
+// and a file left by a program that died would first have to be found stale.
 // False, with nothing changed, when another program holds the advisory lock.
 bool HoldPort(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
