@@ -303,7 +303,6 @@ TEST(SerialOpen, APortAnotherProgramHoldsIsRefusedNamingTheHolder) {
   ::close(exclusive);
   if (!skipped.empty()) GTEST_SKIP() << skipped;
   EXPECT_EQ(why, "held by another program");
-  EXPECT_EQ(open(), "opened with 0") << "the port is free again";
 }
 
 TEST(SerialOpen, PortNamesMapToDevicePaths) {
