@@ -3,17 +3,22 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/regularfile.h"
 #include "platform/core/trace.h"
 #include "platform/thread/waithook.h"
 
@@ -79,6 +84,78 @@ std::string AccessRemedy(const std::string& path, int err) {
          " \"$USER\") and log in again";
 }
 
+// The kernel's table of the file locks held now, one lock a line.
+constexpr const char* kLockTable = "/proc/locks";
+constexpr const char* kHeldReason = "held by another program";
+
+// A small file of the system's (under /proc), whole; empty when it cannot be read.
+std::string ReadSystemFile(const std::string& path) {
+  int err = 0;
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY | O_CLOEXEC, &err);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+// The process holding a lock on the node at `path`, as the lock table lists it; 0 when it lists
+// none (or one outside the processes this program can see).
+pid_t LockHolder(const std::string& path) {
+  struct stat node;
+  if (::stat(path.c_str(), &node) != 0) return 0;
+  std::istringstream table(ReadSystemFile(kLockTable));
+  std::string line;
+  while (std::getline(table, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:1a:3 0 EOF"; a waiter's line has "->" after the number.
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, where;
+    long pid = 0;
+    if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> where)) continue;
+    unsigned devMajor = 0, devMinor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &devMajor, &devMinor, &inode) != 3) continue;
+    if (pid > 0 && devMajor == major(node.st_dev) && devMinor == minor(node.st_dev) && inode == node.st_ino)
+      return static_cast<pid_t>(pid);
+  }
+  return 0;
+}
+
+// Why the port at `path` is refused while another program holds it, naming that program where
+// its lock tells which one it is.
+std::string HeldReason(const std::string& path) {
+  const pid_t holder = LockHolder(path);
+  if (holder <= 0) return kHeldReason;
+  std::string name = ReadSystemFile("/proc/" + std::to_string(holder) + "/comm");
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return std::string(kHeldReason) + " (" + (name.empty() ? "" : name + ", ") + "pid " +
+         std::to_string(holder) + ")";
+}
+
+// A port is held for one program: two programs writing on one line garble each other's packets
+// both ways. Two holds: the advisory lock on the device (flock), which today's serial tools
+// (picocom, tio, pyserial's exclusive mode) take and test, and which holds against root too; and
+// exclusive mode on the tty, which refuses every other open but root's, whatever lock that program
+// keeps. The kernel drops both when the port closes, however the program ends (a pseudo-terminal
+// stays in exclusive mode until its other side closes too). No UUCP lock file in /run/lock: the
+// tools that still write one (cu, minicom) are refused by exclusive mode all the same, root aside,
+// and a file left by a program that died would first have to be found stale.
+// False, with nothing changed, when another program holds the advisory lock.
+bool HoldPort(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+  ::ioctl(fd, TIOCEXCL);
+  return true;
+}
+
+void ReleasePort(int fd) {
+  ::ioctl(fd, TIOCNXCL);
+  // A child forked meanwhile shares the descriptor until it runs its program; the lock must not
+  // stay with it.
+  ::flock(fd, LOCK_UN);
+}
+
 using Clock = std::chrono::steady_clock;
 
 int RemainingMs(DWORD timeout, Clock::time_point start) {
@@ -126,18 +203,22 @@ LONG CSerial::Open(LPCTSTR device, DWORD inQueue, DWORD /*outQueue*/, bool /*ove
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
+    // A tty another program holds in exclusive mode.
+    if (err == EBUSY) return fail(ERROR_SHARING_VIOLATION, HeldReason(path));
     return fail(ErrorFromErrno(err), system_reason(err) + AccessRemedy(path, err));
   }
   if (!::isatty(fd)) {
     ::close(fd);
     return fail(ERROR_FILE_NOT_FOUND, system_reason(ENOTTY));
   }
-  // Another program must not share the port while we own it.
-  ::ioctl(fd, TIOCEXCL);
+  if (!HoldPort(fd)) {
+    ::close(fd);
+    return fail(ERROR_SHARING_VIOLATION, HeldReason(path));
+  }
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     const int err = errno;
-    ::ioctl(fd, TIOCNXCL);
+    ReleasePort(fd);
     ::close(fd);
     return fail(ERROR_GEN_FAILURE, system_reason(err));
   }
@@ -220,7 +301,7 @@ LONG CSerial::Close() {
   if (!IsOpen()) return ERROR_SUCCESS;
   StopListener();
   std::lock_guard<std::mutex> lock(mutex_);
-  ::ioctl(fd_, TIOCNXCL);
+  ReleasePort(fd_);
   ::close(fd_);
   if (wake_[0] >= 0) ::close(wake_[0]);
   if (wake_[1] >= 0) ::close(wake_[1]);

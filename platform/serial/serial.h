@@ -61,9 +61,10 @@ class CSerial {
   CSerial(const CSerial&) = delete;
   CSerial& operator=(const CSerial&) = delete;
 
-  // Opens "\\.\ttyUSB0", "ttyUSB0" or "/dev/ttyUSB0" alike, exclusively, for 8N1 at 9600 baud with
-  // no handshaking until Setup. inQueue is the receive queue size in bytes (0: 64 KiB).
-  // An open port stays open: opening again returns ERROR_ALREADY_INITIALIZED.
+  // Opens "\\.\ttyUSB0", "ttyUSB0" or "/dev/ttyUSB0" alike, for 8N1 at 9600 baud with no
+  // handshaking until Setup, and holds it for this port alone until Close: a port another
+  // program holds is refused with ERROR_SHARING_VIOLATION. inQueue is the receive queue size in
+  // bytes (0: 64 KiB). An open port stays open: opening again returns ERROR_ALREADY_INITIALIZED.
   virtual LONG Open(LPCTSTR device, DWORD inQueue = 0, DWORD outQueue = 0, bool overlapped = true);
   // Stops the listener (waiting for it, while handling sent messages) and closes the device.
   // Harmless when nothing is open.
@@ -91,8 +92,9 @@ class CSerial {
   std::size_t InQueue() const;
 
   // Why the last Open failed, in the system's words ("Permission denied"); a refusal by a node
-  // its group may use goes on to name the group and the remedy (join it, log in again). Empty
-  // after an Open that succeeded.
+  // its group may use goes on to name the group and the remedy (join it, log in again), and a
+  // port held by another program says so, naming it where its lock tells ("held by another
+  // program (picocom, pid 1234)"). Empty after an Open that succeeded.
   std::string GetOpenError() const;
   // The device path actually opened ("/dev/ttyUSB0"), empty when closed.
   std::string DevicePath() const;

@@ -1,10 +1,15 @@
 // The serial link end to end: the channel's port on a pseudo-terminal, the simulated box at the
 // other end, and a headless main window that reads the port on each receive event.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "link/command.h"
@@ -16,6 +21,8 @@
 #include "tests/link/enginepacer.h"
 #include "tests/link/linkglobals.h"
 #include "tests/link/mainwindowstub.h"
+#include "tests/portholder.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -77,6 +84,40 @@ TEST_F(SerialLinkTest, TakingOverOpensThePortAndClosingSaysWhetherOneWasOpen) {
   EXPECT_TRUE(cmd.CloseLink(kTransportSerial));
   EXPECT_FALSE(port.IsOpen());
   EXPECT_FALSE(cmd.CloseLink(kTransportSerial));
+}
+
+// While linked the port is the program's alone: a serial tool's advisory lock, a plain open by a
+// program without privileges and a second copy of the program are refused; the program's own open
+// of the same port again (a new search after a lost link) is not.
+TEST_F(SerialLinkTest, ASecondOpenerOfTheLinkedPortIsRefused) {
+  const std::string node = pty.Path();
+  ASSERT_TRUE(cmd.OpenLink(kTransportSerial, node.c_str(), &window));
+
+  EXPECT_FALSE(zorbel::test::PortHolder(node).Holds()) << "a serial tool took the port";
+
+  CSerialPortWnd copy;
+  EXPECT_EQ(copy.Open(node.c_str(), window.GetSafeHwnd()), static_cast<LONG>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(copy.GetOpenError().rfind("held by another program (", 0), 0u) << copy.GetOpenError();
+
+  ASSERT_EQ(::chmod(node.c_str(), 0666), 0);
+  const auto plainOpen = [&] {
+    const int fd = ::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 ? std::generic_category().message(errno) : std::string("opened");
+  };
+  // Root passes exclusive mode, so the plain open is made by "nobody".
+  std::string skipped;
+  const std::string plain =
+      ::geteuid() == 0 ? zorbel::test::RunUnprivileged(plainOpen, &skipped) : plainOpen();
+  if (skipped.empty()) {
+    EXPECT_EQ(plain, std::generic_category().message(EBUSY));
+  }
+
+  ASSERT_TRUE(cmd.OpenLink(kTransportSerial, node.c_str(), &window));
+  cmd.AddCommand(audio.BuildLinkRequestPacket());
+  cmd.SendHeadSerial();
+  EXPECT_TRUE(PumpUntil([] { return g_LinkAnswered.load() == TRUE; }, 3s));
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST_F(SerialLinkTest, OpeningReplacesThePortBeforeAndFailsForAMissingOne) {

@@ -38,6 +38,7 @@
 #include "tests/boxsim/hidbox.h"
 #include "tests/boxsim/outbox.h"
 #include "tests/boxsim/streambox.h"
+#include "tests/portholder.h"
 
 namespace {
 
@@ -430,6 +431,27 @@ TEST_F(ConnectSearch, APortThatCannotBeOpenedIsLoggedOnceASearchWithTheSystemsRe
     EXPECT_EQ(Count(log, "could not be opened"), 1u) << log;
     EXPECT_EQ(Count(log, line + "\n"), 1u) << log;
   }
+}
+
+// Two programs on one port garble each other's packets: a port another program holds is passed
+// over, with one line in the log that names the holder, even with a box behind it.
+TEST_F(ConnectSearch, APortAnotherProgramHoldsIsSkippedAndLogged) {
+  boxsim::BoxEngine& held = AddPort();
+  AddPort();
+  zorbel::test::PortHolder tool(ports[0].pty->Path());
+  ASSERT_TRUE(tool.Holds());
+  ::testing::internal::CaptureStderr();
+  Search();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(main.handedOver, std::vector<int>{1});
+  EXPECT_EQ(LinkRequests(held), 0u);
+  EXPECT_EQ(Count(log, "could not be opened"), 1u) << log;
+  EXPECT_EQ(Count(log, "zorbel: serial port " + ports[0].pty->Path() +
+                           " could not be opened: held by another program (" +
+                           zorbel::test::PortHolder::kName + ", pid " + std::to_string(tool.Pid()) + ")\n"),
+            1u)
+      << log;
+  ExpectLeftClean();
 }
 
 TEST_F(ConnectSearch, AFailedPortListingKeepsThePortsFoundBeforeIt) {

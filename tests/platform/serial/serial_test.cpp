@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/platform/serial/pty.h"
+#include "tests/portholder.h"
 #include "tests/unprivileged.h"
 
 namespace {
@@ -272,6 +274,35 @@ TEST(SerialOpen, ARefusalNamesTheGroupThatMayUseThePort) {
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     EXPECT_EQ(why, c.why);
   }
+}
+
+// A port another program holds is refused, whichever hold it took, and the refusal names the
+// holder where the advisory lock tells it.
+TEST(SerialOpen, APortAnotherProgramHoldsIsRefusedNamingTheHolder) {
+  zorbel::test::PtyPair pty;
+  ASSERT_TRUE(pty.Open());
+  const std::string node = "/dev/" + pty.SlaveName();
+  const auto open = [&] {
+    CSerial port;
+    const LONG result = port.Open(pty.SlaveName().c_str());
+    return result == ERROR_SHARING_VIOLATION ? port.GetOpenError() : "opened with " + std::to_string(result);
+  };
+  {
+    zorbel::test::PortHolder tool(node);
+    ASSERT_TRUE(tool.Holds());
+    EXPECT_EQ(open(), "held by another program (" + std::string(zorbel::test::PortHolder::kName) + ", pid " +
+                          std::to_string(tool.Pid()) + ")");
+  }
+  // Exclusive mode alone names nobody. Root passes it, so the port is opened by "nobody".
+  ASSERT_EQ(::chmod(node.c_str(), 0666), 0);
+  const int exclusive = ::open(node.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(exclusive, 0);
+  ASSERT_EQ(::ioctl(exclusive, TIOCEXCL), 0);
+  std::string skipped;
+  const std::string why = ::geteuid() == 0 ? zorbel::test::RunUnprivileged(open, &skipped) : open();
+  ::close(exclusive);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+  EXPECT_EQ(why, "held by another program");
 }
 
 TEST(SerialOpen, PortNamesMapToDevicePaths) {
