@@ -37,6 +37,23 @@ class Ending : public EndToEnd {
         << "the write was over before the test went on";
   }
   size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
+  // Types 3.0 dB into music band 1's gain on a box that asks for every write again and so never
+  // confirms one (nor lets the link drop); returns once the edit has reached the box.
+  void TypeAnEditTheBoxNeverConfirms() {
+    boxsim::LinkPolicy again;
+    again.writeAnswer = boxsim::kAnswerAA;
+    box->SetPolicy(boxsim::Link::kTcp, again);
+    FocusMainWindow();
+    TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+    ASSERT_TRUE(box->WaitFor(
+        [](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (SameWrite(e, MusicBandWord(0, 2).first, MusicBandWord(0, 2).second)) return true;
+          return false;
+        },
+        120s))
+        << "the edit never went out";
+  }
   size_t Writes() {
     size_t n = 0;
     for (const LoggedRequest& e : Requests())
@@ -106,16 +123,14 @@ TEST_F(Ending, SigtermDuringTheReadBackEndsWithoutReadingTheRest) {
   ExpectNoSanitizerReport();
 }
 
-// 3.0 dB typed into music band 1's gain on a box that no longer answers, the desktop's close, and
+// 3.0 dB typed into music band 1's gain on a box that does not confirm it, the desktop's close, and
 // the box cuts its connection: the program ends, and its log and standard error name the edit the
 // box never confirmed.
 TEST_F(Ending, ABoxCuttingItsConnectionRightAfterACloseIsToldTheEditItDidNotConfirm) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
   ASSERT_FALSE(mainId.empty());
-  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true});
-  FocusMainWindow();
-  TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+  ASSERT_NO_FATAL_FAILURE(TypeAnEditTheBoxNeverConfirms());
   ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
   ASSERT_TRUE(WaitFor(120s, [&] { return ProgramLog().find("close: finishing") != std::string::npos; }))
       << ProgramLog();
@@ -124,6 +139,24 @@ TEST_F(Ending, ABoxCuttingItsConnectionRightAfterACloseIsToldTheEditItDidNotConf
   EXPECT_EQ(ExitCode(120s), 0) << ProgramLog();
   const std::regex named(
       "link lost: Edits (not sent to the device|sent, not confirmed by the device): 1 \\(Music\\)\\.");
+  EXPECT_TRUE(std::regex_search(ProgramLog(), named)) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// Ctrl+C with a typed gain the box has not confirmed, then Ctrl+C again: the program ends at once,
+// saying which edit the box never confirmed.
+TEST_F(Ending, CtrlCPressedAgainEndsAndNamesTheEditNotConfirmed) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  ASSERT_NO_FATAL_FAILURE(TypeAnEditTheBoxNeverConfirms());
+  ASSERT_EQ(::kill(program, SIGINT), 0);
+  ASSERT_TRUE(WaitFor(120s, [&] { return ProgramLog().find("signal 2: finishing") != std::string::npos; }))
+      << ProgramLog();
+  ASSERT_EQ(::kill(program, SIGINT), 0);
+
+  EXPECT_EQ(ExitCode(120s), 0) << ProgramLog();
+  const std::regex named(
+      "closed again: ending before the box confirmed it all\\. Edits (not sent to the device|sent, not "
+      "confirmed by the device): 1 \\(Music\\)\\.");
   EXPECT_TRUE(std::regex_search(ProgramLog(), named)) << ProgramLog();
   ExpectNoSanitizerReport();
 }
