@@ -247,8 +247,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]);
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
-  // For the log, what the queue still has to write ("3 edits (Music), 14 modules of a write");
-  // empty when nothing.
+  // For the log, what the queue still has to write ("3 edits of Music, MIC 1; 14 modules of a
+  // write-all"); empty when nothing.
   CString LeftToWrite();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);

@@ -145,10 +145,13 @@ CString PageNames(std::uint32_t pages, const CString (&texts)[kUITextGroups][kUI
   CString names;
   for (int i = 0; i <= kSystemPage; ++i) {
     if (!(pages & (1u << i))) continue;
-    const CString& name = texts[kModulePages[i].group][kModulePages[i].item];
-    if (names.Find(name) >= 0) continue;
+    const TextRef page = kModulePages[i];
+    bool named = false;
+    for (int j = 0; j < i && !named; ++j)
+      named = (pages & (1u << j)) && kModulePages[j].group == page.group && kModulePages[j].item == page.item;
+    if (named) continue;
     if (!names.IsEmpty()) names += texts[13][kListSeparator];
-    names += name;
+    names += texts[page.group][page.item];
   }
   return names;
 }
@@ -383,7 +386,7 @@ CString CZorbelDlg::LeftToWrite() {
   const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
   CString text, part;
   auto add = [&](const CString& what) {
-    if (!text.IsEmpty()) text += ", ";
+    if (!text.IsEmpty()) text += "; ";
     text += what;
   };
   if (const int edits = work.edits + work.editsSent; edits > 0) {
