@@ -239,17 +239,23 @@ constexpr TextItem kTexts[] = {
     // A mode file saved with values the device cannot take brought into its range.
     {13, 31, "模式文件已保存，超出设备范围的数值已改为范围内的值",
      "Mode file saved; values out of the device's range were brought into it."},
-    // A write-all, a mode recall or a mode save the link's loss stopped (32-38).
+    // What the box has not confirmed when the link went or the program ended (32-45): a write-all,
+    // a mode recall, a mode save and edits, each sentence with its language's punctuation.
     {13, 32, "写入设备未完成：连接已断开。", "The write to the device stopped: the link went."},
-    {13, 33, "已写入设备的模块：", "Modules that reached the device: "},
+    {13, 33, "设备已确认的模块：%s", "Modules the device confirmed: %s"},
     {13, 34, "设备现在只保存了其中一部分。", "The device now holds only part of it."},
     {13, 35, "调用模式未完成：连接已断开。", "The mode recall stopped: the link went."},
-    {13, 36, "已从设备读回的模块：", "Modules read back from the device: "},
+    {13, 36, "已从设备读回的模块：%s", "Modules read back from the device: %s"},
     {13, 37, "页面显示的不是设备现在的设置，请重新联机。",
      "The pages do not show what the device now holds; link again to read it back."},
     {13, 38, "模式保存未完成：连接已断开，设备未确认保存。",
      "The mode save stopped: the link went before the device confirmed it."},
     {13, 39, "无", "none"},
+    {13, 40, "；已发送、未确认：%s", "; sent, not confirmed: %s"},
+    {13, 41, "。", "."},
+    {13, 42, "、", ", "},
+    {13, 43, "未发送到设备的修改：%d（%s）", "Edits not sent to the device: %d (%s)"},
+    {13, 44, "已发送、设备未确认的修改：%d（%s）", "Edits sent, not confirmed by the device: %d (%s)"},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

@@ -1,5 +1,6 @@
 #include "app/zorbeldlg.h"
 
+#include <csignal>
 #include <cstring>
 
 #include "app/aboutdlg.h"
@@ -39,6 +40,8 @@
 #include "resources/appresources.h"
 
 namespace {
+// End requests by SIGINT that end at once: Ctrl+C pressed again.
+constexpr int kInsistingInterrupts = 2;
 // System menu item of the about box (string resource 101).
 constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
 }  // namespace
@@ -376,18 +379,23 @@ void CZorbelDlg::OnClose() {
     BeginFinishing("close");
     return;
   }
-  if (m_bFinishing && m_pCommand && m_pCommand->GetQueueCount() > 0) {
-    ZorbelLog("closed again: ending with %d packets not sent to the box\n", m_pCommand->GetQueueCount());
-    const CString stopped = StoppedWork(g_UITextEnglish);
-    if (!stopped.IsEmpty()) ZorbelLog("%s\n", stopped.GetString());
+  if (m_bFinishing && g_Connected) {
+    const CString left = NotConfirmed(g_UITextEnglish);
+    if (!left.IsEmpty())
+      ZorbelLog("closed again: ending before the box confirmed it all. %s\n", left.GetString());
   }
   Shutdown();
   EndDialog(IDCANCEL);
 }
 
 LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM) {
-  // SIGTERM and SIGHUP come together at a logout: the first one begins the end, the rest wait for it.
-  if (m_bFinishing) return TRUE;
+  // SIGTERM and SIGHUP come together at a logout: the first one begins the end, the rest wait for
+  // it. Ctrl+C pressed again is a person insisting: it ends as a second close does.
+  if (static_cast<int>(wParam) == SIGINT) ++m_nInterrupts;
+  if (m_bFinishing) {
+    if (m_nInterrupts >= kInsistingInterrupts) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+  }
   if (!g_Connected) {
     // Posted: the modal windows the request closed leave their loops first.
     PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -400,11 +408,18 @@ LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM) {
 }
 
 void CZorbelDlg::BeginFinishing(const CString& who) {
-  // The pacing closes the window when its scan finds nothing left to send: what is queued (a
-  // write-all, a recall, a read-back, a mode save) and the edits not yet sent go out first, or the
-  // link gives up on its own time-outs.
+  // The pacing closes the window when its scan finds nothing left to send: the writes queued (a
+  // write-all, a mode save, an unlink) and the edits not yet sent go out first, or the link gives
+  // up on its own time-outs. Nothing read is needed any more.
   m_bFinishing = TRUE;
-  ZorbelLog("%s: finishing what is being written to the box, then ending\n", who.GetString());
+  if (m_pCommand) m_pCommand->DropReads();
+  QueueUnsentEdits();
+  const CString left = LeftToWrite();
+  if (left.IsEmpty())
+    ZorbelLog("%s: nothing is left to write to the box: ending\n", who.GetString());
+  else
+    ZorbelLog("%s: finishing what is left to write to the box (%s), then ending\n", who.GetString(),
+              left.GetString());
   if (m_lblTitle.GetSafeHwnd()) {
     SetTexts();
     m_lblTitle.InvalidateParentRect();

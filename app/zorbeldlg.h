@@ -239,6 +239,17 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // What a write-all, mode recall or mode save the link's drop stops had done, in the texts of
   // `texts`; empty when none was under way.
   CString StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]);
+  // The edits queued that the box has not confirmed: those not sent and those sent without an
+  // answer yet, with their pages, in the texts of `texts`; empty when none.
+  CString UnsentEdits(const CString (&texts)[kUITextGroups][kUITextItems]);
+  // What an ending or a lost link leaves unconfirmed: StoppedWork and UnsentEdits, once the
+  // program is ending the edits only marked so far among them. Empty when the box has it all.
+  CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]);
+  // Moves every marked edit into the queue, so the queue says all that is left to write.
+  void QueueUnsentEdits();
+  // For the log, what the queue still has to write ("3 edits of Music, MIC 1; 14 modules of a
+  // write-all"); empty when nothing.
+  CString LeftToWrite();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
   void DropLink(UINT_PTR timer);
   // The window closes once the link has nothing left to write; it says so meanwhile. `who` names
@@ -275,6 +286,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // ends it is on its way.
   BOOL m_bFinishing = FALSE;
   BOOL m_bEndPosted = FALSE;
+  // End requests by SIGINT so far: a second one (Ctrl+C pressed again) ends at once.
+  int m_nInterrupts = 0;
   // The message a link's drop left to show (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.

@@ -1,6 +1,8 @@
 // The main window's side of the link: taking over the link the search found, the read-back, the
 // stop-and-wait pacing with its resends, the disconnects and HID arrival and removal.
+#include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "app/zorbeldlg.h"
 #include "link/clientsocket.h"
@@ -44,58 +46,122 @@ BOOL BoxPresent() {
   return present;
 }
 
-// The modules whose packets `command` (kCmdWrite block writes or kCmdRead module reads) are still
-// queued, bit m for module m: the box has not confirmed them.
-std::uint32_t ModulesQueued(CCommand& channel, BYTE command) {
-  const BYTE sub = command == kCmdWrite ? kSubBlockWrite : kSubReadModule;
-  CSingleLock lock(&channel.GetLock(), TRUE);
-  std::uint32_t modules = 0;
-  for (INT_PTR i = 0; i < channel.m_queue.GetSize(); ++i) {
-    const auto* data = static_cast<const CSendData*>(channel.m_queue.GetAt(i));
-    const BYTE* b = data ? data->GetBytes() : nullptr;
-    if (b && data->GetLength() > 6 && b[3] == command && b[4] == kAddrSystem && b[5] == sub &&
-        b[6] < kModuleCount)
-      modules |= 1u << b[6];
+// The page each module is edited on, as a text of the tables (group, item); past the modules the
+// system settings, where the box's own settings are edited.
+struct TextRef {
+  int group, item;
+};
+constexpr TextRef kModulePages[] = {{0, 0},  {0, 0},  {0, 1},  {0, 2},  {0, 3},  {0, 5},  {0, 6},
+                                    {0, 7},  {0, 8},  {0, 8},  {0, 8},  {0, 8},  {0, 9},  {0, 9},
+                                    {0, 9},  {0, 9},  {0, 10}, {0, 10}, {0, 11}, {0, 11}, {0, 12},
+                                    {0, 13}, {0, 22}, {0, 22}, {0, 22}, {11, 0}, {11, 1}};
+constexpr int kSystemPage = kModuleCount;
+static_assert(sizeof kModulePages / sizeof kModulePages[0] == kModuleCount + 1, "a page for every module");
+
+// Items of group 13 that say what the box has not confirmed.
+enum UnconfirmedText {
+  kWriteAllStopped = 32,
+  kModulesConfirmed = 33,
+  kHoldsPart = 34,
+  kRecallStopped = 35,
+  kModulesReadBack = 36,
+  kPagesStale = 37,
+  kSaveStopped = 38,
+  kNoModules = 39,
+  kSentUnconfirmed = 40,
+  kFullStop = 41,
+  kListSeparator = 42,
+  kEditsNotSent = 43,
+  kEditsUnconfirmed = 44,
+};
+
+// What the queue holds that the box has not confirmed, by kind.
+struct QueuedWork {
+  std::uint32_t blockWrites = 0, blockWritesSent = 0;  // bit m: module m
+  std::uint32_t moduleReads = 0;
+  int edits = 0, editsSent = 0;
+  std::uint32_t editPages = 0, editPagesSent = 0;  // bit i: kModulePages[i]
+  BOOL modeSave = FALSE;
+};
+
+QueuedWork WorkOf(const std::vector<QueuedPacket>& packets) {
+  QueuedWork work;
+  for (const QueuedPacket& p : packets) {
+    const std::uint32_t module = p.module >= 0 ? 1u << p.module : 0;
+    switch (p.kind) {
+      case PacketKind::kBlockWrite:
+        work.blockWrites |= module;
+        if (p.sent) work.blockWritesSent |= module;
+        break;
+      case PacketKind::kModuleRead:
+        work.moduleReads |= module;
+        break;
+      case PacketKind::kModeSave:
+        work.modeSave = TRUE;
+        break;
+      case PacketKind::kParamWrite:
+      case PacketKind::kOtherWrite: {
+        const std::uint32_t page = 1u << (p.module >= 0 ? p.module : kSystemPage);
+        (p.sent ? work.editsSent : work.edits) += 1;
+        (p.sent ? work.editPagesSent : work.editPages) |= page;
+        break;
+      }
+      case PacketKind::kUnlink:
+      case PacketKind::kOtherRead:
+        break;
+    }
   }
-  return modules;
+  return work;
 }
 
-// A mode save (the box's or a hidden one) still queued.
-BOOL ModeSaveQueued(CCommand& channel) {
-  CSingleLock lock(&channel.GetLock(), TRUE);
-  for (INT_PTR i = 0; i < channel.m_queue.GetSize(); ++i) {
-    const auto* data = static_cast<const CSendData*>(channel.m_queue.GetAt(i));
-    const BYTE* b = data ? data->GetBytes() : nullptr;
-    if (b && data->GetLength() > 9 && b[3] == kCmdWrite && b[4] == kAddrSystem &&
-        (b[5] == kSaveModeItem || b[5] == kSaveHideModeItem))
-      return TRUE;
-  }
-  return FALSE;
-}
-
-// "1-10, 12 (11/26)": the modules of `of` in `done`, numbered from 1 as the box's list has them.
-CString ModuleList(std::uint32_t done, std::uint32_t of, const CString& none) {
+// "1-10, 12": the modules of `set`, numbered from 1 as the box's list has them.
+CString ModuleRuns(std::uint32_t set, const CString& separator) {
   CString list;
-  int count = 0, total = 0;
   for (int m = 0; m < kModuleCount; ++m) {
-    if (!(of & (1u << m))) continue;
-    ++total;
-    if (!(done & (1u << m))) continue;
-    ++count;
-    if (m > 0 && (done & of & (1u << (m - 1)))) continue;  // inside a run
+    if (!(set & (1u << m)) || (m > 0 && (set & (1u << (m - 1))))) continue;  // inside a run
     int last = m;
-    while (last + 1 < kModuleCount && (done & of & (1u << (last + 1)))) ++last;
+    while (last + 1 < kModuleCount && (set & (1u << (last + 1)))) ++last;
     CString run;
     if (last == m)
       run.Format("%d", m + 1);
     else
       run.Format("%d-%d", m + 1, last + 1);
-    if (!list.IsEmpty()) list += ", ";
+    if (!list.IsEmpty()) list += separator;
     list += run;
   }
+  return list;
+}
+
+// "1-10, 12 (11/26)": the modules of `of` in `done`.
+CString ModuleList(std::uint32_t done, std::uint32_t of, const CString* t) {
+  const CString runs = ModuleRuns(done & of, t[kListSeparator]);
   CString counted;
-  counted.Format(" (%d/%d)", count, total);
-  return (list.IsEmpty() ? none : list) + counted;
+  counted.Format(" (%d/%d)", std::popcount(done & of), std::popcount(of));
+  return (runs.IsEmpty() ? t[kNoModules] : runs) + counted;
+}
+
+// "Music, MIC 1": the pages of `pages` (bits of kModulePages), each once.
+CString PageNames(std::uint32_t pages, const CString (&texts)[kUITextGroups][kUITextItems]) {
+  CString names;
+  for (int i = 0; i <= kSystemPage; ++i) {
+    if (!(pages & (1u << i))) continue;
+    const TextRef page = kModulePages[i];
+    bool named = false;
+    for (int j = 0; j < i && !named; ++j)
+      named = (pages & (1u << j)) && kModulePages[j].group == page.group && kModulePages[j].item == page.item;
+    if (named) continue;
+    if (!names.IsEmpty()) names += texts[13][kListSeparator];
+    names += texts[page.group][page.item];
+  }
+  return names;
+}
+
+// Sentences of one language, each ending in its own full stop: a space follows an ASCII one, none
+// a Chinese one.
+void AddSentence(CString& text, const CString& sentence) {
+  if (sentence.IsEmpty()) return;
+  if (!text.IsEmpty() && static_cast<unsigned char>(text[text.GetLength() - 1]) < 0x80) text += " ";
+  text += sentence;
 }
 
 }  // namespace
@@ -248,40 +314,105 @@ void CZorbelDlg::ClearLinkState() {
 
 CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]) {
   if (m_pCommand == nullptr || !g_Connected) return CString();
+  const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
   const std::uint32_t all = (1u << kModuleCount) - 1;
   const CString* t = texts[13];
-  if (g_WriteAllWait) {
-    const std::uint32_t reached = all & ~ModulesQueued(*m_pCommand, kCmdWrite);
-    return t[32] + " " + t[33] + ModuleList(reached, all, t[39]) + ". " + t[34];
+  CString text;
+  // Once every block is confirmed the box holds the write; once no read is left (a recall's reads
+  // are dropped when the program ends) nothing is read back any more.
+  if (g_WriteAllWait && work.blockWrites) {
+    // A block written without an answer may have reached the box: said apart from the confirmed.
+    CString reached;
+    reached.Format(t[kModulesConfirmed], ModuleList(all & ~work.blockWrites, all, t).GetString());
+    CString sent;
+    if (work.blockWritesSent)
+      sent.Format(t[kSentUnconfirmed], ModuleRuns(work.blockWritesSent, t[kListSeparator]).GetString());
+    AddSentence(text, t[kWriteAllStopped]);
+    AddSentence(text, reached + sent + t[kFullStop]);
+    AddSentence(text, t[kHoldsPart]);
+    return text;
   }
-  if (g_RecallModeWait || g_RecallHideModeWait) {
+  if ((g_RecallModeWait || g_RecallHideModeWait) && work.moduleReads) {
     std::uint32_t of = all;
     if (g_RecallHideModeWait) {
       of = 0;
       for (int module : {kModuleHideMusic, kModuleHideMic, kModuleHideMicB}) of |= 1u << module;
     }
-    const std::uint32_t read = of & ~ModulesQueued(*m_pCommand, kCmdRead);
-    return t[35] + " " + t[36] + ModuleList(read, of, t[39]) + ". " + t[37];
+    CString read;
+    read.Format(t[kModulesReadBack], ModuleList(of & ~work.moduleReads, of, t).GetString());
+    AddSentence(text, t[kRecallStopped]);
+    AddSentence(text, read + t[kFullStop]);
+    AddSentence(text, t[kPagesStale]);
+    return text;
   }
   const BOOL saveMarked = m_pAudioData && (m_pAudioData->m_SystemData.IsSaveModeChanged() ||
                                            m_pAudioData->m_SystemData.IsSaveHideModeChanged());
-  if (saveMarked || ModeSaveQueued(*m_pCommand)) return t[38];
+  if (saveMarked || work.modeSave) return t[kSaveStopped];
   return CString();
+}
+
+CString CZorbelDlg::UnsentEdits(const CString (&texts)[kUITextGroups][kUITextItems]) {
+  if (m_pCommand == nullptr) return CString();
+  const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
+  const CString* t = texts[13];
+  CString text, part;
+  if (work.edits > 0) {
+    part.Format(t[kEditsNotSent], work.edits, PageNames(work.editPages, texts).GetString());
+    AddSentence(text, part + t[kFullStop]);
+  }
+  if (work.editsSent > 0) {
+    part.Format(t[kEditsUnconfirmed], work.editsSent, PageNames(work.editPagesSent, texts).GetString());
+    AddSentence(text, part + t[kFullStop]);
+  }
+  return text;
+}
+
+CString CZorbelDlg::NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]) {
+  // Edits only marked go into the queue first, so they are counted with the rest.
+  if (m_bFinishing) QueueUnsentEdits();
+  CString text = StoppedWork(texts);
+  AddSentence(text, UnsentEdits(texts));
+  return text;
+}
+
+void CZorbelDlg::QueueUnsentEdits() {
+  if (m_pAudioData == nullptr || !g_Connected) return;
+  while (CSendData* next = m_pAudioData->ScanChangedParameter())
+    if (!QueueCommand(next)) break;
+}
+
+CString CZorbelDlg::LeftToWrite() {
+  if (m_pCommand == nullptr) return CString();
+  const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
+  CString text, part;
+  auto add = [&](const CString& what) {
+    if (!text.IsEmpty()) text += "; ";
+    text += what;
+  };
+  if (const int edits = work.edits + work.editsSent; edits > 0) {
+    part.Format("%d edit%s of %s", edits, edits == 1 ? "" : "s",
+                PageNames(work.editPages | work.editPagesSent, g_UITextEnglish).GetString());
+    add(part);
+  }
+  if (const int modules = std::popcount(work.blockWrites); modules > 0) {
+    part.Format("%d module%s of a write-all", modules, modules == 1 ? "" : "s");
+    add(part);
+  }
+  if (work.modeSave) add("a mode save");
+  return text;
 }
 
 // What every disconnect does, after the link's own timer is stopped and before its device closes.
 void CZorbelDlg::DropLink(UINT_PTR timer) {
   WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
-  // A write-all, recall or mode save the drop stops: the log says how far it got, and so does a
-  // message unless the program is ending (nobody would answer it then).
-  const CString stopped = StoppedWork(g_UITextEnglish);
-  if (!stopped.IsEmpty()) {
-    ZorbelLog("link lost: %s\n", stopped.GetString());
-    if (!m_bFinishing && GetSafeHwnd()) {
-      m_strStoppedWork = StoppedWork(g_UIText);
-      PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
-    }
+  // What the drop leaves unconfirmed goes to the log; a write-all, recall or mode save it stops is
+  // said by a message too, unless the program is ending (nobody would answer it then).
+  const CString lost = NotConfirmed(g_UITextEnglish);
+  if (!lost.IsEmpty()) ZorbelLog("link lost: %s\n", lost.GetString());
+  if (!m_bFinishing && GetSafeHwnd() && !StoppedWork(g_UIText).IsEmpty()) {
+    m_strStoppedWork = StoppedWork(g_UIText);
+    PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
   }
   ResetPacingState();
   m_bScanOwed = FALSE;
@@ -362,6 +493,8 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
   WakePacing();
   int& idle = *link.idleTicks;
   ++idle;
+  // Once the window is going nothing read is needed, whoever queued it.
+  if (m_bFinishing) m_pCommand->DropReads();
   const int queued = m_pCommand->GetQueueCount();
   if (queued >= 1) {
     PumpQueue(link);

@@ -111,6 +111,26 @@ bool AnswersAlike(const CSendData* earlier, const CSendData* head) {
          std::memcmp(earlier->GetBytes(), head->GetBytes(), static_cast<size_t>(head->GetLength())) == 0;
 }
 
+// What `packet` asks of the box.
+QueuedPacket Classify(const CSendData* packet) {
+  const BYTE* p = packet ? packet->GetBytes() : nullptr;
+  const int length = packet ? packet->GetLength() : 0;
+  const BOOL sent = packet && packet->GetWriteCount() > 0;
+  if (IsRead(packet)) {
+    const bool module = length == kReadRequestBytes && p[5] == kSubReadModule && p[6] < kBlockModuleCount;
+    return {module ? PacketKind::kModuleRead : PacketKind::kOtherRead, module ? p[6] : -1, sent};
+  }
+  if (p == nullptr || length < kReadRequestBytes || p[3] != kCmdWrite)
+    return {PacketKind::kOtherWrite, -1, sent};
+  if (p[4] < kBlockModuleCount) return {PacketKind::kParamWrite, p[4], sent};
+  if (p[4] != kAddrSystem) return {PacketKind::kOtherWrite, -1, sent};
+  if (p[5] == kSubBlockWrite && p[6] < kBlockModuleCount) return {PacketKind::kBlockWrite, p[6], sent};
+  if (length > kReadRequestBytes && (p[5] == kSaveModeItem || p[5] == kSaveHideModeItem))
+    return {PacketKind::kModeSave, -1, sent};
+  if (p[5] == kSubLink && p[6] == kUnlinkValue) return {PacketKind::kUnlink, -1, sent};
+  return {PacketKind::kOtherWrite, -1, sent};
+}
+
 }  // namespace
 
 CCommand::CCommand(CSerialPortWnd* serialPort)
@@ -141,6 +161,29 @@ int CCommand::AddCommand(CSendData* data) {
 void CCommand::SetQueuedListener(QueuedListener listener, void* context) {
   m_pQueuedListener = listener;
   m_pQueuedContext = listener ? context : nullptr;
+}
+
+std::vector<QueuedPacket> CCommand::QueuedPackets() {
+  CSingleLock lock(&m_lock, TRUE);
+  std::vector<QueuedPacket> packets;
+  for (INT_PTR i = 0; i < m_queue.GetSize(); ++i)
+    packets.push_back(Classify(static_cast<const CSendData*>(m_queue.GetAt(i))));
+  return packets;
+}
+
+int CCommand::DropReads() {
+  CSingleLock lock(&m_lock, TRUE);
+  int dropped = 0;
+  for (INT_PTR i = m_queue.GetSize() - 1; i >= 0; --i) {
+    auto* packet = static_cast<CSendData*>(m_queue.GetAt(i));
+    if (!IsRead(packet)) continue;
+    m_queue.RemoveAt(i);
+    delete packet;
+    ++dropped;
+    // The resends counted were the dropped head's.
+    if (i == 0) g_ResendCount = 0;
+  }
+  return dropped;
 }
 
 int CCommand::GetQueueCount() {

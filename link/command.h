@@ -47,6 +47,22 @@ struct LinkNotices {
   }
 };
 
+// What a queued packet asks of the box, as the channel tells its packets apart.
+enum class PacketKind {
+  kBlockWrite,  // a module's block, whole or a piece (a write-all, a hidden write)
+  kParamWrite,  // one word of a module: an edit
+  kModeSave,    // the box's or a hidden mode saved
+  kUnlink,      // the unlink request
+  kOtherWrite,  // a system setting, a mode recall, an EQ reset
+  kModuleRead,  // a module, whole or a piece (a read-back, a recall)
+  kOtherRead,   // the status, a mode name, a system item
+};
+struct QueuedPacket {
+  PacketKind kind;
+  int module;  // the module a block, word or module read is of; -1 for the others
+  BOOL sent;   // written and not answered yet: it may have reached the box
+};
+
 // Where the bytes being decoded came from: the status answer tells the main window only over serial.
 enum class ReplySource { kSerial, kTcp };
 
@@ -81,6 +97,11 @@ class CCommand : public CObject {
   // pacing, asleep while nothing is to be sent, wakes up through it.
   using QueuedListener = void (*)(void* context);
   void SetQueuedListener(QueuedListener listener, void* context);
+  // What the queue holds, head first.
+  std::vector<QueuedPacket> QueuedPackets();
+  // Removes every read from the queue, the head too when it is one, written or not: a late answer
+  // to it carries data, which answers no write and is dropped. Returns how many went.
+  int DropReads();
 
   // ---- Reply state -------------------------------------------------------------------------
   // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers

@@ -1,11 +1,15 @@
 #include "platform/ui/endsignals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/ui/msgqueue.h"
@@ -21,8 +25,14 @@ constexpr int kSignalCount = static_cast<int>(sizeof kEndSignals / sizeof kEndSi
 constexpr int kInterruptIndex = 1;
 static_assert(kEndSignals[kInterruptIndex] == SIGINT, "the index of SIGINT among the end signals");
 
+// Ctrl+C pressed again asks the main window to end at once, with what it leaves unsent in the
+// log; a window that has not ended so within this time ends by the signal's default.
+constexpr int kInsistedEndGraceMs = 2000;
+constexpr int kInsistingInterrupts = 2;
+
 // The write end of the pipe the handler tells the watcher through; -1 while nothing watches.
 volatile sig_atomic_t g_pipeWrite = -1;
+volatile sig_atomic_t g_interrupts = 0;
 bool g_watched[kSignalCount] = {};
 
 void Watch(int index, void (*handler)(int)) {
@@ -33,14 +43,28 @@ void Watch(int index, void (*handler)(int)) {
 }
 
 // Async-signal-safe: hands the signal to the watcher thread. A logout sends SIGTERM and SIGHUP
-// together, so those stay watched however often they come; only Ctrl+C pressed again (a person
-// insisting) ends the program at once.
+// together, so those stay watched however often they come; Ctrl+C pressed again (a person
+// insisting) ends the program at once, and a third time by the signal's default.
 void OnEndSignal(int signo) {
   const int saved = errno;
-  if (signo == SIGINT) Watch(kInterruptIndex, SIG_DFL);
+  if (signo == SIGINT) {
+    g_interrupts = g_interrupts + 1;
+    if (g_interrupts >= kInsistingInterrupts) Watch(kInterruptIndex, SIG_DFL);
+  }
   const unsigned char byte = static_cast<unsigned char>(signo);
   if (g_pipeWrite >= 0) (void)!::write(g_pipeWrite, &byte, 1);
   errno = saved;
+}
+
+// Waits up to `ms` for the pipe to speak or close; FALSE when it stayed silent.
+bool PipeSpeaksWithin(int readEnd, long long ms) {
+  struct pollfd end {};
+  end.fd = readEnd;
+  end.events = POLLIN;
+  int ready = -1;
+  while ((ready = ::poll(&end, 1, static_cast<int>(std::max(ms, 0LL)))) < 0 && errno == EINTR) {
+  }
+  return ready != 0;
 }
 
 // The UI thread's end of the hand-over: the watcher posts here, and the main window is asked.
@@ -80,10 +104,23 @@ EndSignalWatch::EndSignalWatch() {
   const int readEnd = state->pipe[0];
   state->watcher = std::thread([readEnd, target] {
     unsigned char signo = 0;
+    int interrupts = 0;
+    // Once a person insists, the watch (and the program) must end by then: a window thread that
+    // hangs cannot keep the program.
+    std::optional<std::chrono::steady_clock::time_point> endBy;
     for (;;) {
+      if (endBy && !PipeSpeaksWithin(readEnd, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  *endBy - std::chrono::steady_clock::now())
+                                                  .count())) {
+        ::signal(SIGINT, SIG_DFL);
+        ::kill(::getpid(), SIGINT);
+        return;
+      }
       const ssize_t got = ::read(readEnd, &signo, 1);
       if (got == 1) {
         ::PostMessage(target, WM_QUERYENDSESSION, signo, 0);
+        if (signo == SIGINT && ++interrupts == kInsistingInterrupts)
+          endBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kInsistedEndGraceMs);
       } else if (got == 0 || errno != EINTR) {
         return;  // the write end closed: the watch is over
       }

@@ -1,6 +1,8 @@
 // How the program ends never loses what was sent for: the desktop's close right after an edit
 // lets the edit reach a slow box first; a logout's SIGTERM and SIGHUP together wait for a write-all;
-// an end request answers an open question as its Cancel; a box gone mid write-all is said so.
+// SIGTERM during the read-back ends without reading the rest; an end request answers an open
+// question as its Cancel; a box gone mid write-all or right after a close is said so, naming
+// what the box confirmed and what went out without an answer.
 #include <regex>
 
 #include "tests/e2e/e2efixture.h"
@@ -35,6 +37,30 @@ class Ending : public EndToEnd {
         << "the write was over before the test went on";
   }
   size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
+  // Types 3.0 dB into music band 1's gain on a box that asks for every write again and so never
+  // confirms one (nor lets the link drop); returns once the edit has reached the box.
+  void TypeAnEditTheBoxNeverConfirms() {
+    boxsim::LinkPolicy again;
+    again.writeAnswer = boxsim::kAnswerAA;
+    box->SetPolicy(boxsim::Link::kTcp, again);
+    FocusMainWindow();
+    TypeIntoField(at::kBandFieldX, at::kGainFieldY, "3.0");
+    ASSERT_TRUE(box->WaitFor(
+        [](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (SameWrite(e, MusicBandWord(0, 2).first, MusicBandWord(0, 2).second)) return true;
+          return false;
+        },
+        120s))
+        << "the edit never went out";
+  }
+  size_t Writes() {
+    size_t n = 0;
+    for (const LoggedRequest& e : Requests())
+      n += e.kind == RequestKind::kParamWrite || e.kind == RequestKind::kSystemWrite ||
+           e.kind == RequestKind::kBlockWrite || e.kind == RequestKind::kEqReset;
+    return n;
+  }
 
   boxsim::BoxState saved;
 };
@@ -60,6 +86,78 @@ TEST_F(Ending, TheDesktopsCloseRightAfterAnEditSendsTheEditFirst) {
   EXPECT_EQ(box->Word(module, gainParam), kTyped) << "the close lost the edit\n" << ProgramLog();
   EXPECT_EQ(code, 0) << ProgramLog();
   EXPECT_NE(ProgramLog().find("close: finishing"), std::string::npos) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// SIGTERM while the start reads the box back from a box that answers 1.5 s late: the reads still
+// to come are not needed once the program ends, so it ends within seconds, having written nothing.
+TEST_F(Ending, SigtermDuringTheReadBackEndsWithoutReadingTheRest) {
+  StartProgram();
+  ASSERT_TRUE(box->WaitForRequests(1, 240s));
+  ASSERT_TRUE(box->WaitFor(
+      [](const std::vector<LoggedRequest>& log) {
+        for (const LoggedRequest& e : log)
+          if (e.bytes == boxsim::ReadModuleRequest(0)) return true;
+        return false;
+      },
+      240s))
+      << "start, read-back: it never began\n"
+      << ProgramLog();
+  SlowBox(1'500'000);
+  // The read written now waits 1.5 s for its answer, and all the others behind it.
+  ASSERT_TRUE(box->WaitFor(
+      [](const std::vector<LoggedRequest>& log) {
+        for (const LoggedRequest& e : log)
+          if (e.bytes == boxsim::ReadModuleRequest(2)) return true;
+        return false;
+      },
+      120s));
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  // Reading the rest would take the box over a minute and a half.
+  EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
+  EXPECT_LT(box->LogOf(RequestKind::kReadModule).size(), static_cast<size_t>(boxsim::kModuleCount))
+      << "the program read the box back before it ended";
+  EXPECT_EQ(Writes(), 0u) << "a write went out";
+  EXPECT_NE(ProgramLog().find("signal 15: nothing is left to write to the box: ending"), std::string::npos)
+      << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// 3.0 dB typed into music band 1's gain on a box that does not confirm it, the desktop's close, and
+// the box cuts its connection: the program ends, and its log and standard error name the edit the
+// box never confirmed.
+TEST_F(Ending, ABoxCuttingItsConnectionRightAfterACloseIsToldTheEditItDidNotConfirm) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  ASSERT_FALSE(mainId.empty());
+  ASSERT_NO_FATAL_FAILURE(TypeAnEditTheBoxNeverConfirms());
+  ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
+  ASSERT_TRUE(WaitFor(120s, [&] { return ProgramLog().find("close: finishing") != std::string::npos; }))
+      << ProgramLog();
+  server->Stop();
+
+  EXPECT_EQ(ExitCode(120s), 0) << ProgramLog();
+  const std::regex named(
+      "link lost: Edits (not sent to the device|sent, not confirmed by the device): 1 \\(Music\\)\\.");
+  EXPECT_TRUE(std::regex_search(ProgramLog(), named)) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// Ctrl+C with a typed gain the box has not confirmed, then Ctrl+C again: the program ends at once,
+// saying which edit the box never confirmed.
+TEST_F(Ending, CtrlCPressedAgainEndsAndNamesTheEditNotConfirmed) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  ASSERT_NO_FATAL_FAILURE(TypeAnEditTheBoxNeverConfirms());
+  ASSERT_EQ(::kill(program, SIGINT), 0);
+  ASSERT_TRUE(WaitFor(120s, [&] { return ProgramLog().find("signal 2: finishing") != std::string::npos; }))
+      << ProgramLog();
+  ASSERT_EQ(::kill(program, SIGINT), 0);
+
+  EXPECT_EQ(ExitCode(120s), 0) << ProgramLog();
+  const std::regex named(
+      "closed again: ending before the box confirmed it all\\. Edits (not sent to the device|sent, not "
+      "confirmed by the device): 1 \\(Music\\)\\.");
+  EXPECT_TRUE(std::regex_search(ProgramLog(), named)) << ProgramLog();
   ExpectNoSanitizerReport();
 }
 
@@ -94,30 +192,42 @@ TEST_F(Ending, SigtermWithTheEqResetQuestionOpenEndsWithoutAReset) {
   ExpectNoSanitizerReport();
 }
 
-// The box goes at about 10 of 26 modules of a write-all: a message says the write stopped and which
-// modules reached the box, the status shows offline, the log says the same. An end request then
-// closes the message and ends the program.
+// The box stops answering at about 10 of 26 modules of a write-all and goes: a message says the
+// write stopped, which modules the box confirmed and which one went out without an answer, as the
+// box holds them; the status shows offline, the log says the same. An end request then closes the
+// message and ends the program.
 TEST_F(Ending, ABoxGoneMidWriteAllIsSaidAndAnEndRequestClosesTheMessage) {
   std::set<std::string> before;
   ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
   ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= 10; }));
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{.silent = true});
+  // The next block reaches the box after it fell silent: the box holds it, unanswered.
+  const size_t silentFrom = BlockWrites();
+  ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() > silentFrom; }));
   server->Stop();
-  std::set<int> written;
-  for (const LoggedRequest& e : box->LogOf(RequestKind::kBlockWrite))
-    written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+  const int unanswered = boxsim::ParseRequest(box->LogOf(RequestKind::kBlockWrite).back().bytes).data[0];
+  std::set<int> held;
+  const boxsim::BoxState now = box->State();
+  for (int m = 0; m < boxsim::kModuleCount; ++m)
+    if (now.blocks[m] == saved.blocks[m]) held.insert(m);
+  ASSERT_EQ(held.count(unanswered), 1u);
+  held.erase(unanswered);
+  std::string confirmed;
+  for (int m : held)
+    if (!held.count(m - 1))
+      confirmed += (confirmed.empty() ? "" : ", ") + std::to_string(m + 1);
+    else if (!held.count(m + 1))
+      confirmed += "-" + std::to_string(m + 1);
 
-  const std::regex said("link lost: The write to the device stopped.*\\((\\d+)/26\\)");
-  std::smatch match;
   std::string log;
-  ASSERT_TRUE(WaitFor(120s, [&] {
-    log = ProgramLog();
-    return std::regex_search(log, match, said);
-  })) << log;
-  const size_t reached = std::stoul(match[1]);
-  // The module in flight when the box went may have reached it unconfirmed.
-  EXPECT_LE(reached, written.size());
-  EXPECT_GE(reached + 1, written.size());
-  EXPECT_LT(reached, static_cast<size_t>(boxsim::kModuleCount));
+  const std::string said =
+      "link lost: The write to the device stopped: the link went. Modules the device confirmed: " +
+      confirmed + " (" + std::to_string(held.size()) +
+      "/26); sent, not confirmed: " + std::to_string(unanswered + 1) +
+      ". The device now holds only part of it.";
+  EXPECT_TRUE(WaitFor(120s, [&] { return (log = ProgramLog()).find(said) != std::string::npos; }))
+      << "expected: " << said << "\n"
+      << log;
   EXPECT_TRUE(Offline(SettledShot(at::kPageBar, Offline, 60s))) << "the status never showed offline";
   // The message is a window of its own over the main window (the wait pop-up has gone).
   ASSERT_TRUE(WaitFor(60s, [&] {

@@ -61,6 +61,27 @@ TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
+// Ctrl+C while an edit waits for a box that does not answer, and Ctrl+C again: the window ends at
+// once, and the log says which edit the box never confirmed.
+TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  Silence();
+  g_TcpIdleTicks = 0;
+  app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+  Ticks(3, false);
+  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the edit";
+  ::testing::internal::CaptureStderr();
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+  zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  EXPECT_NE(log.find("closed again: ending before the box confirmed it all. Edits sent, not confirmed by the "
+                     "device: 1 (MIC 1)."),
+            std::string::npos)
+      << log;
+}
+
 // A mode save the box never confirms: when the link gives up on it, the message and the log say
 // the save did not reach the box.
 TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
@@ -83,13 +104,14 @@ TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
 }
 
 // The box falls silent after 10 modules of a write-all or a mode recall, and the link gives up: a
-// message says how far it got, and so does the log; once an end request waits, the window ends
+// message says how far it got, in the program's language, and so does the log, the 11th module
+// apart, which went out and may have reached the box; once an end request waits, the window ends
 // without a message.
 struct LinkLostCase {
   const char* name;
   UINT start;  // the page's request to the main window (lParam 3: mode 3 for a recall)
   RequestKind counted;
-  int firstText, lastText;  // the message's texts, group 13
+  int firstText, lastText;  // the message's first and last sentence, group 13
   const char* logged;
   bool ending;
 };
@@ -124,8 +146,9 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
   ASSERT_EQ(shown.size(), 1u);
   const std::string text = shown[0].text.GetString();
   EXPECT_NE(text.find("1-10 (10/26)"), std::string::npos) << text;
-  for (int item = c.firstText; item <= c.lastText; ++item)
+  for (int item : {c.firstText, c.lastText})
     EXPECT_NE(text.find(g_UIText[13][item].GetString()), std::string::npos) << text;
+  EXPECT_EQ(text.find(". "), std::string::npos) << "Latin punctuation in the Chinese message: " << text;
   CString status;
   dlg->m_pageBar.m_stcStatus.GetWindowText(status);
   EXPECT_EQ(status, g_UIText[0][15]);
@@ -133,8 +156,8 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
 }
 
 constexpr const char* kWriteAllLogged =
-    "The write to the device stopped: the link went. Modules that reached the device: 1-10 (10/26). The "
-    "device now holds only part of it.";
+    "The write to the device stopped: the link went. Modules the device confirmed: 1-10 (10/26); sent, not "
+    "confirmed: 11. The device now holds only part of it.";
 constexpr const char* kRecallLogged =
     "The mode recall stopped: the link went. Modules read back from the device: 1-10 (10/26). The pages do "
     "not show what the device now holds; link again to read it back.";
