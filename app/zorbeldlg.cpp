@@ -1,6 +1,7 @@
 #include "app/zorbeldlg.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/aboutdlg.h"
@@ -32,10 +33,12 @@
 #include "platform/core/trace.h"
 #include "platform/devices/devicenotify.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/display.h"
 #include "platform/ui/displaylost.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
 #include "resources/appresources.h"
 
@@ -167,7 +170,7 @@ BOOL CZorbelDlg::OnInitDialog() {
   m_lblCode.ShowWindow(SW_HIDE);
   m_editCode.ShowWindow(SW_HIDE);
 
-  m_bDragging = FALSE;
+  m_titleDrag = TitleDrag::None;
   m_bButtonDown = FALSE;
   ResetLinkSequences();
   ResetPacingState();
@@ -479,17 +482,20 @@ void CZorbelDlg::CloseLinkDevices() {
 
 void CZorbelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
   m_bButtonDown = TRUE;
-  if (m_rcTitle.PtInRect(point) && !MoveByDesktop(point)) {
+  if (m_rcTitle.PtInRect(point)) {
+    // A click until the pointer goes past the drag threshold: a click to raise the window moves
+    // nothing.
     SetCapture();
     m_ptGrab = point;
-    m_bDragging = TRUE;
+    m_ptPressed = MessagePoint();
+    m_titleDrag = TitleDrag::Pressed;
   }
   CDialog::OnLButtonDown(nFlags, point);
 }
 
 void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
-  if (m_bDragging && m_bButtonDown) {
-    MoveWithPointer();
+  if (m_titleDrag != TitleDrag::None && m_bButtonDown) {
+    FollowTitleDrag();
   } else if (g_bCurveMouseLeave && g_pDrawCurve && g_pDrawCurve->m_pCurFilter) {
     // The mouse left the graph with a handle hot: let it go, as the pages do.
     CRect client;
@@ -502,27 +508,42 @@ void CZorbelDlg::OnMouseMove(UINT nFlags, CPoint point) {
   CDialog::OnMouseMove(nFlags, point);
 }
 
-// Where the desktop's window manager moves windows for programs, the title strip hands it the
-// move, so its rules for moves (screen edges, snapping, monitors) hold; the release then comes at
-// once and the window follows what the manager does.
-BOOL CZorbelDlg::MoveByDesktop(CPoint point) {
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  return zorbel::ui::MoveByDesktop(m_hWnd, screen) ? TRUE : FALSE;
+// The screen place of the input being handled: a move that was queued while the window moved
+// carries a point relative to where the window was, and a brisk one may lie outside the strip.
+CPoint CZorbelDlg::MessagePoint() {
+  const LPARAM at = static_cast<LPARAM>(GetMessagePos());
+  return CPoint(GET_X_LPARAM(at), GET_Y_LPARAM(at));
 }
 
-// The window follows the pointer as it is now: a move that was queued while the window moved
-// carries a point relative to where the window was, and a brisk one may lie outside the strip.
-void CZorbelDlg::MoveWithPointer() {
-  const POINT screen = zorbel::ui::PointerNow();
+// Past the drag threshold, where the desktop's window manager moves windows for programs, the
+// title strip hands it the move from the press, so its rules for moves (screen edges, snapping,
+// monitors) hold; the release then comes at once and the window follows what the manager does.
+// Elsewhere the window follows the pointer.
+void CZorbelDlg::FollowTitleDrag() {
+  const CPoint at = MessagePoint();
+  if (m_titleDrag == TitleDrag::Pressed) {
+    if (std::abs(at.x - m_ptPressed.x) <= GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(at.y - m_ptPressed.y) <= GetSystemMetrics(SM_CYDRAG))
+      return;
+    if (zorbel::ui::MoveByDesktop(m_hWnd, m_ptPressed)) {
+      m_titleDrag = TitleDrag::None;
+      return;
+    }
+    m_titleDrag = TitleDrag::Moving;
+  }
+  MoveWithPointer(at);
+}
+
+void CZorbelDlg::MoveWithPointer(CPoint screen) {
   SetWindowPos(nullptr, screen.x - m_ptGrab.x, screen.y - m_ptGrab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CZorbelDlg::OnLButtonUp(UINT nFlags, CPoint point) {
-  // The drag ends where the button comes up: a last move made while the window already followed
-  // the pointer can reach the window at the point it had in it before, and count as no move.
-  if (m_bDragging && m_bButtonDown) MoveWithPointer();
-  m_bDragging = FALSE;
+  // The drag ends where the button came up, whatever the pointer did since: a last move made
+  // while the window already followed the pointer can reach the window at the point it had in it
+  // before, and count as no move.
+  if (m_titleDrag == TitleDrag::Moving && m_bButtonDown) MoveWithPointer(MessagePoint());
+  m_titleDrag = TitleDrag::None;
   m_bButtonDown = FALSE;
   ReleaseCapture();
   CDialog::OnLButtonUp(nFlags, point);

@@ -151,10 +151,11 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-  // A title-strip drag: the window to where the pointer is now, less where it was grabbed.
-  void MoveWithPointer();
-  // A press at `point` on the title strip: TRUE when the desktop's window manager took the move.
-  BOOL MoveByDesktop(CPoint point);
+  // A move of the pointer with the button down on the title strip.
+  void FollowTitleDrag();
+  // A title-strip drag: the window to where the pointer is at `screen`, less where it was grabbed.
+  void MoveWithPointer(CPoint screen);
+  static CPoint MessagePoint();
 
   // Link messages (zorbeldlglink.cpp).
   afx_msg LRESULT OnDeviceOnline(WPARAM wParam, LPARAM lParam);
@@ -273,7 +274,10 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   MainLayout m_layout;
   CRect m_rcTitle;
   CPoint m_ptGrab;
-  BOOL m_bDragging = FALSE;
+  // Where the strip was pressed, on the screen.
+  CPoint m_ptPressed;
+  enum class TitleDrag { None, Pressed, Moving };
+  TitleDrag m_titleDrag = TitleDrag::None;
   BOOL m_bButtonDown = FALSE;
   BOOL m_bPagesPending = FALSE;
   BOOL m_bSearchStarted = FALSE;

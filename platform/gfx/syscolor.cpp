@@ -14,6 +14,10 @@ std::atomic<int> g_screenHeight{1080};
 
 constexpr int kColorCount = 31;
 
+// The drag threshold desktops set by default (XSETTINGS' Net/DndDragThreshold), in units: the
+// display scales it with the windows.
+constexpr int kDragThreshold = 8;
+
 COLORREF SysColorValue(int index) {
   switch (index) {
     case COLOR_SCROLLBAR:
@@ -141,6 +145,9 @@ int GetSystemMetrics(int index) {
       return 16;
     case SM_CYMENU:
       return 20;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return kDragThreshold;
     case SM_CXMIN:
       return 136;
     case SM_CYMIN:

@@ -73,6 +73,9 @@ constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
+// How far the pointer may go from a press, either way, before the press is a drag.
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
 constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
 constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
 constexpr int SM_CXSIZEFRAME = SM_CXFRAME;

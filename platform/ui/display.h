@@ -134,15 +134,15 @@ SIZE LargestWindow();
 IDisplay& Display();
 
 // Where the pointer is now as the desktop has it (in window coordinates), else the place of the
-// last pointer event: a title-strip drag follows it even when the window's last moves reached it
-// with the point they had in the window before it moved.
+// last pointer event.
 POINT PointerNow();
 
-// The left button went down at `screen` on a top-level window's own title strip: where the
-// desktop's window manager moves windows for programs, the move is handed to it, with its own
-// rules (snapping, screen edges, monitors), and true comes back; the window gets the button's
-// release at once and sees only where the manager puts it. False: the program moves the window
-// itself (no such manager, or the button is up already).
+// The left button went down at `screen` on a top-level window's own title strip and the pointer
+// has gone past the drag threshold with it: where the desktop's window manager moves windows for
+// programs, the move is handed to it, with its own rules (snapping, screen edges, monitors), and
+// true comes back; the window gets the button's release at once and sees only where the manager
+// puts it (a real release that still reaches the program calls the manager's move off). False:
+// the program moves the window itself (no such manager, or the button is up already).
 bool MoveByDesktop(HWND topLevel, POINT screen);
 
 // Frameless windows draw their own title strip of this height; a right click in it opens the

@@ -37,6 +37,53 @@ InputState& Input() {
   return *s;
 }
 
+// A press queued for a window and not yet taken from its queue. Input is given its window as it
+// arrives, while the capture a press's handler takes counts only once the handler has run: till
+// then, and while the button stays down, the pointer's input goes where the press went, so that a
+// move or release close behind the press reaches the window that holds the press. Kept apart from
+// the rest: the queue takes a press under its own lock.
+struct WaitingPress {
+  std::mutex m;
+  HWND window = nullptr;
+  UINT button = 0;
+  void Set(HWND to, UINT of) {
+    window = to;
+    button = of;
+  }
+};
+
+WaitingPress& Waiting() {
+  static auto* w = new WaitingPress;
+  return *w;
+}
+
+HWND WaitingPressWindow() {
+  WaitingPress& w = Waiting();
+  std::lock_guard<std::mutex> lk(w.m);
+  return w.window;
+}
+
+// Where the pointer's input goes before any window under it: the capture, else the window a
+// waiting press went to; null when neither.
+HWND PointerHolder() {
+  const HWND capture = GetCapture();
+  return capture ? capture : WaitingPressWindow();
+}
+
+// A press of `button` went to `hwnd` (down), or the button came up.
+void NoteWaitingPress(HWND hwnd, UINT button, bool down) {
+  WaitingPress& w = Waiting();
+  std::lock_guard<std::mutex> lk(w.m);
+  if (down)
+    w.Set(hwnd, button);
+  else if (w.button == button)
+    w.Set(nullptr, 0);
+}
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
+}
+
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // Input is described by the state as it arrives, not by what the thread last retrieved.
@@ -112,23 +159,36 @@ void HoverTick(HWND hwnd, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 void ForgetTracking(HWND hwnd) {
-  InputState& s = Input();
-  std::lock_guard<std::mutex> lk(s.m);
-  if (s.tracked == hwnd) {
-    s.tracked = nullptr;
-    s.trackFlags = 0;
+  {
+    InputState& s = Input();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (s.tracked == hwnd) {
+      s.tracked = nullptr;
+      s.trackFlags = 0;
+    }
+    if (s.lastRightDown == hwnd) s.lastRightDown = nullptr;
   }
-  if (s.lastRightDown == hwnd) s.lastRightDown = nullptr;
+  // Its queued input goes with it.
+  WaitingPress& w = Waiting();
+  std::lock_guard<std::mutex> lk(w.m);
+  if (w.window == hwnd) w.Set(nullptr, 0);
+}
+
+void InputTaken(const MSG& msg) {
+  if (!IsPress(msg.message)) return;
+  WaitingPress& w = Waiting();
+  std::lock_guard<std::mutex> lk(w.m);
+  if (w.window == msg.hwnd) w.Set(nullptr, 0);
 }
 
 void MouseMove(POINT screen) {
   SetCursorPosInternal(screen);
   const HWND under = HitTest(screen, true);
   CheckLeave(under);
-  const HWND capture = GetCapture();
-  const HWND target = capture ? capture : under;
+  const HWND holder = PointerHolder();
+  const HWND target = holder ? holder : under;
   if (!target) return;
-  if (!capture)
+  if (!holder)
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   POINT p = screen;
   ::ScreenToClient(target, &p);
@@ -139,7 +199,7 @@ void MouseButton(POINT screen, UINT button, bool down) {
   SetCursorPosInternal(screen);
   SetAsyncKey(button, down);
   const HWND under = HitTest(screen, true);
-  const HWND capture = GetCapture();
+  const HWND capture = PointerHolder();
   const HWND target = capture ? capture : under;
   if (!target) {
     if (down && !capture) BringForwardWhatHolds(TopLevelOfWindow(HitTest(screen, false)));
@@ -191,7 +251,9 @@ void MouseButton(POINT screen, UINT button, bool down) {
   }
   POINT p = screen;
   ::ScreenToClient(target, &p);
-  PostInputMessage(target, message, KeyFlags(), PackPoint(p));
+  if (IsPress(message)) NoteWaitingPress(target, button, true);
+  if (!PostInputMessage(target, message, KeyFlags(), PackPoint(p)) || !down)
+    NoteWaitingPress(target, button, false);
 }
 
 void MouseWheel(POINT screen, int delta) {

@@ -2,8 +2,10 @@
 // pixels, keys as virtual-key codes, text as Unicode characters. Each call queues the messages
 // on the target window's thread, so the program sees them through its message loop.
 //
-// Mouse: the target is the capture window, else the deepest visible window under the pointer
-// that takes input (see WindowFromPoint); WM_SETCURSOR goes to it first (not while captured).
+// Mouse: the target is the capture window, else, while its button is down, the window of a press
+// still waiting in its queue (its handler may yet take the capture), else the deepest visible
+// window under the pointer that takes input (see WindowFromPoint); WM_SETCURSOR goes to it first
+// (not while captured).
 // A button press on a window outside the focus's top-level window moves the focus there; one on a
 // disabled top-level window brings forward the window that keeps it from input. Fast
 // second clicks stay single clicks, except right double-clicks on a window whose class has

@@ -9,7 +9,9 @@
 #include "platform/core/clock.h"
 #include "platform/thread/waithook.h"
 #include "platform/ui/internal/msginternal.h"
+#include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/winapp.h"
+#include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 
 namespace zorbel {
@@ -120,9 +122,16 @@ Timer* FindTimer(ThreadQueue& q, HWND hwnd, UINT_PTR id) {
 const MSG& MessageOf(const MSG& m) { return m; }
 const MSG& MessageOf(const InputMessage& m) { return m.msg; }
 
-// Input taken from the queue sets the thread's key state to the one that came with it.
+thread_local POINT t_messagePos{0, 0};
+
+// Input taken from the queue sets the thread's key state and pointer place to the ones that came
+// with it.
 void Retrieved(const MSG&) {}
-void Retrieved(const InputMessage& m) { SetThreadKeyStates(m.keys); }
+void Retrieved(const InputMessage& m) {
+  SetThreadKeyStates(m.keys);
+  t_messagePos = m.msg.pt;
+  ui::InputTaken(m.msg);
+}
 
 template <class Item>
 bool TakeFrom(std::deque<Item>& list, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
@@ -306,11 +315,13 @@ void WaitMessageUntil(std::uint64_t deadline) {
 BOOL PostInputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<ThreadQueue> q = QueueOfWindow(hWnd);
   if (!q) return FALSE;
+  POINT pointer{0, 0};
+  ::GetCursorPos(&pointer);
   {
     std::lock_guard<std::mutex> lk(q->m);
     if (q->dead) return FALSE;
     q->input.push_back(
-        InputMessage{MSG{hWnd, message, wParam, lParam, MessageTime(), POINT{0, 0}}, AsyncKeyStates()});
+        InputMessage{MSG{hWnd, message, wParam, lParam, MessageTime(), pointer}, AsyncKeyStates()});
   }
   q->Wake();
   return TRUE;
@@ -422,6 +433,10 @@ void PostQuitMessage(int nExitCode) {
     q->quitCode = nExitCode;
   }
   q->Wake();
+}
+
+DWORD GetMessagePos() {
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(t_messagePos.x), static_cast<WORD>(t_messagePos.y)));
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {

@@ -17,6 +17,10 @@ LRESULT DispatchMessage(const MSG* lpMsg);
 // A key-down that stands for a character posts WM_CHAR (WM_SYSCHAR) ahead of other posted messages.
 BOOL TranslateMessage(const MSG* lpMsg);
 void PostQuitMessage(int nExitCode);
+// Where the pointer was on the screen (x in the low, y in the high short) when the last input
+// message the calling thread retrieved was queued: a handler reads the place of the very event it
+// handles, even when the pointer or its window moved since.
+DWORD GetMessagePos();
 
 // Periods are rounded up to whole ticks of 15.625 ms (0 and 1 ms give one tick). Setting an
 // existing (window, id) restarts it. At most one WM_TIMER is pending per timer.

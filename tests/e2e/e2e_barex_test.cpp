@@ -1,7 +1,7 @@
 // The editor on a bare X server (a kiosk, xinit, a test display: no window manager), where nobody
 // but the program moves the keyboard between windows: after the read-back's pop-up goes, the main
-// window has the keyboard again, a click gives it too, and a brisk drag of the title strip moves
-// the window the whole way in every direction.
+// window has the keyboard again, a click gives it too, a brisk drag of the title strip moves the
+// window the whole way in every direction, and a dragged window stays where the button came up.
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"
@@ -13,7 +13,8 @@ using namespace e2e;
 class BareServer : public EndToEnd {
  protected:
   // Room around the centred window for a drag of 100 px every way.
-  BareServer() { screen = "1600x900x24"; }
+  BareServer() { screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"; }
+  static constexpr int kWidth = 1600, kHeight = 900;
   std::string MainWindow() {
     return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
   }
@@ -54,6 +55,36 @@ TEST_F(BareServer, TheKeyboardStaysWithTheProgramAndTitleStripDragsFollowThePoin
     ASSERT_TRUE(start);
     DragTitleStrip(d.dx, d.dy);
     EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy));
+  }
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+// Short drags of the title strip, each release followed at once by the pointer to the screen's
+// corner: the window stays where the button came up. Each drag presses where the last one should
+// have left the window and must move it from there, so a window that went on with the pointer
+// fails the next; the last drag keeps the pointer still.
+TEST_F(BareServer, ADraggedWindowStaysWhereTheButtonCameUp) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::string main = MainWindow();
+  ASSERT_FALSE(main.empty());
+  Reorigin();
+  std::optional<Rect> at = WindowPlace(main);
+  ASSERT_TRUE(at);
+  const std::string corner = "mousemove " + std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1);
+
+  constexpr int kX = 300, kY = 30, kDrags = 20;
+  const struct { int dx, dy; } drags[] = {{40, 30}, {-40, -30}};
+  for (int drag = 1; drag <= kDrags + 1; ++drag) {
+    const auto& d = drags[drag % 2];
+    origin = Point{at->x, at->y};
+    std::string x = MouseTo(kX, kY) + " mousedown 1 " + MouseTo(kX + d.dx / 2, kY + d.dy / 2) + " " +
+                    MouseTo(kX + d.dx, kY + d.dy) + " mouseup 1";
+    if (drag <= kDrags) x += " " + corner;
+    X(x);
+    ASSERT_TRUE(MovedBy(main, *at, d.dx, d.dy)) << "drag " << drag;
+    at->x += d.dx;
+    at->y += d.dy;
   }
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();

@@ -1,7 +1,8 @@
 // The editor under a window manager that moves windows for programs: a drag of the title strip
-// hands the move to the manager (its rules for moves hold: metacity keeps a program's own moves
-// on the screen, but not the user's), the window follows the pointer there, and the program knows
-// where the manager put it and takes the next press as ever.
+// hands the move to the manager once the pointer has gone past the desktop's drag threshold (its
+// rules for moves hold: metacity keeps a program's own moves on the screen, but not the user's),
+// the window follows the pointer there, and the program knows where the manager put it and takes
+// the next press as ever. A plain click on the strip moves nothing.
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"
@@ -15,14 +16,33 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
  protected:
   // The screen of a small laptop: the window has some 40 px of room to the right.
   ManagerMove() { screen = "1280x800x24"; }
+
+  std::string MainWindow() {
+    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  }
+
+  // Presses the title strip, moves the pointer by dx, dy in kSteps steps and lets go: the first
+  // step is past the drag threshold, and the rest come once the manager has taken the pointer for
+  // its move (the `handed` request of `watch`, counting from 1). False when it never took it.
+  static constexpr int kX = 300, kY = 15, kSteps = 10;
+  bool DragTitleStrip(MoveWatch& watch, int handed, int dx, int dy) {
+    X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1 sleep 0.2 " + MouseTo(kX + dx / kSteps, kY + dy / kSteps));
+    const bool taken = WaitFor(30s, [&] {
+      watch.Look();
+      return watch.MoveRequests() == handed && watch.TakenForMove();
+    });
+    std::string moves;
+    for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + dx * s / kSteps, kY + dy * s / kSteps);
+    X(moves + " sleep 0.3 mouseup 1");
+    return taken;
+  }
 };
 
 TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt) {
   if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string main =
-      Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  const std::string main = MainWindow();
   ASSERT_FALSE(main.empty());
   MoveWatch watch(display, std::strtoul(main.c_str(), nullptr, 10));
   ASSERT_TRUE(watch.Ok());
@@ -36,17 +56,9 @@ TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt
     Reorigin();
     const std::optional<Rect> start = WindowPlace(main);
     ASSERT_TRUE(start);
-    constexpr int kX = 300, kY = 15, kSteps = 10;
-    X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1");
-    const bool handed = WaitFor(30s, [&] {
-      watch.Look();
-      return watch.MoveRequests() == dragged && watch.TakenForMove();
-    });
-    std::string moves;
-    for (int s = 1; s <= kSteps; ++s) moves += " " + MouseTo(kX + d.dx * s / kSteps, kY + d.dy * s / kSteps);
-    X(moves + " sleep 0.3 mouseup 1");
-    ASSERT_TRUE(handed) << "drag " << dragged << ": move requests " << watch.MoveRequests()
-                        << ", taken for the move " << watch.TakenForMove();
+    ASSERT_TRUE(DragTitleStrip(watch, dragged, d.dx, d.dy))
+        << "drag " << dragged << ": move requests " << watch.MoveRequests() << ", taken for the move "
+        << watch.TakenForMove();
     EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy));
 
     // The program knows where the manager put the window: its question opens centred over it
@@ -59,6 +71,48 @@ TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt
       EXPECT_TRUE(QuestionGone(asked));
     }
   }
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+// A click on the title strip (to raise the window, the most common thing done there), with the
+// button up at once or 30 ms later, then the pointer moved with no button held: the window stays
+// where it is, however late the program and the manager take each event in on cores busy with
+// other work, and the manager is asked for no move. A drag after the clicks, which the program
+// takes in after them, moves the window by as far as the pointer went from where it stood.
+TEST_P(ManagerMove, APlainClickOnTheTitleStripLeavesTheWindowWhereItIs) {
+  if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
+  ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::string main = MainWindow();
+  ASSERT_FALSE(main.empty());
+  MoveWatch watch(display, std::strtoul(main.c_str(), nullptr, 10));
+  ASSERT_TRUE(watch.Ok());
+  Reorigin();
+  const std::optional<Rect> start = WindowPlace(main);
+  ASSERT_TRUE(start);
+
+  constexpr int kClicks = 30;
+  {
+    BusyCores busy;
+    for (int click = 1; click <= kClicks; ++click) {
+      const std::string held = click % 2 ? "" : " sleep 0.03";
+      X(MouseTo(kX, kY) + " mousedown 1" + held + " mouseup 1 " + MouseTo(kX + 200, kY + 150) + " " +
+        MouseTo(kX - 150, kY + 100));
+      const Rect now = WindowPlace(main).value_or(*start);
+      ASSERT_TRUE(now.x == start->x && now.y == start->y)
+          << "click " << click << " left the window moving: at " << now.x << "," << now.y << " from "
+          << start->x << "," << start->y;
+    }
+  }
+
+  constexpr int kDx = 120, kDy = 90;
+  ASSERT_TRUE(DragTitleStrip(watch, 1, kDx, kDy))
+      << "the drag after the clicks: move requests " << watch.MoveRequests() << ", taken for the move "
+      << watch.TakenForMove();
+  EXPECT_TRUE(MovedBy(main, *start, kDx, kDy));
+  watch.Look();
+  EXPECT_EQ(watch.MoveRequests(), 1) << "the clicks asked the manager for moves";
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }

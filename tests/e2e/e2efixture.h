@@ -59,6 +59,28 @@ inline bool WaitFor(std::chrono::milliseconds timeout, const std::function<bool(
   return guitest::WaitFor(timeout, done, 100ms);
 }
 
+// Other work that keeps every core busy while it lives, so the program, the window manager and the
+// X server each take in what happens later than they would on an idle machine.
+class BusyCores {
+ public:
+  BusyCores() {
+    for (unsigned core = 0; core < std::max(1u, std::thread::hardware_concurrency()); ++core)
+      m_loops.push_back(Spawn({"/bin/sh", "-c", "while :; do :; done"}));
+  }
+  ~BusyCores() {
+    for (pid_t loop : m_loops) {
+      if (loop <= 0) continue;
+      ::kill(loop, SIGKILL);
+      guitest::Reap(loop);
+    }
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  std::vector<pid_t> m_loops;
+};
+
 // ---- screenshots ------------------------------------------------------------------------------
 
 struct Rect {

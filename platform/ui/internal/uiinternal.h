@@ -20,6 +20,8 @@ int FrameWidth(HWND hwnd);
 bool TakeUpdate(HWND hwnd, RECT* paint, bool* erase);
 // Mouse tracking of a window that goes away ends silently.
 void ForgetTracking(HWND hwnd);
+// The thread took an input message from its queue (see MouseButton's waiting presses).
+void InputTaken(const MSG& msg);
 // BeginPaint + EndPaint for a window whose handler did not paint.
 void DefaultPaint(CWnd* wnd);
 // Fills with the window class's background brush; false when the class has none.

@@ -200,6 +200,37 @@ TEST_F(WindowTree, TopMostPopUpExtendsPastItsOwnerAndIsHitFirst) {
   EXPECT_EQ(list.Last(WM_MOUSEMOVE)->lParam, MAKELPARAM(10, 10));
 }
 
+// Input gets its window as it comes, before the press's handler has taken the capture: moves and
+// the release close behind a press on the title strip still reach the strip, which takes each at
+// the pointer's place as it came (GetMessagePos), not over the bar below it; what follows the
+// release goes where the pointer is.
+TEST_F(WindowTree, InputCloseBehindAPressReachesTheWindowHoldingThePress) {
+  Probe top, strip, bar;
+  ASSERT_TRUE(top.MakeTop(CRect(0, 0, 400, 300)));
+  ASSERT_TRUE(strip.MakeChild(&top, CRect(0, 0, 400, 40), 1));
+  ASSERT_TRUE(bar.MakeChild(&top, CRect(0, 40, 400, 80), 2));
+  std::vector<CPoint> places;
+  strip.handler = [&](UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_LBUTTONDOWN) strip.SetCapture();
+    if (m == WM_MOUSEMOVE || m == WM_LBUTTONUP) {
+      const LPARAM at = static_cast<LPARAM>(GetMessagePos());
+      places.emplace_back(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+    }
+    if (m == WM_LBUTTONUP) ReleaseCapture();
+    return false;
+  };
+  zorbel::ui::MouseButton(CPoint(300, 30), VK_LBUTTON, true);
+  zorbel::ui::MouseMove(CPoint(320, 45));
+  zorbel::ui::MouseMove(CPoint(340, 60));
+  zorbel::ui::MouseButton(CPoint(340, 60), VK_LBUTTON, false);
+  zorbel::ui::MouseMove(CPoint(390, 290));
+  Run();
+  EXPECT_EQ(places, (std::vector<CPoint>{{320, 45}, {340, 60}, {340, 60}}));
+  EXPECT_EQ(strip.Count(WM_LBUTTONUP), 1);
+  EXPECT_EQ(bar.Count(WM_MOUSEMOVE) + bar.Count(WM_LBUTTONUP), 0);
+  EXPECT_EQ(top.Count(WM_MOUSEMOVE), 1);
+}
+
 TEST_F(WindowTree, CaptureDeliversMovesOutsideTheWindow) {
   Probe top, graph;
   ASSERT_TRUE(top.MakeTop(CRect(0, 0, 400, 300)));

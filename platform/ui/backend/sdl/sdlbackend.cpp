@@ -252,6 +252,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) return;
     m_byId.erase(SDL_GetWindowID(it->second.window));
+    if (m_handOver.window == it->second.window) m_handOver = {};
     if (it->second.shown) KeyboardToOwner(it->second);
     ReleasePixelTarget(it->second.window, it->second.direct);
     SDL_DestroyWindow(it->second.window);
@@ -351,8 +352,11 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 
   bool MoveByDesktop(HWND hwnd, POINT screen) override {
     auto it = m_windows.find(hwnd);
-    return std::this_thread::get_id() == m_uiThread && it != m_windows.end() && it->second.shown &&
-           HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y));
+    if (std::this_thread::get_id() != m_uiThread || it == m_windows.end() || !it->second.shown ||
+        !HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y)))
+      return false;
+    m_handOver = HandOver{it->second.window};
+    return true;
   }
 
  private:
@@ -605,16 +609,29 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return it == m_byId.end() ? nullptr : it->second;
   }
 
-  // Where a pointer at (x, y) pixels in the window is, in screen units: from where the window was
-  // when the server made the event, where that is known (the program may have moved it since).
+  // Where a pointer at (x, y) pixels in the window is, in screen units: where the server made the
+  // event, where that is known (the program may have moved the window since).
   POINT ToScreen(HWND hwnd, int x, int y) {
     RECT r{};
     ::GetWindowRect(hwnd, &r);
-    if (std::exchange(m_eventOriginKnown, false)) {
-      r.left = ToUnits(m_eventOriginX);
-      r.top = ToUnits(m_eventOriginY);
+    if (std::exchange(m_eventKnown, false)) {
+      r.left = ToUnits(m_event.originX);
+      r.top = ToUnits(m_event.originY);
+      x = m_event.x;
+      y = m_event.y;
     }
     return POINT{r.left + PointedUnit(x), r.top + PointedUnit(y)};
+  }
+
+  // A move handed to the window manager, until its button has surely gone to the manager: the
+  // release queued in the real one's place comes first; a real release of the left button after it
+  // reached us instead, so the manager's move would go on with no button held and is called off.
+  // The next press of the button ends the watch.
+  void WatchHandOver(const PointerEvent& e) {
+    if (!m_handOver.window || !(e.leftDown || e.leftUp)) return;
+    if (e.leftUp && !std::exchange(m_handOver.queuedReleaseSeen, true)) return;
+    if (e.leftUp) CancelWindowManagerMove(m_handOver.window);
+    m_handOver = {};
   }
 
   // Handles what SDL has queued; whether there was anything.
@@ -666,7 +683,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         HandleWindowEvent(ev.window);
         break;
       case SDL_SYSWMEVENT:
-        m_eventOriginKnown = PointerEventOrigin(ev.syswm.msg, &m_eventOriginX, &m_eventOriginY);
+        m_eventKnown = ReadPointerEvent(ev.syswm.msg, &m_event);
+        if (m_eventKnown) WatchHandOver(m_event);
         // Unplugging sends several at once: the monitors are read once they are all in.
         if (m_monitorWatch && m_monitorWatch->ChangedBy(ev.syswm.msg)) m_monitorsChanged = true;
         break;
@@ -812,8 +830,13 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   bool m_focusMoved = false;
   bool m_active = true;
   HWND m_xFocus = nullptr;  // our window that held the X keyboard focus when last looked
-  bool m_eventOriginKnown = false;
-  int m_eventOriginX = 0, m_eventOriginY = 0;
+  bool m_eventKnown = false;
+  PointerEvent m_event;
+  struct HandOver {
+    SDL_Window* window = nullptr;
+    bool queuedReleaseSeen = false;
+  };
+  HandOver m_handOver;
 };
 
 }  // namespace

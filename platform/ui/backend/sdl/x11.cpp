@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <mutex>
 #include <type_traits>
 
@@ -325,34 +327,48 @@ int OursHolding(::Display* display, const std::vector<::Window>& ours, ::Window 
 
 Atom AtomNamed(::Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-// Asks the window manager to add or remove a state of a mapped window.
-void SendStateChange(::Display* display, ::Window xwindow, bool add, Atom state) {
+// The source a request to the window manager names: an application, not a pager.
+constexpr long kFromApplication = 1;
+
+// Asks the window manager for `message` about `xwindow`, with up to five words of data.
+void AskManager(::Display* display, ::Window xwindow, const char* message, std::initializer_list<long> data) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = xwindow;
-  e.xclient.message_type = AtomNamed(display, "_NET_WM_STATE");
+  e.xclient.message_type = AtomNamed(display, message);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = add ? 1 : 0;
-  e.xclient.data.l[1] = static_cast<long>(state);
-  e.xclient.data.l[3] = 1;  // from an application
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), std::size(e.xclient.data.l)),
+              e.xclient.data.l);
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &e);
   XFlush(display);
 }
 
-// The atoms of the window's _NET_WM_STATE.
-std::vector<Atom> StateOf(::Display* display, ::Window xwindow) {
+// Asks the window manager to add or remove a state of a mapped window.
+void SendStateChange(::Display* display, ::Window xwindow, bool add, Atom state) {
+  AskManager(display, xwindow, "_NET_WM_STATE", {add ? 1 : 0, static_cast<long>(state), 0, kFromApplication});
+}
+
+// The atoms of the list property `name` of `xwindow` (empty when it has none).
+std::vector<Atom> AtomsOf(::Display* display, ::Window xwindow, const char* name) {
+  // Far more than any manager lists in _NET_SUPPORTED.
+  constexpr long kMostAtoms = 4096;
   std::vector<Atom> atoms;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, xwindow, AtomNamed(display, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type,
+  if (XGetWindowProperty(display, xwindow, AtomNamed(display, name), 0, kMostAtoms, False, XA_ATOM, &type,
                          &format, &count, &after, &data) == Success &&
       data && format == 32)
     atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
   if (data) XFree(data);
   return atoms;
+}
+
+// The atoms of the window's _NET_WM_STATE.
+std::vector<Atom> StateOf(::Display* display, ::Window xwindow) {
+  return AtomsOf(display, xwindow, "_NET_WM_STATE");
 }
 
 }  // namespace
@@ -423,21 +439,13 @@ bool FocusWithin(::Display* display, ::Window xwindow) {
 
 // Whether the window manager lists `name` in the root's _NET_SUPPORTED.
 bool ManagerSupports(::Display* display, const char* name) {
-  const Atom wanted = AtomNamed(display, name);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), AtomNamed(display, "_NET_SUPPORTED"), 0, 4096,
-                         False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    found = std::find(atoms, atoms + count, wanted) != atoms + count;
-  }
-  if (data) XFree(data);
-  return found;
+  const std::vector<Atom> supported = AtomsOf(display, DefaultRootWindow(display), "_NET_SUPPORTED");
+  return std::find(supported.begin(), supported.end(), AtomNamed(display, name)) != supported.end();
 }
+
+// What a _NET_WM_MOVERESIZE request asks for.
+constexpr long kMoveResizeMove = 8;
+constexpr long kMoveResizeCancel = 11;
 
 }  // namespace
 
@@ -486,19 +494,15 @@ bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY) {
   XPutBackEvent(display, &up);
   // The manager grabs the pointer for its move, which it cannot while we hold it.
   XUngrabPointer(display, CurrentTime);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = xwindow;
-  e.xclient.message_type = AtomNamed(display, "_NET_WM_MOVERESIZE");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = rootX;
-  e.xclient.data.l[1] = rootY;
-  e.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
-  e.xclient.data.l[3] = Button1;
-  e.xclient.data.l[4] = 1;  // from an application
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(display);
+  AskManager(display, xwindow, "_NET_WM_MOVERESIZE",
+             {rootX, rootY, kMoveResizeMove, Button1, kFromApplication});
   return true;
+}
+
+void CancelWindowManagerMove(SDL_Window* window) {
+  ::Window xwindow = None;
+  if (::Display* display = DisplayOf(window, &xwindow))
+    AskManager(display, xwindow, "_NET_WM_MOVERESIZE", {0, 0, kMoveResizeCancel, Button1, kFromApplication});
 }
 
 unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows) {
@@ -522,17 +526,8 @@ unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows) {
 void RequestActivation(SDL_Window* window, unsigned long userTime) {
   ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);
-  if (!display) return;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = xwindow;
-  e.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // from an application
-  e.xclient.data.l[1] = static_cast<long>(userTime);
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &e);
-  XFlush(display);
+  if (display)
+    AskManager(display, xwindow, "_NET_ACTIVE_WINDOW", {kFromApplication, static_cast<long>(userTime)});
 }
 
 void SetDesktopRole(SDL_Window* window, SDL_Window* owner, const DesktopRole& role, bool mapped) {
@@ -582,19 +577,21 @@ void DropFullscreenState(SDL_Window* window) {
     SendStateChange(display, xwindow, false, fullscreen);
 }
 
-bool PointerEventOrigin(const void* message, int* x, int* y) {
+bool ReadPointerEvent(const void* message, PointerEvent* event) {
   const auto* m = static_cast<const SDL_SysWMmsg*>(message);
   if (!m || m->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& e = m->msg.x11.event;
   switch (e.type) {
     case MotionNotify:
-      *x = e.xmotion.x_root - e.xmotion.x;
-      *y = e.xmotion.y_root - e.xmotion.y;
+      *event = PointerEvent{e.xmotion.x_root - e.xmotion.x, e.xmotion.y_root - e.xmotion.y, e.xmotion.x,
+                            e.xmotion.y};
       return true;
     case ButtonPress:
     case ButtonRelease:
-      *x = e.xbutton.x_root - e.xbutton.x;
-      *y = e.xbutton.y_root - e.xbutton.y;
+      *event = PointerEvent{e.xbutton.x_root - e.xbutton.x, e.xbutton.y_root - e.xbutton.y, e.xbutton.x,
+                            e.xbutton.y};
+      event->leftDown = e.type == ButtonPress && e.xbutton.button == Button1;
+      event->leftUp = e.type == ButtonRelease && e.xbutton.button == Button1;
       return true;
     default:
       return false;

@@ -58,22 +58,33 @@ bool TakeKeyboardWithoutManager(SDL_Window* window);
 // hands the focus to `to`, so that it does not go with `window` to no window at all.
 void PassKeyboardWithoutManager(SDL_Window* window, SDL_Window* to);
 
-// The left button went down at the root point (`rootX`, `rootY`) on `window`'s own title strip:
-// where the window manager moves windows for programs (_NET_WM_MOVERESIZE in _NET_SUPPORTED) and
-// the button is still down, the move is handed to it (our grab of the pointer let go, then its
-// move asked for) and true comes back. The button's real release then goes to the manager: one
-// made here is queued for SDL and the program in its place, so neither keeps the button down.
-// False: no such manager (a bare server), or the button is up already.
+// The left button went down at the root point (`rootX`, `rootY`) on `window`'s own title strip and
+// the pointer has gone on with it: where the window manager moves windows for programs
+// (_NET_WM_MOVERESIZE in _NET_SUPPORTED) and the button is still down, the move is handed to it
+// (our grab of the pointer let go, then its move asked for) and true comes back. The button's real
+// release then goes to the manager once it has taken the pointer: one made here is queued for SDL
+// and the program in its place, so neither keeps the button down, and it reaches them before any
+// real release. False: no such manager (a bare server), or the button is up already.
 bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY);
+// Calls off the move handed over for `window`: a real release reached us, so the manager, which
+// had not yet taken the pointer, never saw the button come up.
+void CancelWindowManagerMove(SDL_Window* window);
 
 // Which of `windows` (or a window inside one) holds the X keyboard focus itself, -1 for none
 // (also while the focus follows the pointer).
 int FocusedWindow(const std::vector<SDL_Window*>& windows);
 
-// Pointer events: where the window the event came in was on the screen (pixels) when the server
-// made the event, so that the event's window coordinates become screen ones without a move of
-// the window since then in between. `message` is an SDL_SysWMmsg; false for other events.
-bool PointerEventOrigin(const void* message, int* x, int* y);
+// A pointer event as the server made it: where the window it came in was on the screen then
+// (origin), so that the event's window coordinates become screen ones without a move of the window
+// since then in between, and where in that window the pointer was (a button event's own place,
+// which SDL does not pass on), all in pixels; whether it is the left button going down or up.
+struct PointerEvent {
+  int originX = 0, originY = 0;
+  int x = 0, y = 0;
+  bool leftDown = false, leftUp = false;
+};
+// `message` is an SDL_SysWMmsg; false for events other than pointer moves and buttons.
+bool ReadPointerEvent(const void* message, PointerEvent* event);
 
 // The file descriptor of the X connection `window` belongs to; -1 when it is not an X window.
 int X11ConnectionFd(SDL_Window* window);
