@@ -22,8 +22,8 @@ constexpr auto kHookGrace = std::chrono::seconds(1);
 // When the guard ends the program, on the steady clock.
 std::atomic<Clock::rep> g_deadline{0};
 
-void SetDeadline(std::chrono::milliseconds from_now) {
-  g_deadline = (Clock::now() + from_now).time_since_epoch().count();
+void SetDeadline(std::chrono::milliseconds fromNow) {
+  g_deadline = (Clock::now() + fromNow).time_since_epoch().count();
 }
 
 // Whatever the ending waits for (a log write that blocks, a hook that waits for what the
