@@ -37,6 +37,7 @@ class LostDisplay : public DesktopWindows {
     box->SetPolicy(boxsim::Link::kTcp, slow);
   }
   size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
+  void LoseTheServerMidWriteAll(bool silence);
 
   // Stops the test's X server, as when the desktop session ends, and waits for the program to end
   // by itself: it is gone within `within` (it spun or hung on the dead connection before), ended
@@ -105,9 +106,10 @@ TEST_F(LostDisplay, TheServerGoingRightAfterABandDragAsTheProgramIsAskedToEndEnd
 }
 
 // The X server goes while a preset is being written to a box that answers half a second late, once
-// the box has taken 5 of the 26 modules: the program writes the rest over the link alone (the link
-// is not the display's) and then ends, or says in its log how many modules reached the box.
-TEST_F(LostDisplay, TheServerGoingMidWriteAllLeavesTheBoxWithTheWholeFileOrSaysHowFarItGot) {
+// the box has taken 5 of the 26 modules (`silence`: and the box stops answering then): the program
+// writes the rest over the link alone (the link is not the display's) and then ends, or says in
+// its log how many modules reached the box.
+void LostDisplay::LoseTheServerMidWriteAll(bool silence) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-xlost.zbdat", "e2e-xlost"));
   const boxsim::BoxState saved = box->State();
@@ -120,6 +122,11 @@ TEST_F(LostDisplay, TheServerGoingMidWriteAllLeavesTheBoxWithTheWholeFileOrSaysH
   constexpr size_t kTakenBeforeTheServerGoes = 5;
   ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= kTakenBeforeTheServerGoes; }));
   ASSERT_LT(BlockWrites(), static_cast<size_t>(boxsim::kModuleCount)) << "the write was over first";
+  if (silence) {
+    boxsim::LinkPolicy silent;
+    silent.silent = true;
+    box->SetPolicy(boxsim::Link::kTcp, silent);
+  }
 
   ASSERT_NO_FATAL_FAILURE(ExpectEndsWithTheServer(300s));
   if (HoldsModules(saved)) return;
@@ -129,7 +136,16 @@ TEST_F(LostDisplay, TheServerGoingMidWriteAllLeavesTheBoxWithTheWholeFileOrSaysH
                                 std::regex("display lost: The write to the device stopped.*\\((\\d+)/26\\)")))
       << "the box holds " << BlockWrites() << " block writes of 26 and the log does not say so\n"
       << log;
+  // A module the box took without answering may have reached it unconfirmed.
   EXPECT_LE(std::stoul(said[1]), BlockWrites());
+}
+
+TEST_F(LostDisplay, TheServerGoingMidWriteAllLeavesTheBoxWithTheWholeFileOrSaysHowFarItGot) {
+  LoseTheServerMidWriteAll(false);
+}
+
+TEST_F(LostDisplay, TheServerGoingMidWriteAllWithTheBoxSilentSaysHowFarItGot) {
+  LoseTheServerMidWriteAll(true);
 }
 
 // A band dragged on a box that answers 3 s late, and the X server gone as soon as the page shows
