@@ -465,10 +465,6 @@ void CZorbelDlg::Shutdown() {
   ClearPagePointers();
 }
 
-// The display is gone and the program ends at once: the box sees its link end as at a close.
-// No window may be touched (their display is dead), so only the devices are closed.
-void CZorbelDlg::CloseLinkForLostDisplay(void* self) { static_cast<CZorbelDlg*>(self)->CloseLinkDevices(); }
-
 // Closes the three links' devices, touching no window.
 void CZorbelDlg::CloseLinkDevices() {
   if (m_pUSBHid) {

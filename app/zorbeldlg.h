@@ -74,9 +74,15 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   BOOL PagesCreated() const { return !m_bPagesPending; }
   // Everything that must stop before the windows go, on every way the window closes. Runs once.
   void Shutdown();
-  // The display went (the program is about to end): closes the link's devices only.
-  static void CloseLinkForLostDisplay(void* self);
   void CloseLinkDevices();
+
+  // ---- Lost display (zorbeldlgdisplaylost.cpp) ------------------------------------------------
+  // The display went (the program is about to end): finishes what is being written to the box
+  // without any window, then closes the link's devices.
+  static void CloseLinkForLostDisplay(void* self);
+  // Writes what is queued and the edits not yet sent over the link alone, each packet by the
+  // link's own time-outs, until one goes unanswered; the log says what did not reach the box.
+  void FinishForLostDisplay();
 
   // ---- Link (zorbeldlglink.cpp) ----------------------------------------------------------------
   void StartConnect();

@@ -14,6 +14,7 @@
 // SendMessage, a direct call on the UI thread.
 #pragma once
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -180,6 +181,15 @@ class CCommand : public CObject {
   // The decoding step under it: takes the lock and notes the messages instead of sending them.
   void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
 
+  // ---- Finishing with no window (commandfinish.cpp) -------------------------------------------
+  // For an ending where no window can run any more (the display went): writes the head over
+  // `transport` on the calling thread and reads the link's answers itself, sending none of the
+  // messages they call for. Unanswered for `answerWait`, the head goes out again, up to `resends`
+  // times. TRUE once the box's answer took it; FALSE when it stayed unanswered, a write failed or
+  // the box agreed to end the link (nothing more goes out on it), with what the box did not
+  // confirm still queued.
+  BOOL SendHeadWithoutWindows(int transport, std::chrono::milliseconds answerWait, int resends);
+
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }
 
@@ -214,6 +224,10 @@ class CCommand : public CObject {
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
+  // Reads what `transport` brought (waiting at most `wait`) and decodes it; FALSE when the link is
+  // gone. No window is touched.
+  BOOL ReadWithoutWindows(int transport, std::chrono::milliseconds wait, LinkNotices& notices);
+  BOOL WriteWithoutWindows(int transport, const BYTE* bytes, int length);
   // Drops the late answers awaited whose time is over (all of them when `all`).
   void ForgetLateAnswers(BOOL all);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.

@@ -82,6 +82,11 @@ class CUSBHid : public CObject {
   // (paused, or started without a device) until CloseDevice or ResumeRead releases it.
   CWinThread* ReadThread() const { return m_pReadThread; }
 
+  // Takes the oldest report read and not yet decoded into `report` (65 bytes); FALSE when none
+  // waits. The UI thread's wake-up does this; so does a reader that cannot wait for it (the
+  // command channel finishing with no window).
+  BOOL TakeReport(BYTE* report);
+
   // The read thread's body; `param` is the CUSBHid.
   static UINT ReadDataThreadProc(LPVOID param);
 
@@ -99,7 +104,6 @@ class CUSBHid : public CObject {
   void HandOver(const BYTE* report);
   // UI thread: decodes every queued report, oldest first.
   void DeliverReports();
-  BOOL TakeReport(BYTE* report);
   void ClearInbox();
 
   CCommand* m_pCommand = nullptr;

@@ -46,12 +46,14 @@ void SayTheFileIsLeftOut(const std::string& path, int err) {
   std::fputs(("zorbel: the log cannot be written to " + path + ": " + Reason(err) + "\n").c_str(), stderr);
 }
 
-// A line the file does not take (a full disk, the file-size limit) ends the file, never the program.
-void WriteToFile(const std::string& line) {
+// Two copies of the program may share the file (the second one says so and ends): each line names
+// its process. A line the file does not take (a full disk, the file-size limit) ends the file, never
+// the program.
+void WriteToFile(const std::string& text) {
   LogFile& f = TheLogFile();
   std::lock_guard<std::mutex> lk(f.m);
   if (!f.file) return;
-  const std::string stamped = Now() + line;
+  const std::string stamped = Now() + "zorbel[" + std::to_string(::getpid()) + "]: " + text;
   if (std::fputs(stamped.c_str(), f.file) >= 0 && std::fflush(f.file) == 0) return;
   const int why = errno;
   std::fclose(f.file);
@@ -64,10 +66,10 @@ void WriteToFile(const std::string& line) {
 void ZorbelLog(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  const std::string line = "zorbel: " + FormatCLocale(fmt, args);
+  const std::string text = FormatCLocale(fmt, args);
   va_end(args);
-  std::fputs(line.c_str(), stderr);
-  WriteToFile(line);
+  std::fputs(("zorbel: " + text).c_str(), stderr);
+  WriteToFile(text);
 }
 
 std::string UserLogFile(const char* name, const char* xdgStateHome, const char* home) {
@@ -106,7 +108,7 @@ bool StartLogFile(const std::string& path) {
     f.file = file;
     f.path = path;
   }
-  WriteToFile("zorbel: started (process " + std::to_string(::getpid()) + ")\n");
+  WriteToFile("started\n");
   std::lock_guard<std::mutex> lk(TheLogFile().m);
   return TheLogFile().file != nullptr;
 }

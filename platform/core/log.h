@@ -7,7 +7,7 @@
 #include <string>
 
 // One line with "zorbel: " in front; the format gives the line end. In the file each line starts
-// with the local date and time.
+// with the local date and time and names its process: "zorbel[<pid>]: ".
 void ZorbelLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The log file of the program `name` in the user's state folder: $XDG_STATE_HOME/<name>/<name>.log,

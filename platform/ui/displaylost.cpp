@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -13,11 +12,36 @@
 namespace zorbel::ui {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::mutex g_hookMutex;
 DisplayLostHook g_hook = nullptr;
 void* g_context = nullptr;
 std::atomic<bool> g_ending{false};
 constexpr auto kHookGrace = std::chrono::seconds(1);
+// When the guard ends the program, on the steady clock.
+std::atomic<Clock::rep> g_deadline{0};
+
+void SetDeadline(std::chrono::milliseconds fromNow) {
+  g_deadline = (Clock::now() + fromNow).time_since_epoch().count();
+}
+
+// Whatever the ending waits for (a log write that blocks, a hook that waits for what the
+// interrupted code holds) must not keep the program running past its deadline.
+void StartGuard() {
+  SetDeadline(kHookGrace);
+  try {
+    std::thread([] {
+      for (;;) {
+        const Clock::time_point deadline{Clock::duration(g_deadline.load())};
+        if (Clock::now() >= deadline) ::_exit(kDisplayLostExit);
+        std::this_thread::sleep_until(deadline);
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    ::_exit(kDisplayLostExit);
+  }
+}
 
 }  // namespace
 
@@ -27,11 +51,14 @@ void SetDisplayLostHook(DisplayLostHook hook, void* context) {
   g_context = context;
 }
 
+void AllowDisplayLostHook(std::chrono::milliseconds time) { SetDeadline(time + kHookGrace); }
+
 void EndForLostDisplay(const char* display) {
   if (g_ending.exchange(true)) {
     // Another thread is ending the program; this one must not return into the dead connection.
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
+  StartGuard();
   DisplayLostHook hook = nullptr;
   void* context = nullptr;
   {
@@ -40,19 +67,7 @@ void EndForLostDisplay(const char* display) {
     context = g_context;
   }
   ZorbelLog("the display %s is gone: ending\n", display && *display ? display : "");
-  if (hook) {
-    // A hook that cannot finish (it waits for what the interrupted code holds) must not keep the
-    // program running.
-    try {
-      std::thread([] {
-        std::this_thread::sleep_for(kHookGrace);
-        ::_exit(kDisplayLostExit);
-      }).detach();
-    } catch (const std::system_error&) {
-      ::_exit(kDisplayLostExit);
-    }
-    hook(context);
-  }
+  if (hook) hook(context);
   ::_exit(kDisplayLostExit);
 }
 

@@ -9,15 +9,7 @@
 // the program was started with ignored (nohup) stays ignored.
 #pragma once
 
-#include "platform/ui/msgdefs.h"
-
 namespace zorbel::ui {
-
-// Closes every modal window the calling thread runs (dialogs, message boxes), innermost first, as
-// its close button would: a dialog as its Cancel, a message box as its Cancel or, a Yes/No box, as
-// No; never a Yes or an OK that starts work. The loop of `keep` stays. From then on a window that
-// runs modally on this thread is closed so as soon as its loop starts. The log names each.
-void CloseModalWindows(HWND keep);
 
 // Watches for the signals while it lives; made on the UI thread (AfxWinMain, for the program's run).
 class EndSignalWatch {

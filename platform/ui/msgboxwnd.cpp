@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdiobj.h"
 #include "platform/gfx/syscolor.h"
@@ -29,7 +30,7 @@ struct Button {
 
 class MessageBoxWindow : public CWnd {
  public:
-  MessageBoxWindow(const MessageBoxRequest& request) : m_text(request.text) {
+  MessageBoxWindow(const MessageBoxRequest& request) : m_caption(request.caption), m_text(request.text) {
     const UINT kind = request.type & MB_TYPEMASK;
     if (kind == MB_OKCANCEL) {
       m_buttons = {{IDOK, "确定", {}}, {IDCANCEL, "取消", {}}};
@@ -69,8 +70,12 @@ class MessageBoxWindow : public CWnd {
     // with it; only one asked to be top-most stays above them all.
     const DWORD topMost = (request.type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
     if (!CreateEx(topMost | WS_EX_DLGMODALFRAME, nullptr, request.caption.GetString(),
-                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, width, height, request.owner, nullptr))
-      return DefaultMessageBoxAnswer(request.type);
+                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, width, height, request.owner, nullptr)) {
+      // Nobody saw the question: it is answered as its close would be, never by a Yes that starts work.
+      ZorbelLog("the message \"%s\" could not be shown: answered as its close would be\n",
+                ModalDescription().GetString());
+      return m_closed;
+    }
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
     CenterWindow();
     ShowWindow(SW_SHOW);
@@ -81,11 +86,7 @@ class MessageBoxWindow : public CWnd {
     return m_answer ? m_answer : m_closed;
   }
 
-  CString ModalDescription() const override {
-    CString caption;
-    GetWindowText(caption);
-    return caption + ": " + m_text;
-  }
+  CString ModalDescription() const override { return m_caption + ": " + m_text; }
 
  protected:
   // The box's keys are its own: the walk would take them up to its owner, whose own Enter and
@@ -177,6 +178,7 @@ class MessageBoxWindow : public CWnd {
     EndPaint(&ps);
   }
 
+  CString m_caption;
   CString m_text;
   CRect m_textRect;
   std::vector<Button> m_buttons;

@@ -7,7 +7,6 @@
 
 #include "platform/core/log.h"
 #include "platform/ui/display.h"
-#include "platform/ui/endsignals.h"
 #include "platform/ui/internal/msginternal.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/winapp.h"

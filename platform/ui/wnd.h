@@ -222,6 +222,15 @@ class CInputHold {
   HWND m_hwnd = nullptr;
 };
 
+namespace zorbel::ui {
+// Closes every modal window the calling thread runs (dialogs, message boxes), innermost first, as
+// its close button would: a dialog as its Cancel, a message box as its Cancel or, a Yes/No box, as
+// No; never a Yes or an OK that starts work. The loop of `keep` stays. From then on a window that
+// runs modally on this thread is closed so as soon as its loop starts. The log names each. An end
+// request (platform/ui/endsignals.h) calls it.
+void CloseModalWindows(HWND keep);
+}  // namespace zorbel::ui
+
 // Handle-level counterparts.
 BOOL IsWindow(HWND hWnd);
 HWND GetParent(HWND hWnd);

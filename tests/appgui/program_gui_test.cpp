@@ -274,6 +274,18 @@ TEST_F(ProgramOnXvfb, ASecondCopyShowsAlreadyRunningAndEnds) {
   Forget(second);
   EXPECT_EQ(code, 0) << ReadFile(home / "second.log");
   EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // the first copy runs on
+
+  // Both copies write the one log file of the user's state folder: each line names its copy, and
+  // the second's lines are there under its own name.
+  const std::string shared = ReadFile(home / "state/zorbel/zorbel.log");
+  const std::string firstName = " zorbel[" + std::to_string(first) + "]: ";
+  const std::string secondName = " zorbel[" + std::to_string(second) + "]: ";
+  EXPECT_NE(shared.find(firstName + "started\n"), std::string::npos) << shared;
+  EXPECT_NE(shared.find(secondName + "started\n"), std::string::npos) << shared;
+  std::istringstream lines(shared);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.find(firstName) != std::string::npos || line.find(secondName) != std::string::npos)
+        << line;
 }
 
 // A log the program cannot write never keeps it from starting: one already past the file-size limit

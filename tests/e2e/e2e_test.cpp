@@ -536,10 +536,12 @@ TEST_F(EndToEnd, TheLogIsAlsoInTheUsersStateFolder) {
   const fs::path file = home / "state" / "zorbel" / "zorbel.log";
   ASSERT_TRUE(WaitFor(120s, [&] { return ReadFile(file).find("ZORBEL_SCALE") != std::string::npos; }))
       << "log file: " << ReadFile(file) << "\nstandard error: " << ProgramLog();
+  // There each line names its process.
+  const std::string self = " zorbel[" + std::to_string(program) + "]: ";
   std::vector<std::string> lines;
   std::istringstream said(ProgramLog());
   for (std::string line; std::getline(said, line);)
-    if (line.rfind("zorbel: ", 0) == 0) lines.push_back(" " + line + "\n");
+    if (line.rfind("zorbel: ", 0) == 0) lines.push_back(self + line.substr(8) + "\n");
   EXPECT_FALSE(lines.empty());
   EXPECT_TRUE(WaitFor(30s,
                       [&] {
@@ -549,7 +551,7 @@ TEST_F(EndToEnd, TheLogIsAlsoInTheUsersStateFolder) {
                         return true;
                       }))
       << "log file: " << ReadFile(file) << "\nstandard error: " << ProgramLog();
-  EXPECT_NE(ReadFile(file).find(" zorbel: started"), std::string::npos);
+  EXPECT_NE(ReadFile(file).find(self + "started"), std::string::npos);
   EXPECT_TRUE(Running()) << ProgramLog();
 }
 

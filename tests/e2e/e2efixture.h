@@ -276,7 +276,8 @@ class EndToEnd : public ::testing::Test {
 
   // The program runs as a link in the test's folder: its preset files go to a "Mode" folder beside
   // it, which is then this test's own and never the build tree's. A test may install it instead.
-  void StartProgram() {
+  // Its standard output and error go to `out`, by default the log ProgramLog reads.
+  void StartProgram(const fs::path& out = {}) {
     const fs::path copy = installed.empty() ? ProgramFolder() / "zorbel" : installed;
     if (!fs::exists(copy)) {
       fs::create_directories(copy.parent_path());
@@ -292,7 +293,8 @@ class EndToEnd : public ::testing::Test {
       ::setenv(variable.c_str(), value.c_str(), 1);
     }
     std::string trouble;
-    program = guitest::StartOnDisplay({copy.string()}, (home / "zorbel.log").string(), display, &trouble);
+    program = guitest::StartOnDisplay({copy.string()}, (out.empty() ? home / "zorbel.log" : out).string(),
+                                      display, &trouble);
     for (const auto& [variable, was] : saved)
       was ? ::setenv(variable.c_str(), was->c_str(), 1) : ::unsetenv(variable.c_str());
     ASSERT_GT(program, 0) << trouble;

@@ -176,6 +176,30 @@ TEST_F(SerialLinkTest, TheUnlinkRequestsConsentTellsTheMainWindowToDisconnect) {
   EXPECT_FALSE(g_UnlinkWait.load());
 }
 
+// With no window left to run the pacing or read the port on its notices (the display went), the
+// channel finishes the queue on its own: each packet written and its answer read from the port,
+// the main window sent nothing; the box's consent to an unlink ends it, the request still queued.
+TEST_F(SerialLinkTest, WithNoWindowTheQueueIsFinishedFromThePortUntilAnUnlink) {
+  ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
+  cmd.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, 130));
+  linktest::QueueReadBack(cmd, audio);
+  const int queued = cmd.GetQueueCount();
+  for (int sent = 0; sent < queued; ++sent)
+    ASSERT_TRUE(cmd.SendHeadWithoutWindows(kTransportSerial, 1000ms, 5)) << "packet " << sent;
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+  EXPECT_EQ(box.Word(3, 17), 130);
+  ModuleBlock block;
+  ASSERT_TRUE(GetModuleBlock(3, block));
+  EXPECT_EQ(g_ParamImage[block.base + 17], 130);
+
+  cmd.AddCommand(audio.BuildUnlinkRequestPacket());
+  g_UnlinkWait = TRUE;
+  EXPECT_FALSE(cmd.SendHeadWithoutWindows(kTransportSerial, 1000ms, 5));
+  EXPECT_EQ(cmd.GetQueueCount(), 1);
+  EXPECT_EQ(box.LogOf(boxsim::RequestKind::kUnlink).size(), 1u);
+  EXPECT_TRUE(window.DecoderMessages().empty());
+}
+
 // A reset of the reply state drops what came in, never what was written: a packet ended by an
 // answer right after its write still reaches the box.
 TEST_F(SerialLinkTest, AResetRightAfterAWriteKeepsThePacketWritten) {

@@ -196,6 +196,28 @@ TEST_F(UsbHidLinkTest, ReadBackOverTheReadThreadFillsTheImageAndEndsOnline) {
   EXPECT_EQ(main.received, std::vector<UINT>{WM_DEVICE_ONLINE});
 }
 
+// With no window left to hand it the reports (the display went), the channel finishes the queue on
+// its own thread: it writes each packet and takes the answer from the read thread's inbox, the
+// last read-back request included, and sends the main window nothing.
+TEST_F(UsbHidLinkTest, WithNoWindowTheQueueIsFinishedFromTheInbox) {
+  box.SetItem(34, 0x0207);
+  Connect();
+  g_LinkAnswered = TRUE;
+  const int module = 3;
+  cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, module, 17, 130));
+  int starts[8];
+  const int n = CAudioData::GetModulePartStarts(module, starts, 8);
+  for (int i = 0; i < n; ++i) cmd.AddCommand(audio.BuildReadModulePartPacket(module, starts[i]));
+  cmd.AddCommand(audio.BuildReadHideSystemPacket(34));
+  while (cmd.GetQueueCount() > 0) ASSERT_TRUE(cmd.SendHeadWithoutWindows(kTransportUsb, 1000ms, 5));
+  EXPECT_EQ(box.Word(module, 17), 130);
+  ModuleBlock block;
+  ASSERT_TRUE(GetModuleBlock(module, block));
+  EXPECT_EQ(g_ParamImage[block.base + 17], 130);
+  EXPECT_EQ(g_ParamImage[1962], 7);
+  EXPECT_TRUE(main.received.empty());
+}
+
 TEST_F(UsbHidLinkTest, PauseEndsTheThreadAndResumeReadsOnAFreshOne) {
   usb.PauseRead();
   usb.ResumeRead();

@@ -81,8 +81,10 @@ TEST_F(LogFileTest, LinesGoToStderrAndToTheFileItsFoldersMadeForIt) {
   EXPECT_EQ(Log("serial port /dev/ttyUSB0 could not be opened: Permission denied"),
             "zorbel: serial port /dev/ttyUSB0 could not be opened: Permission denied\n");
   const std::string text = Read(file);
-  EXPECT_EQ(Count(text, "zorbel: started"), 1u) << text;
-  EXPECT_EQ(Count(text, " zorbel: serial port /dev/ttyUSB0 could not be opened: Permission denied\n"), 1u)
+  // In the file each line names its process: two copies may share it.
+  const std::string self = " zorbel[" + std::to_string(::getpid()) + "]: ";
+  EXPECT_EQ(Count(text, self + "started\n"), 1u) << text;
+  EXPECT_EQ(Count(text, self + "serial port /dev/ttyUSB0 could not be opened: Permission denied\n"), 1u)
       << text;
   EXPECT_EQ(Count(text, "before the file"), 0u) << text;
   // Each line begins with the date and time: "YYYY-MM-DD hh:mm:ss ".
@@ -92,7 +94,7 @@ TEST_F(LogFileTest, LinesGoToStderrAndToTheFileItsFoldersMadeForIt) {
     EXPECT_EQ(line[4], '-') << line;
     EXPECT_EQ(line[10], ' ') << line;
     EXPECT_EQ(line[13], ':') << line;
-    EXPECT_EQ(line.substr(19, 8), " zorbel:") << line;
+    EXPECT_EQ(line.substr(19, self.size()), self) << line;
   }
 
   // The next start adds to what the last one wrote.
@@ -100,7 +102,7 @@ TEST_F(LogFileTest, LinesGoToStderrAndToTheFileItsFoldersMadeForIt) {
   ASSERT_TRUE(StartLogFile(file.string()));
   Log("second run");
   const std::string both = Read(file);
-  EXPECT_EQ(Count(both, "zorbel: started"), 2u) << both;
+  EXPECT_EQ(Count(both, self + "started"), 2u) << both;
   EXPECT_EQ(Count(both, "could not be opened"), 1u) << both;
   EXPECT_EQ(Count(both, "second run"), 1u) << both;
 
@@ -110,7 +112,7 @@ TEST_F(LogFileTest, LinesGoToStderrAndToTheFileItsFoldersMadeForIt) {
   ASSERT_TRUE(StartLogFile(file.string()));
   const std::string fresh = Read(file);
   EXPECT_LT(fresh.size(), 200u);
-  EXPECT_EQ(Count(fresh, "zorbel: started"), 1u) << fresh;
+  EXPECT_EQ(Count(fresh, self + "started"), 1u) << fresh;
 }
 
 TEST_F(LogFileTest, AFileThatCannotBeMadeLeavesTheLogOnStderrAndSaysWhy) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/ui/endsignals.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/msgboxwnd.h"
 #include "platform/ui/winapp.h"

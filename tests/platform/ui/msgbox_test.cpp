@@ -59,4 +59,29 @@ TEST_F(DrawnBoxes, EscapeCancelsAndAClickOnNoAnswersNo) {
   EXPECT_EQ(::MessageBox(owner.m_hWnd, "text", nullptr, MB_YESNO), IDNO);
 }
 
+// A box whose window cannot be made (here its owner went before it could show) was seen by nobody:
+// it answers as its close would, never with a Yes or an OK that starts work, and the log says so.
+TEST_F(DrawnBoxes, ABoxThatCannotBeShownAnswersAsItsCloseWould) {
+  Probe gone;
+  ASSERT_TRUE(gone.MakeTop(CRect(0, 0, 100, 100)));
+  const HWND stale = gone.m_hWnd;
+  gone.DestroyWindow();
+  struct {
+    UINT type;
+    int answer;
+  } cases[] = {{MB_YESNO, IDNO}, {MB_YESNOCANCEL, IDCANCEL}, {MB_OKCANCEL, IDCANCEL}, {MB_OK, IDOK}};
+  for (auto c : cases) {
+    zorbel::MessageBoxRequest request;
+    request.owner = stale;
+    request.text = "覆盖文件?";
+    request.caption = "提示";
+    request.type = c.type;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(boxes.Show(request), c.answer) << c.type;
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"提示: 覆盖文件?\" could not be shown"),
+              std::string::npos)
+        << c.type;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,52 @@
+// The main window's part in an ending for a lost display: what it was writing to the box goes out
+// first, over the link alone (the link is not the display's), and what cannot is said.
+#include "app/uitexts.h"
+#include "app/zorbeldlg.h"
+#include "link/command.h"
+#include "link/linkport.h"
+#include "link/linkstate.h"
+#include "model/audiodata.h"
+#include "model/paramimage.h"
+#include "platform/core/log.h"
+#include "platform/ui/displaylost.h"
+#include "platform/ui/msgqueue.h"
+
+namespace {
+
+// What the pacing gives one packet: kAnswerTicks ticks and the one that finds it late, each write.
+constexpr std::chrono::milliseconds kPacketAnswerWait = std::chrono::duration_cast<std::chrono::milliseconds>(
+    std::chrono::microseconds((CZorbelDlg::kAnswerTicks + 1) * zorbel::kTimerTickMicros));
+// The longest one packet takes: the late answers to a packet before it that went out more than
+// once may hold it as long as that packet's writes did, then its own writes.
+constexpr std::chrono::milliseconds kPacketTime = 2 * kPacketAnswerWait * (CZorbelDlg::kMaxResends + 1);
+
+}  // namespace
+
+// The display is gone and the program ends: no window may be touched (their display is dead), so
+// the link's devices are used directly, then closed; the box sees its link end as at a close.
+void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
+  auto* dlg = static_cast<CZorbelDlg*>(self);
+  dlg->FinishForLostDisplay();
+  dlg->CloseLinkDevices();
+}
+
+void CZorbelDlg::FinishForLostDisplay() {
+  if (m_pCommand == nullptr || !g_Connected) return;
+  // The pacing sleeps on its window's timer; nothing may wake it now.
+  SetChangeMarkListener(nullptr, nullptr);
+  m_pCommand->SetQueuedListener(nullptr, nullptr);
+  const int transport = LinkPortInUse().transport;
+  // What is queued, then the edits not yet sent, as the pacing would send them: each packet gets
+  // the link's own time-outs, and no more, so the ending is bounded by what there is to send.
+  for (;;) {
+    if (m_pCommand->GetQueueCount() == 0) {
+      CSendData* next = m_pAudioData ? m_pAudioData->ScanChangedParameter() : nullptr;
+      if (next == nullptr) break;
+      m_pCommand->AddCommand(next);
+    }
+    zorbel::ui::AllowDisplayLostHook(kPacketTime);
+    if (!m_pCommand->SendHeadWithoutWindows(transport, kPacketAnswerWait, kMaxResends)) break;
+  }
+  const CString stopped = StoppedWork(g_UITextEnglish);
+  if (!stopped.IsEmpty()) ZorbelLog("display lost: %s\n", stopped.GetString());
+}
