@@ -36,17 +36,15 @@ void CZorbelDlg::FinishForLostDisplay() {
   SetChangeMarkListener(nullptr, nullptr);
   m_pCommand->SetQueuedListener(nullptr, nullptr);
   const int transport = LinkPortInUse().transport;
-  // What is queued, then the edits not yet sent, as the pacing would send them: each packet gets
-  // the link's own time-outs, and no more, so the ending is bounded by what there is to send.
-  for (;;) {
-    if (m_pCommand->GetQueueCount() == 0) {
-      CSendData* next = m_pAudioData ? m_pAudioData->ScanChangedParameter() : nullptr;
-      if (next == nullptr) break;
-      m_pCommand->AddCommand(next);
-    }
+  // As at any end request, the reads nobody will see are dropped and every edit still only marked
+  // joins the queue; each packet then gets the link's own time-outs, and no more, so the ending is
+  // bounded by what there is to send.
+  m_pCommand->DropReads();
+  QueueUnsentEdits();
+  while (m_pCommand->GetQueueCount() > 0) {
     zorbel::ui::AllowDisplayLostHook(kPacketTime);
     if (!m_pCommand->SendHeadWithoutWindows(transport, kPacketAnswerWait, kMaxResends)) break;
   }
-  const CString stopped = StoppedWork(g_UITextEnglish);
-  if (!stopped.IsEmpty()) ZorbelLog("display lost: %s\n", stopped.GetString());
+  const CString left = NotConfirmed(g_UITextEnglish);
+  if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());
 }

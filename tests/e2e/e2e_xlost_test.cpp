@@ -166,11 +166,14 @@ TEST_F(LostDisplay, TheServerGoingRightAfterABandDragLeavesTheLastValuesOnTheBox
   if (box->Word(freq.first, freq.second) == kDraggedFreqIndex &&
       box->Word(gain.first, gain.second) == kDraggedGainIndex)
     return;
-  EXPECT_NE(ProgramLog().find("not sent"), std::string::npos)
+  const std::string log = ProgramLog();
+  EXPECT_TRUE(log.find("display lost: ") != std::string::npos &&
+              (log.find("Edits not sent") != std::string::npos ||
+               log.find("Edits sent, not confirmed") != std::string::npos))
       << "the box holds frequency " << box->Word(freq.first, freq.second) << " and gain "
       << box->Word(gain.first, gain.second) << " of " << kDraggedFreqIndex << " and " << kDraggedGainIndex
       << " and the log does not say so\n"
-      << ProgramLog();
+      << log;
 }
 
 // The line that says the display went goes to the program's standard error, and that may block
