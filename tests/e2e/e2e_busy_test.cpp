@@ -12,12 +12,6 @@ constexpr Rect kUntouched[] = {at::kPageBar, {0, 80, 400, 220}, {0, 340, 420, 26
 
 class Busy : public EndToEnd {
  protected:
-  // The box answers every request this late: a read-back takes many seconds.
-  void SlowBox(std::uint64_t micros) {
-    boxsim::LinkPolicy slow;
-    slow.latencyMicros = micros;
-    box->SetPolicy(boxsim::Link::kTcp, slow);
-  }
   bool ReadBackEnded() {
     const boxsim::Bytes last = boxsim::ReadItemRequest(34);
     for (const LoggedRequest& e : box->Log())
@@ -67,21 +61,14 @@ class Busy : public EndToEnd {
   // returns when the wait pop-up is up with modules still to write. `popUp` is its X window.
   void StartWriteAll(std::string* popUp) {
     ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-    ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-busy.zbdat", "e2e-busy"));
-    saved = box->State();
-    ChangeEveryModule(saved);
-    SlowBox(500'000);
-    const std::set<std::string> main = ShownWindows();
-    box->ClearLog();
-    Click(at::kFirstFileX, at::kFirstFileY);
-    Click(at::kUploadX, at::kFileButtonY);
-    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    std::set<std::string> main;
+    ASSERT_NO_FATAL_FAILURE(BeginWriteAllToASlowBox("e2e-busy", &saved, &main));
     ASSERT_TRUE(WaitFor(30s, [&] {
       for (const std::string& id : ShownWindows())
         if (!main.count(id)) *popUp = id;
       return !popUp->empty();
     })) << "no wait pop-up";
-    ASSERT_LT(box->LogOf(RequestKind::kBlockWrite).size(), static_cast<size_t>(boxsim::kModuleCount))
+    ASSERT_LT(BlockWrites(), static_cast<size_t>(boxsim::kModuleCount))
         << "the write was over before the test went on";
   }
 

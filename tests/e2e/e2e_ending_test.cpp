@@ -12,31 +12,16 @@ namespace {
 
 class Ending : public EndToEnd {
  protected:
-  void SlowBox(std::uint64_t micros) {
-    boxsim::LinkPolicy slow;
-    slow.latencyMicros = micros;
-    box->SetPolicy(boxsim::Link::kTcp, slow);
-  }
-
   // Saves a preset, changes every module of the box, and starts writing the file to a box that
   // answers half a second late; returns once the wait pop-up is up with modules still to write.
   // `before` is what the program showed before the write.
   void StartWriteAll(std::set<std::string>* before) {
     ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-    ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-ending.zbdat", "e2e-ending"));
-    saved = box->State();
-    ChangeEveryModule(saved);
-    SlowBox(500'000);
-    *before = ShownWindows();
-    box->ClearLog();
-    Click(at::kFirstFileX, at::kFirstFileY);
-    Click(at::kUploadX, at::kFileButtonY);
-    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    ASSERT_NO_FATAL_FAILURE(BeginWriteAllToASlowBox("e2e-ending", &saved, before));
     ASSERT_TRUE(WaitFor(30s, [&] { return ShownWindows().size() > before->size(); })) << "no wait pop-up";
     ASSERT_LT(BlockWrites(), static_cast<size_t>(boxsim::kModuleCount))
         << "the write was over before the test went on";
   }
-  size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
   // Types 3.0 dB into music band 1's gain on a box that asks for every write again and so never
   // confirms one (nor lets the link drop); returns once the edit has reached the box.
   void TypeAnEditTheBoxNeverConfirms() {

@@ -4,6 +4,7 @@
 // the window follows the pointer there, and the program knows where the manager put it and takes
 // the next press as ever. A plain click on the strip moves nothing.
 #include <cstdlib>
+#include <memory>
 
 #include "tests/e2e/e2efixture.h"
 #include "tests/e2e/movewatch.h"
@@ -19,6 +20,23 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
 
   std::string MainWindow() {
     return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  }
+
+  // The manager of the test, the program linked to its box, and a watch on the program's window.
+  std::string window;
+  std::unique_ptr<MoveWatch> watched;
+  void StartWatched() {
+    ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+    window = MainWindow();
+    ASSERT_FALSE(window.empty());
+    watched = std::make_unique<MoveWatch>(display, std::strtoul(window.c_str(), nullptr, 10));
+    ASSERT_TRUE(watched->Ok());
+  }
+  // The watch's connection closes while its server is still there.
+  void TearDown() override {
+    watched.reset();
+    EndToEnd::TearDown();
   }
 
   // Presses the title strip, moves the pointer by dx, dy in kSteps steps and lets go: the first
@@ -40,12 +58,9 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
 
 TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt) {
   if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
-  ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string main = MainWindow();
-  ASSERT_FALSE(main.empty());
-  MoveWatch watch(display, std::strtoul(main.c_str(), nullptr, 10));
-  ASSERT_TRUE(watch.Ok());
+  ASSERT_NO_FATAL_FAILURE(StartWatched());
+  const std::string& main = window;
+  MoveWatch& watch = *watched;
 
   // Right past the screen's edge and down, then back: each drag is the manager's move, which it
   // has taken the pointer and keyboard for before the pointer moves on.
@@ -82,12 +97,9 @@ TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt
 // takes in after them, moves the window by as far as the pointer went from where it stood.
 TEST_P(ManagerMove, APlainClickOnTheTitleStripLeavesTheWindowWhereItIs) {
   if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
-  ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string main = MainWindow();
-  ASSERT_FALSE(main.empty());
-  MoveWatch watch(display, std::strtoul(main.c_str(), nullptr, 10));
-  ASSERT_TRUE(watch.Ok());
+  ASSERT_NO_FATAL_FAILURE(StartWatched());
+  const std::string& main = window;
+  MoveWatch& watch = *watched;
   Reorigin();
   const std::optional<Rect> start = WindowPlace(main);
   ASSERT_TRUE(start);

@@ -31,12 +31,6 @@ class LostDisplay : public DesktopWindows {
     return at == std::string::npos ? 0 : IdOf(line.substr(at + 2), 16);
   }
 
-  void SlowBox(std::uint64_t micros) {
-    boxsim::LinkPolicy slow;
-    slow.latencyMicros = micros;
-    box->SetPolicy(boxsim::Link::kTcp, slow);
-  }
-  size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
   void LoseTheServerMidWriteAll(bool silence);
 
   // Stops the test's X server, as when the desktop session ends, and waits for the program to end
@@ -111,14 +105,8 @@ TEST_F(LostDisplay, TheServerGoingRightAfterABandDragAsTheProgramIsAskedToEndEnd
 // its log how many modules reached the box.
 void LostDisplay::LoseTheServerMidWriteAll(bool silence) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / "e2e-xlost.zbdat", "e2e-xlost"));
-  const boxsim::BoxState saved = box->State();
-  ChangeEveryModule(saved);
-  SlowBox(500'000);
-  box->ClearLog();
-  Click(at::kFirstFileX, at::kFirstFileY);
-  Click(at::kUploadX, at::kFileButtonY);
-  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  boxsim::BoxState saved;
+  ASSERT_NO_FATAL_FAILURE(BeginWriteAllToASlowBox("e2e-xlost", &saved));
   constexpr size_t kTakenBeforeTheServerGoes = 5;
   ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= kTakenBeforeTheServerGoes; }));
   ASSERT_LT(BlockWrites(), static_cast<size_t>(boxsim::kModuleCount)) << "the write was over first";

@@ -830,6 +830,29 @@ class EndToEnd : public ::testing::Test {
       box->SetBlock(m, words);
     }
   }
+  // The box answers every request over TCP this late.
+  void SlowBox(std::uint64_t micros) {
+    boxsim::LinkPolicy slow;
+    slow.latencyMicros = micros;
+    box->SetPolicy(boxsim::Link::kTcp, slow);
+  }
+  size_t BlockWrites() { return box->LogOf(RequestKind::kBlockWrite).size(); }
+  // Saves the preset `name` in the program's folder, changes every module of the box from what it
+  // held (`saved`), and has the file written to a box that answers half a second late, as the
+  // system settings page's upload and its question do; returns once the question is answered.
+  // `shown`, where given: the windows up before the write, so that its wait pop-up can be told.
+  void BeginWriteAllToASlowBox(const std::string& name, boxsim::BoxState* saved,
+                               std::set<std::string>* shown = nullptr) {
+    ASSERT_NO_FATAL_FAILURE(SavePresetFile(ProgramFolder() / "Mode" / (name + ".zbdat"), name));
+    *saved = box->State();
+    ChangeEveryModule(*saved);
+    SlowBox(500'000);
+    if (shown) *shown = ShownWindows();
+    box->ClearLog();
+    Click(at::kFirstFileX, at::kFirstFileY);
+    Click(at::kUploadX, at::kFileButtonY);
+    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  }
   bool HoldsModules(const boxsim::BoxState& saved) {
     const boxsim::BoxState now = box->State();
     for (int m = 0; m < boxsim::kModuleCount; ++m)
