@@ -1,6 +1,5 @@
 #include "app/zorbeldlg.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +35,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/display.h"
 #include "platform/ui/displaylost.h"
+#include "platform/ui/endsignals.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/msgqueue.h"
@@ -43,8 +43,6 @@
 #include "resources/appresources.h"
 
 namespace {
-// End requests by SIGINT that end at once: Ctrl+C pressed again.
-constexpr int kInsistingInterrupts = 2;
 // System menu item of the about box (string resource 101).
 constexpr const char* kAboutMenuText = "关于 Zorbel(&A)...";
 }  // namespace
@@ -391,12 +389,11 @@ void CZorbelDlg::OnClose() {
   EndDialog(IDCANCEL);
 }
 
-LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM) {
+LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM lParam) {
   // SIGTERM and SIGHUP come together at a logout: the first one begins the end, the rest wait for
   // it. Ctrl+C pressed again is a person insisting: it ends as a second close does.
-  if (static_cast<int>(wParam) == SIGINT) ++m_nInterrupts;
   if (m_bFinishing) {
-    if (m_nInterrupts >= kInsistingInterrupts) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (lParam == zorbel::ui::kEndAtOnce) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
   }
   if (!g_Connected) {

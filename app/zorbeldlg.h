@@ -296,8 +296,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // ends it is on its way.
   BOOL m_bFinishing = FALSE;
   BOOL m_bEndPosted = FALSE;
-  // End requests by SIGINT so far: a second one (Ctrl+C pressed again) ends at once.
-  int m_nInterrupts = 0;
   // The message a link's drop left to show (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.

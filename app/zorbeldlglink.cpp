@@ -410,9 +410,9 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   // said by a message too, unless the program is ending (nobody would answer it then).
   const CString lost = NotConfirmed(g_UITextEnglish);
   if (!lost.IsEmpty()) ZorbelLog("link lost: %s\n", lost.GetString());
-  if (!m_bFinishing && GetSafeHwnd() && !StoppedWork(g_UIText).IsEmpty()) {
+  if (!m_bFinishing && GetSafeHwnd()) {
     m_strStoppedWork = StoppedWork(g_UIText);
-    PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
+    if (!m_strStoppedWork.IsEmpty()) PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
   }
   ResetPacingState();
   m_bScanOwed = FALSE;

@@ -111,6 +111,13 @@ bool AnswersAlike(const CSendData* earlier, const CSendData* head) {
          std::memcmp(earlier->GetBytes(), head->GetBytes(), static_cast<size_t>(head->GetLength())) == 0;
 }
 
+// 0xB7 1E 40 00: the request to end the link.
+bool IsUnlinkRequest(const CSendData* packet) {
+  const BYTE* p = packet ? packet->GetBytes() : nullptr;
+  return p && packet->GetLength() >= kReadRequestBytes && p[3] == kCmdWrite && p[4] == kAddrSystem &&
+         p[5] == kSubLink && p[6] == kUnlinkValue;
+}
+
 // What `packet` asks of the box.
 QueuedPacket Classify(const CSendData* packet) {
   const BYTE* p = packet ? packet->GetBytes() : nullptr;
@@ -127,7 +134,7 @@ QueuedPacket Classify(const CSendData* packet) {
   if (p[5] == kSubBlockWrite && p[6] < kBlockModuleCount) return {PacketKind::kBlockWrite, p[6], sent};
   if (length > kReadRequestBytes && (p[5] == kSaveModeItem || p[5] == kSaveHideModeItem))
     return {PacketKind::kModeSave, -1, sent};
-  if (p[5] == kSubLink && p[6] == kUnlinkValue) return {PacketKind::kUnlink, -1, sent};
+  if (IsUnlinkRequest(packet)) return {PacketKind::kUnlink, -1, sent};
   return {PacketKind::kOtherWrite, -1, sent};
 }
 
@@ -432,12 +439,7 @@ void CCommand::AcknowledgeHead() {
   PopHead();
 }
 
-BOOL CCommand::HeadIsUnlinkRequest() {
-  const CSendData* head = PeekHead();
-  const BYTE* p = head ? head->GetBytes() : nullptr;
-  return p && head->GetLength() >= 9 && p[3] == kCmdWrite && p[4] == kAddrSystem && p[5] == kSubLink &&
-         p[6] == kUnlinkValue;
-}
+BOOL CCommand::HeadIsUnlinkRequest() { return IsUnlinkRequest(PeekHead()); }
 
 BOOL CCommand::HeadIsRead() { return IsRead(PeekHead()); }
 

@@ -76,7 +76,7 @@ class EndSignalWindow : public CWnd {
     const HWND mainHwnd = main ? main->GetSafeHwnd() : nullptr;
     // A question left open would hold the program in its loop: it is answered first.
     CloseModalWindows(mainHwnd);
-    if (mainHwnd && main->SendMessage(WM_QUERYENDSESSION, wParam, 0)) return 0;
+    if (mainHwnd && main->SendMessage(WM_QUERYENDSESSION, wParam, lParam)) return 0;
     // Nobody closes by itself: the signal ends the program as it would have.
     const int signo = static_cast<int>(wParam);
     ::signal(signo, SIG_DFL);
@@ -118,8 +118,9 @@ EndSignalWatch::EndSignalWatch() {
       }
       const ssize_t got = ::read(readEnd, &signo, 1);
       if (got == 1) {
-        ::PostMessage(target, WM_QUERYENDSESSION, signo, 0);
-        if (signo == SIGINT && ++interrupts == kInsistingInterrupts)
+        const bool insisted = signo == SIGINT && ++interrupts == kInsistingInterrupts;
+        ::PostMessage(target, WM_QUERYENDSESSION, signo, insisted ? kEndAtOnce : 0);
+        if (insisted)
           endBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kInsistedEndGraceMs);
       } else if (got == 0 || errno != EINTR) {
         return;  // the write end closed: the watch is over

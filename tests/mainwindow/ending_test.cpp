@@ -17,6 +17,7 @@
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
+#include "platform/ui/endsignals.h"
 #include "platform/ui/input.h"
 #include "resources/zorbeldlg.h"
 #include "tests/boxsim/streambox.h"
@@ -72,7 +73,7 @@ TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
   Ticks(3, false);
   ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the edit";
   ::testing::internal::CaptureStderr();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
   zorbel::headless::RunUntilIdle();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
