@@ -8,6 +8,7 @@
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
 #include "pages/pageslider.h"
+#include "pages/valuefield.h"
 #include "platform/ui/dialog.h"
 
 using namespace zorbel::pages;
@@ -27,17 +28,8 @@ struct CEQBandColumns::Column {
 namespace {
 constexpr int kTypeCount = 4;
 constexpr int kValueEditChars = 8;
-constexpr COLORREF kOutOfRangeText = kSelectedText;
 
 BOOL IsShelf(int type) { return type == kFilterLowShelf || type == kFilterHighShelf; }
-
-// A stored value the field cannot hold (the box or a file sent it) shows clamped and marked,
-// so the field never keeps another band's text and a step never starts from a stale position.
-void ShowValue(CNumSpin& spin, CNumEdit& edit, int value, int maximum) {
-  const int shown = std::clamp(value, 0, maximum);
-  edit.SetTextColor(shown == value ? kValueText : kOutOfRangeText);
-  spin.SetPos(shown);
-}
 
 }  // namespace
 
@@ -213,8 +205,8 @@ void CEQBandColumns::FillColumn(int c, int band) {
   const CFilter* f = band >= 0 && band < m_style.bands ? m_pHost->GetBandFilter(band) : nullptr;
   if (!f) return;
   Column& col = m_cols[c];
-  ShowValue(col.gainSpin, col.gainEdit, f->GetGainIndex(), kMaxGainIndex);
-  ShowValue(col.freqSpin, col.freqEdit, f->GetFreqIndex(), kMaxFreqIndex);
+  ShowStoredValue(col.gainSpin, col.gainEdit, f->GetGainIndex());
+  ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqIndex());
   col.gainSlider.SetPos(kMaxGainIndex - std::clamp<int>(f->GetGainIndex(), 0, kMaxGainIndex));
   ShowType(c, f->GetType(), f);
 }
@@ -240,9 +232,9 @@ void CEQBandColumns::ShowType(int c, int type, const CFilter* filter) {
   }
   SetQRange(c, type);
   if (IsShelf(type))
-    ShowValue(col.qSpin, col.qEdit, filter->GetSlopeIndex(), kMaxSlopeIndex);
+    ShowStoredValue(col.qSpin, col.qEdit, filter->GetSlopeIndex());
   else
-    ShowValue(col.qSpin, col.qEdit, filter->GetQIndex(), kMaxQIndex);
+    ShowStoredValue(col.qSpin, col.qEdit, filter->GetQIndex());
 }
 
 void CEQBandColumns::HighlightBand(int column) {
@@ -385,12 +377,12 @@ BOOL CEQBandColumns::FollowCurve(int band, BOOL qChanged) {
     const CFilter* f = m_pHost->GetBandFilter(band);
     if (qChanged) {
       if (IsShelf(f->GetType()))
-        ShowValue(col.qSpin, col.qEdit, f->GetSlopeIndex(), kMaxSlopeIndex);
+        ShowStoredValue(col.qSpin, col.qEdit, f->GetSlopeIndex());
       else
-        ShowValue(col.qSpin, col.qEdit, f->GetQIndex(), kMaxQIndex);
+        ShowStoredValue(col.qSpin, col.qEdit, f->GetQIndex());
     } else {
-      ShowValue(col.freqSpin, col.freqEdit, f->GetFreqIndex(), kMaxFreqIndex);
-      ShowValue(col.gainSpin, col.gainEdit, f->GetGainIndex(), kMaxGainIndex);
+      ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqIndex());
+      ShowStoredValue(col.gainSpin, col.gainEdit, f->GetGainIndex());
       col.gainSlider.SetPos(kMaxGainIndex - std::clamp<int>(f->GetGainIndex(), 0, kMaxGainIndex));
     }
   }

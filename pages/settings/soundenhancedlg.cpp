@@ -14,6 +14,7 @@
 #include "pages/pagegraph.h"
 #include "pages/pagehost.h"
 #include "pages/settings/settingspanel.h"
+#include "pages/valuefield.h"
 #include "resources/settingsids.h"
 
 using namespace zorbel::pages;
@@ -148,6 +149,10 @@ void CSoundEnhanceDlg::SetLimit(int row, BOOL cut, int value) {
   m_pSoundEnhanceData->SetParam(kLimitParam[row][cut ? 1 : 0], static_cast<short>(value));
 }
 
+void CSoundEnhanceDlg::ShowField(int row, int column, int value) {
+  ShowStoredValue(m_spnLimit[row][column], m_edtLimit[row][column], value);
+}
+
 void CSoundEnhanceDlg::SwitchUserEQ(int row) {
   const bool music = IsMusicRow(row);
   FollowUserEQ(kPageSoundEnhance, music ? 0 : 1, music ? m_nSelMusicBand : m_nSelMicBand);
@@ -170,8 +175,9 @@ void CSoundEnhanceDlg::ApplyMaxGain(int row) {
   SwitchUserEQ(row);
   SelectBand(row);
   const int max = m_spnLimit[row][0].GetPos();
+  ShowField(row, 0, max);
   if (RowFilter(row)->GetGainIndex() > max) {
-    m_spnLimit[row][1].SetPos(max);
+    ShowField(row, 1, max);
     SetBandGain(row, max);
   }
   SetLimit(row, FALSE, max);
@@ -182,13 +188,11 @@ void CSoundEnhanceDlg::ApplyCurrent(int row) {
   SwitchUserEQ(row);
   const int max = GetLimit(row, FALSE), cut = GetLimit(row, TRUE);
   int value = m_spnLimit[row][1].GetPos();
-  if (value > max) {
+  if (value > max)
     value = max;
-    m_spnLimit[row][1].SetPos(value);
-  } else if (value < cut) {
+  else if (value < cut)
     value = cut;
-    m_spnLimit[row][1].SetPos(value);
-  }
+  ShowField(row, 1, value);
   SelectBand(row);
   SetBandGain(row, value);
 }
@@ -198,8 +202,9 @@ void CSoundEnhanceDlg::ApplyMaxCut(int row) {
   SwitchUserEQ(row);
   SelectBand(row);
   const int cut = m_spnLimit[row][2].GetPos();
+  ShowField(row, 2, cut);
   if (RowFilter(row)->GetGainIndex() < cut) {
-    m_spnLimit[row][1].SetPos(cut);
+    ShowField(row, 1, cut);
     SetBandGain(row, cut);
   }
   SetLimit(row, TRUE, cut);
@@ -247,9 +252,9 @@ void CSoundEnhanceDlg::RefreshFromData() {
   for (auto& row : m_edtLimit)
     for (CNumEdit& edit : row) edit.SetStepMode(multiplier);
   for (int r = 0; r < kRows; ++r) {
-    m_spnLimit[r][0].SetPos(GetLimit(r, FALSE));
-    m_spnLimit[r][2].SetPos(GetLimit(r, TRUE));
-    m_spnLimit[r][1].SetPos(RowFilter(r)->GetGainIndex());
+    ShowField(r, 0, GetLimit(r, FALSE));
+    ShowField(r, 2, GetLimit(r, TRUE));
+    ShowField(r, 1, RowFilter(r)->GetGainIndex());
   }
   const int show = IsLinked() && g_ModeRecallHidden == 0 ? SW_SHOW : SW_HIDE;
   for (CWnd* control : {static_cast<CWnd*>(&m_stcModeTitle), static_cast<CWnd*>(&m_stcModeLabel),

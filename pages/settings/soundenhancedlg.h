@@ -51,6 +51,8 @@ class CSoundEnhanceDlg : public CPageDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Field `column` of the row shows `value`, clamped and marked when the field cannot hold it.
+  void ShowField(int row, int column, int value);
   // Points the graph at the user EQ of the row when the other one is shown.
   void SwitchUserEQ(int row);
   CFilter* RowFilter(int row) const;

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "pages/pagehost.h"
 #include "pages/settings/soundenhancedlg.h"
 #include "pages/settings/volumedlg.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/controls/ctlcommon.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/controls/scrollbar.h"
 #include "platform/ui/input.h"
+#include "platform/ui/wndtree.h"
 #include "resources/settingsids.h"
 #include "tests/fifo.h"
 #include "tests/model/modelstate.h"
@@ -148,6 +152,25 @@ class SettingsPages : public ::testing::Test {
     list->GetItemRect(row, &r, LVIR_BOUNDS);
     zorbel::ui::Click(list->GetSafeHwnd(), r.CenterPoint());
     zorbel::headless::RunUntilIdle();
+  }
+  // Whether the field's text is drawn in the red that marks a value it cannot hold.
+  bool ShowsMarked(CWnd& field) {
+    zorbel::headless::RunUntilIdle();
+    CRect r, top;
+    field.GetWindowRect(&r);
+    owner.GetWindowRect(&top);
+    r.OffsetRect(-top.left, -top.top);
+    auto surface = zorbel::ui::WindowSurface(owner.m_hWnd);
+    std::lock_guard<std::recursive_mutex> hold(surface->Mutex());
+    surface->Flush();
+    constexpr std::uint32_t kStrong = 0xC0, kFaint = 0x60;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const std::uint32_t p = surface->Pixel(x, y);
+        if (((p >> 16) & 0xFF) >= kStrong && ((p >> 8) & 0xFF) <= kFaint && (p & 0xFF) <= kFaint) return true;
+      }
+    }
+    return false;
   }
   static void Press(UINT vk) {
     zorbel::ui::Key(vk, true);
@@ -925,6 +948,55 @@ TEST_F(SettingsPages, UserEQLimitsPullAndClampTheBandGain) {
   for (int r = 0; r < CSoundEnhanceDlg::kRows; ++r)
     for (int c = 0; c < CSoundEnhanceDlg::kColumns; ++c)
       EXPECT_EQ(Ctl<CNumEdit>(enhance, LimitEdit(r, c))->GetStepMode(), 3);
+}
+
+// A limit the box holds outside its field's range shows clamped and marked, as the band columns
+// show such a value, and the user's next step starts from the value shown.
+TEST_F(SettingsPages, ALimitTheFieldCannotHoldShowsClampedAndMarkedAndAStepStartsThere) {
+  constexpr int kLimitsModule = 21, kLimitsBlock = 1479;
+  struct Case {
+    int row, column, word;
+    short before, held;  // the limit at the first read-back, then at the next
+    const char* shown;
+    UINT key;
+    short written;
+    const char* after;
+  };
+  const Case cases[] = {
+      // Mic treble maximum cut, -12.0 .. 0.0 dB.
+      {5, 2, 42, 100, 30, "-12.0", VK_UP, 61, "-11.8"},
+      {5, 2, 42, 100, 150, "0.0", VK_DOWN, 119, "-0.2"},
+      // Music bass maximum gain, 0.0 .. 12.0 dB.
+      {0, 0, 31, 150, 200, "12.0", VK_DOWN, 179, "11.8"},
+  };
+  // The page alone, as the page bar shows it, over a box that holds the model's defaults elsewhere.
+  volume.ShowWindow(SW_HIDE);
+  doc->StoreToImage(g_ParamImage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    CNumEdit* field = Ctl<CNumEdit>(enhance, LimitEdit(c.row, c.column));
+    for (short held : {c.before, c.held}) {
+      g_ParamImage[kLimitsBlock + c.word] = held;
+      doc->LoadFromImage(g_ParamImage);
+      enhance.ShowFromData();
+    }
+    EXPECT_EQ(Text(enhance, LimitEdit(c.row, c.column)), CString(c.shown));
+    EXPECT_TRUE(ShowsMarked(*field));
+
+    doc->SetAllChanged(FALSE);
+    CRect inside;
+    field->GetClientRect(&inside);
+    zorbel::ui::Click(field->m_hWnd, inside.CenterPoint());
+    zorbel::headless::RunUntilIdle();
+    Press(c.key);
+    const std::vector<Packet> sent = Scan();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].module, kLimitsModule);
+    EXPECT_EQ(sent[0].item, c.word);
+    EXPECT_EQ(sent[0].value, c.written);
+    EXPECT_EQ(Text(enhance, LimitEdit(c.row, c.column)), CString(c.after));
+    EXPECT_FALSE(ShowsMarked(*field));
+  }
 }
 
 TEST_F(SettingsPages, TheHiddenModeRecallIsShownOnlyWhileLinked) {
