@@ -4,7 +4,6 @@
 // a click lands on the control under the pointer, and the question a click asks opens centred
 // over the window where it stands.
 #include <cstdlib>
-#include <memory>
 
 #include "tests/e2e/e2efixture.h"
 #include "tests/e2e/standinframes.h"
