@@ -368,8 +368,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool bordered = false;
     bool modal = false;
     HWND owner = nullptr;
-    // Places the program asked for, in pixels, whose echo from the server has not come yet.
-    std::vector<std::pair<int, int>> moves;
+    unsigned long xwindow = 0;  // its X window, which the server's events name
     std::string title;
     HICON icon = nullptr;
     // Where the visual takes our surfaces' words as they are, they go to the X server straight
@@ -451,6 +450,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       }
       Win w;
       w.window = window;
+      DisplayOf(window, &w.xwindow);
       w.direct = RgbWordsTarget(window);
       // Making the window's surface may remake the window (and show it again, focusing it): do it
       // while it is hidden.
@@ -489,13 +489,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       // shrinks (a restore) takes its size before its place, one that grows its place first.
       const bool shrinks = rect.right - rect.left <= oldWidth && rect.bottom - rect.top <= oldHeight;
       if (resizes && shrinks) Resize(w, width, height);
-      if (moves) {
-        // Moves come back from the server one by one, after the program may have made more.
-        constexpr size_t kMovesKept = 64;
-        if (w.moves.size() == kMovesKept) w.moves.erase(w.moves.begin());
-        w.moves.emplace_back(ToPixels(rect.left), ToPixels(rect.top));
-        SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
-      }
+      if (moves) SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
       if (resizes && !shrinks) Resize(w, width, height);
       w.rect = rect;
     }
@@ -683,6 +677,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         HandleWindowEvent(ev.window);
         break;
       case SDL_SYSWMEVENT:
+        if (const unsigned long xwindow = PlaceChangedOf(ev.syswm.msg)) TakeServerPlace(xwindow);
         m_eventKnown = ReadPointerEvent(ev.syswm.msg, &m_event);
         if (m_eventKnown) WatchHandOver(m_event);
         // Unplugging sends several at once: the monitors are read once they are all in.
@@ -691,6 +686,22 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       default:
         break;
     }
+  }
+
+  // The window's place is the server's, asked as the window may have moved: what the program
+  // asked for may have been changed or not yet done, another program may have moved the window
+  // since (also to a place the program asked for before), and a manager's frame may hold it.
+  void TakeServerPlace(unsigned long xwindow) {
+    auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                           [xwindow](const auto& hw) { return hw.second.xwindow == xwindow; });
+    int px = 0, py = 0;
+    if (it == m_windows.end() || !PlaceOnScreen(it->second.window, &px, &py)) return;
+    Win& w = it->second;
+    if (px == ToPixels(w.rect.left) && py == ToPixels(w.rect.top)) return;
+    const int x = ToUnits(px), y = ToUnits(py);
+    const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    w.rect = RECT{x, y, x + width, y + height};
+    ::SetWindowPos(it->first, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -706,22 +717,6 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       case SDL_WINDOWEVENT_EXPOSED:
         Present(h, w, true);
         break;
-      case SDL_WINDOWEVENT_MOVED: {
-        // The server's word on a move the program made: later ones may be on their way.
-        if (auto m = std::find(w.moves.begin(), w.moves.end(), std::make_pair(e.data1, e.data2));
-            m != w.moves.end()) {
-          w.moves.erase(w.moves.begin(), m + 1);
-          break;
-        }
-        w.moves.clear();
-        const int x = ToUnits(e.data1), y = ToUnits(e.data2);
-        if (x != w.rect.left || y != w.rect.top) {
-          const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-          w.rect = RECT{x, y, x + width, y + height};
-          ::SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        break;
-      }
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         const int width = ToUnits(e.data1), height = ToUnits(e.data2);
         if (width != w.rect.right - w.rect.left || height != w.rect.bottom - w.rect.top) {

@@ -598,6 +598,26 @@ bool ReadPointerEvent(const void* message, PointerEvent* event) {
   }
 }
 
+unsigned long PlaceChangedOf(const void* message) {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(message);
+  if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& e = m->msg.x11.event;
+  switch (e.type) {
+    case ConfigureNotify:
+      return e.xconfigure.window;
+    case ReparentNotify:
+      return e.xreparent.window;
+    default:
+      return 0;
+  }
+}
+
+bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
+  ::Window xwindow = None, child = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  return display && XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, x, y, &child);
+}
+
 void ShowSdlWindow(SDL_Window* window, bool activate, unsigned long userTime) {
   ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);

@@ -86,6 +86,15 @@ struct PointerEvent {
 // `message` is an SDL_SysWMmsg; false for events other than pointer moves and buttons.
 bool ReadPointerEvent(const void* message, PointerEvent* event);
 
+// `message` is an SDL_SysWMmsg; the X window (Xlib's Window) whose place on the screen the event
+// may have changed (it was moved, or put into another parent such as a manager's frame, or its
+// frame was moved), 0 for other events. What such an event says of the place is no measure: it is
+// relative to the parent, and a manager may give it relative to its frame.
+unsigned long PlaceChangedOf(const void* message);
+// Where the top-left pixel of `window` is on the screen as the X server has it now, whatever
+// parents hold it; false when the server cannot say (the window is gone).
+bool PlaceOnScreen(SDL_Window* window, int* x, int* y);
+
 // The file descriptor of the X connection `window` belongs to; -1 when it is not an X window.
 int X11ConnectionFd(SDL_Window* window);
 

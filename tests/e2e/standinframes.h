@@ -1,0 +1,32 @@
+// A stand-in for a window manager that puts each window inside a frame of its own, at a place of
+// its own choosing, as Wayland desktops running X programs do (kept apart: Xlib's macros clash with
+// our names). It tells a framed window its place as its place inside the frame.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace e2e {
+
+class StandInFrames {
+ public:
+  // Takes over the window management of `display`; Ok() is false when another manager has it.
+  // The first window mapped has its frame's corner at (frameX, frameY); each window lies `inset`
+  // pixels right of and below its frame's corner.
+  StandInFrames(const std::string& display, int frameX, int frameY, int inset);
+  ~StandInFrames();
+  StandInFrames(const StandInFrames&) = delete;
+  StandInFrames& operator=(const StandInFrames&) = delete;
+
+  bool Ok() const { return m_display != nullptr; }
+
+ private:
+  void Run();
+  void* m_display = nullptr;
+  int m_frameX, m_frameY, m_inset;
+  int m_stopPipe[2] = {-1, -1};
+  std::thread m_thread;
+};
+
+}  // namespace e2e
