@@ -240,7 +240,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.SetAudioData(m_pAudioData);
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   ShowPageChannel(kPageMusic, 0);
   Page(kPageMusic).ShowFromData();
   RefreshVolumePanel();
@@ -299,7 +299,7 @@ void CZorbelDlg::CreatePages() {
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   m_graph.DropTrackedBand();
 
   m_pageBar.EnableWindow(TRUE);
