@@ -38,6 +38,8 @@ class CSendData;
 class CUpdateDataDlg;
 class CUSBHid;
 
+enum class PaceResult;
+
 class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  public:
   enum { IDD = IDD_ZORBEL_DIALOG };
@@ -95,6 +97,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // (a write or read failed, the device or connection went), the box stopped answering (the pacing
   // gave up), or the program was ended first.
   enum class StopCause { kLinkWent, kNoAnswer, kEnded };
+  // Why the work left stopped, for a pacing that stopped (kLinkWent for one that went on).
+  static StopCause StopCauseOf(PaceResult result);
   // Drops the link of `port`: its pacing stopped, its state dropped, its device closed. TRUE unless
   // a serial port was not open.
   BOOL Disconnect(const LinkPort& port, StopCause cause = StopCause::kLinkWent);

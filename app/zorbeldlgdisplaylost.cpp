@@ -40,13 +40,11 @@ void CZorbelDlg::FinishForLostDisplay() {
   QueueOnlyWhatIsLeftToWrite();
   // The deadline stays a packet's longest time ahead: the pacing ends every packet within it, and
   // a tick stuck on its device still ends the program then.
-  CCommand::PaceResult result = CCommand::PaceResult::kPacing;
-  while (result == CCommand::PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
+  PaceResult result = PaceResult::kPacing;
+  while (result == PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
     zorbel::ui::AllowDisplayLostHook(kPacketTime);
     result = m_pCommand->PaceWithoutWindows(transport);
   }
-  const CString left =
-      NotConfirmed(g_UITextEnglish,
-                   result == CCommand::PaceResult::kNoAnswer ? StopCause::kNoAnswer : StopCause::kLinkWent);
+  const CString left = NotConfirmed(g_UITextEnglish, StopCauseOf(result));
   if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());
 }

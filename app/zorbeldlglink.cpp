@@ -565,15 +565,10 @@ void CZorbelDlg::WakePacing() {
 
 void CZorbelDlg::PumpQueue(const LinkPort& link) {
   // A failed send drops the link at once; so does the last time-out.
-  switch (m_pCommand->PaceQueue(link.transport)) {
-    case CCommand::PaceResult::kPacing:
-      break;
-    case CCommand::PaceResult::kNoAnswer:
-      Disconnect(link, StopCause::kNoAnswer);
-      break;
-    case CCommand::PaceResult::kLinkWent:
-    case CCommand::PaceResult::kUnlinked:
-      Disconnect(link, StopCause::kLinkWent);
-      break;
-  }
+  const PaceResult result = m_pCommand->PaceQueue(link.transport);
+  if (result != PaceResult::kPacing) Disconnect(link, StopCauseOf(result));
+}
+
+CZorbelDlg::StopCause CZorbelDlg::StopCauseOf(PaceResult result) {
+  return result == PaceResult::kNoAnswer ? StopCause::kNoAnswer : StopCause::kLinkWent;
 }

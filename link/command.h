@@ -63,6 +63,10 @@ struct QueuedPacket {
   BOOL sent;   // written and not answered yet: it may have reached the box
 };
 
+// What a tick of the pacing leaves: the link goes on, or it is to be dropped because a write or read
+// failed, the head stayed unanswered through every resend, or the box agreed to unlink.
+enum class PaceResult { kPacing, kLinkWent, kNoAnswer, kUnlinked };
+
 // Where the bytes being decoded came from: the status answer tells the main window only over serial.
 enum class ReplySource { kSerial, kTcp };
 
@@ -185,9 +189,6 @@ class CCommand : public CObject {
   // Ticks a written packet waits for its answer before it is written again, and how often it is.
   static constexpr int kAnswerTicks = 60;
   static constexpr int kMaxResends = 5;
-  // What a tick of the pacing leaves: the link goes on, or it is to be dropped because a write or
-  // read failed, the head stayed unanswered through every resend, or the box agreed to unlink.
-  enum class PaceResult { kPacing, kLinkWent, kNoAnswer, kUnlinked };
   // One tick of the stop-and-wait pacing over `transport`, the one rule of every sender (the main
   // window's pacing timer and the ending without windows): a head not yet written goes out, unless
   // a late answer to the packet before could take it (HoldsWrites); a written head counts the tick

@@ -25,9 +25,9 @@ BOOL AgreedToUnlink(const LinkNotices& notices) {
 
 }  // namespace
 
-CCommand::PaceResult CCommand::PaceQueue(int transport) { return Pace(transport, TRUE); }
+PaceResult CCommand::PaceQueue(int transport) { return Pace(transport, TRUE); }
 
-CCommand::PaceResult CCommand::Pace(int transport, BOOL windows) {
+PaceResult CCommand::Pace(int transport, BOOL windows) {
   {
     CSingleLock lock(&m_lock, TRUE);
     if (m_queue.GetSize() == 0) return PaceResult::kPacing;
@@ -52,7 +52,7 @@ CCommand::PaceResult CCommand::Pace(int transport, BOOL windows) {
   return WriteHead(transport, windows) ? PaceResult::kPacing : PaceResult::kLinkWent;
 }
 
-CCommand::PaceResult CCommand::PaceWithoutWindows(int transport) {
+PaceResult CCommand::PaceWithoutWindows(int transport) {
   LinkNotices notices;
   if (!ReadWithoutWindows(transport, notices)) return PaceResult::kLinkWent;
   if (AgreedToUnlink(notices)) return PaceResult::kUnlinked;

@@ -184,7 +184,7 @@ TEST_F(SerialLinkTest, WithNoWindowTheQueueIsFinishedFromThePortUntilAnUnlink) {
   cmd.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, 130));
   linktest::QueueReadBack(cmd, audio);
   while (cmd.GetQueueCount() > 0)
-    ASSERT_EQ(cmd.PaceWithoutWindows(kTransportSerial), CCommand::PaceResult::kPacing)
+    ASSERT_EQ(cmd.PaceWithoutWindows(kTransportSerial), PaceResult::kPacing)
         << cmd.GetQueueCount() << " left";
   EXPECT_EQ(cmd.GetQueueCount(), 0);
   EXPECT_EQ(box.Word(3, 17), 130);
@@ -194,9 +194,9 @@ TEST_F(SerialLinkTest, WithNoWindowTheQueueIsFinishedFromThePortUntilAnUnlink) {
 
   cmd.AddCommand(audio.BuildUnlinkRequestPacket());
   g_UnlinkWait = TRUE;
-  CCommand::PaceResult result = CCommand::PaceResult::kPacing;
-  while (result == CCommand::PaceResult::kPacing) result = cmd.PaceWithoutWindows(kTransportSerial);
-  EXPECT_EQ(result, CCommand::PaceResult::kUnlinked);
+  PaceResult result = PaceResult::kPacing;
+  while (result == PaceResult::kPacing) result = cmd.PaceWithoutWindows(kTransportSerial);
+  EXPECT_EQ(result, PaceResult::kUnlinked);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
   EXPECT_EQ(box.LogOf(boxsim::RequestKind::kUnlink).size(), 1u);
   EXPECT_TRUE(window.DecoderMessages().empty());
