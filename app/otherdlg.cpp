@@ -70,7 +70,7 @@ void RefreshOutputPage(int page) {
 
 // Route, graph editing and the page's input for the output page in the mode shown.
 void ApplyOutputMode(int page, BOOL editable, CDrawCurve* graph) {
-  ShowPage(page);
+  SetViewPage(page);
   if (graph) graph->m_bOutputEditable = editable;
   if (CDialog* w = OutputPage(page); w && w->GetSafeHwnd()) w->EnableWindow(editable);
 }

@@ -44,7 +44,7 @@ void ShowOnlyPage(int nPage) {
 // Shows the page with its page-bar route and has it read the model; the route comes first, so the
 // page points the graph at it.
 void RefreshModulePage(int nPage) {
-  ShowPage(nPage);
+  SetViewPage(nPage);
   if (CPageDlg* page = PageWindow(nPage)) page->ShowFromData();
 }
 

@@ -29,8 +29,8 @@ class CSwitchChDlg : public CDialog {
 
   explicit CSwitchChDlg(CWnd* pParent = nullptr);
 
-  // Shows page nPage (0..12) as the page shown, with its route (ShowPage), and hides the others;
-  // any other value only brings the tool strip up to date.
+  // Shows page nPage (0..12), recorded as the page shown with its route (SetViewPage), and hides
+  // the others; any other value only brings the tool strip up to date.
   void SelectPage(int nPage);
   // After the access level changed: the hidden pages shown again as the level offers them, or,
   // below level 2, where they offer nothing, the music page in their place.

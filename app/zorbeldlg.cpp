@@ -240,7 +240,7 @@ void CZorbelDlg::LayoutPages() {
   m_graph.SetAudioData(m_pAudioData);
   m_graph.InitLayout();
   m_graph.SetMainDlg(this);
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   ShowPageChannel(kPageMusic, 0);
   Page(kPageMusic).ShowFromData();
   RefreshVolumePanel();
@@ -299,7 +299,7 @@ void CZorbelDlg::CreatePages() {
   g_pOtherDlg = &m_toolStrip;
   g_pSwitchChDlg = &m_pageBar;
   g_pVolumeDlg = &m_volumePanel;
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   m_graph.DropTrackedBand();
 
   m_pageBar.EnableWindow(TRUE);
@@ -381,7 +381,8 @@ void CZorbelDlg::OnClose() {
     return;
   }
   if (m_bFinishing && g_Connected) {
-    const CString left = NotConfirmed(g_UITextEnglish);
+    QueueUnsentEdits();
+    const CString left = NotConfirmed(g_UITextEnglish, StopCause::kEnded);
     if (!left.IsEmpty())
       ZorbelLog("closed again: ending before the box confirmed it all. %s\n", left.GetString());
   }
@@ -412,8 +413,7 @@ void CZorbelDlg::BeginFinishing(const CString& who) {
   // write-all, a mode save, an unlink) and the edits not yet sent go out first, or the link gives
   // up on its own time-outs. Nothing read is needed any more.
   m_bFinishing = TRUE;
-  if (m_pCommand) m_pCommand->DropReads();
-  QueueUnsentEdits();
+  QueueOnlyWhatIsLeftToWrite();
   const CString left = LeftToWrite();
   if (left.IsEmpty())
     ZorbelLog("%s: nothing is left to write to the box: ending\n", who.GetString());

@@ -38,6 +38,8 @@ class CSendData;
 class CUpdateDataDlg;
 class CUSBHid;
 
+enum class PaceResult;
+
 class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
  public:
   enum { IDD = IDD_ZORBEL_DIALOG };
@@ -51,9 +53,6 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   static constexpr UINT kCreatePagesMs = 200;
   // System menu command of the about box.
   static constexpr UINT kAboutCommand = 16;
-  // Ticks a written packet waits for its answer before it is written again, and how often.
-  static constexpr int kAnswerTicks = 60;
-  static constexpr int kMaxResends = 5;
   // Colours of the window and of the link labels.
   static constexpr COLORREF kBackColor = 0x4E3D23;
   static constexpr COLORREF kOnlineColor = 0x00FF00;
@@ -94,9 +93,15 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   LRESULT SendToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
   CPageToolStrip* GetToolStrip() override;
   void ReadAllFromDevice();
+  // Why what the box has not confirmed stopped, as the log and the message say it: the link went
+  // (a write or read failed, the device or connection went), the box stopped answering (the pacing
+  // gave up), or the program was ended first.
+  enum class StopCause { kLinkWent, kNoAnswer, kEnded };
+  // Why the work left stopped, for a pacing that stopped (kLinkWent for one that went on).
+  static StopCause StopCauseOf(PaceResult result);
   // Drops the link of `port`: its pacing stopped, its state dropped, its device closed. TRUE unless
   // a serial port was not open.
-  BOOL Disconnect(const LinkPort& port);
+  BOOL Disconnect(const LinkPort& port, StopCause cause = StopCause::kLinkWent);
   BOOL DisconnectTcp();
   BOOL DisconnectUsb();
   // Queues a packet built for the box. Refused (and deleted) while no link is up, and a packet
@@ -243,22 +248,25 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void ClearLinkState();
   // Every page that lists the box's mode names or hidden mode names shows them as they now stand.
   void ShowModeNames();
-  // What a write-all, mode recall or mode save the link's drop stops had done, in the texts of
+  // What a write-all, mode recall or mode save stopped by `cause` had done, in the texts of
   // `texts`; empty when none was under way.
-  CString StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]);
+  CString StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause);
   // The edits queued that the box has not confirmed: those not sent and those sent without an
   // answer yet, with their pages, in the texts of `texts`; empty when none.
   CString UnsentEdits(const CString (&texts)[kUITextGroups][kUITextItems]);
-  // What an ending or a lost link leaves unconfirmed: StoppedWork and UnsentEdits, once the
-  // program is ending the edits only marked so far among them. Empty when the box has it all.
-  CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]);
+  // What the queue holds that the box has not confirmed, as an ending or a lost link leaves it:
+  // StoppedWork, then UnsentEdits. Empty when the box has it all.
+  CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause);
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
+  // The first step of every ending: the reads nobody will see are dropped and every edit still
+  // only marked joins the queue, which then holds all that is left to write.
+  void QueueOnlyWhatIsLeftToWrite();
   // For the log, what the queue still has to write ("3 edits of Music, MIC 1; 14 modules of a
   // write-all"); empty when nothing.
   CString LeftToWrite();
   // What every disconnect does: the link's timer stopped, its state dropped, "offline" shown.
-  void DropLink(UINT_PTR timer);
+  void DropLink(UINT_PTR timer, StopCause cause);
   // The window closes once the link has nothing left to write; it says so meanwhile. `who` names
   // the request in the log.
   void BeginFinishing(const CString& who);

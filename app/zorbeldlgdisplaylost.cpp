@@ -13,12 +13,11 @@
 
 namespace {
 
-// What the pacing gives one packet: kAnswerTicks ticks and the one that finds it late, each write.
-constexpr std::chrono::milliseconds kPacketAnswerWait = std::chrono::duration_cast<std::chrono::milliseconds>(
-    std::chrono::microseconds((CZorbelDlg::kAnswerTicks + 1) * zorbel::kTimerTickMicros));
 // The longest one packet takes: the late answers to a packet before it that went out more than
 // once may hold it as long as that packet's writes did, then its own writes.
-constexpr std::chrono::milliseconds kPacketTime = 2 * kPacketAnswerWait * (CZorbelDlg::kMaxResends + 1);
+constexpr std::chrono::milliseconds kPacketTime =
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(
+        2 * (CCommand::kAnswerTicks + 1) * (CCommand::kMaxResends + 1) * zorbel::kTimerTickMicros));
 
 }  // namespace
 
@@ -36,15 +35,16 @@ void CZorbelDlg::FinishForLostDisplay() {
   SetChangeMarkListener(nullptr, nullptr);
   m_pCommand->SetQueuedListener(nullptr, nullptr);
   const int transport = LinkPortInUse().transport;
-  // As at any end request, the reads nobody will see are dropped and every edit still only marked
-  // joins the queue; each packet then gets the link's own time-outs, and no more, so the ending is
-  // bounded by what there is to send.
-  m_pCommand->DropReads();
-  QueueUnsentEdits();
-  while (m_pCommand->GetQueueCount() > 0) {
+  // As at any end request; each packet then gets the pacing's own time-outs, and no more, so the
+  // ending is bounded by what there is to send.
+  QueueOnlyWhatIsLeftToWrite();
+  // The deadline stays a packet's longest time ahead: the pacing ends every packet within it, and
+  // a tick stuck on its device still ends the program then.
+  PaceResult result = PaceResult::kPacing;
+  while (result == PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
     zorbel::ui::AllowDisplayLostHook(kPacketTime);
-    if (!m_pCommand->SendHeadWithoutWindows(transport, kPacketAnswerWait, kMaxResends)) break;
+    result = m_pCommand->PaceWithoutWindows(transport);
   }
-  const CString left = NotConfirmed(g_UITextEnglish);
+  const CString left = NotConfirmed(g_UITextEnglish, StopCauseOf(result));
   if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());
 }

@@ -73,11 +73,16 @@ enum UnconfirmedText {
   kListSeparator = 42,
   kEditsNotSent = 43,
   kEditsUnconfirmed = 44,
+  kLinkWent = 45,
+  kNoAnswer = 46,
+  kEnded = 47,
+  kMayHoldAll = 48,
 };
 
 // What the queue holds that the box has not confirmed, by kind.
 struct QueuedWork {
-  std::uint32_t blockWrites = 0, blockWritesSent = 0;  // bit m: module m
+  // Bit m: module m, a block or piece of which is queued, has gone out, has not gone out.
+  std::uint32_t blockWrites = 0, blockWritesSent = 0, blockWritesUnsent = 0;
   std::uint32_t moduleReads = 0;
   int edits = 0, editsSent = 0;
   std::uint32_t editPages = 0, editPagesSent = 0;  // bit i: kModulePages[i]
@@ -91,7 +96,7 @@ QueuedWork WorkOf(const std::vector<QueuedPacket>& packets) {
     switch (p.kind) {
       case PacketKind::kBlockWrite:
         work.blockWrites |= module;
-        if (p.sent) work.blockWritesSent |= module;
+        (p.sent ? work.blockWritesSent : work.blockWritesUnsent) |= module;
         break;
       case PacketKind::kModuleRead:
         work.moduleReads |= module;
@@ -162,6 +167,16 @@ void AddSentence(CString& text, const CString& sentence) {
   if (sentence.IsEmpty()) return;
   if (!text.IsEmpty() && static_cast<unsigned char>(text[text.GetLength() - 1]) < 0x80) text += " ";
   text += sentence;
+}
+
+// The sentence `item` of group 13 saying what stopped, with the cause in it.
+CString StoppedBy(const CString* t, int item, CZorbelDlg::StopCause cause) {
+  const int why = cause == CZorbelDlg::StopCause::kNoAnswer ? kNoAnswer
+                  : cause == CZorbelDlg::StopCause::kEnded  ? kEnded
+                                                            : kLinkWent;
+  CString sentence;
+  sentence.Format(t[item], t[why].GetString());
+  return sentence;
 }
 
 }  // namespace
@@ -312,7 +327,7 @@ void CZorbelDlg::ClearLinkState() {
   if (m_pCommand) m_pCommand->ResetLink();
 }
 
-CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems]) {
+CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause) {
   if (m_pCommand == nullptr || !g_Connected) return CString();
   const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
   const std::uint32_t all = (1u << kModuleCount) - 1;
@@ -327,9 +342,10 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
     CString sent;
     if (work.blockWritesSent)
       sent.Format(t[kSentUnconfirmed], ModuleRuns(work.blockWritesSent, t[kListSeparator]).GetString());
-    AddSentence(text, t[kWriteAllStopped]);
+    AddSentence(text, StoppedBy(t, kWriteAllStopped, cause));
     AddSentence(text, reached + sent + t[kFullStop]);
-    AddSentence(text, t[kHoldsPart]);
+    // With every block left gone out, any of them may have reached the box.
+    AddSentence(text, t[work.blockWritesUnsent ? kHoldsPart : kMayHoldAll]);
     return text;
   }
   if ((g_RecallModeWait || g_RecallHideModeWait) && work.moduleReads) {
@@ -340,14 +356,14 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
     }
     CString read;
     read.Format(t[kModulesReadBack], ModuleList(of & ~work.moduleReads, of, t).GetString());
-    AddSentence(text, t[kRecallStopped]);
+    AddSentence(text, StoppedBy(t, kRecallStopped, cause));
     AddSentence(text, read + t[kFullStop]);
     AddSentence(text, t[kPagesStale]);
     return text;
   }
   const BOOL saveMarked = m_pAudioData && (m_pAudioData->m_SystemData.IsSaveModeChanged() ||
                                            m_pAudioData->m_SystemData.IsSaveHideModeChanged());
-  if (saveMarked || work.modeSave) return t[kSaveStopped];
+  if (saveMarked || work.modeSave) return StoppedBy(t, kSaveStopped, cause);
   return CString();
 }
 
@@ -367,10 +383,8 @@ CString CZorbelDlg::UnsentEdits(const CString (&texts)[kUITextGroups][kUITextIte
   return text;
 }
 
-CString CZorbelDlg::NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]) {
-  // Edits only marked go into the queue first, so they are counted with the rest.
-  if (m_bFinishing) QueueUnsentEdits();
-  CString text = StoppedWork(texts);
+CString CZorbelDlg::NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause) {
+  CString text = StoppedWork(texts, cause);
   AddSentence(text, UnsentEdits(texts));
   return text;
 }
@@ -379,6 +393,11 @@ void CZorbelDlg::QueueUnsentEdits() {
   if (m_pAudioData == nullptr || !g_Connected) return;
   while (CSendData* next = m_pAudioData->ScanChangedParameter())
     if (!QueueCommand(next)) break;
+}
+
+void CZorbelDlg::QueueOnlyWhatIsLeftToWrite() {
+  if (m_pCommand) m_pCommand->DropReads();
+  QueueUnsentEdits();
 }
 
 CString CZorbelDlg::LeftToWrite() {
@@ -403,15 +422,17 @@ CString CZorbelDlg::LeftToWrite() {
 }
 
 // What every disconnect does, after the link's own timer is stopped and before its device closes.
-void CZorbelDlg::DropLink(UINT_PTR timer) {
+void CZorbelDlg::DropLink(UINT_PTR timer, StopCause cause) {
   WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
   // What the drop leaves unconfirmed goes to the log; a write-all, recall or mode save it stops is
-  // said by a message too, unless the program is ending (nobody would answer it then).
-  const CString lost = NotConfirmed(g_UITextEnglish);
+  // said by a message too, unless the program is ending (nobody would answer it then). An ending
+  // counts the edits only marked so far with the rest.
+  if (m_bFinishing) QueueUnsentEdits();
+  const CString lost = NotConfirmed(g_UITextEnglish, cause);
   if (!lost.IsEmpty()) ZorbelLog("link lost: %s\n", lost.GetString());
   if (!m_bFinishing && GetSafeHwnd()) {
-    m_strStoppedWork = StoppedWork(g_UIText);
+    m_strStoppedWork = StoppedWork(g_UIText, cause);
     if (!m_strStoppedWork.IsEmpty()) PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
   }
   ResetPacingState();
@@ -427,8 +448,8 @@ void CZorbelDlg::DropLink(UINT_PTR timer) {
   }
 }
 
-BOOL CZorbelDlg::Disconnect(const LinkPort& port) {
-  DropLink(port.pacingTimer);
+BOOL CZorbelDlg::Disconnect(const LinkPort& port, StopCause cause) {
+  DropLink(port.pacingTimer, cause);
   const BOOL closed = m_pCommand ? m_pCommand->CloseLink(port.transport) : FALSE;
   if (port.enablesWindowOnDrop) EnableUnlessLocked();
   return closed;
@@ -543,32 +564,11 @@ void CZorbelDlg::WakePacing() {
 }
 
 void CZorbelDlg::PumpQueue(const LinkPort& link) {
-  enum { kNothing, kWriteFailed, kGiveUp } outcome = kNothing;
-  BOOL write = FALSE;
-  {
-    CSingleLock lock(&m_pCommand->GetLock(), TRUE);
-    if (m_pCommand->GetQueueCount() == 0) return;
-    CSendData* head = m_pCommand->GetHead();
-    if (head->IsSendPending()) {
-      // A late answer to the packet before must find nothing written that it could take.
-      if (m_pCommand->HoldsWrites()) return;
-      write = TRUE;
-    } else {
-      head->SetWaitTicks(head->GetWaitTicks() + 1);
-      if (head->GetWaitTicks() > kAnswerTicks) {
-        if (g_ResendCount >= kMaxResends) {
-          g_ResendCount = 0;
-          outcome = kGiveUp;
-        } else {
-          g_ResendCount = static_cast<BYTE>(g_ResendCount + 1);
-          m_pCommand->ResetReceive();
-          head->SetSendPending(TRUE);
-          head->SetWaitTicks(0);
-        }
-      }
-    }
-  }
-  if (write && !m_pCommand->WriteHead(link.transport)) outcome = kWriteFailed;
   // A failed send drops the link at once; so does the last time-out.
-  if (outcome != kNothing) Disconnect(link);
+  const PaceResult result = m_pCommand->PaceQueue(link.transport);
+  if (result != PaceResult::kPacing) Disconnect(link, StopCauseOf(result));
+}
+
+CZorbelDlg::StopCause CZorbelDlg::StopCauseOf(PaceResult result) {
+  return result == PaceResult::kNoAnswer ? StopCause::kNoAnswer : StopCause::kLinkWent;
 }

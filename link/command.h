@@ -14,7 +14,6 @@
 // SendMessage, a direct call on the UI thread.
 #pragma once
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -63,6 +62,10 @@ struct QueuedPacket {
   int module;  // the module a block, word or module read is of; -1 for the others
   BOOL sent;   // written and not answered yet: it may have reached the box
 };
+
+// What a tick of the pacing leaves: the link goes on, or it is to be dropped because a write or read
+// failed, the head stayed unanswered through every resend, or the box agreed to unlink.
+enum class PaceResult { kPacing, kLinkWent, kNoAnswer, kUnlinked };
 
 // Where the bytes being decoded came from: the status answer tells the main window only over serial.
 enum class ReplySource { kSerial, kTcp };
@@ -128,8 +131,9 @@ class CCommand : public CObject {
   BOOL OpenLink(int transport, const CString& portName, CWnd* window);
   // Marks the head written and writes it over `transport`; the bytes go out after the lock is let
   // go, since a blocking write may handle messages. FALSE when the write failed and the link must be
-  // dropped; TRUE with an empty queue.
-  BOOL WriteHead(int transport);
+  // dropped; TRUE with an empty queue. `windows` FALSE: no window runs any more, and no write may
+  // wait handling window messages.
+  BOOL WriteHead(int transport, BOOL windows = TRUE);
   // Closes the device of `transport`; TRUE unless a serial port was not open.
   BOOL CloseLink(int transport);
   // Opens the box's USB HID node by the build's ids and starts reading it; FALSE when it is absent.
@@ -181,14 +185,22 @@ class CCommand : public CObject {
   // The decoding step under it: takes the lock and notes the messages instead of sending them.
   void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
 
-  // ---- Finishing with no window (commandfinish.cpp) -------------------------------------------
-  // For an ending where no window can run any more (the display went): writes the head over
-  // `transport` on the calling thread and reads the link's answers itself, sending none of the
-  // messages they call for. Unanswered for `answerWait`, the head goes out again, up to `resends`
-  // times. TRUE once the box's answer took it; FALSE when it stayed unanswered, a write failed or
-  // the box agreed to end the link (nothing more goes out on it), with what the box did not
-  // confirm still queued.
-  BOOL SendHeadWithoutWindows(int transport, std::chrono::milliseconds answerWait, int resends);
+  // ---- Pacing (commandpacing.cpp) ------------------------------------------------------------
+  // Ticks a written packet waits for its answer before it is written again, and how often it is.
+  static constexpr int kAnswerTicks = 60;
+  static constexpr int kMaxResends = 5;
+  // One tick of the stop-and-wait pacing over `transport`, the one rule of every sender (the main
+  // window's pacing timer and the ending without windows): a head not yet written goes out, unless
+  // a late answer to the packet before could take it (HoldsWrites); a written head counts the tick
+  // and, unanswered after kAnswerTicks ticks, is written again, up to kMaxResends times. Only an
+  // answer to the head itself ends it (the decoders), so every packet popped is one the box took.
+  PaceResult PaceQueue(int transport);
+  // The same tick for an ending where no window can run any more (the display went): first takes
+  // in what `transport` brought, on the calling thread and sending none of the messages the
+  // answers call for, then paces, then sleeps one tick on the program's clock. kUnlinked once the
+  // box agreed to end the link (nothing more goes out on it); what the box did not confirm stays
+  // queued.
+  PaceResult PaceWithoutWindows(int transport);
 
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }
@@ -224,10 +236,12 @@ class CCommand : public CObject {
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
-  // Reads what `transport` brought (waiting at most `wait`) and decodes it; FALSE when the link is
-  // gone. No window is touched.
-  BOOL ReadWithoutWindows(int transport, std::chrono::milliseconds wait, LinkNotices& notices);
-  BOOL WriteWithoutWindows(int transport, const BYTE* bytes, int length);
+  PaceResult Pace(int transport, BOOL windows);
+  // Decodes all that `transport` has brought, without waiting; FALSE when the link is gone. No
+  // window is touched.
+  BOOL ReadWithoutWindows(int transport, LinkNotices& notices);
+  // Decodes `count` bytes read from the link (TakeReadBytes), under the lock.
+  void TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
   // Drops the late answers awaited whose time is over (all of them when `all`).
   void ForgetLateAnswers(BOOL all);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.

@@ -82,7 +82,7 @@ void CLinkStage::Advance() {
 
 void CLinkStage::Use(const LinkPort& port) { m_nEntry = static_cast<std::size_t>(&port - kPorts); }
 
-BOOL CCommand::WriteHead(int transport) {
+BOOL CCommand::WriteHead(int transport, BOOL windows) {
   const LinkPort& port = LinkPortOf(transport);
   std::vector<BYTE> packet;
   {
@@ -94,6 +94,11 @@ BOOL CCommand::WriteHead(int transport) {
     head->SetSendPending(FALSE);
     packet.assign(head->GetBytes(), head->GetBytes() + head->GetLength());
   }
+  // The socket's own blocking send would handle window messages while it waits.
+  if (!windows && transport == kTransportTcp)
+    return m_pClientSocket != nullptr &&
+           m_pClientSocket->CAsyncSocket::Send(packet.data(), static_cast<int>(packet.size()), 0) ==
+               static_cast<int>(packet.size());
   return (this->*port.write)(packet.data(), static_cast<int>(packet.size()));
 }
 

@@ -8,7 +8,7 @@
 // Route kind of the EQ that the response graph shows and the pages edit (18 = none).
 extern int g_CurRouteKind;
 // Page shown and whether it is the user EQ limits page (1 only while it is); both written by
-// ShowPage only.
+// SetViewPage only.
 extern int g_CurPage;
 extern int g_SoundEnhancePage;
 // The mouse left the response graph; the next mouse move of a page or the main window resets the

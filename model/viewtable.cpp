@@ -181,7 +181,7 @@ namespace {
 void ShowRoute(int kind) { g_CurRouteKind = kind; }
 }  // namespace
 
-void ShowPage(int page) {
+void SetViewPage(int page) {
   if (const ViewPageRow* row = PageRow(page)) {
     g_CurPage = page;
     g_SoundEnhancePage = page == kPageSoundEnhance ? 1 : 0;

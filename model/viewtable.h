@@ -152,10 +152,11 @@ const ViewRoute* PageRoute(int page, int child, int* channel);
 bool PageOwns(int page, const ViewRoute& route, int channel, int* child);
 
 // What is shown changes here only: the page (g_CurPage, with g_SoundEnhancePage) and the route
-// the graph shows (g_CurRouteKind), both from the page's row. ShowPage shows a page with the route the page
-// bar gives it; ShowPageChild keeps the page and shows the route of one of its children (a container's child,
-// a user EQ); ShowEditedRoute keeps the page and shows the route it edits now.
-void ShowPage(int page);
+// the graph shows (g_CurRouteKind), both from the page's row. SetViewPage records a page as shown
+// with the route the page bar gives it (no window is shown or hidden here); ShowPageChild keeps
+// the page and shows the route of one of its children (a container's child, a user EQ);
+// ShowEditedRoute keeps the page and shows the route it edits now.
+void SetViewPage(int page);
 void ShowPageChild(int page, int child);
 void ShowEditedRoute(int page);
 

@@ -176,7 +176,7 @@ SidePressed CMusicDlg::PressSide(CAudioData& doc, int side) {
   } else {
     ShowPageChannel(kPageMusic, side == 2 ? 1 : 0);
   }
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   SelectChannel(g_CurMusicChannel);
   doc.GetMusicData(0)->SetMusicLink(sync);
   if (sync) return {};

@@ -190,7 +190,7 @@ void CDynamicEQDlg::UpdateFromSlider(UINT id) {
 }
 
 void CDynamicEQDlg::AfterEQReset() {
-  ShowPage(kPageDynamicEQ);
+  SetViewPage(kPageDynamicEQ);
   RefreshEQ();
 }
 

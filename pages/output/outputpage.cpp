@@ -301,7 +301,7 @@ SidePressed COutputPage::PressSide(CAudioData& doc, int side) {
   }
   if (g_OutputGroup == 0 || g_OutputGroup == 1)
     ShowPageChannel(m_desc.page, g_OutputGroup + (side == 2 ? 2 : 0));
-  ShowPage(m_desc.page);
+  SetViewPage(m_desc.page);
   ShowFromData();
   if (main)
     doc.GetMusicData(0)->SetMainOutLink(sync);

@@ -459,6 +459,7 @@ void BoxEngine::LogInvalid(Link link, Bytes bytes, std::uint64_t now) {
 std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t> packet, std::uint64_t now,
                                         Bytes& held) {
   std::lock_guard lock(mutex_);
+  if (policies_[Index(link)].deaf) return {};
   const Request request = ParseRequest(packet);
   log_.push_back({link, request.kind, request.bytes, now});
   logged_.notify_all();

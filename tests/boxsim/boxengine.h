@@ -202,6 +202,9 @@ struct LinkPolicy {
   Bytes unlinkAnswer = kAckBB;  // to the unlink request
   std::uint64_t latencyMicros = 0;
   bool silent = false;  // never answers anything (requests are still logged and applied)
+  // Takes in no request at all (none is logged, applied or answered), as a box that stopped; the
+  // answers it sent before are still delivered when due.
+  bool deaf = false;
 };
 
 class BoxEngine;

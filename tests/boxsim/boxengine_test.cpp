@@ -323,6 +323,19 @@ TEST(BoxEnginePolicy, ShortAnswersLatencyAndSilenceArePerLink) {
   EXPECT_EQ(box.Word(2, 1), 4);  // a silent box still takes the write
 }
 
+// A box that stopped takes nothing in on its link; the others go on.
+TEST(BoxEnginePolicy, ADeafLinkTakesNoRequestIn) {
+  BoxEngine box;
+  LinkPolicy deaf;
+  deaf.deaf = true;
+  box.SetPolicy(Link::kTcp, deaf);
+  EXPECT_TRUE(box.Feed(Link::kTcp, WriteParamRequest(2, 1, 4), 0).empty());
+  EXPECT_EQ(box.Word(2, 1), 0);
+  EXPECT_TRUE(box.Log().empty());
+  EXPECT_EQ(Hex(Concat(box.Feed(Link::kSerial, WriteParamRequest(2, 1, 5), 0))), "EE BB");
+  EXPECT_EQ(box.Word(2, 1), 5);
+}
+
 TEST(BoxEngineFaults, EachKindShapesTheAnswer) {
   const Bytes status = Concat(BoxEngine().Feed(Link::kTcp, StatusRequest(), 0));
   ASSERT_EQ(status.size(), 18u);

@@ -194,7 +194,7 @@ TEST_F(DrawCurveTest, TheGraphBindsTheChannelTheViewStateRecordsForItsRoute) {
       {kPageAux, 0, kRouteUserMic, 31, &doc.m_SoundEnhanceData.GetMicEQ()},
   };
   for (const Case& c : cases) {
-    ShowPage(c.page);
+    SetViewPage(c.page);
     ShowPageChannel(c.page, c.shown);
     g_CurRouteKind = c.kind;
     EXPECT_EQ(ShownRouteNumber(), c.route) << c.kind;
@@ -202,7 +202,7 @@ TEST_F(DrawCurveTest, TheGraphBindsTheChannelTheViewStateRecordsForItsRoute) {
   }
 
   // Music's channel is the music page's: the chosen one, channel 0 while the pair is linked.
-  ShowPage(kPageMusic);
+  SetViewPage(kPageMusic);
   ShowPageChannel(kPageMusic, 1);
   EXPECT_EQ(ShownRouteNumber(), 1);
   EXPECT_EQ(fresh.GetRouteEQ(kRouteMusic), &doc.GetMusicData(1)->GetEQ());

@@ -487,23 +487,14 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
 // whole file and the program runs on. Once the write is done the desktop's close ends it.
 TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const fs::path file = ProgramFolder() / "Mode" / "e2e-close.zbdat";
-  ASSERT_NO_FATAL_FAILURE(SavePresetFile(file, "e2e-close"));
-  const boxsim::BoxState saved = box->State();
-  ChangeEveryModule(saved);
-  auto holdsTheFile = [&] { return HoldsModules(saved); };
-  boxsim::LinkPolicy slow;
-  slow.latencyMicros = 500'000;
-  box->SetPolicy(boxsim::Link::kTcp, slow);
   const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
   ASSERT_FALSE(mainId.empty());
   const unsigned long mainWindow = std::stoul(mainId);
 
-  const std::set<std::string> main = ShownWindows();
-  box->ClearLog();
-  Click(at::kFirstFileX, at::kFirstFileY);
-  Click(at::kUploadX, at::kFileButtonY);
-  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  boxsim::BoxState saved;
+  std::set<std::string> main;
+  ASSERT_NO_FATAL_FAILURE(BeginWriteAllToASlowBox("e2e-close", &saved, &main));
+  auto holdsTheFile = [&] { return HoldsModules(saved); };
   const auto popUp = [&] { return ShownWindows().size() > main.size(); };
   ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
   const size_t blocksBefore = box->LogOf(RequestKind::kBlockWrite).size();

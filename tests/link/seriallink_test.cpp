@@ -183,9 +183,9 @@ TEST_F(SerialLinkTest, WithNoWindowTheQueueIsFinishedFromThePortUntilAnUnlink) {
   ASSERT_TRUE(cmd.OpenSerialPort(pty.Path().c_str(), &window));
   cmd.AddCommand(audio.BuildShortPacket(0xB7, 3, 17, 130));
   linktest::QueueReadBack(cmd, audio);
-  const int queued = cmd.GetQueueCount();
-  for (int sent = 0; sent < queued; ++sent)
-    ASSERT_TRUE(cmd.SendHeadWithoutWindows(kTransportSerial, 1000ms, 5)) << "packet " << sent;
+  while (cmd.GetQueueCount() > 0)
+    ASSERT_EQ(cmd.PaceWithoutWindows(kTransportSerial), PaceResult::kPacing)
+        << cmd.GetQueueCount() << " left";
   EXPECT_EQ(cmd.GetQueueCount(), 0);
   EXPECT_EQ(box.Word(3, 17), 130);
   ModuleBlock block;
@@ -194,7 +194,9 @@ TEST_F(SerialLinkTest, WithNoWindowTheQueueIsFinishedFromThePortUntilAnUnlink) {
 
   cmd.AddCommand(audio.BuildUnlinkRequestPacket());
   g_UnlinkWait = TRUE;
-  EXPECT_FALSE(cmd.SendHeadWithoutWindows(kTransportSerial, 1000ms, 5));
+  PaceResult result = PaceResult::kPacing;
+  while (result == PaceResult::kPacing) result = cmd.PaceWithoutWindows(kTransportSerial);
+  EXPECT_EQ(result, PaceResult::kUnlinked);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
   EXPECT_EQ(box.LogOf(boxsim::RequestKind::kUnlink).size(), 1u);
   EXPECT_TRUE(window.DecoderMessages().empty());

@@ -209,7 +209,8 @@ TEST_F(UsbHidLinkTest, WithNoWindowTheQueueIsFinishedFromTheInbox) {
   const int n = CAudioData::GetModulePartStarts(module, starts, 8);
   for (int i = 0; i < n; ++i) cmd.AddCommand(audio.BuildReadModulePartPacket(module, starts[i]));
   cmd.AddCommand(audio.BuildReadHideSystemPacket(34));
-  while (cmd.GetQueueCount() > 0) ASSERT_TRUE(cmd.SendHeadWithoutWindows(kTransportUsb, 1000ms, 5));
+  while (cmd.GetQueueCount() > 0)
+    ASSERT_EQ(cmd.PaceWithoutWindows(kTransportUsb), PaceResult::kPacing) << cmd.GetQueueCount() << " left";
   EXPECT_EQ(box.Word(module, 17), 130);
   ModuleBlock block;
   ASSERT_TRUE(GetModuleBlock(module, block));

@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <regex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "link/clientsocket.h"
 #include "link/command.h"
@@ -17,6 +26,8 @@
 #include "model/audiodata.h"
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
+#include "model/paramimage.h"
+#include "platform/core/clock.h"
 #include "platform/ui/endsignals.h"
 #include "platform/ui/input.h"
 #include "resources/zorbeldlg.h"
@@ -83,8 +94,41 @@ TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
       << log;
 }
 
+// Ctrl+C during a write-all, the box falls silent, and Ctrl+C again: the log says the write stopped
+// because the program was ended, the link being still up.
+TEST_F(EndingWindowTest, ASecondCtrlCDuringAWriteAllSaysTheProgramWasEndedFirst) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  box.ClearLog();
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  for (int t = 0; t < 400 && Count(RequestKind::kBlockWrite) < 10; ++t) Tick();
+  ASSERT_EQ(Count(RequestKind::kBlockWrite), 10u);
+  Silence();
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+  Ticks(3, false);
+  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the write";
+  ::testing::internal::CaptureStderr();
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
+  zorbel::headless::RunUntilIdle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  EXPECT_NE(
+      log.find("closed again: ending before the box confirmed it all. The write to the device stopped: the "
+               "program was ended before it was done. Modules the device confirmed: 1-10 (10/26); sent, not "
+               "confirmed: 11. The device now holds only part of it."),
+      std::string::npos)
+      << log;
+}
+
+// The message's first sentence: what stopped (item `item` of group 13) because the box stopped
+// answering, in the program's language.
+CString StoppedUnanswered(int item) {
+  CString sentence;
+  sentence.Format(g_UIText[13][item], g_UIText[13][46].GetString());
+  return sentence;
+}
+
 // A mode save the box never confirms: when the link gives up on it, the message and the log say
-// the save did not reach the box.
+// the save did not reach the box, and that the box stopped answering.
 TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   Silence();
@@ -98,20 +142,25 @@ TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
   ASSERT_EQ(g_Connected.load(), 0);
   EXPECT_TRUE(PumpUntil([&] { return Count(RequestKind::kSystemWrite) > 0; }, std::chrono::seconds(10)))
       << "the save never went out";
-  EXPECT_NE(log.find("link lost: The mode save stopped"), std::string::npos) << log;
+  EXPECT_NE(
+      log.find(
+          "link lost: The mode save stopped: the device stopped answering; the device did not confirm it."),
+      std::string::npos)
+      << log;
   const auto shown = env.boxes.Shown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, g_UIText[13][38]);
+  EXPECT_EQ(shown[0].text, StoppedUnanswered(38));
 }
 
 // The box falls silent after 10 modules of a write-all or a mode recall, and the link gives up: a
 // message says how far it got, in the program's language, and so does the log, the 11th module
 // apart, which went out and may have reached the box; once an end request waits, the window ends
-// without a message.
+// without a message. Silent after 25 modules, the last went out too: the box may hold it all.
 struct LinkLostCase {
   const char* name;
   UINT start;  // the page's request to the main window (lParam 3: mode 3 for a recall)
   RequestKind counted;
+  size_t answered;          // before the box falls silent
   int firstText, lastText;  // the message's first and last sentence, group 13
   const char* logged;
   bool ending;
@@ -127,8 +176,8 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
   box.ClearLog();
   dlg->SendMessage(c.start, 0, 3);
   // Each tick waits for the answer to what it wrote: the 10th module is answered.
-  for (int t = 0; t < 400 && Count(c.counted) < 10; ++t) Tick();
-  ASSERT_EQ(Count(c.counted), 10u);
+  for (int t = 0; t < 1000 && Count(c.counted) < c.answered; ++t) Tick();
+  ASSERT_EQ(Count(c.counted), c.answered);
   Silence();
   if (c.ending) dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
   ::testing::internal::CaptureStderr();
@@ -146,9 +195,11 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
   }
   ASSERT_EQ(shown.size(), 1u);
   const std::string text = shown[0].text.GetString();
-  EXPECT_NE(text.find("1-10 (10/26)"), std::string::npos) << text;
-  for (int item : {c.firstText, c.lastText})
-    EXPECT_NE(text.find(g_UIText[13][item].GetString()), std::string::npos) << text;
+  const std::string confirmed =
+      "1-" + std::to_string(c.answered) + " (" + std::to_string(c.answered) + "/26)";
+  EXPECT_NE(text.find(confirmed), std::string::npos) << text;
+  EXPECT_NE(text.find(StoppedUnanswered(c.firstText).GetString()), std::string::npos) << text;
+  EXPECT_NE(text.find(g_UIText[13][c.lastText].GetString()), std::string::npos) << text;
   EXPECT_EQ(text.find(". "), std::string::npos) << "Latin punctuation in the Chinese message: " << text;
   CString status;
   dlg->m_pageBar.m_stcStatus.GetWindowText(status);
@@ -157,21 +208,180 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
 }
 
 constexpr const char* kWriteAllLogged =
-    "The write to the device stopped: the link went. Modules the device confirmed: 1-10 (10/26); sent, not "
-    "confirmed: 11. The device now holds only part of it.";
+    "The write to the device stopped: the device stopped answering. Modules the device confirmed: 1-10 "
+    "(10/26); "
+    "sent, not confirmed: 11. The device now holds only part of it.";
+constexpr const char* kWriteAllToTheLastLogged =
+    "The write to the device stopped: the device stopped answering. Modules the device confirmed: 1-25 "
+    "(25/26); "
+    "sent, not confirmed: 26. Every module went out, and the device may hold all of it; write it again to be "
+    "sure.";
 constexpr const char* kRecallLogged =
-    "The mode recall stopped: the link went. Modules read back from the device: 1-10 (10/26). The pages do "
-    "not show what the device now holds; link again to read it back.";
+    "The mode recall stopped: the device stopped answering. Modules read back from the device: 1-10 (10/26). "
+    "The "
+    "pages do not show what the device now holds; link again to read it back.";
 
 INSTANTIATE_TEST_SUITE_P(
     Ending, LinkLostTest,
-    ::testing::Values(LinkLostCase{"WriteAll", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
+    ::testing::Values(LinkLostCase{"WriteAll", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 10, 32, 34,
                                    kWriteAllLogged, false},
-                      LinkLostCase{"WriteAllEnding", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 32, 34,
-                                   kWriteAllLogged, true},
-                      LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 35, 37,
+                      LinkLostCase{"WriteAllEnding", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 10, 32,
+                                   34, kWriteAllLogged, true},
+                      LinkLostCase{"WriteAllToTheLast", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 25,
+                                   32, 48, kWriteAllToTheLastLogged, false},
+                      LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 10, 35, 37,
                                    kRecallLogged, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The program's clock once its display has gone and it finishes on a thread of its own, without
+// windows: that thread sleeps on it a tick at a time, and the test moves the time on once it sleeps
+// (or once a tick's real time has passed, should it not) and wakes it only when the box has sent
+// all that is due by then.
+class SteppedClock final : public zorbel::IClock {
+ public:
+  explicit SteppedClock(zorbel::headless::VirtualClock& time) : time_(time) {}
+  std::uint64_t NowMicros() override { return time_.NowMicros(); }
+  void SleepMicros(std::uint64_t micros) override {
+    std::unique_lock lock(mutex_);
+    asleepFor_ = std::max<std::uint64_t>(micros, 1);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return asleepFor_ == 0; });
+  }
+  // How long the sleeper sleeps, once there is one; a tick when none came within a tick's real time.
+  std::uint64_t NextStep() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::microseconds(kTickMicros), [&] { return asleepFor_ != 0; });
+    return asleepFor_ != 0 ? asleepFor_ : kTickMicros;
+  }
+  void Wake() {
+    {
+      std::lock_guard lock(mutex_);
+      asleepFor_ = 0;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  zorbel::headless::VirtualClock& time_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t asleepFor_ = 0;
+};
+
+class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInterface<Via> {
+ protected:
+  boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
+  // Every byte the editor wrote has been taken in by the box, and answered as far as due.
+  bool BoxHasRead() {
+    const bool read = WaitUntil([&] {
+      const size_t sent =
+          via_ == Via::kTcp ? boxsim::UnsentBytes(static_cast<int>(app.m_pClientSocket->m_hSocket)) : 0;
+      return sent + (tcp ? tcp->UnreadByBox() : pty->UnreadByBox()) == 0;
+    });
+    const std::uint64_t now = boxsim::NowMicros();
+    return read && (tcp ? tcp->WaitDelivered(now) : pty->WaitDelivered(now));
+  }
+  // Every answer due by now has reached the editor's side of the link.
+  bool EditorHasAnswers() {
+    const std::uint64_t now = boxsim::NowMicros();
+    if (!(tcp ? tcp->WaitDelivered(now) : pty->WaitDelivered(now))) return false;
+    return WaitUntil([&] { return (tcp ? tcp->UnsentToEditor() : pty->UnreadByEditor()) == 0; });
+  }
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done())
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        std::this_thread::yield();
+    return true;
+  }
+  // The modules whose every word on the box is the editor's.
+  std::set<int> Held() {
+    std::vector<short> image(kParamImageWords, 0);
+    app.m_pAudioData->StoreToImage(image.data());
+    std::set<int> held;
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      ModuleBlock block;
+      EXPECT_TRUE(GetModuleBlock(m, block));
+      const boxsim::Block words = box.GetBlock(m);
+      bool same = true;
+      for (int k = 0; k < block.words; ++k)
+        same = same && words[static_cast<size_t>(k)] == image[static_cast<size_t>(block.base + k)];
+      if (same) held.insert(m);
+    }
+    return held;
+  }
+};
+
+// The display goes as a write-all to a box answering 3 s late starts, and 5 s later the box stops:
+// the ending without windows keeps the pacing's rules, so a late answer to a packet written again
+// confirms no later one, and the modules the log says the box confirmed are those it holds.
+TEST_P(DisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
+  constexpr std::uint64_t kLatencyMicros = 3'000'000;
+  constexpr std::uint64_t kStopsAfterMicros = 5'000'000;
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(GetParam()));
+  for (int m = 0; m < boxsim::kModuleCount; ++m)
+    box.SetBlock(m, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(m)),
+                                  static_cast<std::int16_t>(0x0101 * (m + 1))));
+  box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = kLatencyMicros});
+  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+  Tick(false);
+  ASSERT_TRUE(BoxHasRead());
+  ASSERT_EQ(Count(RequestKind::kBlockWrite), 1u) << "the write-all had not begun";
+
+  SteppedClock clock(env.clock);
+  zorbel::SetClock(&clock);
+  const std::uint64_t stopAt = boxsim::NowMicros() + kStopsAfterMicros;
+  ::testing::internal::CaptureStderr();
+  std::atomic<bool> ended{false};
+  std::thread ending([&] {
+    CZorbelDlg::CloseLinkForLostDisplay(dlg.get());
+    ended = true;
+  });
+  bool stopped = false, settled = true;
+  while (!ended) {
+    const std::uint64_t step = clock.NextStep();
+    settled = BoxHasRead() && settled;
+    env.clock.Advance(step);
+    if (!stopped && boxsim::NowMicros() >= stopAt) {
+      box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = kLatencyMicros, .deaf = true});
+      stopped = true;
+    }
+    settled = EditorHasAnswers() && settled;
+    clock.Wake();
+  }
+  ending.join();
+  zorbel::SetClock(&env.clock);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(settled) << "bytes left on their way";
+  ASSERT_TRUE(stopped) << log;
+  EXPECT_NE(log.find("The write to the device stopped: the device stopped answering."), std::string::npos)
+      << log;
+  const std::set<int> held = Held();
+  std::smatch said;
+  ASSERT_TRUE(std::regex_search(
+      log, said, std::regex("display lost: .*Modules the device confirmed: ([^(]*) \\((\\d+)/26\\)")))
+      << log;
+  EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
+  std::string runs;
+  for (int m : held)
+    if (!held.count(m - 1))
+      runs += (runs.empty() ? "" : ", ") + std::to_string(m + 1);
+    else if (!held.count(m + 1))
+      runs += "-" + std::to_string(m + 1);
+  EXPECT_EQ(said[1].str(), held.empty() ? "none" : runs) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DisplayLostTest, ::testing::Values(Via::kTcp, Via::kSerial),
+                         [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace
 }  // namespace apptest

@@ -421,7 +421,7 @@ TEST_F(WithGraph, TheGraphThePageAndTheScanFollowTheMicrophoneTheViewStateShows)
     int other;  // the microphone the view state turns to
   };
   for (const Case& c : {Case{&micA, &kMicAIds, kPageMicA, 1}, Case{&micB, &kMicBIds, kPageMicB, 0}}) {
-    ShowPage(c.viewPage);
+    SetViewPage(c.viewPage);
     c.page->RefreshFromData();
     ShowPageChannel(c.viewPage, c.other);
     EXPECT_EQ(ShownRouteNumber(), 3 + c.other) << c.viewPage;

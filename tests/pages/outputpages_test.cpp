@@ -474,7 +474,7 @@ TEST_F(OutputPages, TheGraphThePageAndTheScanFollowTheChannelTheViewStateShows) 
     COutputPage& page = *Pages()[i];
     const int shownPage = page.GetDesc().page;
     const ViewRoute& route = *PageRoute(shownPage, 0, nullptr);
-    ShowPage(shownPage);
+    SetViewPage(shownPage);
     page.RefreshFromData(0);
     for (int ch = info.channels - 1; ch > 0; --ch) {
       const std::string where = std::string(info.name) + " channel " + std::to_string(ch);

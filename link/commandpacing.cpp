@@ -1,0 +1,99 @@
+// The stop-and-wait pacing of the queue: one tick of it, run by the main window's pacing timer or,
+// with no window left to run a timer or deliver the answers (the display went), by the calling
+// thread, which then reads the link's answers itself.
+#include <algorithm>
+#include <cstring>
+
+#include "link/clientsocket.h"
+#include "link/command.h"
+#include "link/linkport.h"
+#include "link/linkstate.h"
+#include "link/serialportwnd.h"
+#include "link/usbhid.h"
+#include "model/appmessages.h"
+#include "platform/core/clock.h"
+#include "platform/core/trace.h"
+#include "platform/ui/msgqueue.h"
+
+namespace {
+
+BOOL AgreedToUnlink(const LinkNotices& notices) {
+  for (int i = 0; i < notices.count; ++i)
+    if (notices.items[i].message == WM_DEVICE_DISCONNECT) return TRUE;
+  return FALSE;
+}
+
+}  // namespace
+
+PaceResult CCommand::PaceQueue(int transport) { return Pace(transport, TRUE); }
+
+PaceResult CCommand::Pace(int transport, BOOL windows) {
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_queue.GetSize() == 0) return PaceResult::kPacing;
+    CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
+    if (!head->IsSendPending()) {
+      head->SetWaitTicks(head->GetWaitTicks() + 1);
+      if (head->GetWaitTicks() <= kAnswerTicks) return PaceResult::kPacing;
+      if (g_ResendCount >= kMaxResends) {
+        g_ResendCount = 0;
+        return PaceResult::kNoAnswer;
+      }
+      // Written again on the next tick: an answer to any of its writes ends it from then on.
+      g_ResendCount = static_cast<BYTE>(g_ResendCount + 1);
+      ResetReceive();
+      head->SetSendPending(TRUE);
+      head->SetWaitTicks(0);
+      return PaceResult::kPacing;
+    }
+    // A late answer to the packet before must find nothing written that it could take.
+    if (HoldsWrites()) return PaceResult::kPacing;
+  }
+  return WriteHead(transport, windows) ? PaceResult::kPacing : PaceResult::kLinkWent;
+}
+
+PaceResult CCommand::PaceWithoutWindows(int transport) {
+  LinkNotices notices;
+  if (!ReadWithoutWindows(transport, notices)) return PaceResult::kLinkWent;
+  if (AgreedToUnlink(notices)) return PaceResult::kUnlinked;
+  const PaceResult result = Pace(transport, FALSE);
+  // The tick the main window's pacing timer would give it, on the program's clock, as the
+  // answers' late waits are.
+  if (result == PaceResult::kPacing) zorbel::Clock().SleepMicros(zorbel::kTimerTickMicros);
+  return result;
+}
+
+BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
+  BYTE bytes[kReplyBytes];
+  switch (transport) {
+    case kTransportSerial:
+      if (!m_pSerialPort || !m_pSerialPort->IsOpen()) return FALSE;
+      for (DWORD read = 0;; read = 0) {
+        m_pSerialPort->Read(bytes, kSerialReadBytes, &read, nullptr, 0);
+        if (read == 0) return TRUE;
+        TakeBytesRead(bytes, static_cast<int>(read), ReplySource::kSerial, notices);
+      }
+    case kTransportTcp:
+      if (m_pClientSocket == nullptr) return FALSE;
+      for (;;) {
+        const int count = m_pClientSocket->CAsyncSocket::Receive(bytes, CClientSocket::kReceiveBytes, 0);
+        if (count == 0) return FALSE;  // the box closed the connection
+        if (count == SOCKET_ERROR) return CAsyncSocket::GetLastError() == WSAEWOULDBLOCK;
+        TakeBytesRead(bytes, count, ReplySource::kTcp, notices);
+      }
+    case kTransportUsb: {
+      if (m_pUSBHid == nullptr || !m_pUSBHid->IsOpen()) return FALSE;
+      BYTE report[kHidReportBytes];
+      while (m_pUSBHid->TakeReport(report)) TakeHidReport(report, kHidReportBytes, notices);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void CCommand::TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices) {
+  CSingleLock lock(&m_lock, TRUE);
+  std::memcpy(m_byRead, bytes, static_cast<size_t>(count));
+  TakeReadBytes(count, source, notices);
+}
