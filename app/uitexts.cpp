@@ -256,6 +256,11 @@ constexpr TextItem kTexts[] = {
     {13, 42, "、", ", "},
     {13, 43, "未发送到设备的修改：%d（%s）", "Edits not sent to the device: %d (%s)"},
     {13, 44, "已发送、设备未确认的修改：%d（%s）", "Edits sent, not confirmed by the device: %d (%s)"},
+    // A start that finds a write-all an earlier run did not finish (it was killed): the module the
+    // device did not confirm first, and how many there are.
+    {13, 45, "上次写入设备未完成：从第%d个模块（共%d个）起设备未确认，设备中可能混有新旧设置。",
+     "The last write to the device did not finish: from module %d of %d on, the device did not confirm "
+     "it, so it may hold a mix of new and old settings."},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

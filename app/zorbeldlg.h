@@ -14,6 +14,7 @@
 #include "app/otherdlg.h"
 #include "app/recorder.h"
 #include "app/switchchdlg.h"
+#include "app/writeallmark.h"
 #include "controls/drawcurve.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
@@ -252,6 +253,13 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // What an ending or a lost link leaves unconfirmed: StoppedWork and UnsentEdits, once the
   // program is ending the edits only marked so far among them. Empty when the box has it all.
   CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems]);
+  // A write-all's mark (app/writeallmark.h) follows the modules the box confirms, goes once it has
+  // confirmed the last and stays when the link goes first; called as the pacing and the windowless
+  // ending move on.
+  void FollowWriteAll();
+  // The mark of a write-all an earlier run did not finish: said in the log, and by a message once
+  // the start went on.
+  void TellUnfinishedWriteAll();
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
   // For the log, what the queue still has to write ("3 edits of Music, MIC 1; 14 modules of a
@@ -296,8 +304,10 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // ends it is on its way.
   BOOL m_bFinishing = FALSE;
   BOOL m_bEndPosted = FALSE;
-  // The message a link's drop left to show (WM_SHOW_STOPPED_WORK).
+  // The message a link's drop, or a write-all an earlier run did not finish, left to show
+  // (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;
+  CWriteAllMark m_writeAllMark;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

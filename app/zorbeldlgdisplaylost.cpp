@@ -43,7 +43,9 @@ void CZorbelDlg::FinishForLostDisplay() {
   QueueUnsentEdits();
   while (m_pCommand->GetQueueCount() > 0) {
     zorbel::ui::AllowDisplayLostHook(kPacketTime);
-    if (!m_pCommand->SendHeadWithoutWindows(transport, kPacketAnswerWait, kMaxResends)) break;
+    const BOOL answered = m_pCommand->SendHeadWithoutWindows(transport, kPacketAnswerWait, kMaxResends);
+    FollowWriteAll();
+    if (!answered) break;
   }
   const CString left = NotConfirmed(g_UITextEnglish);
   if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());

@@ -73,6 +73,7 @@ enum UnconfirmedText {
   kListSeparator = 42,
   kEditsNotSent = 43,
   kEditsUnconfirmed = 44,
+  kLastWriteUnfinished = 45,
 };
 
 // What the queue holds that the box has not confirmed, by kind.
@@ -351,6 +352,35 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
   return CString();
 }
 
+void CZorbelDlg::FollowWriteAll() {
+  if (!m_writeAllMark.Following() || m_pCommand == nullptr) return;
+  // The link went first: the box holds part of the file, and the next start says so too.
+  if (!g_WriteAllWait) {
+    m_writeAllMark.Leave();
+    return;
+  }
+  // The modules are written in order, one at a time: the first still queued is the first the box
+  // has not confirmed.
+  const std::uint32_t left = WorkOf(m_pCommand->QueuedPackets()).blockWrites;
+  if (left == 0)
+    m_writeAllMark.Clear();
+  else
+    m_writeAllMark.Reached(std::countr_zero(left));
+}
+
+void CZorbelDlg::TellUnfinishedWriteAll() {
+  const int module = m_writeAllMark.Take();
+  if (module < 0) return;
+  const auto said = [module](const CString(&texts)[kUITextGroups][kUITextItems]) {
+    CString text;
+    text.Format(texts[13][kLastWriteUnfinished], module + 1, kModuleCount);
+    return text;
+  };
+  ZorbelLog("start: %s\n", said(g_UITextEnglish).GetString());
+  m_strStoppedWork = said(g_UIText);
+  PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
+}
+
 CString CZorbelDlg::UnsentEdits(const CString (&texts)[kUITextGroups][kUITextItems]) {
   if (m_pCommand == nullptr) return CString();
   const QueuedWork work = WorkOf(m_pCommand->QueuedPackets());
@@ -491,6 +521,9 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
   if (m_bInPacing || m_pCommand == nullptr) return;
   m_bInPacing = TRUE;
   WakePacing();
+  // Before anything more goes out: a write-all's last confirmed module is marked before the read
+  // that follows it is written.
+  FollowWriteAll();
   int& idle = *link.idleTicks;
   ++idle;
   // Once the window is going nothing read is needed, whoever queued it.
