@@ -292,7 +292,10 @@ LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnShowStoppedWork(WPARAM, LPARAM) {
   const CString text = m_strStoppedWork;
   m_strStoppedWork.Empty();
-  if (!text.IsEmpty() && !m_bFinishing) AfxMessageBox(text);
+  if (text.IsEmpty() || m_bFinishing) return 0;
+  // What the start found comes before the window's first showing: the message stands over it.
+  if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
+  AfxMessageBox(text);
   return 0;
 }
 
