@@ -68,7 +68,7 @@ void CWriteAllMark::Clear() {
 
 void CWriteAllMark::Leave() { m_module = -1; }
 
-bool CWriteAllMark::Write(int module) {
+void CWriteAllMark::Write(int module) {
   const std::string folder = std::filesystem::path(m_path).parent_path().string();
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
@@ -93,12 +93,10 @@ bool CWriteAllMark::Write(int module) {
       reason = zorbel::LastErrorReason();
     if (!reason.IsEmpty()) DeleteFile(temp.GetString());
   }
-  if (reason.IsEmpty()) return true;
   // The write goes on all the same: the mark only tells the next start.
-  if (!m_bWriteFailed)
-    ZorbelLog("write-all: its mark %s could not be written: %s\n", m_path.c_str(), reason.GetString());
+  if (reason.IsEmpty() || m_bWriteFailed) return;
+  ZorbelLog("write-all: its mark %s could not be written: %s\n", m_path.c_str(), reason.GetString());
   m_bWriteFailed = true;
-  return false;
 }
 
 int CWriteAllMark::Take() {

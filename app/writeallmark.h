@@ -30,8 +30,9 @@ class CWriteAllMark {
   int Take();
 
  private:
-  // Puts the mark in place whole (a temporary file renamed over it); FALSE when it could not be.
-  bool Write(int module);
+  // Puts the mark in place whole (a temporary file renamed over it); a failure is logged once a
+  // write-all.
+  void Write(int module);
 
   std::string m_path;
   int m_module = -1;            // the module the mark names; -1: no write-all followed
