@@ -252,7 +252,11 @@ TEST_F(Ending, AWriteAllCutByAKillIsSaidAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
   ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= 5; }));
   ASSERT_NO_FATAL_FAILURE(Kill());
-  const size_t written = BlockWrites();
+  // Modules written, each once however often it went out.
+  std::set<int> modules;
+  for (const LoggedRequest& e : box->LogOf(RequestKind::kBlockWrite))
+    modules.insert(boxsim::ParseRequest(e.bytes).data[0]);
+  const size_t written = modules.size();
   ASSERT_LT(written, static_cast<size_t>(boxsim::kModuleCount)) << "the write was over before the kill";
   int firstNotHeld = 0;
   while (firstNotHeld < boxsim::kModuleCount && box->GetBlock(firstNotHeld) == saved.blocks[firstNotHeld])
