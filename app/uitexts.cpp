@@ -262,6 +262,11 @@ constexpr TextItem kTexts[] = {
     {13, 47, "程序在完成前被结束", "the program was ended before it was done"},
     {13, 48, "所有模块均已发送，设备可能已全部保存；请重新写入以确认。",
      "Every module went out, and the device may hold all of it; write it again to be sure."},
+    // A start that finds a write-all an earlier run did not finish (it was killed): the module the
+    // device did not confirm first, and how many there are.
+    {13, 49, "上次写入设备未完成：从第%d个模块（共%d个）起设备未确认，设备中可能混有新旧设置。",
+     "The last write to the device did not finish: from module %d of %d on, the device did not confirm "
+     "it, so it may hold a mix of new and old settings."},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

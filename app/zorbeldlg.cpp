@@ -181,6 +181,7 @@ BOOL CZorbelDlg::OnInitDialog() {
   m_hDeviceNotify = RegisterDeviceNotification(GetSafeHwnd(), &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
   // Said after the start, so the pages and the search do not wait for the user's answer.
   if (m_hDeviceNotify == nullptr) PostMessage(WM_DEVICE_NOTICES_FAILED);
+  TellUnfinishedWriteAll();
 
   BOOL usbOpen = FALSE;
   if (m_pUSBHid) {

@@ -14,6 +14,7 @@
 #include "app/otherdlg.h"
 #include "app/recorder.h"
 #include "app/switchchdlg.h"
+#include "app/writeallmark.h"
 #include "controls/drawcurve.h"
 #include "controls/statictrans.h"
 #include "controls/xpbutton.h"
@@ -257,6 +258,13 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // What the queue holds that the box has not confirmed, as an ending or a lost link leaves it:
   // StoppedWork, then UnsentEdits. Empty when the box has it all.
   CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause);
+  // A write-all's mark (app/writeallmark.h) follows the modules the box confirms, goes once it has
+  // confirmed the last and stays when the link goes first; called as the pacing and the windowless
+  // ending move on.
+  void FollowWriteAll();
+  // The mark of a write-all an earlier run did not finish: said in the log, and by a message once
+  // the start went on.
+  void TellUnfinishedWriteAll();
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
   // The first step of every ending: the reads nobody will see are dropped and every edit still
@@ -304,8 +312,10 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // ends it is on its way.
   BOOL m_bFinishing = FALSE;
   BOOL m_bEndPosted = FALSE;
-  // The message a link's drop left to show (WM_SHOW_STOPPED_WORK).
+  // The message a link's drop, or a write-all an earlier run did not finish, left to show
+  // (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;
+  CWriteAllMark m_writeAllMark;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

@@ -44,6 +44,7 @@ void CZorbelDlg::FinishForLostDisplay() {
   while (result == PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
     zorbel::ui::AllowDisplayLostHook(kPacketTime);
     result = m_pCommand->PaceWithoutWindows(transport);
+    FollowWriteAll();
   }
   const CString left = NotConfirmed(g_UITextEnglish, StopCauseOf(result));
   if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());

@@ -77,6 +77,7 @@ enum UnconfirmedText {
   kNoAnswer = 46,
   kEnded = 47,
   kMayHoldAll = 48,
+  kLastWriteUnfinished = 49,
 };
 
 // What the queue holds that the box has not confirmed, by kind.
@@ -306,7 +307,10 @@ LRESULT CZorbelDlg::OnDeviceOnline(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnShowStoppedWork(WPARAM, LPARAM) {
   const CString text = m_strStoppedWork;
   m_strStoppedWork.Empty();
-  if (!text.IsEmpty() && !m_bFinishing) AfxMessageBox(text);
+  if (text.IsEmpty() || m_bFinishing) return 0;
+  // What the start found comes before the window's first showing: the message stands over it.
+  if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
+  AfxMessageBox(text);
   return 0;
 }
 
@@ -365,6 +369,35 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
                                            m_pAudioData->m_SystemData.IsSaveHideModeChanged());
   if (saveMarked || work.modeSave) return StoppedBy(t, kSaveStopped, cause);
   return CString();
+}
+
+void CZorbelDlg::FollowWriteAll() {
+  if (!m_writeAllMark.Following() || m_pCommand == nullptr) return;
+  // The link went first: the box holds part of the file, and the next start says so too.
+  if (!g_WriteAllWait) {
+    m_writeAllMark.Leave();
+    return;
+  }
+  // The modules are written in order, one at a time: the first still queued is the first the box
+  // has not confirmed.
+  const std::uint32_t left = WorkOf(m_pCommand->QueuedPackets()).blockWrites;
+  if (left == 0)
+    m_writeAllMark.Clear();
+  else
+    m_writeAllMark.Reached(std::countr_zero(left));
+}
+
+void CZorbelDlg::TellUnfinishedWriteAll() {
+  const int module = m_writeAllMark.Take();
+  if (module < 0) return;
+  const auto said = [module](const CString(&texts)[kUITextGroups][kUITextItems]) {
+    CString text;
+    text.Format(texts[13][kLastWriteUnfinished], module + 1, kModuleCount);
+    return text;
+  };
+  ZorbelLog("start: %s\n", said(g_UITextEnglish).GetString());
+  m_strStoppedWork = said(g_UIText);
+  PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
 }
 
 CString CZorbelDlg::UnsentEdits(const CString (&texts)[kUITextGroups][kUITextItems]) {
@@ -512,6 +545,9 @@ void CZorbelDlg::PacingTick(const LinkPort& link) {
   if (m_bInPacing || m_pCommand == nullptr) return;
   m_bInPacing = TRUE;
   WakePacing();
+  // Before anything more goes out: a write-all's last confirmed module is marked before the read
+  // that follows it is written.
+  FollowWriteAll();
   int& idle = *link.idleTicks;
   ++idle;
   // Once the window is going nothing read is needed, whoever queued it.

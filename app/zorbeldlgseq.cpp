@@ -180,6 +180,8 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_graph.Invalidate();
   const BOOL pieces = LinkPortInUse().readsInPieces;
+  // Marked before the first module goes: a kill from here on leaves the box with part of the file.
+  m_writeAllMark.Begin();
   for (int module = 0; module < kModuleCount; ++module) QueueModuleWrite(module, pieces);
   // Only the answer to this read ends the write-all and hides the pop-up, however long a slow link
   // takes: a pop-up gone early would say the box holds the file while writes are still to come. A

@@ -316,11 +316,13 @@ BOOL CCommand::OpenSerialPort(const CString& portName, CWnd* pWnd) {
   if (m_pSerialPort->IsOpen()) m_pSerialPort->Close();
   const CString device = CString("\\\\.\\") + portName;
   if (m_pSerialPort->Open(device, pWnd ? pWnd->GetSafeHwnd() : nullptr) != ERROR_SUCCESS) return FALSE;
-  if (m_pSerialPort->Setup(CSerial::EBaud115200, CSerial::EData8, CSerial::EParNone, CSerial::EStop1) != 0)
-    return FALSE;
-  if (m_pSerialPort->SetupHandshaking(CSerial::EHandshakeOff) != 0) return FALSE;
-  if (m_pSerialPort->SetMask(CSerial::EEventAll) != 0) return FALSE;
-  return TRUE;
+  const BOOL set =
+      m_pSerialPort->Setup(CSerial::EBaud115200, CSerial::EData8, CSerial::EParNone, CSerial::EStop1) == 0 &&
+      m_pSerialPort->SetupHandshaking(CSerial::EHandshakeOff) == 0 &&
+      m_pSerialPort->SetMask(CSerial::EEventAll) == 0;
+  // A port left open would stay held, and refused to every other program, until the next search.
+  if (!set) m_pSerialPort->Close();
+  return set;
 }
 
 void CCommand::LogSerialOpenFailure(const CString& portName) const {

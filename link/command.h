@@ -150,7 +150,8 @@ class CCommand : public CObject {
 
   // ---- Serial port -------------------------------------------------------------------------
   // Opens "\\.\" + portName at 115200 8N1 without handshaking, all events reported to `pWnd`.
-  // 0 on any failure (a half-configured port stays open until the next open or close).
+  // 0 on any failure; a port that refuses its settings is closed again, so no other program is kept
+  // from it.
   BOOL OpenSerialPort(const CString& portName, CWnd* pWnd);
   // Writes to the log that the port could not be opened, with the port's own reason (a refusal
   // names the group that may use it).

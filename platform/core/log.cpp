@@ -72,13 +72,17 @@ void ZorbelLog(const char* fmt, ...) {
   WriteToFile(text);
 }
 
-std::string UserLogFile(const char* name, const char* xdgStateHome, const char* home) {
+std::string UserStateFolder(const char* name, const char* xdgStateHome, const char* home) {
   std::string base;
   if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
     base = xdgStateHome;
   else
     base = std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/state";
-  return base + "/" + name + "/" + name + ".log";
+  return base + "/" + name;
+}
+
+std::string UserLogFile(const char* name, const char* xdgStateHome, const char* home) {
+  return UserStateFolder(name, xdgStateHome, home) + "/" + name + ".log";
 }
 
 bool StartLogFile(const std::string& path) {

@@ -10,8 +10,11 @@
 // with the local date and time and names its process: "zorbel[<pid>]: ".
 void ZorbelLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// The log file of the program `name` in the user's state folder: $XDG_STATE_HOME/<name>/<name>.log,
-// where XDG_STATE_HOME is unset, empty or not absolute ~/.local/state/<name>/<name>.log.
+// The folder of the program `name` in the user's state folder, where its log and what it keeps
+// between runs go: $XDG_STATE_HOME/<name>, where XDG_STATE_HOME is unset, empty or not absolute
+// ~/.local/state/<name>.
+std::string UserStateFolder(const char* name, const char* xdgStateHome, const char* home);
+// The log file of the program `name` there: <its state folder>/<name>.log.
 std::string UserLogFile(const char* name, const char* xdgStateHome, const char* home);
 
 // Writes the log also to `path` from now on: its folders are made, the file is appended to (begun

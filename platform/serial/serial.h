@@ -71,11 +71,13 @@ class CSerial {
   virtual LONG Close();
   bool IsOpen() const;
 
-  LONG Setup(EBaudrate baud = EBaud9600, EDataBits data = EData8, EParity parity = EParNone,
-             EStopBits stop = EStop1);
-  LONG SetupHandshaking(EHandshake handshake);
+  // The settings are virtual so that a test's port can refuse one, as a driver may refuse a speed
+  // its chip does not offer.
+  virtual LONG Setup(EBaudrate baud = EBaud9600, EDataBits data = EData8, EParity parity = EParNone,
+                     EStopBits stop = EStop1);
+  virtual LONG SetupHandshaking(EHandshake handshake);
   // Events to report through OnEvent. The default after Open is receive, break and error.
-  LONG SetMask(DWORD mask);
+  virtual LONG SetMask(DWORD mask);
 
   // Writes all bytes or gives up after `timeout` ms (INFINITE: no limit) with ERROR_TIMEOUT;
   // `written` receives what went out. `overlapped` must be null.

@@ -2,7 +2,8 @@
 // lets the edit reach a slow box first; a logout's SIGTERM and SIGHUP together wait for a write-all;
 // SIGTERM during the read-back ends without reading the rest; an end request answers an open
 // question as its Cancel; a box gone mid write-all or right after a close is said so, naming
-// what the box confirmed and what went out without an answer.
+// what the box confirmed and what went out without an answer; a write-all cut by a kill is said
+// at the next start.
 #include <regex>
 
 #include "tests/e2e/e2efixture.h"
@@ -38,6 +39,20 @@ class Ending : public EndToEnd {
         },
         120s))
         << "the edit never went out";
+  }
+  // SIGKILL, as a session manager sends it; returns once the box has taken in all the program sent.
+  void Kill() {
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    ASSERT_NE(ExitCode(60s), -1) << "the program outlived its SIGKILL";
+    ASSERT_TRUE(WaitFor(60s, [&] { return server->Open() == 0; })) << "the box never saw the link close";
+  }
+  // Clicks the message titled `title`, as a user does to give it the keyboard, and answers it with
+  // Return; FALSE when none came up or it stayed.
+  bool AnswerMessage(const std::string& title) {
+    std::string id;
+    if (!WaitFor(60s, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
+    X("mousemove --window " + id + " 10 10 sleep 0.2 click 1 sleep 0.3 key Return");
+    return WaitFor(60s, [&] { return WindowTitled(title).empty(); });
   }
   size_t Writes() {
     size_t n = 0;
@@ -225,6 +240,73 @@ TEST_F(Ending, ABoxGoneMidWriteAllIsSaidAndAnEndRequestClosesTheMessage) {
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
   EXPECT_NE(ProgramLog().find("end request: closing"), std::string::npos) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// A session manager's SIGKILL cuts a write-all to a box that answers half a second late: the next
+// start says, in its log and by a message, that the last write to the box did not finish, from a
+// module no later than the first one the box does not hold. That start's own write-all, which the
+// box confirms to its end, leaves nothing for the start after it to say.
+TEST_F(Ending, AWriteAllCutByAKillIsSaidAtTheNextStart) {
+  std::set<std::string> before;
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
+  ASSERT_TRUE(WaitFor(120s, [&] { return BlockWrites() >= 5; }));
+  ASSERT_NO_FATAL_FAILURE(Kill());
+  // Modules written, each once however often it went out.
+  std::set<int> modules;
+  for (const LoggedRequest& e : box->LogOf(RequestKind::kBlockWrite))
+    modules.insert(boxsim::ParseRequest(e.bytes).data[0]);
+  const size_t written = modules.size();
+  ASSERT_LT(written, static_cast<size_t>(boxsim::kModuleCount)) << "the write was over before the kill";
+  int firstNotHeld = 0;
+  while (firstNotHeld < boxsim::kModuleCount && box->GetBlock(firstNotHeld) == saved.blocks[firstNotHeld])
+    ++firstNotHeld;
+
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  box->ClearLog();
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::regex said(
+      "start: The last write to the device did not finish: from module ([0-9]+) of 26 on, the device did not "
+      "confirm it");
+  std::smatch found;
+  std::string log;
+  ASSERT_TRUE(WaitFor(60s, [&] { return std::regex_search(log = ProgramLog(), found, said); })) << log;
+  // Every module before the one named went out and was confirmed; the program had noted at least
+  // every module but the last one written.
+  const int named = std::stoi(found[1].str());
+  EXPECT_LE(named - 1, firstNotHeld) << "the box does not hold module " << firstNotHeld + 1 << "\n" << log;
+  EXPECT_GE(named, static_cast<int>(written)) << written << " modules were written\n" << log;
+  Shot("ending-write-all-unfinished");
+  EXPECT_TRUE(AnswerMessage("zorbel")) << "no message";
+
+  // The same file written again, to a box that confirms every module, and the program killed once
+  // the box has confirmed the last.
+  FocusMainWindow();
+  const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
+  Click(at::kSystemSettingX, at::kRightButtonY);
+  SettledShot(at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
+  Click(at::kFirstFileX, at::kFirstFileY);
+  box->ClearLog();
+  Click(at::kUploadX, at::kFileButtonY);
+  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+  ASSERT_TRUE(box->WaitFor(
+      [](const std::vector<LoggedRequest>& requests) {
+        std::set<int> written;
+        for (const LoggedRequest& e : requests) {
+          if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+          if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
+            return true;
+        }
+        return false;
+      },
+      300s))
+      << "no write of every module followed by the read of the volumes";
+  ASSERT_NO_FATAL_FAILURE(Kill());
+
+  box->ClearLog();
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  EXPECT_EQ(ProgramLog().find("did not finish"), std::string::npos) << ProgramLog();
+  EXPECT_TRUE(WindowTitled("zorbel").empty()) << "a message at the start";
   ExpectNoSanitizerReport();
 }
 

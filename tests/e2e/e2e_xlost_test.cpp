@@ -102,7 +102,9 @@ TEST_F(LostDisplay, TheServerGoingRightAfterABandDragAsTheProgramIsAskedToEndEnd
 // The X server goes while a preset is being written to a box that answers half a second late, once
 // the box has taken 5 of the 26 modules (`silence`: and the box stops answering then): the program
 // writes the rest over the link alone (the link is not the display's) and then ends, or says in
-// its log how many modules reached the box.
+// its log how many modules reached the box. What the next start will say follows the box too: the
+// write-all's mark in the state folder is gone once the box holds the file, and otherwise names a
+// module no later than the first one the box does not hold.
 void LostDisplay::LoseTheServerMidWriteAll(bool silence) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   boxsim::BoxState saved;
@@ -117,7 +119,16 @@ void LostDisplay::LoseTheServerMidWriteAll(bool silence) {
   }
 
   ASSERT_NO_FATAL_FAILURE(ExpectEndsWithTheServer(300s));
-  if (HoldsModules(saved)) return;
+  const fs::path mark = home / "state" / "zorbel" / "write-all.mark";
+  if (HoldsModules(saved)) {
+    EXPECT_FALSE(fs::exists(mark)) << "the next start would say the write did not finish: " << ReadFile(mark);
+    return;
+  }
+  int firstNotHeld = 0;
+  while (box->GetBlock(firstNotHeld) == saved.blocks[firstNotHeld]) ++firstNotHeld;
+  const std::string marked = ReadFile(mark);
+  EXPECT_TRUE(!marked.empty() && std::stoi(marked) <= firstNotHeld)
+      << "the mark names module \"" << marked << "\" and the box does not hold module " << firstNotHeld;
   const std::string log = ProgramLog();
   std::smatch said;
   ASSERT_TRUE(std::regex_search(log, said,

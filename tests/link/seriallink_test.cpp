@@ -120,6 +120,44 @@ TEST_F(SerialLinkTest, ASecondOpenerOfTheLinkedPortIsRefused) {
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
+// A port whose driver refuses one of the link's settings (a speed its chip does not offer, say):
+// the take-over fails and the port is let go at once, so a serial tool can take it.
+TEST_F(SerialLinkTest, APortThatRefusesItsSettingsIsReleased) {
+  enum class Refused { kSpeed, kHandshaking, kEvents };
+  class RefusingPort : public CSerialPortWnd {
+   public:
+    explicit RefusingPort(Refused refused) : m_refused(refused) {}
+    LONG Setup(EBaudrate baud, EDataBits data, EParity parity, EStopBits stop) override {
+      if (m_refused == Refused::kSpeed && baud == EBaud115200) return ERROR_INVALID_PARAMETER;
+      return CSerialPortWnd::Setup(baud, data, parity, stop);
+    }
+    // The open itself turns handshaking off once; the link's own setting comes after.
+    LONG SetupHandshaking(EHandshake handshake) override {
+      if (m_refused == Refused::kHandshaking && ++m_handshakings > 1) return ERROR_INVALID_PARAMETER;
+      return CSerialPortWnd::SetupHandshaking(handshake);
+    }
+    LONG SetMask(DWORD mask) override {
+      return m_refused == Refused::kEvents ? ERROR_INVALID_PARAMETER : CSerialPortWnd::SetMask(mask);
+    }
+
+   private:
+    Refused m_refused;
+    int m_handshakings = 0;
+  };
+  const std::string node = pty.Path();
+  for (Refused refused : {Refused::kSpeed, Refused::kHandshaking, Refused::kEvents}) {
+    SCOPED_TRACE(static_cast<int>(refused));
+    RefusingPort refusing(refused);
+    CCommand channel{&refusing};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(channel.OpenLink(kTransportSerial, node.c_str(), &window));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not be opened: it did not take its settings"), std::string::npos) << log;
+    EXPECT_FALSE(refusing.IsOpen());
+    EXPECT_TRUE(zorbel::test::PortHolder(node).Holds()) << "the port stayed held";
+  }
+}
+
 TEST_F(SerialLinkTest, OpeningReplacesThePortBeforeAndFailsForAMissingOne) {
   EXPECT_FALSE(cmd.CloseSerialPort());
   EXPECT_FALSE(cmd.OpenSerialPort("ttyDoesNotExist99", &window));

@@ -34,6 +34,7 @@
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/linkedwindow.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/programstate.h"
 
 namespace apptest {
 namespace {
@@ -47,6 +48,38 @@ class EndingWindowTest : public LinkedWindowTest {
     CString title;
     dlg->GetDlgItem(IDC_MAIN_TITLE)->GetWindowText(title);
     return title;
+  }
+  // Writes the whole file to the box until it has confirmed `modules` modules.
+  void WriteAllUntil(size_t modules) {
+    box.ClearLog();
+    dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+    for (int t = 0; t < 400 && Count(RequestKind::kBlockWrite) < modules; ++t) Tick();
+    ASSERT_EQ(Count(RequestKind::kBlockWrite), modules);
+  }
+  // The program's next start: a new main window with the program's start-up state, its pages
+  // made; what it logged meanwhile.
+  std::string StartAgain() {
+    if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    dlg.reset();
+    if (app.m_pClientSocket) app.m_pClientSocket->Close();
+    ResetProgramState();
+    CZorbelApp::LoadTexts(FALSE);
+    ::testing::internal::CaptureStderr();
+    OpenWindow();
+    CreatePagesNow();
+    zorbel::headless::RunUntilIdle();
+    return ::testing::internal::GetCapturedStderr();
+  }
+  // The window takes the link to the box over TCP again and reads it back.
+  void LinkAgain() {
+    box.SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+    if (app.m_pClientSocket) app.m_pClientSocket->Close();
+    ASSERT_TRUE(app.m_pClientSocket->Create());
+    ASSERT_TRUE(app.m_pClientSocket->Connect("127.0.0.1", tcp->Port()));
+    g_LinkAnswered = TRUE;
+    dlg->ConnectVia(LinkPortOf(kTransportTcp).handOverCode);
+    ASSERT_EQ(g_Connected.load(), 1);
+    ASSERT_TRUE(TickUntilEmpty());
   }
 };
 
@@ -232,6 +265,55 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 10, 35, 37,
                                    kRecallLogged, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write-all the box confirmed to its last module leaves nothing for the next start to say, also
+// when an end request came mid way (the ending drops the read of the volumes that follows the
+// writes). One the link cut leaves the box with part of the file, whatever a later link reads:
+// the next start says, in the program's language and in the log, from which module the box did
+// not confirm it, and the start after that says nothing more.
+TEST_F(EndingWindowTest, OnlyAWriteAllTheBoxDidNotConfirmToItsEndIsSaidAtTheNextStart) {
+  constexpr const char* kUnfinished = "did not finish";
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  ASSERT_NO_FATAL_FAILURE(WriteAllUntil(boxsim::kModuleCount));
+  ASSERT_TRUE(TickUntilEmpty());
+  std::string log = StartAgain();
+  EXPECT_EQ(log.find(kUnfinished), std::string::npos) << log;
+  EXPECT_TRUE(env.boxes.Shown().empty());
+
+  ASSERT_NO_FATAL_FAILURE(LinkAgain());
+  ASSERT_NO_FATAL_FAILURE(WriteAllUntil(5));
+  dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+  for (int t = 0; t < 4000 && dlg->IsWindowVisible(); ++t) Tick();
+  ASSERT_FALSE(dlg->IsWindowVisible()) << "the ending never finished the write-all";
+  ASSERT_EQ(Count(RequestKind::kBlockWrite), static_cast<size_t>(boxsim::kModuleCount));
+  log = StartAgain();
+  EXPECT_EQ(log.find(kUnfinished), std::string::npos) << log;
+  EXPECT_TRUE(env.boxes.Shown().empty());
+
+  // The box falls silent once it has confirmed 10 modules; the 11th goes out unanswered.
+  ASSERT_NO_FATAL_FAILURE(LinkAgain());
+  ASSERT_NO_FATAL_FAILURE(WriteAllUntil(10));
+  Silence();
+  for (int t = 0; t < 1000 && g_Connected; ++t) Tick(false);
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(g_Connected.load(), 0);
+  ASSERT_NO_FATAL_FAILURE(LinkAgain());
+  const size_t shown = env.boxes.Shown().size();  // the drop's own message
+  log = StartAgain();
+  EXPECT_NE(
+      log.find("start: The last write to the device did not finish: from module 11 of 26 on, the device "
+               "did not confirm it"),
+      std::string::npos)
+      << log;
+  CString said;
+  said.Format(g_UIText[13][45], 11, 26);
+  ASSERT_EQ(env.boxes.Shown().size(), shown + 1);
+  EXPECT_EQ(env.boxes.Shown().back().text, said);
+
+  log = StartAgain();
+  EXPECT_EQ(log.find(kUnfinished), std::string::npos) << log;
+  EXPECT_EQ(env.boxes.Shown().size(), shown + 1) << "said again";
+}
 
 }  // namespace
 }  // namespace apptest

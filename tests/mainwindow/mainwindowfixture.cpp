@@ -1,6 +1,11 @@
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "link/command.h"
@@ -17,6 +22,11 @@
 namespace apptest {
 
 void MainWindowTest::SetUp() {
+  // What the window keeps between runs (a write-all's mark) stays in this test's own folder; tests
+  // run side by side, each in its own process.
+  stateHome = std::string(ZORBEL_TEST_OUTPUT) + "/mainwindow-state-" + std::to_string(::getpid());
+  std::filesystem::remove_all(stateHome);
+  ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
   zorbel::SetSerialPortList(&noPorts);
   ResetProgramState();
   CZorbelApp::LoadTexts(FALSE);
@@ -30,6 +40,8 @@ void MainWindowTest::TearDown() {
   app.m_pMainWnd = nullptr;
   zorbel::SetSerialPortList(nullptr);
   ResetProgramState();
+  std::error_code ignored;
+  std::filesystem::remove_all(stateHome, ignored);
 }
 
 void MainWindowTest::OpenWindow() {

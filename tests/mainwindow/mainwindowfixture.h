@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/zorbel.h"
@@ -78,6 +79,7 @@ class MainWindowTest : public ::testing::Test {
   TestApp app;
   std::unique_ptr<CZorbelDlg> dlg;
   uitest::Probe answerer;  // made by the first ResetThroughTheStrip
+  std::string stateHome;   // XDG_STATE_HOME of the window, the test's own
 };
 
 }  // namespace apptest
