@@ -306,7 +306,7 @@ TEST_F(EndingWindowTest, OnlyAWriteAllTheBoxDidNotConfirmToItsEndIsSaidAtTheNext
       std::string::npos)
       << log;
   CString said;
-  said.Format(g_UIText[13][45], 11, 26);
+  said.Format(g_UIText[13][49], 11, 26);
   ASSERT_EQ(env.boxes.Shown().size(), shown + 1);
   EXPECT_EQ(env.boxes.Shown().back().text, said);
 
