@@ -90,13 +90,6 @@ class Desktop : public DesktopWindows {
     }
     return state;
   }
-  // A click on the main window's own maximise button, left of its close button in the title strip,
-  // wherever the window is now.
-  void ClickMaximise() {
-    constexpr int kFromRightEdge = 63;
-    Reorigin();
-    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
-  }
 };
 
 class OnADesktop : public Desktop, public ::testing::WithParamInterface<const char*> {};

@@ -170,12 +170,6 @@ class SplitScreen : public Placement {
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << Describe(now) << ", not " << Describe(place);
   }
-  // A click on the title strip's maximise button, left of its close button, wherever the window is.
-  void ClickMaximise() {
-    constexpr int kFromRightEdge = 63;
-    Reorigin();
-    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
-  }
 };
 
 // Under each window manager and on a bare server: the window stands across the seam, most of it
