@@ -122,7 +122,8 @@ RECT DesktopWorkArea();
 // The back end says the screen's monitors changed (one was added, removed, moved, or the work
 // area changed): a shown top-level window that now lies on no monitor is brought onto the
 // nearest one, into its work area, as window managers do with their own windows; a maximised
-// one fills that work area, and its restore place is brought onto a monitor too.
+// one fills the work area of its monitor as it now is (a dock that came or went changes it), and
+// its restore place is brought onto a monitor too.
 void MonitorsChanged();
 
 // The largest window the program opens, in units, given before the display is opened: the scale

@@ -620,6 +620,15 @@ class EndToEnd : public ::testing::Test {
     Reorigin();
     Click(WindowPlace(ShownMainWindow()).value_or(Rect{0, 0, 0, 0}).w - kFromRightEdge, at::kCloseY);
   }
+  // The work area the window manager gives the desktop's windows (that of the first desktop);
+  // empty where it names none.
+  Rect WorkArea() {
+    Rect r{0, 0, 0, 0};
+    const std::string line = Shell("xprop -root _NET_WORKAREA 2>/dev/null");
+    const size_t at = line.find("= ");
+    if (at != std::string::npos) std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &r.x, &r.y, &r.w, &r.h);
+    return r;
+  }
   // A window's place on the screen and size, in pixels.
   std::optional<Rect> WindowPlace(const std::string& id) {
     const std::string g = Shell("xdotool getwindowgeometry " + id + " 2>/dev/null");
