@@ -142,7 +142,8 @@ POINT PointerNow();
 // has gone past the drag threshold with it: where the desktop's window manager moves windows for
 // programs, the move is handed to it, with its own rules (snapping, screen edges, monitors), and
 // true comes back; the window gets the button's release at once and sees only where the manager
-// puts it (a real release that still reaches the program calls the manager's move off). False:
+// puts it. A real release that still reaches the program (the button came up before the manager
+// had the move) calls the manager's move off and puts the window where the button came up. False:
 // the program moves the window itself (no such manager, or the button is up already).
 bool MoveByDesktop(HWND topLevel, POINT screen);
 

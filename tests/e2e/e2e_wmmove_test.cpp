@@ -2,7 +2,11 @@
 // hands the move to the manager once the pointer has gone past the desktop's drag threshold (its
 // rules for moves hold: metacity keeps a program's own moves on the screen, but not the user's),
 // the window follows the pointer there, and the program knows where the manager put it and takes
-// the next press as ever. A plain click on the strip moves nothing.
+// the next press as ever. A plain click on the strip moves nothing; a drag let go before the manager
+// has the move ends where the button came up.
+#include <signal.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -125,6 +129,62 @@ TEST_P(ManagerMove, APlainClickOnTheTitleStripLeavesTheWindowWhereItIs) {
   EXPECT_TRUE(MovedBy(main, *start, kDx, kDy));
   watch.Look();
   EXPECT_EQ(watch.MoveRequests(), 1) << "the clicks asked the manager for moves";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+// A brisk drag let go before the manager has the move, as a busy manager is late: here it stands
+// stopped from once it has passed the press on to the program until the program has taken in the
+// release. The window ends where the button came up, stays there as the pointer goes on, and the
+// next click lands where the pointer is.
+TEST_P(ManagerMove, ADragLetGoBeforeTheManagerHasTheMoveEndsWhereTheButtonCameUp) {
+  if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
+  ASSERT_NO_FATAL_FAILURE(StartWatched());
+  const std::string& main = window;
+  MoveWatch& watch = *watched;
+  Reorigin();
+  const std::optional<Rect> start = WindowPlace(main);
+  ASSERT_TRUE(start);
+
+  // A manager that takes the button on a window to raise it holds the pointer until it passes the
+  // press on: a nudge within the drag threshold reaches the pointer only then.
+  const auto pointerAt = [&](int x, int y) {
+    const std::string at = Shell("xdotool getmouselocation 2>/dev/null");
+    int px = -1, py = -1;
+    return std::sscanf(at.c_str(), "x:%d y:%d", &px, &py) == 2 && px == Origin().x + x &&
+           py == Origin().y + y;
+  };
+  X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1 " + MouseTo(kX + 1, kY));
+  ASSERT_TRUE(WaitFor(30s, [&] { return pointerAt(kX + 1, kY); })) << "the manager never passed the press on";
+  ::kill(windowManager, SIGSTOP);
+  // Down and a little right, so that the window stays on the screen (metacity keeps a program's own
+  // moves there) and the button comes up over it.
+  constexpr int kDx = 30, kDy = 90;
+  X(MouseTo(kX + kDx / kSteps, kY + kDy / kSteps));
+  const bool handed = WaitFor(30s, [&] {
+    watch.Look();
+    return watch.MoveRequests() == 1;
+  });
+  std::string moves;
+  for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + kDx * s / kSteps, kY + kDy * s / kSteps);
+  X(moves + " mouseup 1");
+  const bool released = WaitFor(30s, [&] {
+    watch.Look();
+    return watch.CancelRequests() == 1;
+  });
+  ::kill(windowManager, SIGCONT);
+  ASSERT_TRUE(handed) << "the drag was never handed to the manager";
+  ASSERT_TRUE(released) << "the program never called the manager's move off";
+  EXPECT_TRUE(MovedBy(main, *start, kDx, kDy));
+
+  X("mousemove 0 0");
+  Reorigin();
+  EXPECT_EQ(Origin().x, start->x + kDx);
+  EXPECT_EQ(Origin().y, start->y + kDy);
+  const std::string asked = AskQuestion(at::kEqResetX, at::kEqResetY);
+  EXPECT_FALSE(asked.empty()) << "no question over the moved window";
+  X("key Escape");
+  EXPECT_TRUE(QuestionGone(asked));
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }

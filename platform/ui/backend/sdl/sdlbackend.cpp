@@ -355,7 +355,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (std::this_thread::get_id() != m_uiThread || it == m_windows.end() || !it->second.shown ||
         !HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y)))
       return false;
-    m_handOver = HandOver{it->second.window};
+    const RECT& at = it->second.rect;
+    m_handOver = HandOver{it->second.window, hwnd, POINT{screen.x - at.left, screen.y - at.top}};
     return true;
   }
 
@@ -625,13 +626,18 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 
   // A move handed to the window manager, until its button has surely gone to the manager: the
   // release queued in the real one's place comes first; a real release of the left button after it
-  // reached us instead, so the manager's move would go on with no button held and is called off.
-  // The next press of the button ends the watch.
+  // reached us instead: the button came up before the manager had the move, which would go on with
+  // no button held (or never start), so it is called off and the window put where the button came
+  // up, as the drag asked. The next press of the button ends the watch.
   void WatchHandOver(const PointerEvent& e) {
     if (!m_handOver.window || !(e.leftDown || e.leftUp)) return;
     if (e.leftUp && !std::exchange(m_handOver.queuedReleaseSeen, true)) return;
-    if (e.leftUp) CancelWindowManagerMove(m_handOver.window);
-    m_handOver = {};
+    const HandOver handed = std::exchange(m_handOver, {});
+    if (!e.leftUp) return;
+    CancelWindowManagerMove(handed.window);
+    const POINT up{ToUnits(e.originX) + PointedUnit(e.x), ToUnits(e.originY) + PointedUnit(e.y)};
+    ::SetWindowPos(handed.hwnd, nullptr, up.x - handed.grab.x, up.y - handed.grab.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // Handles what SDL has queued; whether there was anything.
@@ -834,6 +840,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   PointerEvent m_event;
   struct HandOver {
     SDL_Window* window = nullptr;
+    HWND hwnd = nullptr;
+    POINT grab{0, 0};  // the press, in units from the window's top-left corner
     bool queuedReleaseSeen = false;
   };
   HandOver m_handOver;
