@@ -280,11 +280,12 @@ TEST_P(DockedScreen, AMaximisedWindowFollowsTheWorkAreaAsADockGoesAndComesBack) 
   if (FindProgram(GetParam()).empty() || FindProgram("xprop").empty())
     GTEST_SKIP() << GetParam() << " or xprop is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const Rect opened = Where(MainWindow());
+  // The dock comes once the manager surely takes new windows: it manages the program's.
   PutDock();
   ASSERT_TRUE(dock->Ok());
   ASSERT_TRUE(WorkAreaIs(kBesideDock)) << "the manager left no room for the dock: " << Describe(WorkArea());
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const Rect opened = Where(MainWindow());
 
   ClickMaximise();
   ASSERT_TRUE(StandsAt(kBesideDock)) << "maximised beside the dock";
