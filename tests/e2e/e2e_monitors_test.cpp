@@ -29,9 +29,6 @@ std::string Describe(const Rect& r) {
 
 class Placement : public EndToEnd {
  protected:
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
   Rect Where(const std::string& id) { return WindowPlace(id).value_or(Rect{0, 0, 0, 0}); }
   // The one shown window of the program besides the main window; empty until there is one.
   std::string OnePopUp() {

@@ -22,10 +22,6 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
   // The screen of a small laptop: the window has some 40 px of room to the right.
   ManagerMove() { screen = "1280x800x24"; }
 
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
-
   // The manager of the test, the program linked to its box, and a watch on the program's window.
   std::string window;
   std::unique_ptr<MoveWatch> watched;

@@ -600,7 +600,7 @@ class EndToEnd : public ::testing::Test {
     origin.reset();
     std::optional<Rect> last;
     WaitFor(240s, [&] {
-      const std::string id = ShownMainWindow();
+      const std::string id = MainWindow();
       const std::optional<Rect> now = id.empty() ? std::nullopt : WindowPlace(id);
       const bool settled = now && last && now->x == last->x && now->y == last->y;
       last = now;
@@ -610,7 +610,7 @@ class EndToEnd : public ::testing::Test {
     if (last) origin = Point{last->x, last->y};
   }
   // The main window's X id, empty while it does not show.
-  std::string ShownMainWindow() {
+  std::string MainWindow() {
     return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
   }
   // A click on the main window's own maximise button, left of its close button in the title strip,
@@ -618,7 +618,7 @@ class EndToEnd : public ::testing::Test {
   void ClickMaximise() {
     constexpr int kFromRightEdge = 63;
     Reorigin();
-    Click(WindowPlace(ShownMainWindow()).value_or(Rect{0, 0, 0, 0}).w - kFromRightEdge, at::kCloseY);
+    Click(WindowPlace(MainWindow()).value_or(Rect{0, 0, 0, 0}).w - kFromRightEdge, at::kCloseY);
   }
   // The work area the window manager gives the desktop's windows (that of the first desktop);
   // empty where it names none.
