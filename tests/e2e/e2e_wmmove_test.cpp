@@ -54,6 +54,39 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
     X(moves + " sleep 0.3 mouseup 1");
     return taken;
   }
+
+  // Presses the title strip and lets go at once after a drag by dx, dy, with the manager stopped
+  // from once it has passed the press on (a manager that takes the button on a window to raise it
+  // holds the pointer until then: a nudge within the drag threshold reaches the pointer only after)
+  // until the program has called the move it handed over (the `handed` one, counting from 1) off.
+  ::testing::AssertionResult DragPastAStoppedManager(MoveWatch& watch, int handed, int dx, int dy) {
+    const auto pointerAt = [&](int x, int y) {
+      const std::string at = Shell("xdotool getmouselocation 2>/dev/null");
+      int px = -1, py = -1;
+      return std::sscanf(at.c_str(), "x:%d y:%d", &px, &py) == 2 && px == Origin().x + x &&
+             py == Origin().y + y;
+    };
+    X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1 " + MouseTo(kX + 1, kY));
+    if (!WaitFor(30s, [&] { return pointerAt(kX + 1, kY); }))
+      return ::testing::AssertionFailure() << "the manager never passed the press on";
+    ::kill(windowManager, SIGSTOP);
+    X(MouseTo(kX + dx / kSteps, kY + dy / kSteps));
+    const bool asked = WaitFor(30s, [&] {
+      watch.Look();
+      return watch.MoveRequests() == handed;
+    });
+    std::string moves;
+    for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + dx * s / kSteps, kY + dy * s / kSteps);
+    X(moves + " mouseup 1");
+    const bool calledOff = WaitFor(30s, [&] {
+      watch.Look();
+      return watch.CancelRequests() == handed;
+    });
+    ::kill(windowManager, SIGCONT);
+    if (!asked) return ::testing::AssertionFailure() << "the drag was never handed to the manager";
+    if (!calledOff) return ::testing::AssertionFailure() << "the program never called the manager's move off";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 TEST_P(ManagerMove, ATitleStripDragIsTheWindowManagersMoveAndTheProgramFollowsIt) {
@@ -129,54 +162,32 @@ TEST_P(ManagerMove, APlainClickOnTheTitleStripLeavesTheWindowWhereItIs) {
   ExpectNoSanitizerReport();
 }
 
-// A brisk drag let go before the manager has the move, as a busy manager is late: here it stands
-// stopped from once it has passed the press on to the program until the program has taken in the
-// release. The window ends where the button came up, stays there as the pointer goes on, and the
-// next click lands where the pointer is.
+// Brisk drags let go before the manager has the move, as a busy manager is late: the window ends
+// where the button came up, stays there as the pointer goes on, and the next click lands where the
+// pointer is. Down, where the button comes up over the window, then up past its top edge, where it
+// comes up over no window of the program's; both keep the window on the screen (metacity keeps a
+// program's own moves there).
 TEST_P(ManagerMove, ADragLetGoBeforeTheManagerHasTheMoveEndsWhereTheButtonCameUp) {
   if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
   ASSERT_NO_FATAL_FAILURE(StartWatched());
   const std::string& main = window;
   MoveWatch& watch = *watched;
-  Reorigin();
-  const std::optional<Rect> start = WindowPlace(main);
-  ASSERT_TRUE(start);
 
-  // A manager that takes the button on a window to raise it holds the pointer until it passes the
-  // press on: a nudge within the drag threshold reaches the pointer only then.
-  const auto pointerAt = [&](int x, int y) {
-    const std::string at = Shell("xdotool getmouselocation 2>/dev/null");
-    int px = -1, py = -1;
-    return std::sscanf(at.c_str(), "x:%d y:%d", &px, &py) == 2 && px == Origin().x + x &&
-           py == Origin().y + y;
-  };
-  X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1 " + MouseTo(kX + 1, kY));
-  ASSERT_TRUE(WaitFor(30s, [&] { return pointerAt(kX + 1, kY); })) << "the manager never passed the press on";
-  ::kill(windowManager, SIGSTOP);
-  // Down and a little right, so that the window stays on the screen (metacity keeps a program's own
-  // moves there) and the button comes up over it.
-  constexpr int kDx = 30, kDy = 90;
-  X(MouseTo(kX + kDx / kSteps, kY + kDy / kSteps));
-  const bool handed = WaitFor(30s, [&] {
-    watch.Look();
-    return watch.MoveRequests() == 1;
-  });
-  std::string moves;
-  for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + kDx * s / kSteps, kY + kDy * s / kSteps);
-  X(moves + " mouseup 1");
-  const bool released = WaitFor(30s, [&] {
-    watch.Look();
-    return watch.CancelRequests() == 1;
-  });
-  ::kill(windowManager, SIGCONT);
-  ASSERT_TRUE(handed) << "the drag was never handed to the manager";
-  ASSERT_TRUE(released) << "the program never called the manager's move off";
-  EXPECT_TRUE(MovedBy(main, *start, kDx, kDy));
-
-  X("mousemove 0 0");
-  Reorigin();
-  EXPECT_EQ(Origin().x, start->x + kDx);
-  EXPECT_EQ(Origin().y, start->y + kDy);
+  const struct { int dx, dy; } drags[] = {{30, 90}, {-30, -120}};
+  int dragged = 0;
+  for (const auto& d : drags) {
+    ++dragged;
+    Reorigin();
+    const std::optional<Rect> start = WindowPlace(main);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(DragPastAStoppedManager(watch, dragged, d.dx, d.dy)) << "drag " << dragged;
+    EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy)) << "drag " << dragged;
+    X("mousemove 0 0");
+    Reorigin();
+    EXPECT_TRUE(Origin().x == start->x + d.dx && Origin().y == start->y + d.dy)
+        << "drag " << dragged << ": the window went on with the pointer to " << Origin().x << ","
+        << Origin().y;
+  }
   const std::string asked = AskQuestion(at::kEqResetX, at::kEqResetY);
   EXPECT_FALSE(asked.empty()) << "no question over the moved window";
   X("key Escape");
