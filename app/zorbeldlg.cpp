@@ -511,7 +511,8 @@ CPoint CZorbelDlg::MessagePoint() {
 
 // Past the drag threshold, where the desktop's window manager moves windows for programs, the
 // title strip hands it the move from the press, so its rules for moves (screen edges, snapping,
-// monitors) hold; the release then comes at once and the window follows what the manager does.
+// monitors) hold; the release then comes at once and the window follows what the manager does
+// (or, should the button come up before the manager has the move, goes where it came up).
 // Elsewhere the window follows the pointer.
 void CZorbelDlg::FollowTitleDrag() {
   const CPoint at = MessagePoint();

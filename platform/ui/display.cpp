@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/gfx/surface.h"
@@ -223,19 +224,27 @@ void MonitorsChanged() {
   for (HWND h : TopLevelWindows()) {
     RECT r{};
     if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
-    const RECT* work = StrayInto(monitors, r);
-    if (!work) continue;
-    const bool zoomed = ::IsZoomed(h);
-    if (zoomed) {
+    const RECT* stray = StrayInto(monitors, r);
+    if (stray)
+      ZorbelLog("a window left on no monitor is brought onto the monitor at %ld,%ld\n",
+                static_cast<long>(stray->left), static_cast<long>(stray->top));
+    RECT to{};
+    if (::IsZoomed(h)) {
       // Its restore, too, brings it back onto a monitor.
-      std::lock_guard<std::mutex> lk(WindowTableMutex());
-      if (WindowRecord* record = FindWindowRecord(h))
-        if (const RECT* restoreWork = StrayInto(monitors, record->restoreRect))
-          record->restoreRect = KeptInside(record->restoreRect, *restoreWork);
+      {
+        std::lock_guard<std::mutex> lk(WindowTableMutex());
+        if (WindowRecord* record = FindWindowRecord(h))
+          if (const RECT* restoreWork = StrayInto(monitors, record->restoreRect))
+            record->restoreRect = KeptInside(record->restoreRect, *restoreWork);
+      }
+      // A dock that comes or goes changes the work area it fills.
+      to = WindowWorkArea(h);
+    } else if (stray) {
+      to = KeptInside(r, *stray);
+    } else {
+      continue;
     }
-    const RECT to = zoomed ? *work : KeptInside(r, *work);
-    ZorbelLog("a window left on no monitor is brought onto the monitor at %ld,%ld\n",
-              static_cast<long>(work->left), static_cast<long>(work->top));
+    if (std::memcmp(&to, &r, sizeof r) == 0) continue;
     ::SetWindowPos(h, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -122,7 +122,8 @@ RECT DesktopWorkArea();
 // The back end says the screen's monitors changed (one was added, removed, moved, or the work
 // area changed): a shown top-level window that now lies on no monitor is brought onto the
 // nearest one, into its work area, as window managers do with their own windows; a maximised
-// one fills that work area, and its restore place is brought onto a monitor too.
+// one fills the work area of its monitor as it now is (a dock that came or went changes it), and
+// its restore place is brought onto a monitor too.
 void MonitorsChanged();
 
 // The largest window the program opens, in units, given before the display is opened: the scale
@@ -141,7 +142,8 @@ POINT PointerNow();
 // has gone past the drag threshold with it: where the desktop's window manager moves windows for
 // programs, the move is handed to it, with its own rules (snapping, screen edges, monitors), and
 // true comes back; the window gets the button's release at once and sees only where the manager
-// puts it (a real release that still reaches the program calls the manager's move off). False:
+// puts it. A real release that still reaches the program (the button came up before the manager
+// had the move) calls the manager's move off and puts the window where the button came up. False:
 // the program moves the window itself (no such manager, or the button is up already).
 bool MoveByDesktop(HWND topLevel, POINT screen);
 

@@ -72,14 +72,6 @@ class Desktop : public DesktopWindows {
   }
   // A window's place and size on the screen.
   Rect Where(Id window) { return WindowPlace(std::to_string(window)).value_or(Rect{0, 0, 0, 0}); }
-  // The work area the window manager gives the desktop's windows (that of the first desktop).
-  Rect WorkArea() {
-    Rect r{0, 0, 0, 0};
-    const std::string line = Shell("xprop -root _NET_WORKAREA 2>/dev/null");
-    const size_t at = line.find("= ");
-    if (at != std::string::npos) std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &r.x, &r.y, &r.w, &r.h);
-    return r;
-  }
   // The window's desktop state, less the keyboard's focus, which a click moves anyway.
   std::set<std::string> DesktopState(Id window) {
     std::set<std::string> state;
@@ -89,13 +81,6 @@ class Desktop : public DesktopWindows {
       if (atom.rfind("_NET_WM_STATE_", 0) == 0 && atom != "_NET_WM_STATE_FOCUSED") state.insert(atom);
     }
     return state;
-  }
-  // A click on the main window's own maximise button, left of its close button in the title strip,
-  // wherever the window is now.
-  void ClickMaximise() {
-    constexpr int kFromRightEdge = 63;
-    Reorigin();
-    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
   }
 };
 

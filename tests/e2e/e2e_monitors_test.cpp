@@ -2,10 +2,13 @@
 // smaller, whole and usable; on a screen shown as two monitors it opens on the pointer's monitor,
 // at a scale that monitor has room for, a question stays on its owner's monitor, the program's
 // own maximise fills the window's monitor and its restore brings it back, and a window left on no
-// monitor by an unplugged one comes onto the other.
+// monitor by an unplugged one comes onto the other. A maximised window follows the work area as a
+// dock comes and goes.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "tests/e2e/dockwindow.h"
 #include "tests/e2e/e2efixture.h"
 
 namespace {
@@ -26,9 +29,6 @@ std::string Describe(const Rect& r) {
 
 class Placement : public EndToEnd {
  protected:
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
   Rect Where(const std::string& id) { return WindowPlace(id).value_or(Rect{0, 0, 0, 0}); }
   // The one shown window of the program besides the main window; empty until there is one.
   std::string OnePopUp() {
@@ -37,6 +37,16 @@ class Placement : public EndToEnd {
     for (const std::string& id : ShownWindows())
       if (id != main) others.push_back(id);
     return others.size() == 1 ? others[0] : std::string();
+  }
+  // Waits until the main window stands at `place`; otherwise fails, saying where it is.
+  ::testing::AssertionResult StandsAt(const Rect& place) {
+    Rect now{0, 0, 0, 0};
+    if (WaitFor(30s, [&] {
+          now = Where(MainWindow());
+          return now.x == place.x && now.y == place.y && now.w == place.w && now.h == place.h;
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << Describe(now) << ", not " << Describe(place);
   }
   bool SaysScale(double scale) {
     char said[96];
@@ -160,22 +170,6 @@ class SplitScreen : public Placement {
     ASSERT_NE(monitors.find("Monitors: 2"), std::string::npos) << monitors;
     X("mousemove 2400 450");
   }
-  // Waits until the main window stands at `place`; otherwise fails, saying where it is.
-  ::testing::AssertionResult StandsAt(const Rect& place) {
-    Rect now{0, 0, 0, 0};
-    if (WaitFor(30s, [&] {
-          now = Where(MainWindow());
-          return now.x == place.x && now.y == place.y && now.w == place.w && now.h == place.h;
-        }))
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at " << Describe(now) << ", not " << Describe(place);
-  }
-  // A click on the title strip's maximise button, left of its close button, wherever the window is.
-  void ClickMaximise() {
-    constexpr int kFromRightEdge = 63;
-    Reorigin();
-    Click(Where(MainWindow()).w - kFromRightEdge, at::kCloseY);
-  }
 };
 
 // Under each window manager and on a bare server: the window stands across the seam, most of it
@@ -254,5 +248,56 @@ INSTANTIATE_TEST_SUITE_P(Bare, UnpluggedMonitor, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Maximised" : "Normal";
                          });
+
+// Under a window manager, with a dock along the top of the screen (another program's panel): the
+// window maximised with its own button fills the work area beside the dock; the dock goes, and the
+// window fills the whole screen; it comes back, and the window makes room for it again, as the
+// managers' own maximised windows do. The restore puts the window back where it stood.
+class DockedScreen : public Placement, public ::testing::WithParamInterface<const char*> {
+ protected:
+  DockedScreen() { screen = "1280x800x24"; }
+  void TearDown() override {
+    dock.reset();
+    Placement::TearDown();
+  }
+  static constexpr int kDockHeight = 40;
+  static constexpr Rect kWhole{0, 0, 1280, 800}, kBesideDock{0, kDockHeight, 1280, 800 - kDockHeight};
+  void PutDock() { dock = std::make_unique<DockWindow>(display, kWhole.w, kDockHeight); }
+  // Waits until the manager names `area` as the work area.
+  bool WorkAreaIs(const Rect& area) {
+    return WaitFor(30s, [&] {
+      const Rect r = WorkArea();
+      return r.x == area.x && r.y == area.y && r.w == area.w && r.h == area.h;
+    });
+  }
+  std::unique_ptr<DockWindow> dock;
+};
+
+TEST_P(DockedScreen, AMaximisedWindowFollowsTheWorkAreaAsADockGoesAndComesBack) {
+  if (FindProgram(GetParam()).empty() || FindProgram("xprop").empty())
+    GTEST_SKIP() << GetParam() << " or xprop is missing";
+  ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const Rect opened = Where(MainWindow());
+  // The dock comes once the manager surely takes new windows: it manages the program's.
+  PutDock();
+  ASSERT_TRUE(dock->Ok());
+  ASSERT_TRUE(WorkAreaIs(kBesideDock)) << "the manager left no room for the dock: " << Describe(WorkArea());
+
+  ClickMaximise();
+  ASSERT_TRUE(StandsAt(kBesideDock)) << "maximised beside the dock";
+  dock.reset();
+  ASSERT_TRUE(WorkAreaIs(kWhole)) << "the manager kept the dock's room: " << Describe(WorkArea());
+  EXPECT_TRUE(StandsAt(kWhole)) << "the dock went";
+  PutDock();
+  ASSERT_TRUE(WorkAreaIs(kBesideDock)) << Describe(WorkArea());
+  EXPECT_TRUE(StandsAt(kBesideDock)) << "the dock came back";
+  ClickMaximise();
+  EXPECT_TRUE(StandsAt(opened)) << "restored";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DockedScreen, ::testing::Values("openbox", "metacity"));
 
 }  // namespace

@@ -2,7 +2,11 @@
 // hands the move to the manager once the pointer has gone past the desktop's drag threshold (its
 // rules for moves hold: metacity keeps a program's own moves on the screen, but not the user's),
 // the window follows the pointer there, and the program knows where the manager put it and takes
-// the next press as ever. A plain click on the strip moves nothing.
+// the next press as ever. A plain click on the strip moves nothing; a drag let go before the manager
+// has the move ends where the button came up.
+#include <signal.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -17,10 +21,6 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
  protected:
   // The screen of a small laptop: the window has some 40 px of room to the right.
   ManagerMove() { screen = "1280x800x24"; }
-
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
 
   // The manager of the test, the program linked to its box, and a watch on the program's window.
   std::string window;
@@ -53,6 +53,39 @@ class ManagerMove : public EndToEnd, public ::testing::WithParamInterface<const 
     for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + dx * s / kSteps, kY + dy * s / kSteps);
     X(moves + " sleep 0.3 mouseup 1");
     return taken;
+  }
+
+  // Presses the title strip and lets go at once after a drag by dx, dy, with the manager stopped
+  // from once it has passed the press on (a manager that takes the button on a window to raise it
+  // holds the pointer until then: a nudge within the drag threshold reaches the pointer only after)
+  // until the program has called the move it handed over (the `handed` one, counting from 1) off.
+  ::testing::AssertionResult DragPastAStoppedManager(MoveWatch& watch, int handed, int dx, int dy) {
+    const auto pointerAt = [&](int x, int y) {
+      const std::string at = Shell("xdotool getmouselocation 2>/dev/null");
+      int px = -1, py = -1;
+      return std::sscanf(at.c_str(), "x:%d y:%d", &px, &py) == 2 && px == Origin().x + x &&
+             py == Origin().y + y;
+    };
+    X(MouseTo(kX, kY) + " sleep 0.3 mousedown 1 " + MouseTo(kX + 1, kY));
+    if (!WaitFor(30s, [&] { return pointerAt(kX + 1, kY); }))
+      return ::testing::AssertionFailure() << "the manager never passed the press on";
+    ::kill(windowManager, SIGSTOP);
+    X(MouseTo(kX + dx / kSteps, kY + dy / kSteps));
+    const bool asked = WaitFor(30s, [&] {
+      watch.Look();
+      return watch.MoveRequests() == handed;
+    });
+    std::string moves;
+    for (int s = 2; s <= kSteps; ++s) moves += " " + MouseTo(kX + dx * s / kSteps, kY + dy * s / kSteps);
+    X(moves + " mouseup 1");
+    const bool calledOff = WaitFor(30s, [&] {
+      watch.Look();
+      return watch.CancelRequests() == handed;
+    });
+    ::kill(windowManager, SIGCONT);
+    if (!asked) return ::testing::AssertionFailure() << "the drag was never handed to the manager";
+    if (!calledOff) return ::testing::AssertionFailure() << "the program never called the manager's move off";
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -125,6 +158,40 @@ TEST_P(ManagerMove, APlainClickOnTheTitleStripLeavesTheWindowWhereItIs) {
   EXPECT_TRUE(MovedBy(main, *start, kDx, kDy));
   watch.Look();
   EXPECT_EQ(watch.MoveRequests(), 1) << "the clicks asked the manager for moves";
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+// Brisk drags let go before the manager has the move, as a busy manager is late: the window ends
+// where the button came up, stays there as the pointer goes on, and the next click lands where the
+// pointer is. Down, where the button comes up over the window, then up past its top edge, where it
+// comes up over no window of the program's; both keep the window on the screen (metacity keeps a
+// program's own moves there).
+TEST_P(ManagerMove, ADragLetGoBeforeTheManagerHasTheMoveEndsWhereTheButtonCameUp) {
+  if (FindProgram(GetParam()).empty()) GTEST_SKIP() << GetParam() << " is missing";
+  ASSERT_NO_FATAL_FAILURE(StartWatched());
+  const std::string& main = window;
+  MoveWatch& watch = *watched;
+
+  const struct { int dx, dy; } drags[] = {{30, 90}, {-30, -120}};
+  int dragged = 0;
+  for (const auto& d : drags) {
+    ++dragged;
+    Reorigin();
+    const std::optional<Rect> start = WindowPlace(main);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(DragPastAStoppedManager(watch, dragged, d.dx, d.dy)) << "drag " << dragged;
+    EXPECT_TRUE(MovedBy(main, *start, d.dx, d.dy)) << "drag " << dragged;
+    X("mousemove 0 0");
+    Reorigin();
+    EXPECT_TRUE(Origin().x == start->x + d.dx && Origin().y == start->y + d.dy)
+        << "drag " << dragged << ": the window went on with the pointer to " << Origin().x << ","
+        << Origin().y;
+  }
+  const std::string asked = AskQuestion(at::kEqResetX, at::kEqResetY);
+  EXPECT_FALSE(asked.empty()) << "no question over the moved window";
+  X("key Escape");
+  EXPECT_TRUE(QuestionGone(asked));
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }

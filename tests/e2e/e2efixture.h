@@ -600,8 +600,7 @@ class EndToEnd : public ::testing::Test {
     origin.reset();
     std::optional<Rect> last;
     WaitFor(240s, [&] {
-      const std::string id =
-          Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+      const std::string id = MainWindow();
       const std::optional<Rect> now = id.empty() ? std::nullopt : WindowPlace(id);
       const bool settled = now && last && now->x == last->x && now->y == last->y;
       last = now;
@@ -609,6 +608,26 @@ class EndToEnd : public ::testing::Test {
       return settled;
     });
     if (last) origin = Point{last->x, last->y};
+  }
+  // The main window's X id, empty while it does not show.
+  std::string MainWindow() {
+    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  }
+  // A click on the main window's own maximise button, left of its close button in the title strip,
+  // wherever the window is and however wide it is now.
+  void ClickMaximise() {
+    constexpr int kFromRightEdge = 63;
+    Reorigin();
+    Click(WindowPlace(MainWindow()).value_or(Rect{0, 0, 0, 0}).w - kFromRightEdge, at::kCloseY);
+  }
+  // The work area the window manager gives the desktop's windows (that of the first desktop);
+  // empty where it names none.
+  Rect WorkArea() {
+    Rect r{0, 0, 0, 0};
+    const std::string line = Shell("xprop -root _NET_WORKAREA 2>/dev/null");
+    const size_t at = line.find("= ");
+    if (at != std::string::npos) std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &r.x, &r.y, &r.w, &r.h);
+    return r;
   }
   // A window's place on the screen and size, in pixels.
   std::optional<Rect> WindowPlace(const std::string& id) {

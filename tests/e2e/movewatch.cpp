@@ -26,11 +26,14 @@ void MoveWatch::Look() {
   while (XPending(d) > 0) {
     XEvent e;
     XNextEvent(d, &e);
-    constexpr long kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
+    constexpr long kMove = 8, kCancel = 11;  // _NET_WM_MOVERESIZE_MOVE, _NET_WM_MOVERESIZE_CANCEL
     if (e.type == ClientMessage && e.xclient.message_type == m_moveResize && e.xclient.window == m_window &&
-        e.xclient.format == 32 && e.xclient.data.l[2] == kMove) {
-      ++m_requests;
-      m_taken = false;
+        e.xclient.format == 32) {
+      if (e.xclient.data.l[2] == kMove) {
+        ++m_requests;
+        m_taken = false;
+      }
+      if (e.xclient.data.l[2] == kCancel) ++m_cancels;
     }
     // Managers take the pointer, and the keyboard for their keys, for the move: the window sees
     // either leave it for a grab.

@@ -24,12 +24,15 @@ class MoveWatch {
   // (the manager has begun its move).
   int MoveRequests() const { return m_requests; }
   bool TakenForMove() const { return m_taken; }
+  // Requests for `window` that call such a move off (_NET_WM_MOVERESIZE_CANCEL) seen so far.
+  int CancelRequests() const { return m_cancels; }
 
  private:
   void* m_display = nullptr;
   unsigned long m_window = 0;
   unsigned long m_moveResize = 0;
   int m_requests = 0;
+  int m_cancels = 0;
   bool m_taken = false;
 };
 

@@ -224,6 +224,10 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     // Without both descriptors the wait looks again now and then.
     constexpr int kBlindWaitMs = 10;
     if ((m_xFd < 0 || m_wakeFd < 0) && (timeoutMs < 0 || timeoutMs > kBlindWaitMs)) timeoutMs = kBlindWaitMs;
+    // A move handed to the manager waits for its grab or the button's release, which may reach no
+    // window of ours: the pointer is looked at this often meanwhile.
+    constexpr int kHandOverLookMs = 10;
+    if (m_handOver.window && (timeoutMs < 0 || timeoutMs > kHandOverLookMs)) timeoutMs = kHandOverLookMs;
     if (::poll(fds, m_xFd >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
@@ -355,7 +359,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (std::this_thread::get_id() != m_uiThread || it == m_windows.end() || !it->second.shown ||
         !HandMoveToWindowManager(it->second.window, ToPixels(screen.x), ToPixels(screen.y)))
       return false;
-    m_handOver = HandOver{it->second.window};
+    const RECT& at = it->second.rect;
+    m_handOver = HandOver{it->second.window, hwnd, POINT{screen.x - at.left, screen.y - at.top}};
     return true;
   }
 
@@ -617,15 +622,33 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return POINT{r.left + PointedUnit(x), r.top + PointedUnit(y)};
   }
 
-  // A move handed to the window manager, until its button has surely gone to the manager: the
-  // release queued in the real one's place comes first; a real release of the left button after it
-  // reached us instead, so the manager's move would go on with no button held and is called off.
-  // The next press of the button ends the watch.
+  // A move handed to the window manager, until the manager has it (its grab takes the window's
+  // pointer or keyboard) or the button is up. Should the button come up first, the manager's move
+  // would go on with no button held (or never start): it is called off and the window put where the
+  // button came up, as the drag asked. A real release that reaches us (the one queued in its place
+  // comes first) tells where; one over another window does not, so the pointer is looked at while
+  // the hand-over waits (LookAtHandOver). The next press of the button ends the watch.
   void WatchHandOver(const PointerEvent& e) {
     if (!m_handOver.window || !(e.leftDown || e.leftUp)) return;
     if (e.leftUp && !std::exchange(m_handOver.queuedReleaseSeen, true)) return;
-    if (e.leftUp) CancelWindowManagerMove(m_handOver.window);
-    m_handOver = {};
+    if (e.leftUp)
+      EndHandOverAt(POINT{ToUnits(e.originX) + PointedUnit(e.x), ToUnits(e.originY) + PointedUnit(e.y)});
+    else
+      m_handOver = {};
+  }
+  void LookAtHandOver() {
+    int x = 0, y = 0;
+    bool held = true;
+    if (m_handOver.window && m_handOver.queuedReleaseSeen && PointerState(m_handOver.window, &x, &y, &held) &&
+        !held)
+      EndHandOverAt(POINT{PointedUnit(x), PointedUnit(y)});
+  }
+  // The button came up at `up` (screen units) before the manager had the move.
+  void EndHandOverAt(POINT up) {
+    const HandOver handed = std::exchange(m_handOver, {});
+    CancelWindowManagerMove(handed.window);
+    ::SetWindowPos(handed.hwnd, nullptr, up.x - handed.grab.x, up.y - handed.grab.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // Handles what SDL has queued; whether there was anything.
@@ -638,6 +661,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     }
     if (m_focusMoved) CheckActivation();
     if (std::exchange(m_monitorsChanged, false)) ReadMonitors();
+    LookAtHandOver();
     return any;
   }
 
@@ -680,6 +704,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
         if (const unsigned long xwindow = PlaceChangedOf(ev.syswm.msg)) TakeServerPlace(xwindow);
         m_eventKnown = ReadPointerEvent(ev.syswm.msg, &m_event);
         if (m_eventKnown) WatchHandOver(m_event);
+        // The manager has the move: the button's release goes to it.
+        if (m_handOver.window && LostToGrab(ev.syswm.msg, m_handOver.window)) m_handOver = {};
         // Unplugging sends several at once: the monitors are read once they are all in.
         if (m_monitorWatch && m_monitorWatch->ChangedBy(ev.syswm.msg)) m_monitorsChanged = true;
         break;
@@ -829,6 +855,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   PointerEvent m_event;
   struct HandOver {
     SDL_Window* window = nullptr;
+    HWND hwnd = nullptr;
+    POINT grab{0, 0};  // the press, in units from the window's top-left corner
     bool queuedReleaseSeen = false;
   };
   HandOver m_handOver;

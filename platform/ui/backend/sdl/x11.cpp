@@ -505,6 +505,26 @@ void CancelWindowManagerMove(SDL_Window* window) {
     AskManager(display, xwindow, "_NET_WM_MOVERESIZE", {0, 0, kMoveResizeCancel, Button1, kFromApplication});
 }
 
+bool LostToGrab(const void* message, SDL_Window* window) {
+  const auto* m = static_cast<const SDL_SysWMmsg*>(message);
+  ::Window xwindow = None;
+  if (!m || m->subsystem != SDL_SYSWM_X11 || !DisplayOf(window, &xwindow)) return false;
+  const XEvent& e = m->msg.x11.event;
+  return (e.type == LeaveNotify && e.xcrossing.window == xwindow && e.xcrossing.mode == NotifyGrab) ||
+         (e.type == FocusOut && e.xfocus.window == xwindow && e.xfocus.mode == NotifyGrab);
+}
+
+bool PointerState(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld) {
+  ::Window xwindow = None, root = None, child = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  int wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!display || !XQueryPointer(display, xwindow, &root, &child, rootX, rootY, &wx, &wy, &mask))
+    return false;
+  *leftHeld = (mask & Button1Mask) != 0;
+  return true;
+}
+
 unsigned long LatestUserTime(const std::vector<SDL_Window*>& windows) {
   std::vector<::Window> ours;
   ::Display* display = XWindowsOf(windows, &ours);

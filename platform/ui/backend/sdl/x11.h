@@ -69,6 +69,12 @@ bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY);
 // Calls off the move handed over for `window`: a real release reached us, so the manager, which
 // had not yet taken the pointer, never saw the button come up.
 void CancelWindowManagerMove(SDL_Window* window);
+// Whether an X event (an SDL_SysWMmsg) says a grab took the pointer or the keyboard from `window`:
+// a window manager that begins a move it was handed grabs both.
+bool LostToGrab(const void* message, SDL_Window* window);
+// Where the pointer is now on the screen of `window` (pixels) and whether the left button is held;
+// false when the pointer is on another screen.
+bool PointerState(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld);
 
 // Which of `windows` (or a window inside one) holds the X keyboard focus itself, -1 for none
 // (also while the focus follows the pointer).
