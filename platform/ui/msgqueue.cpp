@@ -72,6 +72,9 @@ namespace {
 UINT DefaultKeyTranslator(const MSG& msg) {
   const UINT vk = static_cast<UINT>(msg.wParam);
   if (vk >= '0' && vk <= '9') return vk;
+  // With Ctrl a letter is a command (Ctrl+V pastes), no text: its control character, as desktops
+  // give it.
+  if (vk >= 'A' && vk <= 'Z' && GetKeyState(VK_CONTROL) < 0) return vk - 'A' + 1;
   if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
   if (const UINT control = ControlKeyCharacter(msg)) return control;

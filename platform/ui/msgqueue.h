@@ -66,7 +66,8 @@ void SetPaintProvider(PaintProvider provider);
 // Wakes the thread that owns the window so that it looks at its queue again.
 void WakeWindowThread(HWND hWnd);
 // Character for a key-down message, 0 when the key stands for none. The default maps digits,
-// letters (lower case), space, Enter, Escape, Tab, Backspace and the numeric pad.
+// letters (lower case; with Ctrl their control characters), space, Enter, Escape, Tab, Backspace
+// and the numeric pad.
 using KeyTranslator = UINT (*)(const MSG& keyDown);
 void SetKeyTranslator(KeyTranslator translator);
 // The control characters a key-down makes on every back end: Return, Escape, Tab and Backspace;

@@ -313,7 +313,8 @@ void SocketBox::Run() {
   conns.clear();
 }
 
-TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port) : SocketBox(engine, SocketService{}) {
+TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port, std::uint8_t loopbackHost)
+    : SocketBox(engine, SocketService{}) {
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) {
     Serve(-1, Errno("socket"));
@@ -323,12 +324,14 @@ TcpBox::TcpBox(BoxEngine& engine, std::uint16_t port) : SocketBox(engine, Socket
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other address
+  // Never an address off the loopback network.
+  constexpr std::uint32_t kLoopbackNetwork = 0x7F000000;
+  addr.sin_addr.s_addr = htonl(kLoopbackNetwork | loopbackHost);
   addr.sin_port = htons(port);
   socklen_t len = sizeof addr;
   if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener, 8) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    const std::string why = Errno("listening on 127.0.0.1");
+    const std::string why = Errno(("listening on 127.0.0." + std::to_string(loopbackHost)).c_str());
     ::close(listener);
     Serve(-1, why);
     return;

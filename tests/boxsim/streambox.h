@@ -170,11 +170,11 @@ class SocketBox {
   std::thread thread_;
 };
 
-// The network module: a TCP server on 127.0.0.1.
+// The network module: a TCP server on the loopback address 127.0.0.<loopbackHost>.
 class TcpBox : public SocketBox {
  public:
   // port 0 takes an ephemeral port.
-  explicit TcpBox(BoxEngine& engine, std::uint16_t port = 0);
+  explicit TcpBox(BoxEngine& engine, std::uint16_t port = 0, std::uint8_t loopbackHost = 1);
   std::uint16_t Port() const { return port_; }
 
  private:

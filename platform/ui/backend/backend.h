@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/core/clock.h"
 
@@ -64,6 +65,11 @@ class IBackend {
 
   // The message boxes that go with this back end while it is chosen; null keeps the ones in force.
   virtual IMessageBoxImpl* GetMessageBoxes() { return nullptr; }
+
+  // The clipboard as UTF-8 text (ui::SetClipboardText, ui::ClipboardText). A back end that keeps
+  // none copies nothing and pastes nothing.
+  virtual void SetClipboardText(const std::string&) {}
+  virtual std::string ClipboardText() { return {}; }
 };
 
 // One entry of the back-end list.

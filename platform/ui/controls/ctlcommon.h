@@ -133,4 +133,7 @@ HWND ArrowKeysUpDownOf(HWND edit);
 std::u32string DecodeUtf8(const CString& text);
 CString EncodeUtf8(const std::u32string& text);
 
+// Enter, Escape, Tab, line breaks and the other control characters: no text of a single-line field.
+inline bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F; }
+
 }  // namespace zorbel::controls

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
@@ -58,6 +59,10 @@ class EditControl final : public Control {
   bool ReplaceSel(const std::u32string& ins);
   void MoveCaret(int to, bool extend);
   void ReleaseTracking();
+  // The clipboard's keys. A masked field never gives its text away; a read-only one keeps it.
+  bool Copy();
+  void Cut();
+  void Paste();
 
   LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   void OnChar(WPARAM ch);
@@ -260,15 +265,55 @@ void EditControl::OnChar(WPARAM wParam) {
     ReplaceSel(std::u32string());
     return;
   }
-  if (ch < 0x20 || ch == 0x7F) return;  // Enter, Escape, Tab and other controls type nothing
+  if (IsControlCharacter(ch)) return;
   if (HasStyle(ES_NUMBER) && (ch < '0' || ch > '9')) return;
   ReplaceSel(std::u32string(1, ch));
 }
 
+bool EditControl::Copy() {
+  if (m_password || SelStart() == SelEnd()) return false;
+  ui::SetClipboardText(
+      EncodeUtf8(m_text.substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelEnd() - SelStart()))));
+  return true;
+}
+
+void EditControl::Cut() {
+  if (HasStyle(ES_READONLY) || !Copy()) return;
+  ReplaceSel(std::u32string());
+}
+
+void EditControl::Paste() {
+  if (HasStyle(ES_READONLY)) return;
+  // Each character goes in as a typed one does, through the window's own WM_CHAR handling, so a
+  // subclass's filter, ES_NUMBER and the limit leave out what they refuse.
+  const HWND hwnd = wnd()->m_hWnd;
+  for (char32_t c : DecodeUtf8(ui::ClipboardText())) {
+    if (IsControlCharacter(c)) continue;
+    ::SendMessage(hwnd, WM_CHAR, static_cast<WPARAM>(c), 1);
+    if (!::IsWindow(hwnd)) return;
+  }
+}
+
 void EditControl::OnKeyDown(WPARAM vk) {
   const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool selection = SelStart() != SelEnd();
   switch (vk) {
+    case 'C':
+      if (control) Copy();
+      break;
+    case 'X':
+      if (control) Cut();
+      break;
+    case 'V':
+      if (control) Paste();
+      break;
+    case VK_INSERT:
+      if (control)
+        Copy();
+      else if (shift)
+        Paste();
+      break;
     case VK_LEFT:
       if (!shift && selection)
         MoveCaret(SelStart(), false);

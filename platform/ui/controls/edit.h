@@ -1,5 +1,8 @@
 // The single-line edit control: caret and selection by mouse and keys, typing, Backspace and
-// Delete, Home / End / arrows (Shift extends the selection), horizontal scrolling that keeps the
+// Delete, Home / End / arrows (Shift extends the selection), the clipboard (Ctrl+C and Ctrl+Insert
+// copy, Ctrl+X cuts, Ctrl+V and Shift+Insert paste; a password field copies and cuts nothing, and
+// pasted text goes in character by character as typed text, through the window's WM_CHAR, so that a
+// subclass's filter and the limit apply to it), horizontal scrolling that keeps the
 // caret in view, password style, a text limit, the modify flag (typing sets it, setting the text
 // clears it), EN_UPDATE / EN_CHANGE after every change of the text, EN_MAXTEXT when typed text
 // did not fit the limit, EN_SETFOCUS / EN_KILLFOCUS,

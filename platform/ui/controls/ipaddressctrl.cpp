@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/window.h"
@@ -46,7 +47,12 @@ class IpAddressControl final : public Control {
   LRESULT OnGetAddress(LPARAM address) const;
   void OnSetFieldFocus(WPARAM field);
   void OnChar(WPARAM ch);
+  // One typed character into the fields; true when their digits changed.
+  bool Type(UINT ch);
   void TypeDigit(char digit);
+  // The clipboard's address fills the fields from the caret's on, as if typed into blank fields:
+  // what typing refuses is left out, and a text without a digit changes nothing.
+  void Paste();
   void OnKeyDown(WPARAM vk);
   void OnLButtonDown(LPARAM lParam);
   void OnFocus(bool focus);
@@ -175,21 +181,28 @@ void IpAddressControl::OnSetFieldFocus(WPARAM field) {
 
 void IpAddressControl::OnChar(WPARAM wParam) {
   if (wnd()->GetStyle() & ES_READONLY) return;
+  if (Type(static_cast<UINT>(wParam)))
+    Changed(true);
+  else
+    wnd()->Invalidate(FALSE);
+}
+
+bool IpAddressControl::Type(UINT ch) {
   const std::string& cur = Digits(m_field);
-  const UINT ch = static_cast<UINT>(wParam);
   if (ch >= '0' && ch <= '9') {
     TypeDigit(static_cast<char>(ch));
-  } else if ((ch == '.' || ch == ' ') && !cur.empty() && m_field < kFields - 1) {
-    ++m_field;
-    wnd()->Invalidate(FALSE);
-  } else if (ch == VK_BACK) {
-    if (cur.empty() && m_field > 0) --m_field;
-    std::string& back = Digits(m_field);
-    if (!back.empty()) {
-      back.pop_back();
-      Changed(true);
-    }
+    return true;
   }
+  if ((ch == '.' || ch == ' ') && !cur.empty() && m_field < kFields - 1) {
+    ++m_field;
+    return false;
+  }
+  if (ch != VK_BACK) return false;
+  if (cur.empty() && m_field > 0) --m_field;
+  std::string& back = Digits(m_field);
+  if (back.empty()) return false;
+  back.pop_back();
+  return true;
 }
 
 void IpAddressControl::TypeDigit(char digit) {
@@ -201,10 +214,30 @@ void IpAddressControl::TypeDigit(char digit) {
     cur = Clamp(cur == "0" ? std::string(1, digit) : cur + digit);
     if (cur.size() == 3 && m_field < kFields - 1) ++m_field;
   }
-  Changed(true);
+}
+
+void IpAddressControl::Paste() {
+  if (wnd()->GetStyle() & ES_READONLY) return;
+  const std::array<std::string, kFields> kept = m_digits;
+  const int keptField = m_field;
+  for (int i = m_field; i < kFields; ++i) Digits(i).clear();
+  bool typed = false;
+  for (char32_t c : DecodeUtf8(ui::ClipboardText()))
+    if (!IsControlCharacter(c)) typed = Type(static_cast<UINT>(c)) || typed;
+  if (typed) {
+    Changed(true);
+    return;
+  }
+  m_digits = kept;
+  m_field = keptField;
+  wnd()->Invalidate(FALSE);
 }
 
 void IpAddressControl::OnKeyDown(WPARAM vk) {
+  if ((vk == 'V' && GetKeyState(VK_CONTROL) < 0) || (vk == VK_INSERT && GetKeyState(VK_SHIFT) < 0)) {
+    Paste();
+    return;
+  }
   if (vk == VK_LEFT || vk == VK_HOME) m_field = vk == VK_HOME ? 0 : std::max(0, m_field - 1);
   if (vk == VK_RIGHT || vk == VK_END)
     m_field = vk == VK_END ? kFields - 1 : std::min(kFields - 1, m_field + 1);

@@ -2,6 +2,7 @@
 #include "platform/ui/controls/edit.h"
 
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls/ctlcommon.h"
 #include "platform/ui/controls/spinbuttonctrl.h"
 #include "tests/platform/uicontrols/ctltest.h"
@@ -152,6 +153,60 @@ TEST_F(EditTest, PasswordStyleKeepsTheRealText) {
   EXPECT_EQ(pw.GetPasswordChar(), '*');
 }
 
+// A key pressed with a modifier held, as a user presses Ctrl+V.
+void Chord(UINT modifier, UINT vk) {
+  zorbel::ui::Key(modifier, true);
+  zorbel::ui::Key(vk, true);
+  zorbel::ui::Key(vk, false);
+  zorbel::ui::Key(modifier, false);
+  zorbel::headless::RunUntilIdle();
+}
+
+TEST_F(EditTest, TheClipboardKeysCopyCutAndPasteAsTypingDoes) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    UINT modifier, vk;
+    const char* clipboard;  // before the keys
+    const char* text;       // after them
+    const char* clipboardAfter;
+  };
+  // Each case starts from "abcdef" with "bcd" selected, a limit of 8 and "old" on the clipboard,
+  // unless it puts other text there.
+  const Case cases[] = {
+      {"Ctrl+C", 0, VK_CONTROL, 'C', "old", "abcdef", "bcd"},
+      {"Ctrl+Insert", 0, VK_CONTROL, VK_INSERT, "old", "abcdef", "bcd"},
+      {"Ctrl+X", 0, VK_CONTROL, 'X', "old", "aef", "bcd"},
+      {"Ctrl+V", 0, VK_CONTROL, 'V', "XY", "aXYef", "XY"},
+      {"Shift+Insert", 0, VK_SHIFT, VK_INSERT, "XY", "aXYef", "XY"},
+      {"line breaks and tabs left out", 0, VK_CONTROL, 'V', "1\t2\r\n3", "a123ef", "1\t2\r\n3"},
+      {"what passes the limit left out", 0, VK_CONTROL, 'V', "123456", "a12345ef", "123456"},
+      {"a number field takes the digits", ES_NUMBER, VK_CONTROL, 'V', "1a2-3", "a123ef", "1a2-3"},
+      {"a password field copies nothing", ES_PASSWORD, VK_CONTROL, 'C', "old", "abcdef", "old"},
+      {"nor with Ctrl+Insert", ES_PASSWORD, VK_CONTROL, VK_INSERT, "old", "abcdef", "old"},
+      {"and cuts nothing", ES_PASSWORD, VK_CONTROL, 'X', "old", "abcdef", "old"},
+      {"but takes a paste", ES_PASSWORD, VK_CONTROL, 'V', "XY", "aXYef", "XY"},
+      {"a read-only field copies", ES_READONLY, VK_CONTROL, 'C', "old", "abcdef", "bcd"},
+      {"but cuts nothing", ES_READONLY, VK_CONTROL, 'X', "old", "abcdef", "old"},
+      {"and takes no paste", ES_READONLY, VK_CONTROL, 'V', "XY", "abcdef", "XY"},
+  };
+  for (const Case& c : cases) {
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_VISIBLE | c.style, CRect(10, 40, 110, 60), &parent, 41));
+    field.LimitText(8);
+    field.SetWindowText("abcdef");
+    field.SetFocus();
+    field.SetSel(1, 4);
+    zorbel::ui::SetClipboardText(c.clipboard);
+    Chord(c.modifier, c.vk);
+    CString text;
+    field.GetWindowText(text);
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(zorbel::ui::ClipboardText(), c.clipboardAfter) << c.what;
+    field.DestroyWindow();
+  }
+}
+
 // A subclass that lets only digits through to the default handling.
 class DigitsEdit : public CEdit {
  protected:
@@ -172,6 +227,11 @@ TEST_F(Fixture, SubclassFiltersCharactersBeforeTheDefaultHandling) {
   CString t;
   e.GetWindowText(t);
   EXPECT_EQ(t, "12");
+  // A paste goes through the same filter.
+  zorbel::ui::SetClipboardText("3c4");
+  Chord(VK_CONTROL, 'V');
+  e.GetWindowText(t);
+  EXPECT_EQ(t, "1234");
 }
 
 // ---- Up-down ------------------------------------------------------------------------------

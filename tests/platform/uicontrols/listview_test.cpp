@@ -1,4 +1,5 @@
 // Report list view and IP address control.
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls/ipaddressctrl.h"
 #include "platform/ui/controls/listctrl.h"
 #include "tests/platform/uicontrols/ctltest.h"
@@ -310,6 +311,39 @@ TEST_F(IpTest, TypingFillsFieldByField) {
   CString t;
   ip.GetWindowText(t);
   EXPECT_EQ(t, "192.168.1.");
+}
+
+TEST_F(IpTest, APastedAddressFillsTheFieldsFromTheCaretsAsTypedOnes) {
+  struct Case {
+    const char* what;
+    const char* clipboard;
+    int field;  // the field clicked before the paste
+    UINT modifier, vk;
+    const char* address;
+  };
+  // The control holds 10.0.0.7 before each paste.
+  const Case cases[] = {
+      {"a whole address", "192.168.1.20", 0, VK_CONTROL, 'V', "192.168.1.20"},
+      {"Shift+Insert", "192.168.1.20", 0, VK_SHIFT, VK_INSERT, "192.168.1.20"},
+      {"what typing refuses left out", "addr: 127.0.0.x2\n", 0, VK_CONTROL, 'V', "127.0.0.2"},
+      {"from the second field on", "168.1.20", 1, VK_CONTROL, 'V', "10.168.1.20"},
+      {"a field above 255 as typed", "300.1.2.3", 0, VK_CONTROL, 'V', "255.1.2.3"},
+      {"no digit changes nothing", "none", 0, VK_CONTROL, 'V', "10.0.0.7"},
+  };
+  for (const Case& c : cases) {
+    ip.SetWindowText("10.0.0.7");
+    CRect rc;
+    ip.GetClientRect(&rc);
+    Click(ip, CPoint(rc.Width() * c.field / 4 + 2, rc.Height() / 2));
+    zorbel::ui::SetClipboardText(c.clipboard);
+    zorbel::ui::Key(c.modifier, true);
+    Key(c.vk);
+    zorbel::ui::Key(c.modifier, false);
+    Run();
+    CString t;
+    ip.GetWindowText(t);
+    EXPECT_EQ(t, c.address) << c.what;
+  }
 }
 
 }  // namespace

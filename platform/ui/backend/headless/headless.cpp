@@ -63,6 +63,16 @@ void HeadlessBackend::WaitForEvents(WakeSignal& signal, std::uint64_t deadline) 
 
 void HeadlessBackend::Wake(WakeSignal& signal) { signal.Wake(); }
 
+void HeadlessBackend::SetClipboardText(const std::string& text) {
+  std::lock_guard<std::mutex> lk(m_clipboardMutex);
+  m_clipboard = text;
+}
+
+std::string HeadlessBackend::ClipboardText() {
+  std::lock_guard<std::mutex> lk(m_clipboardMutex);
+  return m_clipboard;
+}
+
 // ---- ScriptedMessageBoxes ----------------------------------------------------------------------
 
 void ScriptedMessageBoxes::Push(int answer, std::uint64_t afterMicros) {

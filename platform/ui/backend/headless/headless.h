@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,11 +52,16 @@ class HeadlessBackend final : public IBackend {
   IClock& GetClock() override;
   void WaitForEvents(WakeSignal& signal, std::uint64_t deadline) override;
   void Wake(WakeSignal& signal) override;
+  // A clipboard of its own, so that tests copy and paste as on a desktop.
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
 
  private:
   VirtualClock* m_virtual = nullptr;
   bool m_autoAdvance = false;
   std::thread::id m_eventThread;
+  std::mutex m_clipboardMutex;
+  std::string m_clipboard;
 };
 
 // A message box as it was shown.

@@ -364,6 +364,18 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     return true;
   }
 
+  // The desktop's clipboard (the X CLIPBOARD selection), which SDL serves and asks for.
+  void SetClipboardText(const std::string& text) override {
+    if (std::this_thread::get_id() == m_uiThread) SDL_SetClipboardText(text.c_str());
+  }
+  std::string ClipboardText() override {
+    if (std::this_thread::get_id() != m_uiThread) return {};
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+
  private:
   struct Win {
     SDL_Window* window = nullptr;
