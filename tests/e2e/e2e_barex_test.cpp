@@ -15,9 +15,6 @@ class BareServer : public EndToEnd {
   // Room around the centred window for a drag of 100 px every way.
   BareServer() { screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"; }
   static constexpr int kWidth = 1600, kHeight = 900;
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
   // Presses low in the title strip, moves the pointer by dx, dy in brisk 20 px steps and lets go:
   // the pointer leaves where the window was before the program has moved it.
   void DragTitleStrip(int dx, int dy) {

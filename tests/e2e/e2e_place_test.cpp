@@ -16,9 +16,6 @@ class Place : public EndToEnd {
  protected:
   Place() { screen = "1600x900x24"; }
 
-  std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  }
   // The window's top-left pixel on the screen and its size, as the X server has them (xdotool
   // counts a framed window's place in its frame twice).
   Rect ServerPlace(const std::string& id) {
