@@ -36,6 +36,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/displaylost.h"
 #include "platform/ui/endsignals.h"
+#include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/msgqueue.h"
@@ -155,6 +156,9 @@ BOOL CZorbelDlg::OnInitDialog() {
                            IDB_MAIN_MAXIMIZE, IDB_MAIN_MAXIMIZE);
   m_btnClose.SetBitmaps(IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE, IDB_MAIN_CLOSE,
                         IDB_MAIN_CLOSE);
+  // A close is never dropped: while a question or a wait pop-up holds the window, the close
+  // button still ends the program as the desktop's close does.
+  zorbel::ui::KeepLiveWhileHeld(m_btnClose.GetSafeHwnd());
   m_lblLink.SetTextColor(kOfflineColor);
   m_lblLink.SetBkColor(kBackColor);
   m_lblLink.SetWindowText(g_UIText[13][24]);

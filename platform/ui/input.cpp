@@ -10,6 +10,7 @@
 #include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/keystate.h"
 #include "platform/ui/msgqueue.h"
+#include "platform/ui/winapp.h"
 #include "platform/ui/window.h"
 #include "platform/ui/wnd.h"
 #include "platform/ui/wndclass.h"
@@ -220,7 +221,8 @@ void MouseButton(POINT screen, UINT button, bool down) {
     // A press activates the window it lands in.
     const HWND top = TopLevelOfWindow(target);
     const HWND focus = GetFocus();
-    if (top && !(focus && IsInside(top, focus))) {
+    // A live control of a held window (KeepLiveWhileHeld) leaves the window that holds it active.
+    if (top && TakesInput(top) && !(focus && IsInside(top, focus))) {
       // The press activates as it is taken: the focus change already sees the button down.
       SetThreadKeyStates(AsyncKeyStates());
       SetActiveWindow(top);
@@ -327,8 +329,16 @@ void Char(UINT codePoint) {
 }
 
 void CloseRequested(HWND topLevel) {
-  if (!topLevel || !TakesInput(topLevel)) return;
+  if (!topLevel) return;
+  const CWnd* main = AfxGetMainWnd();
+  const bool isMain = main && main->GetSafeHwnd() == topLevel;
+  if (!isMain && !TakesInput(topLevel)) return;
   PostInputMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void KeepLiveWhileHeld(HWND control) {
+  std::lock_guard<std::mutex> lk(WindowTableMutex());
+  if (WindowRecord* r = FindWindowRecord(control)) r->liveWhileHeld = true;
 }
 
 void Click(HWND hwnd, POINT client, UINT button) {

@@ -41,8 +41,14 @@ void Key(UINT vk, bool down);
 void Char(UINT codePoint);
 // The desktop asks to close a top-level window (its title bar's close, the window manager's
 // Alt+F4): the window gets the close command its own close button gives, but only while it takes
-// input, so a window held by a modal one gets no close from the desktop either.
+// input, so a window held by a modal one gets no close from the desktop either. The application's
+// main window is the exception: its close is an end request, which reaches it also while it is
+// held (see CWnd's close command).
 void CloseRequested(HWND topLevel);
+// A control that takes the pointer while its top-level window takes no input: a frameless main
+// window's own close button, whose click is an end request as the desktop's close is. The rest of
+// the window stays out of reach.
+void KeepLiveWhileHeld(HWND control);
 
 // Test conveniences: a press and release of `button` at a client point of `hwnd`.
 void Click(HWND hwnd, POINT client, UINT button = 0x01);

@@ -838,10 +838,17 @@ HWND HitTest(POINT screen, bool applyEnable) {
     }
     if (!applyEnable) return hit;
     // A disabled window and everything in it pass the mouse to the disabled window's parent; a
-    // disabled top-level window takes none.
+    // disabled top-level window takes none, but for a live control in it (KeepLiveWhileHeld).
+    const bool live = FindWindowRecord(hit)->liveWhileHeld;
+    bool throughDisabledTop = false;
     for (size_t i = 0; i < chain.size(); ++i) {
       WindowRecord* r = FindWindowRecord(chain[i]);
-      if (r->style & WS_DISABLED) return i == 0 ? HWND(nullptr) : chain[i - 1];
+      if (!(r->style & WS_DISABLED)) continue;
+      if (i == 0 && live) {
+        throughDisabledTop = true;
+        continue;
+      }
+      return i == 0 || throughDisabledTop ? HWND(nullptr) : chain[i - 1];
     }
     return hit;
   }

@@ -656,7 +656,7 @@ LRESULT zorbel::BaseWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lP
       wnd->DestroyWindow();
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) wnd->SendMessage(WM_CLOSE);
+      if ((wParam & 0xFFF0) == SC_CLOSE) zorbel::ui::CloseByCommand(wnd);
       return 0;
     case WM_MOUSEWHEEL:
       // Unhandled wheel turns go to the parent.
@@ -734,6 +734,21 @@ void CloseModalWindows(HWND keep) {
     if (wnd->GetSafeHwnd() == keep || !wnd->ContinueModal()) continue;
     CloseForEnd(wnd);
   }
+}
+
+void CloseByCommand(CWnd* wnd) {
+  const HWND hwnd = wnd->GetSafeHwnd();
+  const ModalRuns& runs = t_modalRuns;
+  const bool modalOpen = std::any_of(runs.windows.begin(), runs.windows.end(), [hwnd](CWnd* w) {
+    return w->GetSafeHwnd() != hwnd && w->ContinueModal();
+  });
+  if (wnd == AfxGetMainWnd() && modalOpen) {
+    CloseModalWindows(hwnd);
+    // Again once their loops are left, as an end request's close is.
+    wnd->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    return;
+  }
+  wnd->SendMessage(WM_CLOSE);
 }
 
 }  // namespace zorbel::ui

@@ -229,6 +229,11 @@ namespace zorbel::ui {
 // runs modally on this thread is closed so as soon as its loop starts. The log names each. An end
 // request (platform/ui/endsignals.h) calls it.
 void CloseModalWindows(HWND keep);
+// The close command (SC_CLOSE: a window's own close button, the desktop's close, the system
+// menu's): the window gets WM_CLOSE. The application's main window's close is an end request, as
+// a signal is: while modal windows are open it closes them first (CloseModalWindows) and comes
+// again once their loops are left.
+void CloseByCommand(CWnd* wnd);
 }  // namespace zorbel::ui
 
 // Handle-level counterparts.

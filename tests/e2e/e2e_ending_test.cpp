@@ -4,7 +4,9 @@
 // question as its Cancel; a box gone mid write-all or right after a close is said so, naming
 // what the box confirmed and what went out without an answer; a write-all cut by a kill is said
 // at the next start.
+#include <ostream>
 #include <regex>
+#include <string>
 
 #include "tests/e2e/e2efixture.h"
 
@@ -54,6 +56,30 @@ class Ending : public EndToEnd {
     X("mousemove --window " + id + " 10 10 sleep 0.2 click 1 sleep 0.3 key Return");
     return WaitFor(60s, [&] { return WindowTitled(title).empty(); });
   }
+  // Starts the program on a box that answers 1.5 s late from its third module on; returns once the
+  // read-back has asked for module 3, with 23 modules and the rest still to read.
+  void StartReadBackFromASlowBox() {
+    StartProgram();
+    ASSERT_TRUE(box->WaitForRequests(1, 240s));
+    ASSERT_TRUE(box->WaitFor(
+        [](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (e.bytes == boxsim::ReadModuleRequest(0)) return true;
+          return false;
+        },
+        240s))
+        << "start, read-back: it never began\n"
+        << ProgramLog();
+    SlowBox(1'500'000);
+    // The read written now waits 1.5 s for its answer, and all the others behind it.
+    ASSERT_TRUE(box->WaitFor(
+        [](const std::vector<LoggedRequest>& log) {
+          for (const LoggedRequest& e : log)
+            if (e.bytes == boxsim::ReadModuleRequest(2)) return true;
+          return false;
+        },
+        120s));
+  }
   size_t Writes() {
     size_t n = 0;
     for (const LoggedRequest& e : Requests())
@@ -92,26 +118,7 @@ TEST_F(Ending, TheDesktopsCloseRightAfterAnEditSendsTheEditFirst) {
 // SIGTERM while the start reads the box back from a box that answers 1.5 s late: the reads still
 // to come are not needed once the program ends, so it ends within seconds, having written nothing.
 TEST_F(Ending, SigtermDuringTheReadBackEndsWithoutReadingTheRest) {
-  StartProgram();
-  ASSERT_TRUE(box->WaitForRequests(1, 240s));
-  ASSERT_TRUE(box->WaitFor(
-      [](const std::vector<LoggedRequest>& log) {
-        for (const LoggedRequest& e : log)
-          if (e.bytes == boxsim::ReadModuleRequest(0)) return true;
-        return false;
-      },
-      240s))
-      << "start, read-back: it never began\n"
-      << ProgramLog();
-  SlowBox(1'500'000);
-  // The read written now waits 1.5 s for its answer, and all the others behind it.
-  ASSERT_TRUE(box->WaitFor(
-      [](const std::vector<LoggedRequest>& log) {
-        for (const LoggedRequest& e : log)
-          if (e.bytes == boxsim::ReadModuleRequest(2)) return true;
-        return false;
-      },
-      120s));
+  ASSERT_NO_FATAL_FAILURE(StartReadBackFromASlowBox());
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   // Reading the rest would take the box over a minute and a half.
   EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
@@ -122,6 +129,84 @@ TEST_F(Ending, SigtermDuringTheReadBackEndsWithoutReadingTheRest) {
       << ProgramLog();
   ExpectNoSanitizerReport();
 }
+
+// The user's close of the main window while a wait pop-up or a question holds it (the desktop's
+// close, as a title bar's close or Alt+F4 makes a window manager send it, or the program's own close
+// button in its title strip) is an end request: the reads of a read-back from a box answering 1.5 s
+// late are dropped and nothing is written, a write-all goes on until the box holds the file, and
+// "是否重置EQ?" answers as its Cancel; then the program ends.
+enum class CloseBy { kDesktop, kCloseButton };
+enum class During { kReadBack, kWriteAll, kQuestion };
+struct HeldCloseCase {
+  const char* name;
+  CloseBy by;
+  During during;
+};
+void PrintTo(const HeldCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldClose : public Ending, public ::testing::WithParamInterface<HeldCloseCase> {};
+
+TEST_P(HeldClose, EndsTheProgramAfterWhatWasSentFor) {
+  const HeldCloseCase& c = GetParam();
+  std::set<std::string> before;
+  switch (c.during) {
+    case During::kReadBack:
+      ASSERT_NO_FATAL_FAILURE(StartReadBackFromASlowBox());
+      break;
+    case During::kWriteAll:
+      ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
+      break;
+    case During::kQuestion:
+      ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+      ASSERT_TRUE(WaitIdle(Logged()));
+      ASSERT_FALSE(AskQuestion(at::kEqResetX, at::kEqResetY).empty()) << "no question";
+      break;
+  }
+  const size_t from = Logged();
+  if (c.by == CloseBy::kDesktop) {
+    const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+    ASSERT_FALSE(mainId.empty());
+    ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
+  } else {
+    Click(Px(at::kCloseX, scale), Px(at::kCloseY, scale));
+  }
+
+  // Left alone, the read-back would take the box over a minute and a half, the write-all some.
+  const int code = ExitCode(c.during == During::kWriteAll ? 300s : 60s);
+  EXPECT_EQ(code, 0) << "the close was dropped\n" << ProgramLog();
+  EXPECT_NE(ProgramLog().find("close: "), std::string::npos) << ProgramLog();
+  switch (c.during) {
+    case During::kReadBack:
+      EXPECT_LT(box->LogOf(RequestKind::kReadModule).size(), static_cast<size_t>(boxsim::kModuleCount))
+          << "the program read the box back before it ended";
+      EXPECT_EQ(Writes(), 0u) << "a write went out";
+      break;
+    case During::kWriteAll:
+      EXPECT_TRUE(HoldsModules(saved))
+          << "the program ended before the box held the file, after " << BlockWrites() << " block writes";
+      break;
+    case During::kQuestion: {
+      const std::vector<LoggedRequest> log = box->Log();
+      for (size_t i = from; i < log.size(); ++i)
+        EXPECT_TRUE(log[i].kind == RequestKind::kReadStatus || log[i].kind == RequestKind::kInvalid)
+            << boxsim::RequestKindName(log[i].kind) << " sent after the close";
+      EXPECT_NE(ProgramLog().find("end request: closing \"" + std::string("重置EQ")), std::string::npos)
+          << ProgramLog();
+      break;
+    }
+  }
+  ExpectNoSanitizerReport();
+}
+
+// The desktop's close during a write-all: EndToEnd.TheDesktopsCloseDuringAWriteEndsOnceTheBoxHoldsIt.
+INSTANTIATE_TEST_SUITE_P(
+    Ending, HeldClose,
+    ::testing::Values(HeldCloseCase{"DesktopDuringReadBack", CloseBy::kDesktop, During::kReadBack},
+                      HeldCloseCase{"ButtonDuringReadBack", CloseBy::kCloseButton, During::kReadBack},
+                      HeldCloseCase{"ButtonDuringWriteAll", CloseBy::kCloseButton, During::kWriteAll},
+                      HeldCloseCase{"DesktopWithQuestion", CloseBy::kDesktop, During::kQuestion},
+                      HeldCloseCase{"ButtonWithQuestion", CloseBy::kCloseButton, During::kQuestion}),
+    [](const ::testing::TestParamInfo<HeldCloseCase>& info) { return std::string(info.param.name); });
 
 // 3.0 dB typed into music band 1's gain on a box that does not confirm it, the desktop's close, and
 // the box cuts its connection: the program ends, and its log and standard error name the edit the

@@ -483,9 +483,9 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
 
 // The desktop's close (the window manager's delete request, as a title bar's close or Alt+F4 sends
 // it) while a preset file is written to a slow box: the main window takes no input while the wait
-// pop-up is up, so it takes no close either, as its own close button does not; the box gets the
-// whole file and the program runs on. Once the write is done the desktop's close ends it.
-TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
+// pop-up is up, but its close is an end request all the same; the box gets the whole file, and then
+// the program ends.
+TEST_F(EndToEnd, TheDesktopsCloseDuringAWriteEndsOnceTheBoxHoldsIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
   ASSERT_FALSE(mainId.empty());
@@ -500,20 +500,12 @@ TEST_F(EndToEnd, TheDesktopsCloseWaitsForTheWriteToTheBox) {
   const size_t blocksBefore = box->LogOf(RequestKind::kBlockWrite).size();
   ASSERT_LT(blocksBefore, static_cast<size_t>(boxsim::kModuleCount)) << "the write was over before the close";
   ASSERT_TRUE(e2e::SendDeleteRequest(display, mainWindow));
-  // The program goes on writing after it had the request in its queue.
-  WaitFor(60s, [&] { return !Running() || box->LogOf(RequestKind::kBlockWrite).size() > blocksBefore + 1; });
-  ASSERT_TRUE(Running()) << "the desktop's close ended the program during the write, after "
-                         << box->LogOf(RequestKind::kBlockWrite).size() << " block writes\n"
-                         << ProgramLog();
   Shot("desktop-close-during-write");
-  EXPECT_TRUE(WaitFor(300s, [&] { return !Running() || holdsTheFile(); }) && holdsTheFile())
-      << "the box never held the file";
-  EXPECT_TRUE(WaitFor(60s, [&] { return !popUp(); })) << "the pop-up stayed";
-  ASSERT_TRUE(WaitIdle(Logged()));
-  EXPECT_TRUE(Running()) << ProgramLog();
 
-  ASSERT_TRUE(e2e::SendDeleteRequest(display, mainWindow));
-  EXPECT_EQ(ExitCode(60s), 0) << ProgramLog();
+  EXPECT_EQ(ExitCode(300s), 0) << "the close was dropped\n" << ProgramLog();
+  EXPECT_TRUE(HoldsModules(saved)) << "the program ended before the box held the file, after "
+                                   << box->LogOf(RequestKind::kBlockWrite).size() << " block writes";
+  EXPECT_NE(ProgramLog().find("close: finishing"), std::string::npos) << ProgramLog();
   ExpectNoSanitizerReport();
 }
 

@@ -760,8 +760,7 @@ class EndToEnd : public ::testing::Test {
         at::kPage, [&](const Picture& p) { return p.Region(at::kPage) != before; }, 30s);
   }
 
-  // Clicks the close button of the title strip until the program ends (it takes no clicks while a
-  // modal window is up); the exit code.
+  // Clicks the close button of the title strip until the program ends; the exit code.
   int CloseFromTitleStrip() {
     int code = -1;
     for (int attempt = 0; attempt < 60 && code == -1; ++attempt) {

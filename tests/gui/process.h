@@ -420,6 +420,8 @@ class XvfbServer {
   ~XvfbServer() { Stop(); }
   const std::string& Display() const { return m_display; }
   pid_t Pid() const { return m_pid; }
+  // A program the server is started through, with its arguments (as prlimit and its limits).
+  std::vector<std::string> launcher;
 
  private:
   bool StartOnce(const std::string& screen, const std::vector<std::string>& options) {
@@ -429,8 +431,9 @@ class XvfbServer {
     if (::pipe(fds) != 0) return false;
     // -noreset: a server resets when its last client leaves, and refuses clients while it does;
     // the first client is its readiness probe, whose leaving must not turn the next one away.
-    std::vector<std::string> args{
-        xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = launcher;
+    args.insert(args.end(), {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                             "tcp", "-noreset"});
     args.insert(args.end(), options.begin(), options.end());
     m_pid = Spawn(args);
     ::close(fds[1]);

@@ -1,15 +1,18 @@
 // Windows that go away while the X server or another thread still speaks of them: an X error about
 // a window already destroyed is traced and the program goes on, and wait pop-ups shown and hidden
 // within one tick, or windows made and destroyed at once, while another thread keeps posting to the
-// window thread, never end the program.
+// window thread, never end the program. A window a server out of memory refuses to make is not
+// shown and closes as its close button would.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "app/okcanceldlg.h"
 #include "link/connectinfodlg.h"
 #include "link/updatedatadlg.h"
+#include "model/questionanswers.h"
 #include "platform/ui/msgqueue.h"
 #include "tests/gui/democontrols.h"
 #include "tests/gui/xvfb.h"
@@ -88,6 +91,40 @@ TEST_F(OnXvfb, WaitPopUpsWithinOneTickAndWindowsGoneAtOnceWhileAnotherThreadPost
   connect.DestroyWindow();
   update.DestroyWindow();
   owner.DestroyWindow();
+}
+
+// A server of a small address space, which a client can fill.
+class StarvedXvfb : public OnXvfb {
+ protected:
+  void SetUp() override {
+    const std::string prlimit = FindProgram("prlimit");
+    if (prlimit.empty()) GTEST_SKIP() << "prlimit is missing";
+    constexpr long kServerAddressSpace = 300'000'000;
+    server.launcher = {prlimit, "--as=" + std::to_string(kServerAddressSpace)};
+    OnXvfb::SetUp();
+  }
+};
+
+// "是否重置EQ?" asked while another client holds all the server's memory: the server refuses the
+// window, the question answers as its close would (no), the log says it was not shown, and once the
+// server has memory again the next window shows.
+TEST_F(StarvedXvfb, AQuestionTheServerRefusesToMakeAnswersNoAndTheProgramGoesOn) {
+  guitest::RegisterDemoDialog();
+  guitest::RegisterDemoControls();
+  guitest::ServerStarver starver(server.Display());
+  ASSERT_TRUE(starver.Starved()) << "the server never refused a pixmap";
+  testing::internal::CaptureStderr();
+  COkCancelDlg::Ask("重置EQ", "是否重置EQ?");
+  const std::string log = testing::internal::GetCapturedStderr();
+  starver.Release();
+  EXPECT_EQ(g_ConfirmEQReset, 0) << "the question was not answered as its close would";
+  EXPECT_NE(log.find("the display refused to make the window"), std::string::npos) << log;
+
+  guitest::DemoDialog next;
+  ASSERT_TRUE(next.Create(guitest::IDD_DEMO));
+  Pump(30'000, [] { return NewestShownXWindow().window != 0; });
+  EXPECT_NE(NewestShownXWindow().window, 0u);
+  next.DestroyWindow();
 }
 
 }  // namespace

@@ -78,6 +78,47 @@ void ServerGrab::Release() {
   m_display = nullptr;
 }
 
+namespace {
+// Xlib has one error handler for the whole process: the starver's is set only while it asks.
+bool g_refused = false;
+int NoteRefusal(Display*, XErrorEvent*) {
+  g_refused = true;
+  return 0;
+}
+}  // namespace
+
+ServerStarver::ServerStarver(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  m_display = d;
+  constexpr int kLargestSide = 4096;
+  const XErrorHandler previous = XSetErrorHandler(&NoteRefusal);
+  for (int side = kLargestSide; side >= 1;) {
+    g_refused = false;
+    const Pixmap pixmap =
+        XCreatePixmap(d, DefaultRootWindow(d), static_cast<unsigned>(side), static_cast<unsigned>(side),
+                      static_cast<unsigned>(DefaultDepth(d, 0)));
+    XSync(d, False);
+    if (!g_refused) {
+      m_pixmaps.push_back(pixmap);
+      continue;
+    }
+    m_starved = side == 1;
+    side /= 2;
+  }
+  XSetErrorHandler(previous);
+}
+
+void ServerStarver::Release() {
+  if (!m_display) return;
+  auto* d = static_cast<Display*>(m_display);
+  for (unsigned long pixmap : m_pixmaps) XFreePixmap(d, pixmap);
+  m_pixmaps.clear();
+  XSync(d, False);
+  XCloseDisplay(d);
+  m_display = nullptr;
+}
+
 void GiveFocus(const XTarget& target) {
   auto* display = static_cast<Display*>(target.display);
   XSetInputFocus(display, target.window, RevertToNone, CurrentTime);

@@ -44,6 +44,25 @@ class ServerGrab {
   void* m_display = nullptr;
 };
 
+// Another client that takes all the memory the X server of `display` has left, in pixmaps until
+// the server refuses the smallest, and gives it back (Release, or at its end) before it leaves: a
+// server that is out of memory when a client leaves may end. Give the server a limit of its own.
+class ServerStarver {
+ public:
+  explicit ServerStarver(const std::string& display);
+  ~ServerStarver() { Release(); }
+  ServerStarver(const ServerStarver&) = delete;
+  ServerStarver& operator=(const ServerStarver&) = delete;
+  // Whether the server refused a pixmap of the smallest size.
+  bool Starved() const { return m_starved; }
+  void Release();
+
+ private:
+  void* m_display = nullptr;
+  std::vector<unsigned long> m_pixmaps;
+  bool m_starved = false;
+};
+
 // A plain window of another X client on `display`, mapped; TakeFocus gives it the input focus.
 class ForeignWindow {
  public:

@@ -91,6 +91,7 @@ struct WindowRecord {
   UINT id = 0;
   bool disabledByProgram = false;  // the last EnableWindow, or WS_DISABLED at creation
   int inputHolds = 0;              // modal windows and wait pop-ups holding this one (CInputHold)
+  bool liveWhileHeld = false;      // takes the pointer while its top-level window takes no input
   CString text;
   RECT rect{0, 0, 0, 0};  // in the parent's client coordinates (screen for top-level)
   bool destroying = false;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -253,6 +255,7 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   }
 
   void TopLevelDestroyed(HWND hwnd) override {
+    m_refused.erase(hwnd);
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) return;
     m_byId.erase(SDL_GetWindowID(it->second.window));
@@ -454,21 +457,22 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
 
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end()) {
-      if (!visible) return;
+      if (!visible || m_refused.count(hwnd)) return;
       Uint32 flags = SDL_WINDOW_HIDDEN;
       if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
       if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       if (::GetParent(hwnd)) flags |= SDL_WINDOW_SKIP_TASKBAR;
       SDL_Window* window =
           SDL_CreateWindow(title.GetString(), ToPixels(rect.left), ToPixels(rect.top), width, height, flags);
-      if (!window) {
-        TRACE("SDL window for %p failed: %s\n", static_cast<void*>(hwnd), SDL_GetError());
+      const std::optional<PixelTarget> direct = window ? RgbWordsTarget(window) : std::nullopt;
+      if (!direct) {
+        Refused(hwnd, window, title);
         return;
       }
       Win w;
       w.window = window;
       DisplayOf(window, &w.xwindow);
-      w.direct = RgbWordsTarget(window);
+      w.direct = *direct;
       // Making the window's surface may remake the window (and show it again, focusing it): do it
       // while it is hidden.
       if (!w.direct.visual) SDL_GetWindowSurface(window);
@@ -534,6 +538,19 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       else
         SDL_RestoreWindow(w.window);
     }
+  }
+
+  // A window the display would not make (a server out of memory) is never shown: it closes as its
+  // close button would, once the call that showed it is over, so a question answers as its close
+  // does and nobody waits on a window that is not there. It is not asked for again.
+  void Refused(HWND hwnd, SDL_Window* window, const CString& title) {
+    ZorbelLog(
+        "the display refused to make the window \"%s\": it is not shown, and closes as its close "
+        "button would (%s)\n",
+        title.GetString(), window ? "the X server answered with an error" : SDL_GetError());
+    if (window) DestroyUnmadeWindow(window);
+    m_refused.insert(hwnd);
+    ::PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 
   void Resize(const Win& w, int width, int height) {
@@ -856,6 +873,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::vector<ui::MonitorArea> m_monitorPixels;
   std::map<HWND, Win> m_windows;
   std::map<Uint32, HWND> m_byId;
+  // Windows the display refused to make (see Refused).
+  std::set<HWND> m_refused;
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
   std::map<HCURSOR, SDL_Cursor*> m_ownCursors;
   POINT m_pointer{0, 0};

@@ -50,11 +50,14 @@ int X11ConnectionFd(SDL_Window* window) {
   return display ? ConnectionNumber(display) : -1;
 }
 
-PixelTarget RgbWordsTarget(SDL_Window* window) {
+std::optional<PixelTarget> RgbWordsTarget(SDL_Window* window) {
   ::Window xwindow = 0;
   ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return PixelTarget{};
+  // A round trip after the window's making: an error in reply means the server has no window.
   XWindowAttributes a;
-  if (!display || !XGetWindowAttributes(display, xwindow, &a) || !a.visual) return {};
+  if (!XGetWindowAttributes(display, xwindow, &a)) return std::nullopt;
+  if (!a.visual) return PixelTarget{};
   const std::uint32_t probe = 1;
   const bool hostLsbFirst = *reinterpret_cast<const unsigned char*>(&probe) == 1;
   const bool words = (a.depth == 24 || a.depth == 32) &&
@@ -62,6 +65,20 @@ PixelTarget RgbWordsTarget(SDL_Window* window) {
                      a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 &&
                      a.visual->blue_mask == 0x0000FF && (ImageByteOrder(display) == LSBFirst) == hostLsbFirst;
   return words ? PixelTarget{a.visual, a.depth} : PixelTarget{};
+}
+
+void DestroyUnmadeWindow(SDL_Window* window) {
+  ::Window xwindow = 0;
+  if (::Display* display = DisplayOf(window, &xwindow)) {
+    // Left in the queue when SDL does not wait: no window has the number then, and SDL passes it by.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = display;
+    unmapped.xunmap.event = xwindow;
+    unmapped.xunmap.window = xwindow;
+    XPutBackEvent(display, &unmapped);
+  }
+  SDL_DestroyWindow(window);
 }
 
 void ReleasePixelTarget(SDL_Window* window, PixelTarget& target) {

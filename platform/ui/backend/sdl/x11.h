@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,13 @@ struct PixelTarget {
   int depth = 0;
   void* gc = nullptr;
 };
-PixelTarget RgbWordsTarget(SDL_Window* window);
+// Null when the X server has no such window: it refused to make it (a server out of memory
+// answers the request with an error, and SDL goes on with a window that does not exist).
+std::optional<PixelTarget> RgbWordsTarget(SDL_Window* window);
+// Destroys a window the server refused to make (RgbWordsTarget gave none). SDL destroys a window
+// it may take for shown by hiding it and waiting for the server's word that it is unmapped, which
+// for a window that does not exist never comes: that word is queued for it first.
+void DestroyUnmadeWindow(SDL_Window* window);
 // Frees what the target holds on the server; call before the window goes.
 void ReleasePixelTarget(SDL_Window* window, PixelTarget& target);
 
