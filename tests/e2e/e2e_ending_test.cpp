@@ -370,22 +370,8 @@ TEST_F(Ending, AWriteAllCutByAKillIsSaidAtTheNextStart) {
   const std::string mainControl = SettledShot(at::kRightPanel).Region(at::kRightPanel);
   Click(at::kSystemSettingX, at::kRightButtonY);
   SettledShot(at::kRightPanel, [&](const Picture& p) { return p.Region(at::kRightPanel) != mainControl; });
-  Click(at::kFirstFileX, at::kFirstFileY);
   box->ClearLog();
-  Click(at::kUploadX, at::kFileButtonY);
-  ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-  ASSERT_TRUE(box->WaitFor(
-      [](const std::vector<LoggedRequest>& requests) {
-        std::set<int> written;
-        for (const LoggedRequest& e : requests) {
-          if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
-          if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
-            return true;
-        }
-        return false;
-      },
-      300s))
-      << "no write of every module followed by the read of the volumes";
+  ASSERT_NO_FATAL_FAILURE(UploadTheFirstFile());
   ASSERT_NO_FATAL_FAILURE(Kill());
 
   box->ClearLog();

@@ -30,14 +30,6 @@ std::string Describe(const Rect& r) {
 class Placement : public EndToEnd {
  protected:
   Rect Where(const std::string& id) { return WindowPlace(id).value_or(Rect{0, 0, 0, 0}); }
-  // The one shown window of the program besides the main window; empty until there is one.
-  std::string OnePopUp() {
-    const std::string main = MainWindow();
-    std::vector<std::string> others;
-    for (const std::string& id : ShownWindows())
-      if (id != main) others.push_back(id);
-    return others.size() == 1 ? others[0] : std::string();
-  }
   // Waits until the main window stands at `place`; otherwise fails, saying where it is.
   ::testing::AssertionResult StandsAt(const Rect& place) {
     Rect now{0, 0, 0, 0};

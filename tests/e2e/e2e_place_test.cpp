@@ -42,14 +42,6 @@ class Place : public EndToEnd {
     origin = Point{now.x, now.y};
     return ::testing::AssertionSuccess();
   }
-  // The one shown window of the program besides the main window; empty until there is one.
-  std::string OnePopUp() {
-    const std::string main = MainWindow();
-    std::vector<std::string> others;
-    for (const std::string& id : ShownWindows())
-      if (id != main) others.push_back(id);
-    return others.size() == 1 ? others[0] : std::string();
-  }
   // A click on "EQ重置": its question opens centred over the main window where the server has it
   // (the program places it by its own idea of the window's place), and Escape closes it.
   ::testing::AssertionResult AQuestionOpensOverTheWindow() {

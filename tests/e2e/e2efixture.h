@@ -613,6 +613,14 @@ class EndToEnd : public ::testing::Test {
   std::string MainWindow() {
     return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
   }
+  // The one shown window of the program besides the main window; empty until there is one.
+  std::string OnePopUp() {
+    const std::string main = MainWindow();
+    std::vector<std::string> others;
+    for (const std::string& id : ShownWindows())
+      if (id != main) others.push_back(id);
+    return others.size() == 1 ? others[0] : std::string();
+  }
   // A click on the main window's own maximise button, left of its close button in the title strip,
   // wherever the window is and however wide it is now.
   void ClickMaximise() {
@@ -770,6 +778,25 @@ class EndToEnd : public ::testing::Test {
     return code;
   }
 
+  // The first file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded
+  // and every module written to the box; returns once the volumes are read back after them.
+  void UploadTheFirstFile() {
+    Click(at::kFirstFileX, at::kFirstFileY);
+    Click(at::kUploadX, at::kFileButtonY);
+    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
+    ASSERT_TRUE(box->WaitFor(
+        [&](const std::vector<LoggedRequest>& log) {
+          std::set<int> written;
+          for (const LoggedRequest& e : log) {
+            if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
+            if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
+              return true;
+          }
+          return false;
+        },
+        300s))
+        << "no write of every module followed by the read of the volumes";
+  }
   // Saves the box's settings to a preset file, changes a value, then loads the file and writes it to
   // the box with "上传数据到设备"; `beforeUpload` runs right before the upload (a link fault, say). The
   // box ends holding what the file holds and the program runs on.
@@ -797,23 +824,7 @@ class EndToEnd : public ::testing::Test {
     box->ClearLog();
     if (beforeUpload) beforeUpload();
 
-    // The file chosen in the list, "上传数据到设备", and Yes to the question: the file is loaded and
-    // every module written to the box, then the volumes are read back.
-    Click(at::kFirstFileX, at::kFirstFileY);
-    Click(at::kUploadX, at::kFileButtonY);
-    ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
-    ASSERT_TRUE(box->WaitFor(
-        [&](const std::vector<LoggedRequest>& log) {
-          std::set<int> written;
-          for (const LoggedRequest& e : log) {
-            if (e.kind == RequestKind::kBlockWrite) written.insert(boxsim::ParseRequest(e.bytes).data[0]);
-            if (written.size() == boxsim::kModuleCount && e.bytes == boxsim::ReadModuleRequest(kVolumeModule))
-              return true;
-          }
-          return false;
-        },
-        300s))
-        << "no write of every module followed by the read of the volumes";
+    ASSERT_NO_FATAL_FAILURE(UploadTheFirstFile());
     Shot("preset-loaded");
 
     // The box holds what it held when the file was saved, word for word (the simulated box changes
