@@ -104,7 +104,12 @@ TEST_P(
   ASSERT_TRUE(WaitFor(240s, [&] { return server->Accepted() > 0 && MainWindow() != 0; }));
   // The window opens centred in the work area, as a dialog does.
   const Point opensAt = Origin();
-  const Rect opened = Where(MainWindow()), work = WorkArea();
+  // The window's place, once the server gives it (a window the manager is still framing may have
+  // none for a moment).
+  Rect opened{0, 0, 0, 0};
+  ASSERT_TRUE(WaitFor(30s, [&] { return (opened = Where(MainWindow())).w > 0; }))
+      << "no place for the window";
+  const Rect work = WorkArea();
   ASSERT_GT(work.w, 0) << "the window manager names no work area";
   EXPECT_LE(std::abs(2 * opensAt.x + opened.w - (2 * work.x + work.w)), 1)
       << "at " << opensAt.x << " in " << work.x << "+" << work.w << " wide";
