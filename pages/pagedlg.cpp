@@ -33,9 +33,6 @@ bool CPageDlg::ShownEQBypassed(CAudioData& doc, int page) {
 BOOL CPageDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN) {
     if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) SetFocus();
-    // Tab and Shift+Tab move the focus to the next or previous field; the field left commits its
-    // typed value as on any other focus loss.
-    if (pMsg->wParam == VK_TAB) return IsDialogMessage(pMsg);
     return FALSE;
   }
   return CDialog::PreTranslateMessage(pMsg);

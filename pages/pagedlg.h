@@ -1,7 +1,7 @@
-// The frame every page shares: it paints its own background, keeps key-downs other than Tab away
-// from the dialog manager (no default or cancel button: Enter and Escape only move the focus to the
-// page, which commits a typed value; Tab and Shift+Tab move it between the page's fields, which
-// commits it too), and lets go of a graph handle the mouse left hot when it comes over the page.
+// The frame every page shares: it paints its own background, keeps key-downs away from the
+// dialog manager (no Tab navigation, no default or cancel button: Enter and Escape only move the
+// focus to the page, which commits a typed value), and lets go of a graph handle the mouse left
+// hot when it comes over the page.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,6 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/core/trace.h"
-#include "platform/ui/controls/edit.h"
 #include "platform/ui/internal/uiinternal.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/winapp.h"
@@ -19,13 +18,6 @@ bool IsPushButton(HWND h) {
   return (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) &&
          (SendMessage(h, WM_GETDLGCODE, 0, 0) & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
              0;
-}
-
-// Tab reaches a control: an edit takes it with all its text selected, so typing replaces it.
-void FocusTabStop(CWnd* control) {
-  if (!control) return;
-  control->SetFocus();
-  if (control->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) control->SendMessage(EM_SETSEL, 0, -1);
 }
 
 }  // namespace
@@ -225,9 +217,13 @@ BOOL CDialog::IsDialogMessage(LPMSG lpMsg) {
   }
 }
 
-void CDialog::NextDlgCtrl() const { FocusTabStop(GetNextDlgTabItem(GetFocus(), FALSE)); }
+void CDialog::NextDlgCtrl() const {
+  if (CWnd* next = GetNextDlgTabItem(GetFocus(), FALSE)) next->SetFocus();
+}
 
-void CDialog::PrevDlgCtrl() const { FocusTabStop(GetNextDlgTabItem(GetFocus(), TRUE)); }
+void CDialog::PrevDlgCtrl() const {
+  if (CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE)) prev->SetFocus();
+}
 
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
 

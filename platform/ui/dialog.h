@@ -7,9 +7,8 @@
 // modeless dialog only hides it.
 // Dialog manager (CDialog::PreTranslateMessage, for dialogs that pass key-downs to the base):
 // Enter clicks the default button (the focused push button, else the DM_GETDEFID id, IDOK by
-// default), Escape sends IDCANCEL, Tab / Shift+Tab move the focus between WS_TABSTOP controls
-// (an edit reached so has its text selected); a control that asks for those keys through
-// WM_GETDLGCODE gets them instead.
+// default), Escape sends IDCANCEL, Tab / Shift+Tab move the focus between WS_TABSTOP controls;
+// a control that asks for those keys through WM_GETDLGCODE gets them instead.
 #pragma once
 
 #include "platform/ui/dlgtemplate.h"

@@ -1,6 +1,5 @@
 // The text fields as a desktop user expects them: text copied and pasted with the desktop's
-// clipboard, which another program (xclip) holds or reads, and Tab and Shift+Tab moving between the
-// fields of a page.
+// clipboard, which another program (xclip) holds or reads.
 #include "tests/e2e/e2efixture.h"
 
 namespace {
@@ -129,37 +128,6 @@ TEST_F(Fields, ANumberFieldsValueIsCopiedAndTheCodeFieldCopiesNothing) {
   std::string copied;
   EXPECT_TRUE(WaitFor(30s, [&] { return (copied = Clipboard()) == shownGain; }))
       << "the clipboard holds \"" << copied << "\"";
-  EXPECT_TRUE(Running());
-}
-
-// A gain typed on the music page and left with Tab reaches the box, as one left with Return does;
-// Shift+Tab goes back to it from the next field with its text selected, and a value typed there
-// and left with Tab reaches the box too. The field passed through sends nothing.
-TEST_F(Fields, AGainLeftWithTabReachesTheBoxAndShiftTabGoesBackToIt) {
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  FocusMainWindow();
-  // Plain variables: the lambdas below capture them.
-  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
-  const int freqParam = MusicBandWord(0, 1).second;
-  constexpr int kTyped = 135;    // 3.0 dB
-  constexpr int kRetyped = 150;  // 6.0 dB
-  ASSERT_NE(box->Word(module, gainParam), kTyped);
-  box->ClearLog();
-  std::string erase;
-  for (int i = 0; i < 10; ++i) erase += " BackSpace";
-  X(MouseTo(at::kBandFieldX, at::kGainFieldY) + " sleep 0.2 click 1 sleep 0.3 key End" + erase +
-    " sleep 0.2 type 3.0");
-  X("sleep 0.2 key Tab");
-  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kTyped; }))
-      << "gain word " << box->Word(module, gainParam);
-
-  X("sleep 0.2 key shift+Tab sleep 0.2 type 6");
-  X("sleep 0.2 key Tab");
-  EXPECT_TRUE(WaitFor(30s, [&] { return box->Word(module, gainParam) == kRetyped; }))
-      << "gain word " << box->Word(module, gainParam);
-  ASSERT_TRUE(WaitIdle(Logged()));
-  for (const LoggedRequest& e : Requests())
-    EXPECT_FALSE(SameWrite(e, module, freqParam)) << "the frequency field passed through was written";
   EXPECT_TRUE(Running());
 }
 

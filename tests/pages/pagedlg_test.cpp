@@ -87,7 +87,7 @@ TEST_F(PageFrame, PaintsTheBackgroundAndTheInnerPanel) {
   EXPECT_EQ(Pixel(owner.m_hWnd, 200, 115), zorbel::pages::kPagePanel);
 }
 
-TEST_F(PageFrame, EnterAndEscapeOnlyMoveTheFocusToThePage) {
+TEST_F(PageFrame, EnterAndEscapeOnlyMoveTheFocusToThePageAndTabDoesNothing) {
   CWnd* edit = page.GetDlgItem(kFirstEdit);
   ASSERT_NE(edit, nullptr);
   for (UINT vk : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
@@ -97,30 +97,9 @@ TEST_F(PageFrame, EnterAndEscapeOnlyMoveTheFocusToThePage) {
     EXPECT_TRUE(page.IsWindowVisible());
     EXPECT_EQ(page.commands, 0) << "no default or cancel button";
   }
-}
-
-TEST_F(PageFrame, TabAndShiftTabMoveTheFocusBetweenTheFieldsInTheirOrder) {
-  auto* first = static_cast<CEdit*>(page.GetDlgItem(kFirstEdit));
-  auto* second = static_cast<CEdit*>(page.GetDlgItem(kSecondEdit));
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  second->SetWindowText("12.5");
-  first->SetFocus();
+  edit->SetFocus();
   Press(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), second);
-  int a = -1, b = -1;
-  second->GetSel(a, b);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(b, 4) << "the field reached takes its text selected, so typing replaces it";
-  Press(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(IDOK));
-  Press(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), first) << "round to the first again";
-  zorbel::ui::Key(VK_SHIFT, true);
-  Press(VK_TAB);
-  zorbel::ui::Key(VK_SHIFT, false);
-  EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(IDOK));
-  EXPECT_EQ(page.commands, 0) << "Tab clicks no button";
+  EXPECT_EQ(CWnd::GetFocus(), edit);
 }
 
 TEST_F(PageFrame, AMouseMoveOverThePageClearsTheGraphLeaveFlag) {
