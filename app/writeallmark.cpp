@@ -31,13 +31,6 @@ int ModuleOf(std::string_view text) {
   return module < kBlockModuleCount ? module : -1;
 }
 
-CString Reason(const CFileException& error) {
-  if (error.m_cause == CFileException::invalidFile && error.m_lOsError <= 0) return "not a regular file";
-  return error.m_lOsError > 0
-             ? CString(std::generic_category().message(static_cast<int>(error.m_lOsError)).c_str())
-             : CString("unknown error");
-}
-
 }  // namespace
 
 CWriteAllMark::CWriteAllMark()
@@ -72,27 +65,13 @@ void CWriteAllMark::Write(int module) {
   const std::string folder = std::filesystem::path(m_path).parent_path().string();
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  char text[8];
-  const int length = std::snprintf(text, sizeof text, "%d\n", module);
-  CFile file;
-  CFileException error;
-  CString reason;
-  if (!file.OpenNewTemporary(folder.c_str(), ".write-all.", &error)) {
-    reason = Reason(error);
-  } else {
-    const CString temp = file.GetFilePath();
-    try {
-      file.Write(text, static_cast<UINT>(length));
-      file.Close();
-    } catch (CFileException* e) {
-      reason = Reason(*e);
-      e->Delete();
-    }
-    file.Abort();
-    if (reason.IsEmpty() && !MoveFileEx(temp.GetString(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING))
-      reason = zorbel::LastErrorReason();
-    if (!reason.IsEmpty()) DeleteFile(temp.GetString());
-  }
+  const CString reason =
+      WriteFileWhole(folder.c_str(), m_path.c_str(), ".write-all.", [module](CFile& file) -> CString {
+        char text[8];
+        const int length = std::snprintf(text, sizeof text, "%d\n", module);
+        file.Write(text, static_cast<UINT>(length));
+        return CString();
+      });
   // The write goes on all the same: the mark only tells the next start.
   if (reason.IsEmpty() || m_bWriteFailed) return;
   ZorbelLog("write-all: its mark %s could not be written: %s\n", m_path.c_str(), reason.GetString());
@@ -105,7 +84,7 @@ int CWriteAllMark::Take() {
   if (!file.Open(m_path.c_str(), CFile::modeRead, &error)) {
     if (error.m_cause != CFileException::fileNotFound)
       ZorbelLog("start: the write-all mark %s could not be read (%s): ignored\n", m_path.c_str(),
-                Reason(error).GetString());
+                FileErrorReason(error).GetString());
     return -1;
   }
   char text[kMarkBytes + 1];

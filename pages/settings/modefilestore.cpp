@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "model/audiodata.h"
@@ -79,11 +78,6 @@ bool DecodeGbkName(const CString& name, CString& decoded) {
   decoded = GbkToUtf8(reinterpret_cast<const BYTE*>(raw.data()), static_cast<int>(raw.size()));
   std::string again;
   return Utf8ToGbk(decoded.GetString(), again) && again == raw;
-}
-
-CString SystemReason(LONG osError) {
-  return osError > 0 ? CString(std::generic_category().message(static_cast<int>(osError)).c_str())
-                     : CString("unknown error");
 }
 
 }  // namespace
@@ -229,37 +223,26 @@ CModeFileStore::Result CModeFileStore::Save(CAudioData& doc, const CString& file
   }
   const CString folder = GetFolder();
   CreateDirectory(folder.GetString(), nullptr);
-  // A fresh name of our own: whatever stands at an older temporary name (a link, say) is left
-  // alone, and the rename replaces the name in the folder, never what a link there points to.
-  CFile file;
-  CFileException error;
-  if (!file.OpenNewTemporary(folder.GetString(), ("." + fileName + ".").GetString(), &error)) {
-    if (why) *why = SystemReason(error.m_lOsError);
-    return Result::kWriteFailed;
-  }
-  const CString temp = file.GetFilePath();
-  CString reason;
-  try {
-    CArchive ar(&file, CArchive::store, CArchive::kDefaultBufferSize);
-    (doc.*m_stream)(ar);
-    ar.Close();
-    file.Flush();
-    const ULONGLONG written = file.GetLength();
-    if (written != static_cast<ULONGLONG>(m_nFileBytes))
-      reason.Format("%llu of %d bytes written", written, m_nFileBytes);
-    file.Close();
-  } catch (CFileException* e) {
-    reason = SystemReason(e->m_lOsError);
-    e->Delete();
-  } catch (CException* e) {
-    reason = "the document could not be written";
-    e->Delete();
-  }
-  file.Abort();
-  if (reason.IsEmpty() && !MoveFileEx(temp.GetString(), path.GetString(), MOVEFILE_REPLACE_EXISTING))
-    reason = LastErrorReason();
+  const CString reason = WriteFileWhole(
+      folder.GetString(), path.GetString(), ("." + fileName + ".").GetString(), [&](CFile& file) -> CString {
+        try {
+          CArchive ar(&file, CArchive::store, CArchive::kDefaultBufferSize);
+          (doc.*m_stream)(ar);
+          ar.Close();
+        } catch (CFileException*) {
+          throw;
+        } catch (CException* e) {
+          e->Delete();
+          return "the document could not be written";
+        }
+        file.Flush();
+        const ULONGLONG written = file.GetLength();
+        CString shortfall;
+        if (written != static_cast<ULONGLONG>(m_nFileBytes))
+          shortfall.Format("%llu of %d bytes written", written, m_nFileBytes);
+        return shortfall;
+      });
   if (!reason.IsEmpty()) {
-    DeleteFile(temp.GetString());
     if (why) *why = reason;
     return Result::kWriteFailed;
   }
@@ -282,9 +265,7 @@ CModeFileStore::Result CModeFileStore::Read(CAudioData& doc, const CString& file
   CFile file;
   CFileException error;
   if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary, &error)) {
-    why =
-        "cannot be read: " + (error.m_cause == CFileException::invalidFile ? CString("not a regular file")
-                                                                           : SystemReason(error.m_lOsError));
+    why = "cannot be read: " + FileErrorReason(error);
     return Result::kOpenFailed;
   }
   Result result = Result::kBadFile;
@@ -301,7 +282,7 @@ CModeFileStore::Result CModeFileStore::Read(CAudioData& doc, const CString& file
       result = Result::kOk;
     }
   } catch (CFileException* e) {
-    why = "cannot be read: " + SystemReason(e->m_lOsError);
+    why = "cannot be read: " + FileErrorReason(*e);
     result = Result::kOpenFailed;
     e->Delete();
   } catch (CException* e) {

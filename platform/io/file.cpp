@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <system_error>
 
 #include "platform/core/lasterror.h"
 #include "platform/core/regularfile.h"
+#include "platform/io/filesystem.h"
 #include "platform/io/path.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -158,4 +160,34 @@ void CFile::Abort() {
   if (m_fd < 0) return;
   ::close(m_fd);
   m_fd = -1;
+}
+
+CString FileErrorReason(const CFileException& error) {
+  if (error.m_cause == CFileException::invalidFile && error.m_lOsError <= 0) return "not a regular file";
+  return error.m_lOsError > 0
+             ? CString(std::generic_category().message(static_cast<int>(error.m_lOsError)).c_str())
+             : CString("unknown error");
+}
+
+CString WriteFileWhole(const char* folder, const char* path, const char* prefix,
+                       const std::function<CString(CFile&)>& write) {
+  // A fresh name of our own: whatever stands at an older temporary name (a link, say) is left
+  // alone, and the rename replaces the name in the folder, never what a link there points to.
+  CFile file;
+  CFileException error;
+  if (!file.OpenNewTemporary(folder, prefix, &error)) return FileErrorReason(error);
+  const CString temp = file.GetFilePath();
+  CString reason;
+  try {
+    reason = write(file);
+    if (reason.IsEmpty()) file.Close();
+  } catch (CFileException* e) {
+    reason = FileErrorReason(*e);
+    e->Delete();
+  }
+  file.Abort();
+  if (reason.IsEmpty() && !MoveFileEx(temp.GetString(), path, MOVEFILE_REPLACE_EXISTING))
+    reason = zorbel::LastErrorReason();
+  if (!reason.IsEmpty()) DeleteFile(temp.GetString());
+  return reason;
 }

@@ -2,6 +2,7 @@
 // CFileException); Read, Write and the constructor that opens throw CFileException*.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/cstring.h"
@@ -65,3 +66,14 @@ class CFile : public CObject {
   int m_fd = -1;
   CString m_strFileName;
 };
+
+// What a file error was, in the system's words: "not a regular file" for a name the open refused
+// by its kind, else the text of the system's error number ("unknown error" without one).
+CString FileErrorReason(const CFileException& error);
+
+// Writes a file whole, as the program writes every file: `write` fills a new temporary file in
+// `folder` (its name begun with `prefix`), which then replaces `path` in one step. `write` throws
+// CFileException* or returns a reason of its own for a failure (empty: written). On any failure
+// the old file stays as it was and no temporary file is left; returns the reason, empty on success.
+CString WriteFileWhole(const char* folder, const char* path, const char* prefix,
+                       const std::function<CString(CFile&)>& write);
