@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -322,9 +321,9 @@ namespace apptest {
 namespace {
 
 // The program's clock once its display has gone and it finishes on a thread of its own, without
-// windows: that thread sleeps on it a tick at a time, and the test moves the time on once it sleeps
-// (or once a tick's real time has passed, should it not) and wakes it only when the box has sent
-// all that is due by then.
+// windows: that thread sleeps on it a tick at a time, and the test moves the time on only once it
+// sleeps, and wakes it only when the box has sent all that is due by then. Nothing waits on the
+// machine's own time: the next step is the sleeper's, or there is none once the ending is over.
 class SteppedClock final : public zorbel::IClock {
  public:
   explicit SteppedClock(zorbel::headless::VirtualClock& time) : time_(time) {}
@@ -335,11 +334,19 @@ class SteppedClock final : public zorbel::IClock {
     changed_.notify_all();
     changed_.wait(lock, [&] { return asleepFor_ == 0; });
   }
-  // How long the sleeper sleeps, once there is one; a tick when none came within a tick's real time.
+  // The sleeper's thread is through.
+  void Ended() {
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    changed_.notify_all();
+  }
+  // How long the sleeper sleeps, once it sleeps; 0 once the ending is over.
   std::uint64_t NextStep() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::microseconds(kTickMicros), [&] { return asleepFor_ != 0; });
-    return asleepFor_ != 0 ? asleepFor_ : kTickMicros;
+    changed_.wait(lock, [&] { return asleepFor_ != 0 || ended_; });
+    return asleepFor_;
   }
   void Wake() {
     {
@@ -354,6 +361,7 @@ class SteppedClock final : public zorbel::IClock {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t asleepFor_ = 0;
+  bool ended_ = false;
 };
 
 class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInterface<Via> {
@@ -361,11 +369,7 @@ class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInte
   boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
   // Every byte the editor wrote has been taken in by the box, and answered as far as due.
   bool BoxHasRead() {
-    const bool read = WaitUntil([&] {
-      const size_t sent =
-          via_ == Via::kTcp ? boxsim::UnsentBytes(static_cast<int>(app.m_pClientSocket->m_hSocket)) : 0;
-      return sent + (tcp ? tcp->UnreadByBox() : pty->UnreadByBox()) == 0;
-    });
+    const bool read = WaitUntil([&] { return UnreadByBox() == 0; }, kSettleTimeout);
     const std::uint64_t now = boxsim::NowMicros();
     return read && (tcp ? tcp->WaitDelivered(now) : pty->WaitDelivered(now));
   }
@@ -373,17 +377,10 @@ class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInte
   bool EditorHasAnswers() {
     const std::uint64_t now = boxsim::NowMicros();
     if (!(tcp ? tcp->WaitDelivered(now) : pty->WaitDelivered(now))) return false;
-    return WaitUntil([&] { return (tcp ? tcp->UnsentToEditor() : pty->UnreadByEditor()) == 0; });
+    return WaitUntil([&] { return (tcp ? tcp->UnsentToEditor() : pty->UnreadByEditor()) == 0; },
+                     kSettleTimeout);
   }
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done())
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      else
-        std::this_thread::yield();
-    return true;
-  }
+  static constexpr std::chrono::seconds kSettleTimeout{10};
   // The modules whose every word on the box is the editor's.
   std::set<int> Held() {
     std::vector<short> image(kParamImageWords, 0);
@@ -422,14 +419,12 @@ TEST_P(DisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
   zorbel::SetClock(&clock);
   const std::uint64_t stopAt = boxsim::NowMicros() + kStopsAfterMicros;
   ::testing::internal::CaptureStderr();
-  std::atomic<bool> ended{false};
   std::thread ending([&] {
     CZorbelDlg::CloseLinkForLostDisplay(dlg.get());
-    ended = true;
+    clock.Ended();
   });
   bool stopped = false, settled = true;
-  while (!ended) {
-    const std::uint64_t step = clock.NextStep();
+  for (std::uint64_t step; (step = clock.NextStep()) != 0;) {
     settled = BoxHasRead() && settled;
     env.clock.Advance(step);
     if (!stopped && boxsim::NowMicros() >= stopAt) {

@@ -782,13 +782,7 @@ class SlowBoxTest : public LinkedWindowTest {
     }
   }
   std::uint64_t BoxBytesFed() const { return tcp ? tcp->BytesFed() : pty->BytesFed(); }
-  // Each sum counts the sender's side first: a byte moving on meanwhile is counted on the
-  // receiver's side, never missed.
-  size_t UnreadByBox() const {
-    if (pty) return pty->UnreadByBox();
-    const size_t sent = boxsim::UnsentBytes(EditorSocket());
-    return sent + tcp->UnreadByBox();
-  }
+  // Counted as UnreadByBox is.
   size_t UnreadByEditor() {
     if (pty) {
       const size_t onTheLine = pty->UnreadByEditor();
@@ -796,15 +790,6 @@ class SlowBoxTest : public LinkedWindowTest {
     }
     const size_t sent = tcp->UnsentToEditor();
     return sent + boxsim::UnreadBytes(EditorSocket());
-  }
-  int EditorSocket() const { return static_cast<int>(app.m_pClientSocket->m_hSocket); }
-  static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::yield();
-    }
-    return true;
   }
   bool LateTicksUntil(const std::function<bool()>& done, int maxTicks) {
     for (int i = 0; i < maxTicks; ++i) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/clientsocket.h"
@@ -71,6 +74,23 @@ class LinkedWindowTest : public MainWindowTest {
   }
   size_t Count(boxsim::RequestKind kind) const { return box.LogOf(kind).size(); }
   BOOL Pieces() const { return via_ == Via::kUsb; }
+  // What the editor wrote that the box has not read yet, over a stream link. The sender's side is
+  // counted first: a byte moving on meanwhile is counted on the receiver's side, never missed.
+  size_t UnreadByBox() const {
+    if (pty) return pty->UnreadByBox();
+    const size_t sent = boxsim::UnsentBytes(EditorSocket());
+    return sent + tcp->UnreadByBox();
+  }
+  int EditorSocket() const { return static_cast<int>(app.m_pClientSocket->m_hSocket); }
+  // Waits for `done`, which another thread or process brings about, up to `timeout`.
+  static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
 
   boxsim::BoxEngine box;
   std::unique_ptr<boxsim::HidBox> usb;
