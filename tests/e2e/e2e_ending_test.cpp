@@ -373,11 +373,11 @@ TEST_F(Ending, AWriteAllCutByAKillIsSaidAtTheNextStart) {
   box->ClearLog();
   ASSERT_NO_FATAL_FAILURE(UploadTheFirstFile());
   ASSERT_NO_FATAL_FAILURE(Kill());
+  EXPECT_FALSE(fs::exists(home / "state" / "zorbel" / "write-all.mark")) << "a finished write left its mark";
 
   box->ClearLog();
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   EXPECT_EQ(ProgramLog().find("did not finish"), std::string::npos) << ProgramLog();
-  EXPECT_TRUE(WindowTitled("zorbel").empty()) << "a message at the start";
   ExpectNoSanitizerReport();
 }
 

@@ -270,7 +270,9 @@ TEST_P(DockedScreen, AMaximisedWindowFollowsTheWorkAreaAsADockGoesAndComesBack) 
     GTEST_SKIP() << GetParam() << " or xprop is missing";
   ASSERT_TRUE(StartWindowManager(GetParam())) << ReadFile(home / (std::string(GetParam()) + ".log"));
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const Rect opened = Where(MainWindow());
+  Rect opened{0, 0, 0, 0};
+  ASSERT_TRUE(WaitFor(30s, [&] { return (opened = Where(MainWindow())).w > 0; }))
+      << "no place for the window";
   // The dock comes once the manager surely takes new windows: it manages the program's.
   PutDock();
   ASSERT_TRUE(dock->Ok());

@@ -51,12 +51,11 @@ class Place : public EndToEnd {
     std::string question;
     if (!WaitFor(30s, [&] { return !(question = OnePopUp()).empty(); }))
       return ::testing::AssertionFailure() << "no question";
+    // Where it is asked to stand, however long the server takes to put it there.
     Rect asked{0, 0, 0, 0};
-    WaitFor(10s, [&] {
-      const Rect before = ServerPlace(question);
-      std::this_thread::sleep_for(300ms);
+    WaitFor(30s, [&] {
       asked = ServerPlace(question);
-      return asked.w > 0 && asked.x == before.x && asked.y == before.y;
+      return asked.x == window.x + at::kQuestion.x && asked.y == window.y + at::kQuestion.y;
     });
     X("windowfocus --sync " + question + " sleep 0.3 key Escape");
     const bool gone = WaitFor(30s, [&] { return OnePopUp().empty(); });

@@ -494,7 +494,6 @@ TEST_F(EndToEnd, TheDesktopsCloseDuringAWriteEndsOnceTheBoxHoldsIt) {
   boxsim::BoxState saved;
   std::set<std::string> main;
   ASSERT_NO_FATAL_FAILURE(BeginWriteAllToASlowBox("e2e-close", &saved, &main));
-  auto holdsTheFile = [&] { return HoldsModules(saved); };
   const auto popUp = [&] { return ShownWindows().size() > main.size(); };
   ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
   const size_t blocksBefore = box->LogOf(RequestKind::kBlockWrite).size();

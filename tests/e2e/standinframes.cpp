@@ -14,6 +14,8 @@ namespace {
 
 // Windows go away under the manager at any time; their errors end nothing.
 bool g_otherManager = false;
+// Xlib has one handler for the whole process: the one before the stand-in's comes back with it.
+XErrorHandler g_previousHandler = nullptr;
 int NoteError(Display*, XErrorEvent* e) {
   if (e->error_code == BadAccess) g_otherManager = true;
   return 0;
@@ -124,11 +126,12 @@ StandInFrames::StandInFrames(const std::string& display, int frameX, int frameY,
     return;
   }
   g_otherManager = false;
-  XSetErrorHandler(&NoteError);
+  g_previousHandler = XSetErrorHandler(&NoteError);
   XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(d, False);
   if (g_otherManager) {
     XCloseDisplay(d);
+    XSetErrorHandler(g_previousHandler);
     return;
   }
   m_display = d;
@@ -141,7 +144,10 @@ StandInFrames::~StandInFrames() {
     [[maybe_unused]] const ssize_t put = ::write(m_stopPipe[1], &stop, 1);
     m_thread.join();
   }
-  if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+  if (m_display) {
+    XCloseDisplay(static_cast<Display*>(m_display));
+    XSetErrorHandler(g_previousHandler);
+  }
   for (int fd : m_stopPipe)
     if (fd >= 0) ::close(fd);
 }

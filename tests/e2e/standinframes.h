@@ -3,7 +3,6 @@
 // our names). It tells a framed window its place as its place inside the frame.
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <thread>
 

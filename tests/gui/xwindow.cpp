@@ -80,9 +80,10 @@ void ServerGrab::Release() {
 
 namespace {
 // Xlib has one error handler for the whole process: the starver's is set only while it asks.
-bool g_refused = false;
-int NoteRefusal(Display*, XErrorEvent*) {
+bool g_refused = false, g_outOfMemory = false;
+int NoteRefusal(Display*, XErrorEvent* error) {
   g_refused = true;
+  g_outOfMemory = error->error_code == BadAlloc;
   return 0;
 }
 }  // namespace
@@ -103,7 +104,8 @@ ServerStarver::ServerStarver(const std::string& display) {
       m_pixmaps.push_back(pixmap);
       continue;
     }
-    m_starved = side == 1;
+    // Starved only when even the smallest pixmap was refused for want of memory.
+    m_starved = side == 1 && g_outOfMemory;
     side /= 2;
   }
   XSetErrorHandler(previous);
