@@ -16,21 +16,7 @@ class Place : public EndToEnd {
  protected:
   Place() { screen = "1600x900x24"; }
 
-  // The window's top-left pixel on the screen and its size, as the X server has them (xdotool
-  // counts a framed window's place in its frame twice).
-  Rect ServerPlace(const std::string& id) {
-    const std::string info = Shell("xwininfo -id " + id + " 2>/dev/null");
-    Rect r{0, 0, 0, 0};
-    const auto read = [&](const std::string& label, int* to) {
-      const size_t at = info.find(label + ":");
-      if (at != std::string::npos) *to = std::atoi(info.c_str() + at + label.size() + 1);
-    };
-    read("Absolute upper-left X", &r.x);
-    read("Absolute upper-left Y", &r.y);
-    read("Width", &r.w);
-    read("Height", &r.h);
-    return r;
-  }
+  Rect ServerPlace(const std::string& id) { return WindowPlace(id).value_or(Rect{0, 0, 0, 0}); }
   // Waits until the main window stands at x, y on the screen and points and reads from there on.
   ::testing::AssertionResult StandsAt(int x, int y) {
     Rect now{0, 0, 0, 0};
@@ -64,13 +50,6 @@ class Place : public EndToEnd {
                                            << " over the window at " << window.x << "," << window.y;
     if (!gone) return ::testing::AssertionFailure() << "the question stayed";
     return ::testing::AssertionSuccess();
-  }
-  // A click on the title strip's maximise button, left of its close button, wherever the window is.
-  void ClickMaximise() {
-    constexpr int kFromRightEdge = 63;
-    const Rect now = ServerPlace(MainWindow());
-    origin = Point{now.x, now.y};
-    Click(now.w - kFromRightEdge, at::kCloseY);
   }
 };
 

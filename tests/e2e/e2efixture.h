@@ -637,16 +637,24 @@ class EndToEnd : public ::testing::Test {
     if (at != std::string::npos) std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &r.x, &r.y, &r.w, &r.h);
     return r;
   }
-  // A window's place on the screen and size, in pixels.
+  // A window's top-left pixel on the screen and its size, as the X server has them, whatever frame
+  // a manager put around it (xdotool counts a place a manager reports inside its frame twice).
   std::optional<Rect> WindowPlace(const std::string& id) {
-    const std::string g = Shell("xdotool getwindowgeometry " + id + " 2>/dev/null");
+    const std::string info = Shell("xwininfo -id " + id + " 2>/dev/null");
     Rect r{0, 0, 0, 0};
-    const size_t at = g.find("Position: "), size = g.find("Geometry: ");
-    if (at == std::string::npos || size == std::string::npos ||
-        std::sscanf(g.c_str() + at, "Position: %d,%d", &r.x, &r.y) != 2 ||
-        std::sscanf(g.c_str() + size, "Geometry: %dx%d", &r.w, &r.h) != 2)
-      return std::nullopt;
-    return r;
+    bool all = true;
+    const auto read = [&](const std::string& label, int* to) {
+      const size_t at = info.find(label + ":");
+      if (at == std::string::npos)
+        all = false;
+      else
+        *to = std::atoi(info.c_str() + at + label.size() + 1);
+    };
+    read("Absolute upper-left X", &r.x);
+    read("Absolute upper-left Y", &r.y);
+    read("Width", &r.w);
+    read("Height", &r.h);
+    return all ? std::optional<Rect>(r) : std::nullopt;
   }
   // Waits until window `id` stands moved by dx, dy from `start`; otherwise fails, saying where it
   // went instead.
