@@ -34,6 +34,11 @@
 # A round in which the anchor drew nothing (it says when it first follows the pointer) is not
 # counted; a row with no such round says so instead of giving a ratio.
 #
+# Then the window move row (move_row below): the program's own move of its main window (the display
+# has no window manager), pressed on the title strip and moved along the drag rows' path:
+#   cpu_ms_per_move_step         processor time of all threads over the move, per mouse move
+# against the same move of DRAG_BEFORE (an older zorbel) in the same rounds, where it is given.
+#
 # The start and drag rows are given for each scale of WHOLE_PROGRAM_SCALES (default "1 2"): the
 # editor runs with ZORBEL_SCALE set to it (its windows drawn that many times larger), clicked and
 # dragged at the same places of its own, and the anchor sdl_window shows its window and plot area
@@ -41,7 +46,7 @@
 # which its window would not fit the screen).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
-# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
+# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag move");
 # START_BEFORE=<an older zorbel> adds that binary to each start round, DRAG_BEFORE=<an older zorbel>
 # to each drag round, so a change is measured side by side.
 set -uo pipefail
@@ -50,7 +55,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
 rounds="${3:-3}"
 settle=25  # link-up and read-back at one request per tick take well under this
-sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start drag} "
+sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start drag move} "
 want() { [[ "$sections" == *" $1 "* ]]; }
 
 work="$(mktemp -d)"
@@ -552,3 +557,52 @@ drag_row() {
 }
 
 want drag && at_each_scale drag_row
+
+# ---- Window move row -----------------------------------------------------------------------------
+
+# Where the main window's title strip is pressed for a move (window units, clear of its buttons).
+title_grab=(300 30)
+
+# One move of the main window of editor PID by its title strip, the window raised over the others:
+# prints the processor time per mouse move (ms).
+window_move_once() {
+  local pid="$1" w ox oy
+  w=$(xdotool search --onlyvisible --pid "$pid" --name '^Zorbel Editor$' 2>/dev/null | head -1)
+  [ -n "$w" ] || return 1
+  xdotool windowraise "$w"
+  sleep 1  # the raised window shows
+  read -r ox oy < <(window_origin "$pid" "Zorbel Editor") || return 1
+  drag_once "$pid" \
+    "$(awk -v v="${title_grab[0]}" -v s="${ZORBEL_SCALE:-1}" -v o="$ox" 'BEGIN {print o + int(v * s + 0.5)}')" \
+    "$(awk -v v="${title_grab[1]}" -v s="${ZORBEL_SCALE:-1}" -v o="$oy" 'BEGIN {print o + int(v * s + 0.5)}')" \
+    /dev/null | awk '{print $1}'
+}
+
+move_row() {
+  local editor before="" r c
+  local -a ec=() bc=()
+  if [ -n "${DRAG_BEFORE:-}" ]; then
+    before=$(start_shown "$work/log.move.before" "$work/before" "$DRAG_BEFORE")
+    pids+=("$before")
+  fi
+  editor=$(start_shown "$work/log.move" "$work" "$build/zorbel")
+  pids+=("$editor")
+  sleep "$settle"
+  for ((r = 1; r <= ${DRAG_ROUNDS:-5}; ++r)); do
+    if c=$(window_move_once "$editor") && [ -n "$c" ]; then ec+=("$c"); else echo "move round $r: no main window" >&2; fi
+    if [ -n "$before" ] && c=$(window_move_once "$before") && [ -n "$c" ]; then bc+=("$c"); fi
+  done
+  kill "$editor" $before
+  wait "$editor" $before 2>/dev/null || true
+  ((${#ec[@]} > 0)) || return
+  echo
+  printf '%-30s %10s %10s %8s\n' "measure (${#ec[@]} x $drag_moves moves)" editor before ratio
+  if ((${#bc[@]} > 0)); then
+    awk -v a="$(median "${ec[@]}")" -v b="$(median "${bc[@]}")" \
+      'BEGIN {printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move_step", a, b, (b > 0 ? a / b : 0)}'
+  else
+    printf '%-30s %10.3f %10s %8s\n' cpu_ms_per_move_step "$(median "${ec[@]}")" - -
+  fi
+}
+
+want move && at_each_scale move_row
