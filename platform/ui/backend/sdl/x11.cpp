@@ -473,6 +473,26 @@ bool QueryPointer(::Display* display, ::Window xwindow, PointerNow* now) {
                        &now->mask);
 }
 
+}  // namespace
+
+bool ManagerMaximises(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  return display && WindowManagerRuns(window) && ManagerSupports(display, "_NET_WM_STATE") &&
+         ManagerSupports(display, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+         ManagerSupports(display, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void AskMaximised(SDL_Window* window, bool on) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return;
+  AskManager(display, xwindow, "_NET_WM_STATE",
+             {on ? 1 : 0, static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
+              static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), kFromApplication});
+}
+
+namespace {
+
 // What a _NET_WM_MOVERESIZE request asks for.
 constexpr long kMoveResizeMove = 8;
 constexpr long kMoveResizeCancel = 11;
@@ -663,6 +683,17 @@ bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
   ::Window xwindow = None, child = None;
   ::Display* display = DisplayOf(window, &xwindow);
   return display && XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, x, y, &child);
+}
+
+bool SizeOnServer(SDL_Window* window, int* width, int* height) {
+  ::Window xwindow = None, root = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!display || !XGetGeometry(display, xwindow, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
 }
 
 void ShowSdlWindow(SDL_Window* window, bool activate, unsigned long userTime) {
