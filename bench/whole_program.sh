@@ -34,6 +34,12 @@
 # A round in which the anchor drew nothing (it says when it first follows the pointer) is not
 # counted; a row with no such round says so instead of giving a ratio.
 #
+# Then the window move row (move_row below): the program's own move of its main window (the display
+# has no window manager), pressed on the title strip and moved along the drag rows' path:
+#   cpu_ms_per_move_step         processor time of all threads over the move, per mouse move
+# against the same move of DRAG_BEFORE (an older zorbel), run after it in the same way, where given
+# (the box serves one link at a time, so the two editors run one after the other).
+#
 # The start and drag rows are given for each scale of WHOLE_PROGRAM_SCALES (default "1 2"): the
 # editor runs with ZORBEL_SCALE set to it (its windows drawn that many times larger), clicked and
 # dragged at the same places of its own, and the anchor sdl_window shows its window and plot area
@@ -41,7 +47,7 @@
 # which its window would not fit the screen).
 #
 #   bench/whole_program.sh [build-dir] [idle-seconds] [rounds]
-# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag");
+# WHOLE_PROGRAM_SECTIONS picks the sections to run (default "idle spectrum start drag move");
 # START_BEFORE=<an older zorbel> adds that binary to each start round, DRAG_BEFORE=<an older zorbel>
 # to each drag round, so a change is measured side by side.
 set -uo pipefail
@@ -50,7 +56,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 idle="${2:-30}"
 rounds="${3:-3}"
 settle=25  # link-up and read-back at one request per tick take well under this
-sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start drag} "
+sections=" ${WHOLE_PROGRAM_SECTIONS:-idle spectrum start drag move} "
 want() { [[ "$sections" == *" $1 "* ]]; }
 
 work="$(mktemp -d)"
@@ -552,3 +558,62 @@ drag_row() {
 }
 
 want drag && at_each_scale drag_row
+
+# ---- Window move row -----------------------------------------------------------------------------
+
+# Where the main window's title strip is pressed for a move (window units, clear of its buttons).
+title_grab=(300 30)
+
+# One move of the main window of editor PID by its title strip, the window first put at 200,200:
+# prints the processor time per mouse move (ms); nothing when the window stayed where it was.
+window_move_once() {
+  local pid="$1" w ox oy nx ny c
+  w=$(xdotool search --onlyvisible --pid "$pid" --name '^Zorbel Editor$' 2>/dev/null | head -1)
+  [ -n "$w" ] || return 1
+  xdotool windowmove --sync "$w" 200 200
+  sleep 1  # the program has taken its window's place
+  read -r ox oy < <(window_origin "$pid" "Zorbel Editor") || return 1
+  c=$(drag_once "$pid" \
+    "$(awk -v v="${title_grab[0]}" -v s="${ZORBEL_SCALE:-1}" -v o="$ox" 'BEGIN {print o + int(v * s + 0.5)}')" \
+    "$(awk -v v="${title_grab[1]}" -v s="${ZORBEL_SCALE:-1}" -v o="$oy" 'BEGIN {print o + int(v * s + 0.5)}')" \
+    /dev/null | awk '{print $1}')
+  read -r nx ny < <(window_origin "$pid" "Zorbel Editor")
+  if [ "$nx $ny" = "$ox $oy" ]; then
+    echo "editor $pid: its window did not move (still at $ox,$oy)" >&2
+    return 1
+  fi
+  echo "$c"
+}
+
+# DRAG_ROUNDS moves of program $1's window, linked to the box (one editor at a time: the box
+# serves one link); prints each move's figure on a line.
+window_moves() {
+  local editor r c
+  editor=$(start_shown "$work/log.move.$2" "$work/$2" "$1")
+  pids+=("$editor")
+  sleep "$settle"
+  ss -tnp state established '( dport = :8899 )' 2>/dev/null | grep -q "pid=$editor," ||
+    echo "editor $editor holds no link to the box: the move row is not the linked editor's" >&2
+  for ((r = 1; r <= ${DRAG_ROUNDS:-5}; ++r)); do
+    if c=$(window_move_once "$editor") && [ -n "$c" ]; then echo "$c"; else echo "move round $r of $1: no move" >&2; fi
+  done
+  kill "$editor"
+  wait "$editor" 2>/dev/null || true
+}
+
+move_row() {
+  local -a ec=() bc=()
+  mapfile -t ec < <(window_moves "$build/zorbel" this)
+  [ -n "${DRAG_BEFORE:-}" ] && mapfile -t bc < <(window_moves "$DRAG_BEFORE" before)
+  ((${#ec[@]} > 0)) || return
+  echo
+  printf '%-30s %10s %10s %8s\n' "measure (${#ec[@]} x $drag_moves moves)" editor before ratio
+  if ((${#bc[@]} > 0)); then
+    awk -v a="$(median "${ec[@]}")" -v b="$(median "${bc[@]}")" \
+      'BEGIN {printf "%-30s %10.3f %10.3f %8.2f\n", "cpu_ms_per_move_step", a, b, (b > 0 ? a / b : 0)}'
+  else
+    printf '%-30s %10.3f %10s %8s\n' cpu_ms_per_move_step "$(median "${ec[@]}")" - -
+  fi
+}
+
+want move && at_each_scale move_row

@@ -330,9 +330,7 @@ void Char(UINT codePoint) {
 
 void CloseRequested(HWND topLevel) {
   if (!topLevel) return;
-  const CWnd* main = AfxGetMainWnd();
-  const bool isMain = main && main->GetSafeHwnd() == topLevel;
-  if (!isMain && !TakesInput(topLevel)) return;
+  if (!IsMainWindow(topLevel) && !TakesInput(topLevel)) return;
   PostInputMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

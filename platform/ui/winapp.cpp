@@ -67,6 +67,11 @@ CWnd* AfxGetMainWnd() {
   return app ? app->m_pMainWnd : nullptr;
 }
 
+bool IsMainWindow(HWND hwnd) {
+  const CWnd* main = AfxGetMainWnd();
+  return hwnd && main && main->GetSafeHwnd() == hwnd;
+}
+
 LPCTSTR AfxGetAppName() {
   CWinApp* app = AfxGetApp();
   return app && app->m_pszAppName ? app->m_pszAppName : "";

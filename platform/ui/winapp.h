@@ -52,6 +52,8 @@ class CWinApp : public CCmdTarget {
 // The one application object (nullptr before it is constructed).
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// Whether `hwnd` is the application's main window (never for a null handle).
+bool IsMainWindow(HWND hwnd);
 LPCTSTR AfxGetAppName();
 // The program's entry: call from main(). Without a display it says so and returns kNoDisplayExit.
 constexpr int kNoDisplayExit = 3;

@@ -334,7 +334,9 @@ void SetRect(HWND hwnd, const RECT& rect, bool repaint) {
               (rect.bottom - rect.top) != (old.bottom - old.top);
     client = ClientRectOf(*r);
   }
-  if (repaint || resized) Invalidate(hwnd, nullptr, true);
+  // A top-level window that only moves keeps its picture, which is its own; a child's is part of
+  // its parent's, drawn again where the child now stands.
+  if (resized || (repaint && child)) Invalidate(hwnd, nullptr, true);
   if (!child) NotifyTopLevel(hwnd);
   if (rect.left != old.left || rect.top != old.top) {
     POINT origin{};

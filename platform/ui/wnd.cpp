@@ -742,7 +742,7 @@ void CloseByCommand(CWnd* wnd) {
   const bool modalOpen = std::any_of(runs.windows.begin(), runs.windows.end(), [hwnd](CWnd* w) {
     return w->GetSafeHwnd() != hwnd && w->ContinueModal();
   });
-  if (wnd == AfxGetMainWnd() && modalOpen) {
+  if (IsMainWindow(hwnd) && modalOpen) {
     CloseModalWindows(hwnd);
     // Again once their loops are left, as an end request's close is.
     wnd->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

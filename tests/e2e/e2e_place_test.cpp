@@ -2,11 +2,13 @@
 // program's maximise, restore and drag and a move from outside back to a place the program had
 // asked for, inside a frame a manager put the window in, and after a monitor went and came back,
 // a click lands on the control under the pointer, and the question a click asks opens centred
-// over the window where it stands.
+// over the window where it stands. Under a manager that leaves a window where it stands when the
+// window asks to move, maximise and restore keep the window inside the work area.
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"
 #include "tests/e2e/standinframes.h"
+#include "tests/e2e/standinstill.h"
 
 namespace {
 
@@ -121,6 +123,47 @@ TEST_F(Place, InAFrameOfTheManagersClicksLandWhereThePointerIs) {
   const Picture back = ShowPage(at::kPageButtonX[0], at::kPageButtonY, second.Region(at::kPage));
   EXPECT_TRUE(back.Region(at::kPage) == first) << "the first page tab did not show the first page again";
   EXPECT_TRUE(AQuestionOpensOverTheWindow());
+  EXPECT_TRUE(Running());
+  ExpectNoSanitizerReport();
+}
+
+// A manager that leaves a mapped window where it stands when the window asks to move (the size it
+// gives), and maximises and restores a window when asked to: twice in turn, the program's maximise
+// fills the manager's work area (over no panel), and its restore button, in reach there, gives the
+// window back its size inside the work area.
+TEST_F(Place, UnderAManagerThatLeavesWindowsWhereTheyStandMaximiseAndRestoreStayInTheWorkArea) {
+  if (FindProgram("xwininfo").empty()) GTEST_SKIP() << "xwininfo is missing";
+  constexpr int kPanel = 30;
+  StandInStill manager(display, kPanel);
+  ASSERT_TRUE(manager.Ok()) << "the stand-in manager did not take the display";
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const std::string main = MainWindow();
+  ASSERT_FALSE(main.empty());
+  const Rect work = WorkArea();
+  ASSERT_GT(work.h, 0) << "the stand-in named no work area";
+  const auto inside = [&](const Rect& r) {
+    return r.x >= work.x && r.y >= work.y && r.x + r.w <= work.x + work.w && r.y + r.h <= work.y + work.h;
+  };
+  const Rect restored = ServerPlace(main);
+  ASSERT_TRUE(inside(restored)) << "opened at " << restored.x << "," << restored.y;
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(round);
+    ClickMaximise();
+    Rect now = restored;
+    ASSERT_TRUE(WaitFor(30s,
+                        [&] {
+                          now = ServerPlace(main);
+                          return now.x == work.x && now.y == work.y && now.w == work.w && now.h == work.h;
+                        }))
+        << "maximised to " << now.w << "x" << now.h << " at " << now.x << "," << now.y;
+    ClickMaximise();
+    ASSERT_TRUE(WaitFor(30s,
+                        [&] {
+                          now = ServerPlace(main);
+                          return now.w == restored.w && now.h == restored.h && inside(now);
+                        }))
+        << "restored to " << now.w << "x" << now.h << " at " << now.x << "," << now.y;
+  }
   EXPECT_TRUE(Running());
   ExpectNoSanitizerReport();
 }

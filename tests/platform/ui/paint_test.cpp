@@ -67,6 +67,39 @@ TEST_F(Painting, HandlersDrawOnTheTopLevelSurfaceClippedToTheirWindow) {
   EXPECT_EQ(Run(), 0);  // nothing left to paint
 }
 
+// A window moved by the program is painted again only where the move changes its picture: a
+// top-level window keeps its own (a step of a drag of it draws nothing), a child's is part of its
+// parent's and is drawn where it now stands, and a window resized is drawn at its new size.
+TEST_F(Painting, AMoveRepaintsOnlyWhereThePictureChanges) {
+  Filler top, child;
+  top.colour = RGB(0x23, 0x3D, 0x4E);
+  child.colour = RGB(0xFF, 0, 0);
+  ASSERT_TRUE(top.MakeTop(CRect(100, 100, 300, 200)));
+  ASSERT_TRUE(child.MakeChild(&top, CRect(10, 20, 60, 40)));
+  Run();
+  const struct {
+    const char* what;
+    Filler* window;
+    CRect to;
+    bool painted;
+  } cases[] = {
+      {"a top-level window moved", &top, CRect(140, 130, 340, 230), false},
+      {"a child moved", &child, CRect(30, 40, 80, 60), true},
+      {"a top-level window resized", &top, CRect(140, 130, 360, 250), true},
+  };
+  CPoint childAt(10, 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.window == &child) childAt = c.to.TopLeft();
+    top.paints = child.paints = 0;
+    c.window->SetWindowPos(nullptr, c.to.left, c.to.top, c.to.Width(), c.to.Height(), SWP_NOZORDER);
+    Run();
+    EXPECT_EQ(c.window->paints > 0, c.painted);
+    EXPECT_EQ(PixelAt(top.m_hWnd, 5, 5), 0x233D4Eu);
+    EXPECT_EQ(PixelAt(top.m_hWnd, childAt.x, childAt.y), 0xFF0000u);
+  }
+}
+
 // Only what a DC could reach goes to the screen again: a paint of part of a window marks that
 // part of the surface, a client DC for a part marks that part (and draws nowhere else), a plain
 // client DC the window, and a framed window's paint the window with its frame.

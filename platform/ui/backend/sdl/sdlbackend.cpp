@@ -387,6 +387,11 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     bool minimized = false;
     bool bordered = false;
     bool modal = false;
+    // The program's maximise as last synced; whether it is yet to be seen to have moved the window
+    // (maximising), and whether the manager holds it maximised at the program's request.
+    bool zoomed = false;
+    bool maximising = false;
+    bool maximisedByManager = false;
     HWND owner = nullptr;
     unsigned long xwindow = 0;  // its X window, which the server's events name
     std::string title;
@@ -501,7 +506,11 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       w.bordered = bordered;
       SDL_SetWindowBordered(w.window, bordered ? SDL_TRUE : SDL_FALSE);
     }
-    if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
+    const bool zoomed = ::IsZoomed(hwnd) != FALSE;
+    const bool zoomChanged = std::exchange(w.zoomed, zoomed) != zoomed;
+    if (zoomChanged && w.shown && MaximiseByManager(w, zoomed, width, height)) {
+      w.rect = rect;
+    } else if (std::memcmp(&w.rect, &rect, sizeof rect) != 0) {
       const bool moves = w.rect.left != rect.left || w.rect.top != rect.top;
       const LONG oldWidth = w.rect.right - w.rect.left, oldHeight = w.rect.bottom - w.rect.top;
       const bool resizes = oldWidth != rect.right - rect.left || oldHeight != rect.bottom - rect.top;
@@ -513,6 +522,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
       if (moves) SDL_SetWindowPosition(w.window, ToPixels(rect.left), ToPixels(rect.top));
       if (resizes && !shrinks) Resize(w, width, height);
       w.rect = rect;
+      // A manager may leave a mapped window where it is when asked to move it (TakeServerPlace).
+      w.maximising = zoomChanged && zoomed && moves && w.shown && ManagerMaximises(w.window);
     }
     if (visible && !w.shown) {
       SetDesktopRole(w.window, ShownOwnerWindow(owner), role, false);
@@ -551,6 +562,25 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     if (window) DestroyUnmadeWindow(window);
     m_refused.insert(hwnd);
     ::PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+  // Where the window manager was seen to leave a window where it was when the program moved it,
+  // the program's maximise and restore are asked of the manager, which places the window in its
+  // work area itself: true when so (`width` x `height`: the restored size in pixels).
+  bool MaximiseByManager(Win& w, bool zoomed, int width, int height) {
+    if (zoomed) {
+      if (!m_managerLeavesPlaces || !ManagerMaximises(w.window)) return false;
+      AskMaximised(w.window, true);
+      w.maximisedByManager = true;
+      return true;
+    }
+    w.maximising = false;
+    if (!std::exchange(w.maximisedByManager, false)) return false;
+    // The manager gives back the place from before; the size is the program's (a manager that
+    // maximised a window the program had grown gives back the grown size).
+    AskMaximised(w.window, false);
+    Resize(w, width, height);
+    return true;
   }
 
   void Resize(const Win& w, int width, int height) {
@@ -752,9 +782,23 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
     int px = 0, py = 0;
     if (it == m_windows.end() || !PlaceOnScreen(it->second.window, &px, &py)) return;
     Win& w = it->second;
-    if (px == ToPixels(w.rect.left) && py == ToPixels(w.rect.top)) return;
-    const int x = ToUnits(px), y = ToUnits(py);
     const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    if (px == ToPixels(w.rect.left) && py == ToPixels(w.rect.top)) {
+      w.maximising = false;
+      return;
+    }
+    // The program's maximise grew the window where it stood: the manager took the size and left
+    // the place, so it is asked to maximise the window itself, and so from now on.
+    int pw = 0, ph = 0;
+    if (w.maximising && ::IsZoomed(it->first) && SizeOnServer(w.window, &pw, &ph) &&
+        pw == DevicePixels(width, m_scale) && ph == DevicePixels(height, m_scale)) {
+      w.maximising = false;
+      m_managerLeavesPlaces = true;
+      AskMaximised(w.window, true);
+      w.maximisedByManager = true;
+      return;
+    }
+    const int x = ToUnits(px), y = ToUnits(py);
     w.rect = RECT{x, y, x + width, y + height};
     ::SetWindowPos(it->first, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -875,6 +919,8 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   std::map<Uint32, HWND> m_byId;
   // Windows the display refused to make (see Refused).
   std::set<HWND> m_refused;
+  // The window manager was seen to leave a mapped window where it was when the program moved it.
+  bool m_managerLeavesPlaces = false;
   std::map<SDL_SystemCursor, SDL_Cursor*> m_cursors;
   std::map<HCURSOR, SDL_Cursor*> m_ownCursors;
   POINT m_pointer{0, 0};

@@ -460,6 +460,39 @@ bool ManagerSupports(::Display* display, const char* name) {
   return std::find(supported.begin(), supported.end(), AtomNamed(display, name)) != supported.end();
 }
 
+// Where the pointer is, as the server has it now, relative to the root and to `xwindow`.
+struct PointerNow {
+  ::Window root = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+};
+// False when the pointer is on another screen than `xwindow`.
+bool QueryPointer(::Display* display, ::Window xwindow, PointerNow* now) {
+  ::Window child = None;
+  return XQueryPointer(display, xwindow, &now->root, &child, &now->rootX, &now->rootY, &now->x, &now->y,
+                       &now->mask);
+}
+
+}  // namespace
+
+bool ManagerMaximises(SDL_Window* window) {
+  ::Display* display = DisplayOf(window, nullptr);
+  return display && WindowManagerRuns(window) && ManagerSupports(display, "_NET_WM_STATE") &&
+         ManagerSupports(display, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+         ManagerSupports(display, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void AskMaximised(SDL_Window* window, bool on) {
+  ::Window xwindow = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  if (!display) return;
+  AskManager(display, xwindow, "_NET_WM_STATE",
+             {on ? 1 : 0, static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
+              static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), kFromApplication});
+}
+
+namespace {
+
 // What a _NET_WM_MOVERESIZE request asks for.
 constexpr long kMoveResizeMove = 8;
 constexpr long kMoveResizeCancel = 11;
@@ -489,23 +522,20 @@ bool HandMoveToWindowManager(SDL_Window* window, int rootX, int rootY) {
   ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);
   if (!display || !WindowManagerRuns(window) || !ManagerSupports(display, "_NET_WM_MOVERESIZE")) return false;
-  ::Window root = None, child = None;
-  int rx = 0, ry = 0, wx = 0, wy = 0;
-  unsigned mask = 0;
+  PointerNow now;
   // A release already on its way ends the press here: the program moves the window itself.
-  if (!XQueryPointer(display, xwindow, &root, &child, &rx, &ry, &wx, &wy, &mask) || !(mask & Button1Mask))
-    return false;
+  if (!QueryPointer(display, xwindow, &now) || !(now.mask & Button1Mask)) return false;
   XEvent up{};
   up.xbutton.type = ButtonRelease;
   up.xbutton.display = display;
   up.xbutton.window = xwindow;
-  up.xbutton.root = root;
+  up.xbutton.root = now.root;
   up.xbutton.time = CurrentTime;
-  up.xbutton.x = wx;
-  up.xbutton.y = wy;
-  up.xbutton.x_root = rx;
-  up.xbutton.y_root = ry;
-  up.xbutton.state = mask;
+  up.xbutton.x = now.x;
+  up.xbutton.y = now.y;
+  up.xbutton.x_root = now.rootX;
+  up.xbutton.y_root = now.rootY;
+  up.xbutton.state = now.mask;
   up.xbutton.button = Button1;
   up.xbutton.same_screen = True;
   XPutBackEvent(display, &up);
@@ -532,13 +562,13 @@ bool LostToGrab(const void* message, SDL_Window* window) {
 }
 
 bool PointerState(SDL_Window* window, int* rootX, int* rootY, bool* leftHeld) {
-  ::Window xwindow = None, root = None, child = None;
+  ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);
-  int wx = 0, wy = 0;
-  unsigned mask = 0;
-  if (!display || !XQueryPointer(display, xwindow, &root, &child, rootX, rootY, &wx, &wy, &mask))
-    return false;
-  *leftHeld = (mask & Button1Mask) != 0;
+  PointerNow now;
+  if (!display || !QueryPointer(display, xwindow, &now)) return false;
+  *rootX = now.rootX;
+  *rootY = now.rootY;
+  *leftHeld = (now.mask & Button1Mask) != 0;
   return true;
 }
 
@@ -653,6 +683,17 @@ bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
   ::Window xwindow = None, child = None;
   ::Display* display = DisplayOf(window, &xwindow);
   return display && XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, x, y, &child);
+}
+
+bool SizeOnServer(SDL_Window* window, int* width, int* height) {
+  ::Window xwindow = None, root = None;
+  ::Display* display = DisplayOf(window, &xwindow);
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!display || !XGetGeometry(display, xwindow, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
 }
 
 void ShowSdlWindow(SDL_Window* window, bool activate, unsigned long userTime) {

@@ -51,6 +51,13 @@ void DropFullscreenState(SDL_Window* window);
 // names itself).
 bool WindowManagerRuns(SDL_Window* window);
 
+// Whether a window manager runs that maximises windows on request (it lists _NET_WM_STATE and both
+// of its maximised states in _NET_SUPPORTED).
+bool ManagerMaximises(SDL_Window* window);
+// Asks the window manager to maximise a mapped window (`on`) or to give it back its size and place
+// from before.
+void AskMaximised(SDL_Window* window, bool on);
+
 // Where no window manager runs (which would give the keyboard on a click itself): gives `window`
 // the X keyboard focus unless it, or a window inside it, holds it already; true when it was given
 // (the server has taken it when this returns).
@@ -101,6 +108,8 @@ unsigned long PlaceChangedOf(const void* message);
 // Where the top-left pixel of `window` is on the screen as the X server has it now, whatever
 // parents hold it; false when the server cannot say (the window is gone).
 bool PlaceOnScreen(SDL_Window* window, int* x, int* y);
+// The size of `window` in pixels as the X server has it now; false when it cannot say.
+bool SizeOnServer(SDL_Window* window, int* width, int* height);
 
 // The file descriptor of the X connection `window` belongs to; -1 when it is not an X window.
 int X11ConnectionFd(SDL_Window* window);

@@ -1,0 +1,31 @@
+// A stand-in for a window manager that leaves a mapped window where it is when the window asks to
+// be moved (its size it takes), and that maximises a window and gives it back its place and size
+// when asked through _NET_WM_STATE, as some Wayland desktops' X managers do (kept apart: Xlib's
+// macros clash with our names). It names a work area that leaves a panel's room at the bottom.
+#pragma once
+
+#include <string>
+#include <thread>
+
+namespace e2e {
+
+class StandInStill {
+ public:
+  // Takes over the window management of `display`; Ok() is false when another manager has it.
+  // The work area is the screen less `panel` pixels at its bottom.
+  StandInStill(const std::string& display, int panel);
+  ~StandInStill();
+  StandInStill(const StandInStill&) = delete;
+  StandInStill& operator=(const StandInStill&) = delete;
+
+  bool Ok() const { return m_display != nullptr; }
+
+ private:
+  void Run();
+  void* m_display = nullptr;
+  int m_panel;
+  int m_stopPipe[2] = {-1, -1};
+  std::thread m_thread;
+};
+
+}  // namespace e2e
