@@ -1,7 +1,7 @@
 // Every value field of every page after a read-back from a box whose words lie below, or above,
 // what the fields can hold: each shows the end of its range in red, and one step from it goes one
-// step into the range and is no longer marked. The fields are found on the windows themselves, so
-// a field added to a page is checked without a row of its own.
+// step into the range, is no longer marked and is what the document holds. The fields are found on the
+// windows themselves, so a field added to a page is checked without a row of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +148,13 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
     }
   }
 
+  // What the document would send the box for every word.
+  std::vector<short> DocumentWords() {
+    std::vector<short> image(kParamImageWords, 0);
+    app.m_pAudioData->StoreToImage(image.data());
+    return image;
+  }
+
   // Whether the field's text is drawn in the red that marks a value it cannot hold.
   bool ShowsMarked(CWnd& field) {
     zorbel::headless::RunUntilIdle();
@@ -170,8 +177,8 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
 
   // The fields the page shows that were not `seen` before: each clamped and marked; then, once
   // all are looked at (a step of a limit moves the current gain beside it), one step from each
-  // (Up from the lower end, Down from the upper one) goes one step inside and unmarks it. Returns
-  // how many fields the page shows.
+  // (Up from the lower end, Down from the upper one) goes one step inside, unmarks it and is what the
+  // document holds. Returns how many fields the page shows.
   int CheckShownFields(CDialog& page, int pageNumber, const std::string& where, std::set<CNumEdit*>& seen) {
     std::vector<Field> fields, fresh;
     CollectShownFields(page.m_hWnd, fields);
@@ -194,6 +201,7 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
       SCOPED_TRACE(where + ", field " + std::to_string(id));
       int lower = 0, upper = 0;
       field.spin->GetRange32(lower, upper);
+      const std::vector<short> before = DocumentWords();
       CRect inside;
       field.edit->GetClientRect(&inside);
       zorbel::ui::Click(field.edit->m_hWnd, inside.CenterPoint());
@@ -204,6 +212,11 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
       const int step = field.edit->GetKind() == CNumEdit::kLinearStep ? field.edit->GetStepMode() : 1;
       EXPECT_EQ(field.spin->GetPos(), Above() ? upper - step : lower + step) << "after one step";
       EXPECT_FALSE(ShowsMarked(*field.edit)) << "after one step";
+      const std::vector<short> after = DocumentWords();
+      bool stored = false;
+      for (size_t w = 0; w < after.size(); ++w)
+        stored |= after[w] != before[w] && after[w] == field.spin->GetPos();
+      EXPECT_TRUE(stored) << "the document holds the value shown";
     }
     return static_cast<int>(fields.size());
   }
