@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,14 +19,13 @@
 #include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/settings/hidedlg.h"
-#include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
-#include "platform/ui/wndtree.h"
 #include "resources/hideonedlg.h"
 #include "resources/inputpages.h"
 #include "resources/settingsids.h"
 #include "tests/mainwindow/linkedwindow.h"
+#include "tests/pages/markedtext.h"
 
 namespace apptest {
 namespace {
@@ -155,26 +153,6 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
     return image;
   }
 
-  // Whether the field's text is drawn in the red that marks a value it cannot hold.
-  bool ShowsMarked(CWnd& field) {
-    zorbel::headless::RunUntilIdle();
-    CRect r, top;
-    field.GetWindowRect(&r);
-    dlg->GetWindowRect(&top);
-    r.OffsetRect(-top.left, -top.top);
-    auto surface = zorbel::ui::WindowSurface(dlg->m_hWnd);
-    std::lock_guard<std::recursive_mutex> hold(surface->Mutex());
-    surface->Flush();
-    constexpr std::uint32_t kStrong = 0xC0, kFaint = 0x60;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        const std::uint32_t p = surface->Pixel(x, y);
-        if (((p >> 16) & 0xFF) >= kStrong && ((p >> 8) & 0xFF) <= kFaint && (p & 0xFF) <= kFaint) return true;
-      }
-    }
-    return false;
-  }
-
   // The fields the page shows that were not `seen` before: each clamped and marked; then, once
   // all are looked at (a step of a limit moves the current gain beside it), one step from each
   // (Up from the lower end, Down from the upper one) goes one step inside, unmarks it and is what the
@@ -192,7 +170,7 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
       int lower = 0, upper = 0;
       field.spin->GetRange32(lower, upper);
       EXPECT_EQ(field.spin->GetPos(), Above() ? upper : lower) << "shown";
-      EXPECT_TRUE(ShowsMarked(*field.edit)) << "marked";
+      EXPECT_TRUE(pagetest::ShowsMarked(*field.edit)) << "marked";
       fresh.push_back(field);
     }
     for (const Field& field : fresh) {
@@ -211,7 +189,7 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
       zorbel::headless::RunUntilIdle();
       const int step = field.edit->GetKind() == CNumEdit::kLinearStep ? field.edit->GetStepMode() : 1;
       EXPECT_EQ(field.spin->GetPos(), Above() ? upper - step : lower + step) << "after one step";
-      EXPECT_FALSE(ShowsMarked(*field.edit)) << "after one step";
+      EXPECT_FALSE(pagetest::ShowsMarked(*field.edit)) << "after one step";
       const std::vector<short> after = DocumentWords();
       bool stored = false;
       for (size_t w = 0; w < after.size(); ++w)
