@@ -140,6 +140,7 @@ void CEQ::SetBand(const EQBand& band, int index) {
   f->InitType(band.Type);
   // Only a frequency index above the grid is corrected; the other words stay as the box sent them.
   f->SetFreqIndex(ClampLoadedFreqIndex(band.FreqIndex));
+  f->KeepLoadedFreqWord(band.FreqIndex);
   f->SetGainIndex(band.GainIndex);
   f->SetQIndex(band.QIndex);
   f->SetSlopeIndex(band.SlopeIndex);

@@ -72,8 +72,14 @@ void CFilter::SetType(short type) {
 
 void CFilter::SetFreqIndex(short index, int shownRoute) {
   m_nFreqIndex = index;
+  m_bFreqWordOffGrid = FALSE;
   WriteBandWord(1, index);
   SetChangeFlag(m_bFreqChanged, !MicLinkHoldsFlag(shownRoute));
+}
+
+void CFilter::KeepLoadedFreqWord(short word) {
+  m_nFreqWord = word;
+  m_bFreqWordOffGrid = word != m_nFreqIndex;
 }
 
 void CFilter::SetGainIndex(short index, int shownRoute) {
@@ -370,6 +376,7 @@ WordRange CFilter::TypeRange() const {
 
 void CFilter::ReadRecord(CArchive& ar) {
   ar >> m_bEQBand >> m_nType >> m_nFreqIndex >> m_nGainIndex >> m_nQIndex >> m_nSlopeIndex;
+  m_bFreqWordOffGrid = FALSE;
   ar >> m_dFreq >> m_dQ >> m_dGain >> m_nReserved1;
   ar >> m_nCrossoverType >> m_nCrossoverFreqIndex >> m_nCrossoverFamily >> m_nCrossoverOrder >> m_nReserved2;
   ar >> m_dCrossoverFreq >> m_nReserved3 >> m_nReserved4 >> m_bFlat;
@@ -461,6 +468,8 @@ void CFilter::CopyFrom(const CFilter& src) {
   m_bEQBand = src.m_bEQBand;
   m_nType = src.m_nType;
   m_nFreqIndex = src.m_nFreqIndex;
+  m_nFreqWord = src.m_nFreqWord;
+  m_bFreqWordOffGrid = src.m_bFreqWordOffGrid;
   m_nGainIndex = src.m_nGainIndex;
   m_nQIndex = src.m_nQIndex;
   m_nSlopeIndex = src.m_nSlopeIndex;

@@ -50,6 +50,11 @@ class CFilter : public CObject {
   short GetType() const { return m_nType; }
   short GetFilterType() const { return m_nType; }
   short GetFreqIndex() const { return m_nFreqIndex; }
+  // The frequency word the box holds: the index, or the word above the grid a load brought onto
+  // it, until the band's frequency is set again. What a page shows, so the box's word shows clamped.
+  short GetFreqWord() const { return m_bFreqWordOffGrid ? m_nFreqWord : m_nFreqIndex; }
+  // After a load put the index on the grid: the word it was loaded from.
+  void KeepLoadedFreqWord(short word);
   short GetGainIndex() const { return m_nGainIndex; }
   short GetQIndex() const { return m_nQIndex; }
   short GetSlopeIndex() const { return m_nSlopeIndex; }
@@ -183,6 +188,8 @@ class CFilter : public CObject {
   CurveInputs m_curveInputs{};
   bool m_bResponseValid = false;
   unsigned m_nResponseStamp = 0;
+  short m_nFreqWord = 0;
+  BOOL m_bFreqWordOffGrid = FALSE;
 
  public:
   // Record fields, in declaration order.

@@ -206,7 +206,7 @@ void CEQBandColumns::FillColumn(int c, int band) {
   if (!f) return;
   Column& col = m_cols[c];
   ShowStoredValue(col.gainSpin, col.gainEdit, f->GetGainIndex());
-  ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqIndex());
+  ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqWord());
   col.gainSlider.SetPos(kMaxGainIndex - std::clamp<int>(f->GetGainIndex(), 0, kMaxGainIndex));
   ShowType(c, f->GetType(), f);
 }
@@ -381,7 +381,7 @@ BOOL CEQBandColumns::FollowCurve(int band, BOOL qChanged) {
       else
         ShowStoredValue(col.qSpin, col.qEdit, f->GetQIndex());
     } else {
-      ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqIndex());
+      ShowStoredValue(col.freqSpin, col.freqEdit, f->GetFreqWord());
       ShowStoredValue(col.gainSpin, col.gainEdit, f->GetGainIndex());
       col.gainSlider.SetPos(kMaxGainIndex - std::clamp<int>(f->GetGainIndex(), 0, kMaxGainIndex));
     }

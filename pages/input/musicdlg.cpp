@@ -6,6 +6,7 @@
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
 #include "pages/pagegraph.h"
+#include "pages/valuefield.h"
 
 using namespace zorbel::pages;
 using zorbel::resources::kMusicIds;
@@ -154,7 +155,7 @@ void CMusicDlg::RefreshFromData(int channel) {
   if (!box) return;
   ShowColumns();
   ShowCrossover();
-  for (int s = 0; s < kSources; ++s) m_VolumeSpin[s].SetPos(box->GetParam(kVolumeParam[s]));
+  for (int s = 0; s < kSources; ++s) ShowVolume(s);
   ShowRows();
   FillSourceList();
   m_Source.SetCurSel(box->GetInputSelect());
@@ -203,6 +204,10 @@ void CMusicDlg::FillSources(int last) {
   m_Source.SetListFocusOnHover(TRUE);
 }
 
+void CMusicDlg::ShowVolume(int source) {
+  ShowStoredValue(m_VolumeSpin[source], m_VolumeEdit[source], Channel(0)->GetParam(kVolumeParam[source]));
+}
+
 void CMusicDlg::ShowSourcePanel(int source) {
   if (source < 0 || source > kSources) return;
   const BOOL automatic = source == 0;
@@ -214,7 +219,10 @@ void CMusicDlg::ShowSourcePanel(int source) {
     }
     m_VolumeCaption[s].SetTextColor(automatic ? kGreyText : kCaptionText);
     m_VolumeCaption[s].EnableWindow(!automatic);  // greyed with its field: out of use
-    m_VolumeEdit[s].SetTextColor(automatic ? kGreyText : kValueText);
+    if (automatic)
+      m_VolumeEdit[s].SetTextColor(kGreyText);
+    else
+      ShowVolume(s);  // in use again: marked if the box holds a volume the field cannot
     m_VolumeEdit[s].EnableWindow(!automatic);
     m_VolumeSpin[s].EnableWindow(!automatic);
   }
@@ -226,6 +234,7 @@ BOOL CMusicDlg::OnPageCommand(UINT id) {
   for (int s = 0; s < kSources; ++s) {
     if (id != kMusicIds.volumeEdit[s] && id != kMusicIds.volumeSpin[s]) continue;
     Channel(0)->SetParam(kVolumeParam[s], static_cast<short>(m_VolumeSpin[s].GetPos()));
+    ShowVolume(s);
     return TRUE;
   }
   return FALSE;

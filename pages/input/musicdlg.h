@@ -50,6 +50,8 @@ class CMusicDlg : public CInputPage {
   // The channel the page, the graph and the tool strip show and edit: channel 0 while linked.
   int ShownChannel() const;
   void ShowSourcePanel(int source);
+  // Volume field `source` (0 IN1 .. 4 USB) from channel 0.
+  void ShowVolume(int source);
   // The sources the box reported (g_MusicSourceMax); a count out of range leaves the list.
   void FillSourceList();
   // Auto and the sources up to `last`.

@@ -8,11 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "app/mainwindowpages.h"
 #include "link/command.h"
 #include "link/linkstate.h"
 #include "model/appmessages.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
 #include "resources/okcanceldlg.h"
@@ -70,6 +72,20 @@ void MainWindowTest::EnterAccessCode(const char* code) {
   zorbel::ui::Key(VK_RETURN, true);
   zorbel::headless::RunUntilIdle();
   zorbel::ui::Key(VK_RETURN, false);
+  zorbel::headless::RunUntilIdle();
+}
+
+void MainWindowTest::ShowThroughTheBar(int page) {
+  if (BarButtonOfPage(page) < 0) EnterAccessCode(page == kPageAux ? kAuxCode : kHiddenPagesCode);
+  ShowByItsButton(page);
+}
+
+void MainWindowTest::ShowByItsButton(int page) {
+  const int button = BarButtonOfPage(page);
+  CWnd& target = button >= 0        ? static_cast<CWnd&>(dlg->m_pageBar.m_btnPage[button])
+                 : page == kPageAux ? static_cast<CWnd&>(dlg->m_pageBar.m_btnAux)
+                                    : *dlg->GetDlgItem(IDC_MAIN_HIDE);
+  zorbel::ui::Click(target.m_hWnd, CPoint(3, 3));
   zorbel::headless::RunUntilIdle();
 }
 

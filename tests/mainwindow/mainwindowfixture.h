@@ -24,6 +24,10 @@
 
 namespace apptest {
 
+// The codes that show the Aux button and the hide button.
+inline constexpr const char* kAuxCode = "352407";
+inline constexpr const char* kHiddenPagesCode = "QT714KW2051";
+
 // The effective period of a 1 ms timer.
 inline constexpr std::uint64_t kTickMicros = 15625;
 
@@ -69,6 +73,12 @@ class MainWindowTest : public ::testing::Test {
   // Enters an access code as the user does: the code field shown (as the page bar's hidden spot
   // asks), a click into it, the code typed and Return pressed.
   void EnterAccessCode(const char* code);
+  // Shows the page as the user does: its page bar button, the Aux button after the first code,
+  // the hide button after the second.
+  void ShowThroughTheBar(int page);
+  // Shows the page by its button: the page bar's, the Aux button or the hide button (each shown
+  // once its code was given).
+  void ShowByItsButton(int page);
   // The tool strip's EQ Reset pressed and its question answered with OK: the answer waits in the
   // input queue behind the press, so it reaches the question box the press opens.
   void ResetThroughTheStrip();

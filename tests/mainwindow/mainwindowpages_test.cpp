@@ -35,10 +35,6 @@ namespace {
 
 using namespace zorbel::resources;
 
-// The codes that show the Aux button and the hide button.
-constexpr const char* kAuxCode = "352407";
-constexpr const char* kHiddenPagesCode = "QT714KW2051";
-
 // Where the test finds, on a page's window, the first band's gain slider of the EQ the page shows
 // now: on the page itself or on the child a container shows; and what the user sees of the page
 // elsewhere: its page-bar button's caption, the band the graph selects after the strip's EQ reset,
@@ -141,19 +137,6 @@ class MainWindowPages : public MainWindowTest {
   void Click(CWnd& button) {
     zorbel::ui::Click(button.m_hWnd, CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
-  }
-  // Shows the page as the user does: its page bar button, the Aux button after the first code,
-  // the hide button after the second.
-  void ShowThroughTheBar(int page) {
-    if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
-    EnterAccessCode(page == kPageAux ? kAuxCode : kHiddenPagesCode);
-    ShowByItsButton(page);
-  }
-  // Shows the page by its button: the page bar's, the Aux button or the hide button (each shown
-  // once its code was given).
-  void ShowByItsButton(int page) {
-    if (const int button = BarButtonOfPage(page); button >= 0) return Click(dlg->m_pageBar.m_btnPage[button]);
-    Click(page == kPageAux ? static_cast<CWnd&>(dlg->m_pageBar.m_btnAux) : *dlg->GetDlgItem(IDC_MAIN_HIDE));
   }
   static CBitmapSlider* Slider(CWnd& page, UINT id) {
     return dynamic_cast<CBitmapSlider*>(page.GetDlgItem(static_cast<int>(id)));

@@ -46,6 +46,7 @@
 #include "tests/fifo.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
+#include "tests/pages/markedtext.h"
 #include "tests/pages/pagetexts.h"
 #include "tests/pages/refusedwrites.h"
 
@@ -154,24 +155,7 @@ class SettingsPages : public ::testing::Test {
     zorbel::headless::RunUntilIdle();
   }
   // Whether the field's text is drawn in the red that marks a value it cannot hold.
-  bool ShowsMarked(CWnd& field) {
-    zorbel::headless::RunUntilIdle();
-    CRect r, top;
-    field.GetWindowRect(&r);
-    owner.GetWindowRect(&top);
-    r.OffsetRect(-top.left, -top.top);
-    auto surface = zorbel::ui::WindowSurface(owner.m_hWnd);
-    std::lock_guard<std::recursive_mutex> hold(surface->Mutex());
-    surface->Flush();
-    constexpr std::uint32_t kStrong = 0xC0, kFaint = 0x60;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        const std::uint32_t p = surface->Pixel(x, y);
-        if (((p >> 16) & 0xFF) >= kStrong && ((p >> 8) & 0xFF) <= kFaint && (p & 0xFF) <= kFaint) return true;
-      }
-    }
-    return false;
-  }
+  bool ShowsMarked(CWnd& field) { return pagetest::ShowsMarked(field); }
   static void Press(UINT vk) {
     zorbel::ui::Key(vk, true);
     zorbel::ui::Key(vk, false);
