@@ -391,6 +391,7 @@ void CZorbelDlg::OnClose() {
     if (!left.IsEmpty())
       ZorbelLog("closed again: ending before the box confirmed it all. %s\n", left.GetString());
   }
+  if (m_strEndBy.IsEmpty()) m_strEndBy = "close";
   Shutdown();
   EndDialog(IDCANCEL);
 }
@@ -402,13 +403,14 @@ LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM lParam) {
     if (lParam == zorbel::ui::kEndAtOnce) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
   }
+  CString who;
+  who.Format("signal %d", static_cast<int>(wParam));
   if (!g_Connected) {
+    m_strEndBy = who;
     // Posted: the modal windows the request closed leave their loops first.
     PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
   }
-  CString who;
-  who.Format("signal %d", static_cast<int>(wParam));
   BeginFinishing(who);
   return TRUE;
 }
@@ -446,6 +448,11 @@ void CZorbelDlg::OnDestroy() {
 void CZorbelDlg::Shutdown() {
   if (m_bShutDown) return;
   m_bShutDown = TRUE;
+  // A finishing said that the program ends as it began; every other end is said here.
+  if (!m_bFinishing)
+    ZorbelLog("%s: %sending\n",
+              m_strEndBy.IsEmpty() ? "the main window is destroyed" : m_strEndBy.GetString(),
+              g_Connected ? "" : "no box is linked: ");
   zorbel::ui::SetDisplayLostHook(nullptr, nullptr);
   WakePacing();
   if (GetSafeHwnd()) {

@@ -312,6 +312,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // ends it is on its way.
   BOOL m_bFinishing = FALSE;
   BOOL m_bEndPosted = FALSE;
+  // Who ended the program without a finishing ("close", "signal 15"), for the log's last word.
+  CString m_strEndBy;
   // The message a link's drop, or a write-all an earlier run did not finish, left to show
   // (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;

@@ -37,3 +37,15 @@ int OpenRegularFile(const char* path, int flags, int* error) {
   *error = 0;
   return fd;
 }
+
+std::string ReadSystemFile(const std::string& path) {
+  int err = 0;
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY | O_CLOEXEC, &err);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}

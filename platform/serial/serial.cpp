@@ -88,19 +88,6 @@ std::string AccessRemedy(const std::string& path, int err) {
 constexpr const char* kLockTable = "/proc/locks";
 constexpr const char* kHeldReason = "held by another program";
 
-// A small file of the system's (under /proc), whole; empty when it cannot be read.
-std::string ReadSystemFile(const std::string& path) {
-  int err = 0;
-  const int fd = OpenRegularFile(path.c_str(), O_RDONLY | O_CLOEXEC, &err);
-  if (fd < 0) return {};
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return text;
-}
-
 // The process holding a lock on the node at `path`, as the lock table lists it; 0 when it lists
 // none (or one outside the processes this program can see).
 pid_t LockHolder(const std::string& path) {

@@ -1,6 +1,10 @@
 #include "platform/ui/wnd.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -756,7 +760,14 @@ void CloseByCommand(CWnd* wnd) {
 CString CWnd::ModalDescription() const {
   CString caption;
   GetWindowText(caption);
-  return caption;
+  if (!caption.IsEmpty()) return caption;
+  // A window without a caption (a pop-up, a page) is named by its kind: its class.
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* kind = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  CString name(status == 0 && kind ? kind : mangled);
+  std::free(kind);
+  return name;
 }
 
 int CWnd::RunModalLoop(DWORD dwFlags) {

@@ -147,8 +147,8 @@ class CWnd : public CCmdTarget {
   int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
-  // What the log calls this window when it is closed for an end request (zorbel::ui::
-  // CloseModalWindows): its caption.
+  // What the log calls this window (closed for an end request by zorbel::ui::CloseModalWindows,
+  // refused by the display): its caption, or its kind (its class) where it has none.
   virtual CString ModalDescription() const;
 
   // ---- Message boxes -----------------------------------------------------------------------

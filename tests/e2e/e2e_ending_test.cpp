@@ -3,7 +3,7 @@
 // SIGTERM during the read-back ends without reading the rest; an end request answers an open
 // question as its Cancel; a box gone mid write-all or right after a close is said so, naming
 // what the box confirmed and what went out without an answer; a write-all cut by a kill is said
-// at the next start.
+// at the next start, and one a copy beside it still writes is not.
 #include <ostream>
 #include <regex>
 #include <string>
@@ -377,6 +377,71 @@ TEST_F(Ending, AWriteAllCutByAKillIsSaidAtTheNextStart) {
 
   box->ClearLog();
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  EXPECT_EQ(ProgramLog().find("did not finish"), std::string::npos) << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+// Two logins of one user: a second copy of the program, with a runtime folder of its own (so the
+// first copy does not turn it away) but the same home, starts while the first writes the file to
+// the box. It finds no box (a network of its own) and is ended by SIGTERM during its search. It
+// says nothing of the first copy's write and leaves its mark, which the first copy removes once
+// the box has confirmed the whole file; its log says that it ended, with no box linked.
+TEST_F(Ending, ASecondCopyLeavesTheWriteAllMarkOfTheFirstToIt) {
+  const std::string unshare = FindProgram("unshare");
+  if (unshare.empty()) GTEST_SKIP() << "unshare is missing";
+  std::set<std::string> before;
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(&before));
+  // The box asks for every write again: the first copy keeps writing, its mark in place.
+  boxsim::LinkPolicy again;
+  again.writeAnswer = boxsim::kAnswerAA;
+  box->SetPolicy(boxsim::Link::kTcp, again);
+  const fs::path mark = home / "state" / "zorbel" / "write-all.mark";
+  ASSERT_TRUE(WaitFor(60s, [&] { return fs::exists(mark); })) << "the first copy wrote no mark";
+
+  fs::create_directories(home / "run2");
+  const fs::path secondLog = home / "second.log";
+  ::setenv("XDG_RUNTIME_DIR", (home / "run2").c_str(), 1);
+  std::string trouble;
+  const pid_t second = guitest::StartOnDisplay({unshare, "--net", (ProgramFolder() / "zorbel").string()},
+                                               secondLog.string(), display, &trouble);
+  ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+  ASSERT_GT(second, 0) << trouble;
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      guitest::Reap(pid);
+    }
+  } reaper{second};
+  const auto windowsOfSecond = [&] {
+    return Shell("timeout --foreground 20 xdotool search --onlyvisible --pid " + std::to_string(second) +
+                 " 2>/dev/null | wc -l");
+  };
+  // Its search is on: its main window and the search's.
+  ASSERT_TRUE(WaitFor(120s, [&] {
+    const std::string n = windowsOfSecond();
+    return !n.empty() && std::stoi(n) >= 2;
+  })) << ReadFile(secondLog);
+  EXPECT_EQ(ReadFile(secondLog).find("did not finish"), std::string::npos) << ReadFile(secondLog);
+  EXPECT_TRUE(fs::exists(mark)) << "the second copy took the first copy's mark";
+
+  ASSERT_EQ(::kill(second, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(WaitFor(60s, [&] { return ::waitpid(second, &status, WNOHANG) == second; }))
+      << "the second copy outlived its SIGTERM";
+  guitest::ForgetChild(second);
+  reaper.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string said = ReadFile(secondLog);
+  EXPECT_NE(said.find("signal 15: no box is linked: ending"), std::string::npos) << said;
+  EXPECT_EQ(said.find("did not finish"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(mark)) << "the second copy's end took the first copy's mark";
+
+  SlowBox(500'000);
+  ASSERT_TRUE(WaitFor(300s, [&] { return HoldsModules(saved) && !fs::exists(mark); }))
+      << "the first copy's write never ended, or left its mark\n"
+      << ProgramLog();
   EXPECT_EQ(ProgramLog().find("did not finish"), std::string::npos) << ProgramLog();
   ExpectNoSanitizerReport();
 }

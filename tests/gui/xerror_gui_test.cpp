@@ -105,8 +105,8 @@ class StarvedXvfb : public OnXvfb {
 };
 
 // "是否重置EQ?" asked while another client holds all the server's memory: the server refuses the
-// window, the question answers as its close would (no), the log says it was not shown, and once the
-// server has memory again the next window shows.
+// window, the question answers as its close would (no), the log says it was not shown, naming it,
+// and once the server has memory again the next window shows.
 TEST_F(StarvedXvfb, AQuestionTheServerRefusesToMakeAnswersNoAndTheProgramGoesOn) {
   guitest::RegisterDemoDialog();
   guitest::RegisterDemoControls();
@@ -118,7 +118,8 @@ TEST_F(StarvedXvfb, AQuestionTheServerRefusesToMakeAnswersNoAndTheProgramGoesOn)
   COkCancelDlg::Ask("重置EQ", "是否重置EQ?");
   const std::string log = testing::internal::GetCapturedStderr();
   starver.Release();
-  EXPECT_NE(log.find("the display refused to make the window"), std::string::npos) << log;
+  EXPECT_NE(log.find("the display refused to make the window \"重置EQ: 是否重置EQ?\""), std::string::npos)
+      << log;
 
   guitest::DemoDialog next;
   ASSERT_TRUE(next.Create(guitest::IDD_DEMO));

@@ -1,13 +1,19 @@
 // The main window on the headless back end: its start-up, its layout for any client size, the
 // deferred page creation and the ways it closes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <functional>
+#include <string>
 
 #include "app/mainlayout.h"
 #include "link/usbhid.h"
 #include "model/datadefine.h"
 #include "pages/pagepointers.h"
 #include "platform/devices/devicenotify.h"
+#include "platform/ui/endsignals.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window.h"
 #include "tests/boxsim/hidbox.h"
 #include "tests/mainwindow/mainwindowfixture.h"
@@ -174,6 +180,46 @@ TEST_F(MainWindowTest, EveryWayOfClosingReleasesTheBoxFirst) {
     EXPECT_EQ(app.m_pUSBHid->ReadThread(), nullptr);
     EXPECT_EQ(g_pPages[kPageMusic], nullptr);
     EXPECT_EQ(bus.UseAfterCloseCount(), 0);
+    if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    dlg.reset();
+  }
+}
+
+// With no box linked, every way the window ends says in the log, once, who ended it and that it
+// ends.
+TEST_F(MainWindowTest, EveryEndWithoutALinkIsSaidOnce) {
+  const struct {
+    const char* name;
+    std::function<void(CWnd&)> end;
+    const char* said;
+  } cases[] = {
+      {"the close button",
+       [](CWnd& w) { w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAIN_CLOSE, BN_CLICKED), 0); },
+       "close: no box is linked: ending\n"},
+      {"the desktop's close", [](CWnd& w) { zorbel::ui::CloseRequested(w.m_hWnd); },
+       "close: no box is linked: ending\n"},
+      {"SIGTERM", [](CWnd& w) { w.SendMessage(WM_QUERYENDSESSION, SIGTERM, 0); },
+       "signal 15: no box is linked: ending\n"},
+      {"SIGINT twice",
+       [](CWnd& w) {
+         w.SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+         w.SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
+       },
+       "signal 2: no box is linked: ending\n"},
+      {"a destroy (the panel lock's cancel)", [](CWnd& w) { w.DestroyWindow(); },
+       "the main window is destroyed: no box is linked: ending\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWindow();
+    CreatePagesNow();
+    ::testing::internal::CaptureStderr();
+    c.end(*dlg);
+    zorbel::headless::RunUntilIdle();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "the window did not end";
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find(": ending\n"), log.rfind(": ending\n")) << "said twice: " << log;
     if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
     dlg.reset();
   }

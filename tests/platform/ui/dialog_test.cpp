@@ -305,8 +305,9 @@ TEST_F(Dialogs, EndDialogOnAModelessDialogOnlyHidesIt) {
 }
 
 // An end request closes the modal windows open, innermost first, each as its close button would: a
-// Yes/No box answers No, a dialog Cancel; one opened after that closes as it starts. It lasts for
-// the thread's life, so it runs in a child process of its own.
+// Yes/No box answers No, a dialog Cancel; one opened after that closes as it starts. The log names
+// each by its caption, or by its kind where it has none. It lasts for the thread's life, so it
+// runs in a child process of its own.
 TEST_F(Dialogs, AnEndRequestClosesTheOpenModalWindowsInnermostFirst) {
   EXPECT_EXIT(
       {
@@ -339,7 +340,8 @@ TEST_F(Dialogs, AnEndRequestClosesTheOpenModalWindowsInnermostFirst) {
                       ? 0
                       : 1);
       },
-      ::testing::ExitedWithCode(0), "closing \"Ask: text\"(.|\n)*closing \"Question\"");
+      ::testing::ExitedWithCode(0),
+      "closing \"Ask: text\"(.|\n)*closing \"Question\"(.|\n)*closing \"[^\"]*QuestionDlg\"");
 }
 
 }  // namespace

@@ -555,10 +555,12 @@ class SdlBackend final : public IBackend, public ui::IDisplay {
   // close button would, once the call that showed it is over, so a question answers as its close
   // does and nobody waits on a window that is not there. It is not asked for again.
   void Refused(HWND hwnd, SDL_Window* window, const CString& title) {
+    const CWnd* wnd = CWnd::FromHandle(hwnd);
     ZorbelLog(
         "the display refused to make the window \"%s\": it is not shown, and closes as its close "
         "button would (%s)\n",
-        title.GetString(), window ? "the X server answered with an error" : SDL_GetError());
+        (wnd ? wnd->ModalDescription() : title).GetString(),
+        window ? "the X server answered with an error" : SDL_GetError());
     if (window) DestroyUnmadeWindow(window);
     m_refused.insert(hwnd);
     ::PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
