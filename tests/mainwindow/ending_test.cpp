@@ -48,6 +48,18 @@ class EndingWindowTest : public LinkedWindowTest {
     dlg->GetDlgItem(IDC_MAIN_TITLE)->GetWindowText(title);
     return title;
   }
+  // Ctrl+C, and once the window waits for what is left to write, Ctrl+C again; what the log said
+  // of the second.
+  void PressCtrlCTwice(const char* waitedFor, std::string* log) {
+    dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+    Ticks(3, false);
+    ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for " << waitedFor;
+    ::testing::internal::CaptureStderr();
+    dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
+    zorbel::headless::RunUntilIdle();
+    *log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  }
   // Writes the whole file to the box until it has confirmed `modules` modules.
   void WriteAllUntil(size_t modules) {
     box.ClearLog();
@@ -112,14 +124,8 @@ TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
   Silence();
   g_TcpIdleTicks = 0;
   app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
-  Ticks(3, false);
-  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the edit";
-  ::testing::internal::CaptureStderr();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
-  zorbel::headless::RunUntilIdle();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(PressCtrlCTwice("the edit", &log));
   EXPECT_NE(log.find("closed again: ending before the box confirmed it all. Edits sent, not confirmed by the "
                      "device: 1 (MIC 1)."),
             std::string::npos)
@@ -135,14 +141,8 @@ TEST_F(EndingWindowTest, ASecondCtrlCDuringAWriteAllSaysTheProgramWasEndedFirst)
   for (int t = 0; t < 400 && Count(RequestKind::kBlockWrite) < 10; ++t) Tick();
   ASSERT_EQ(Count(RequestKind::kBlockWrite), 10u);
   Silence();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
-  Ticks(3, false);
-  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the write";
-  ::testing::internal::CaptureStderr();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
-  zorbel::headless::RunUntilIdle();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(PressCtrlCTwice("the write", &log));
   EXPECT_NE(
       log.find("closed again: ending before the box confirmed it all. The write to the device stopped: the "
                "program was ended before it was done. Modules the device confirmed: 1-10 (10/26); sent, not "
