@@ -26,13 +26,16 @@
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "platform/core/clock.h"
 #include "platform/ui/endsignals.h"
 #include "platform/ui/input.h"
+#include "resources/inputpages.h"
 #include "resources/zorbeldlg.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/linkedwindow.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/pages/pagecontrols.h"
 #include "tests/programstate.h"
 
 namespace apptest {
@@ -116,6 +119,56 @@ TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
   EXPECT_EQ(g_Connected.load(), 0) << "the second close did not end the window";
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
+
+// 3 typed into music band 1's gain and left in its field, then each ending the window meets: the
+// desktop's close, a logout's SIGTERM or SIGHUP, Ctrl+C. The ending takes the typed value as any
+// focus change does: the log names it as left to write and the box holds it once the window ends.
+struct TypedLeftCase {
+  const char* name;
+  int signal;       // 0: the desktop's close
+  const char* who;  // the ending's name in the log
+};
+void PrintTo(const TypedLeftCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedValueLeftTest : public EndingWindowTest, public ::testing::WithParamInterface<TypedLeftCase> {};
+
+TEST_P(TypedValueLeftTest, GoesOutBeforeTheWindowEnds) {
+  const TypedLeftCase& c = GetParam();
+  constexpr int kModule = 0, kGainWord = 12;  // music band 1's gain
+  constexpr int kTyped = 135;                 // (3 + 24) / 0.2
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  ASSERT_NE(box.Word(kModule, kGainWord), kTyped);
+  CWnd& page = dlg->Page(kPageMusic);
+  ASSERT_TRUE(page.IsWindowVisible());
+  auto* field = pagetest::Ctl<CEdit>(page, zorbel::resources::kMusicIds.bands.gainEdit);
+  zorbel::ui::Click(field->m_hWnd, CPoint(3, 3));
+  zorbel::headless::RunUntilIdle();
+  field->SetSel(0, -1);
+  zorbel::ui::Char('3');
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(::GetFocus(), field->m_hWnd);
+
+  ::testing::internal::CaptureStderr();
+  if (c.signal == 0)
+    zorbel::ui::CloseRequested(dlg->m_hWnd);
+  else
+    dlg->SendMessage(WM_QUERYENDSESSION, static_cast<WPARAM>(c.signal), 0);
+  for (int t = 0; t < 400 && dlg->IsWindowVisible(); ++t) Tick();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "the window never ended";
+  EXPECT_EQ(box.Word(kModule, kGainWord), kTyped) << "the ending lost the typed value";
+  EXPECT_NE(log.find(std::string(c.who) +
+                     ": finishing what is left to write to the box (1 edit of Music), then ending"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, TypedValueLeftTest,
+                         ::testing::Values(TypedLeftCase{"DesktopClose", 0, "close"},
+                                           TypedLeftCase{"Sigterm", SIGTERM, "signal 15"},
+                                           TypedLeftCase{"Sighup", SIGHUP, "signal 1"},
+                                           TypedLeftCase{"CtrlC", SIGINT, "signal 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl+C while an edit waits for a box that does not answer, and Ctrl+C again: the window ends at
 // once, and the log says which edit the box never confirmed.
