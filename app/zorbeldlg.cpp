@@ -380,7 +380,9 @@ void CZorbelDlg::OnCloseButton() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 void CZorbelDlg::OnClose() {
   // Every close of the window (its close button, the desktop's, the system menu's) lets what is
   // queued for the box and the edits not yet sent go out first; a close while that runs (the
-  // user's second, or the pacing's once nothing is left) ends at once.
+  // user's second, or the pacing's once nothing is left) ends at once. A value still being typed
+  // counts as sent for.
+  TakeTypedValue();
   if (!m_bFinishing && g_Connected && m_pCommand) {
     BeginFinishing("close");
     return;
@@ -399,6 +401,7 @@ void CZorbelDlg::OnClose() {
 LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM lParam) {
   // SIGTERM and SIGHUP come together at a logout: the first one begins the end, the rest wait for
   // it. Ctrl+C pressed again is a person insisting: it ends as a second close does.
+  TakeTypedValue();
   if (m_bFinishing) {
     if (lParam == zorbel::ui::kEndAtOnce) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
@@ -413,6 +416,16 @@ LRESULT CZorbelDlg::OnEndRequest(WPARAM wParam, LPARAM lParam) {
   }
   BeginFinishing(who);
   return TRUE;
+}
+
+void CZorbelDlg::TakeTypedValue() {
+  if (GetSafeHwnd() == nullptr) return;
+  const HWND focus = ::GetFocus();
+  if (focus == nullptr || !IsChild(CWnd::FromHandle(focus))) return;
+  // The access code is nothing for the box, and a wrong one would only hold the ending with its
+  // message.
+  if (focus == m_editCode.GetSafeHwnd()) return;
+  SetFocus();
 }
 
 void CZorbelDlg::BeginFinishing(const CString& who) {

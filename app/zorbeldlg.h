@@ -267,8 +267,12 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void TellUnfinishedWriteAll();
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
-  // The first step of every ending: the reads nobody will see are dropped and every edit still
-  // only marked joins the queue, which then holds all that is left to write.
+  // Before a close or an end request looks for what is left to write: a value still being typed
+  // in a field is taken, as any focus change takes it.
+  void TakeTypedValue();
+  // The first step of every ending once the typed value is in: the reads nobody will see are
+  // dropped and every edit still only marked joins the queue, which then holds all that is left
+  // to write.
   void QueueOnlyWhatIsLeftToWrite();
   // For the log, what the queue still has to write ("3 edits of Music, MIC 1; 14 modules of a
   // write-all"); empty when nothing.

@@ -1,5 +1,6 @@
 // How the program ends never loses what was sent for: the desktop's close right after an edit
-// lets the edit reach a slow box first; a logout's SIGTERM and SIGHUP together wait for a write-all;
+// lets the edit reach a slow box first; a value left typed in its field goes out at a close or an
+// end request; a logout's SIGTERM and SIGHUP together wait for a write-all;
 // SIGTERM during the read-back ends without reading the rest; an end request answers an open
 // question as its Cancel; a box gone mid write-all or right after a close is said so, naming
 // what the box confirmed and what went out without an answer; a write-all cut by a kill is said
@@ -114,6 +115,69 @@ TEST_F(Ending, TheDesktopsCloseRightAfterAnEditSendsTheEditFirst) {
   EXPECT_NE(ProgramLog().find("close: finishing"), std::string::npos) << ProgramLog();
   ExpectNoSanitizerReport();
 }
+
+// 3 typed into music band 1's gain and left in its field (no Return, no click elsewhere), then the
+// program ended by the desktop's close, by Alt+F4 under a window manager or by a logout's SIGTERM:
+// the ending takes the typed value as any focus change does, the log names it as left to write,
+// and the box holds it before the program ends.
+enum class EndBy { kDesktopClose, kAltF4, kSigterm };
+struct TypedLeftCase {
+  const char* name;
+  EndBy by;
+  const char* who;  // the ending's name in the log
+};
+void PrintTo(const TypedLeftCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedValueLeft : public Ending, public ::testing::WithParamInterface<TypedLeftCase> {};
+
+TEST_P(TypedValueLeft, ReachesTheBoxBeforeTheProgramEnds) {
+  const TypedLeftCase& c = GetParam();
+  if (FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is missing";
+  if (c.by == EndBy::kAltF4) ASSERT_TRUE(StartWindowManager("openbox")) << ReadFile(home / "openbox.log");
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
+  const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
+  constexpr int kTyped = 135;  // (3 + 24) / 0.2
+  ASSERT_NE(box->Word(module, gainParam), kTyped);
+  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  ASSERT_FALSE(mainId.empty());
+  FocusMainWindow();
+  TypeIntoFieldAndLeaveIt(at::kBandFieldX, at::kGainFieldY, "3");
+  // The typed text copied to the clipboard says the program has taken in the keys, which a signal
+  // does not wait for; a copy leaves the field as it is.
+  X("sleep 0.2 key shift+Home sleep 0.2 key ctrl+c");
+  std::string copied;
+  ASSERT_TRUE(WaitFor(60s, [&] { return (copied = Clipboard()) == "3"; }))
+      << "the field holds \"" << copied << "\"";
+  ASSERT_NE(box->Word(module, gainParam), kTyped) << "the value went out before the ending";
+
+  switch (c.by) {
+    case EndBy::kDesktopClose:
+      ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
+      break;
+    case EndBy::kAltF4:
+      X("key alt+F4");
+      break;
+    case EndBy::kSigterm:
+      ASSERT_EQ(::kill(program, SIGTERM), 0);
+      break;
+  }
+  const int code = ExitCode(120s);
+  EXPECT_EQ(code, 0) << ProgramLog();
+  EXPECT_EQ(box->Word(module, gainParam), kTyped) << "the ending lost the typed value\n" << ProgramLog();
+  EXPECT_NE(ProgramLog().find(std::string(c.who) +
+                              ": finishing what is left to write to the box (1 edit of Music), then ending"),
+            std::string::npos)
+      << ProgramLog();
+  ExpectNoSanitizerReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, TypedValueLeft,
+                         ::testing::Values(TypedLeftCase{"DesktopClose", EndBy::kDesktopClose, "close"},
+                                           TypedLeftCase{"AltF4UnderAManager", EndBy::kAltF4, "close"},
+                                           TypedLeftCase{"Sigterm", EndBy::kSigterm, "signal 15"}),
+                         [](const ::testing::TestParamInfo<TypedLeftCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // SIGTERM while the start reads the box back from a box that answers 1.5 s late: the reads still
 // to come are not needed once the program ends, so it ends within seconds, having written nothing.

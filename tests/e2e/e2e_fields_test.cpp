@@ -43,11 +43,6 @@ class Fields : public EndToEnd {
     while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
     ASSERT_TRUE(WaitFor(30s, [&] { return Clipboard() == read; })) << "xclip never held the clipboard";
   }
-  // What the desktop's clipboard holds, as another program reads it.
-  std::string Clipboard() {
-    return Shell("timeout --foreground 20 xclip -display " + display +
-                 " -selection clipboard -o 2>/dev/null");
-  }
   // Clicks a field, selects all of its text and presses `keys` (xdotool's names).
   void SelectAllAndPress(int x, int y, const std::string& keys) {
     X(MouseTo(x, y) + " sleep 0.2 click 1 sleep 0.3 key End shift+Home sleep 0.2 key " + keys);

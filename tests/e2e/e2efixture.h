@@ -676,10 +676,19 @@ class EndToEnd : public ::testing::Test {
   void Click(int x, int y) { X(MouseTo(x, y) + " sleep 0.2 click 1"); }
   // Clicks a value field, replaces its text by `text` and enters it.
   void TypeIntoField(int x, int y, const std::string& text) {
+    TypeIntoFieldAndLeaveIt(x, y, text);
+    X("sleep 0.2 key Return");
+  }
+  // The same, the field keeping the focus and the typed text.
+  void TypeIntoFieldAndLeaveIt(int x, int y, const std::string& text) {
     std::string erase;
     for (int i = 0; i < 10; ++i) erase += " BackSpace";
     X(MouseTo(x, y) + " sleep 0.2 click 1 sleep 0.3 key End" + erase + " sleep 0.2 type " + text);
-    X("sleep 0.2 key Return");
+  }
+  // What the desktop's clipboard holds, as another program reads it.
+  std::string Clipboard() {
+    return Shell("timeout --foreground 20 xclip -display " + display +
+                 " -selection clipboard -o 2>/dev/null");
   }
 
   // "设备已连接" is drawn green, "设备未连接" a light red; the window shown at `scale`.

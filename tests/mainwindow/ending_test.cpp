@@ -26,13 +26,16 @@
 #include "model/boxsettings.h"
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "model/viewtable.h"
 #include "platform/core/clock.h"
 #include "platform/ui/endsignals.h"
 #include "platform/ui/input.h"
+#include "resources/inputpages.h"
 #include "resources/zorbeldlg.h"
 #include "tests/boxsim/streambox.h"
 #include "tests/mainwindow/linkedwindow.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/pages/pagecontrols.h"
 #include "tests/programstate.h"
 
 namespace apptest {
@@ -47,6 +50,18 @@ class EndingWindowTest : public LinkedWindowTest {
     CString title;
     dlg->GetDlgItem(IDC_MAIN_TITLE)->GetWindowText(title);
     return title;
+  }
+  // Ctrl+C, and once the window waits for what is left to write, Ctrl+C again; what the log said
+  // of the second.
+  void PressCtrlCTwice(const char* waitedFor, std::string* log) {
+    dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
+    Ticks(3, false);
+    ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for " << waitedFor;
+    ::testing::internal::CaptureStderr();
+    dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
+    zorbel::headless::RunUntilIdle();
+    *log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
   }
   // Writes the whole file to the box until it has confirmed `modules` modules.
   void WriteAllUntil(size_t modules) {
@@ -105,6 +120,56 @@ TEST_F(EndingWindowTest, ACloseSendsTheEditFirstAndASecondCloseEndsAtOnce) {
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
+// 3 typed into music band 1's gain and left in its field, then each ending the window meets: the
+// desktop's close, a logout's SIGTERM or SIGHUP, Ctrl+C. The ending takes the typed value as any
+// focus change does: the log names it as left to write and the box holds it once the window ends.
+struct TypedLeftCase {
+  const char* name;
+  int signal;       // 0: the desktop's close
+  const char* who;  // the ending's name in the log
+};
+void PrintTo(const TypedLeftCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedValueLeftTest : public EndingWindowTest, public ::testing::WithParamInterface<TypedLeftCase> {};
+
+TEST_P(TypedValueLeftTest, GoesOutBeforeTheWindowEnds) {
+  const TypedLeftCase& c = GetParam();
+  constexpr int kModule = 0, kGainWord = 12;  // music band 1's gain
+  constexpr int kTyped = 135;                 // (3 + 24) / 0.2
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  ASSERT_NE(box.Word(kModule, kGainWord), kTyped);
+  CWnd& page = dlg->Page(kPageMusic);
+  ASSERT_TRUE(page.IsWindowVisible());
+  auto* field = pagetest::Ctl<CEdit>(page, zorbel::resources::kMusicIds.bands.gainEdit);
+  zorbel::ui::Click(field->m_hWnd, CPoint(3, 3));
+  zorbel::headless::RunUntilIdle();
+  field->SetSel(0, -1);
+  zorbel::ui::Char('3');
+  zorbel::headless::RunUntilIdle();
+  ASSERT_EQ(::GetFocus(), field->m_hWnd);
+
+  ::testing::internal::CaptureStderr();
+  if (c.signal == 0)
+    zorbel::ui::CloseRequested(dlg->m_hWnd);
+  else
+    dlg->SendMessage(WM_QUERYENDSESSION, static_cast<WPARAM>(c.signal), 0);
+  for (int t = 0; t < 400 && dlg->IsWindowVisible(); ++t) Tick();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "the window never ended";
+  EXPECT_EQ(box.Word(kModule, kGainWord), kTyped) << "the ending lost the typed value";
+  EXPECT_NE(log.find(std::string(c.who) +
+                     ": finishing what is left to write to the box (1 edit of Music), then ending"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, TypedValueLeftTest,
+                         ::testing::Values(TypedLeftCase{"DesktopClose", 0, "close"},
+                                           TypedLeftCase{"Sigterm", SIGTERM, "signal 15"},
+                                           TypedLeftCase{"Sighup", SIGHUP, "signal 1"},
+                                           TypedLeftCase{"CtrlC", SIGINT, "signal 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Ctrl+C while an edit waits for a box that does not answer, and Ctrl+C again: the window ends at
 // once, and the log says which edit the box never confirmed.
 TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
@@ -112,14 +177,8 @@ TEST_F(EndingWindowTest, ASecondCtrlCEndsAtOnceAndNamesTheEditNotConfirmed) {
   Silence();
   g_TcpIdleTicks = 0;
   app.m_pAudioData->GetMICData(0)->GetEQ().GetFilter(0)->SetGainIndex(121);
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
-  Ticks(3, false);
-  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the edit";
-  ::testing::internal::CaptureStderr();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
-  zorbel::headless::RunUntilIdle();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(PressCtrlCTwice("the edit", &log));
   EXPECT_NE(log.find("closed again: ending before the box confirmed it all. Edits sent, not confirmed by the "
                      "device: 1 (MIC 1)."),
             std::string::npos)
@@ -135,14 +194,8 @@ TEST_F(EndingWindowTest, ASecondCtrlCDuringAWriteAllSaysTheProgramWasEndedFirst)
   for (int t = 0; t < 400 && Count(RequestKind::kBlockWrite) < 10; ++t) Tick();
   ASSERT_EQ(Count(RequestKind::kBlockWrite), 10u);
   Silence();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, 0);
-  Ticks(3, false);
-  ASSERT_TRUE(dlg->IsWindowVisible()) << "the first Ctrl+C did not wait for the write";
-  ::testing::internal::CaptureStderr();
-  dlg->SendMessage(WM_QUERYENDSESSION, SIGINT, zorbel::ui::kEndAtOnce);
-  zorbel::headless::RunUntilIdle();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "the second Ctrl+C did not end the window";
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(PressCtrlCTwice("the write", &log));
   EXPECT_NE(
       log.find("closed again: ending before the box confirmed it all. The write to the device stopped: the "
                "program was ended before it was done. Modules the device confirmed: 1-10 (10/26); sent, not "
