@@ -557,8 +557,16 @@ TEST_P(WordsTest, ThePanelsTellInTheirOwnWords) {
   }
 }
 
-// A locked box at link-up: the main window says so and the panel-lock dialog asks for the code;
-// each code typed is answered in its own words.
+// A wrong access code typed into the title strip's field.
+TEST_P(WordsTest, AWrongAccessCodeIsToldInItsOwnWords) {
+  OpenWindow();
+  CreatePagesNow();
+  EnterAccessCode("12");
+  EXPECT_EQ(LastBox().first, Item(14, 6));
+}
+
+// A locked box at link-up: the page bar says the box is linked, the main window that its panel is
+// locked, and the panel-lock dialog asks for the code; each code typed is answered in its own words.
 TEST_P(WordsTest, ThePanelLockDialogSpeaksInItsOwnWords) {
   OpenWindow();
   CreatePagesNow();
@@ -567,6 +575,7 @@ TEST_P(WordsTest, ThePanelLockDialogSpeaksInItsOwnWords) {
   std::memcpy(g_PanelPassword, "4711", 4);
   dlg->SendMessage(WM_DEVICE_ONLINE, 0, 0);
   zorbel::headless::RunUntilIdle();
+  EXPECT_EQ(Shown(dlg->m_pageBar.m_hWnd, IDC_LINK_STATUS), Item(0, 20));
   EXPECT_EQ(LastBox().first, Item(13, 27));
   CUnlockDlg* unlock = CUnlockDlg::Current();
   ASSERT_NE(unlock, nullptr);
