@@ -592,7 +592,7 @@ void CZorbelDlg::SelectMusicPage() { m_pageBar.OnMusicPage(); }
 void CZorbelDlg::LoadDocumentFromImage() {
   if (m_pAudioData == nullptr) return;
   m_pAudioData->LoadFromImage(g_ParamImage);
-  ShowGroupOnSingleOutputs();
+  ShowOutputGroupChannels();
 }
 
 LRESULT CZorbelDlg::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -223,11 +223,6 @@ void ShowOutputGroupChannels() {
   }
 }
 
-void ShowGroupOnSingleOutputs() {
-  for (const ViewPageRow& row : g_ViewPages)
-    if (row.IsOutput() && !row.IsSidedOutput()) ShowPageChannel(row.page, g_OutputGroup);
-}
-
 namespace {
 // The row of a kind the graph binds; kRouteNone keeps music's bands.
 const ViewRoute* GraphRow(int kind) { return RouteOfKind(kind == kRouteNone ? kRouteMusic : kind); }

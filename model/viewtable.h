@@ -167,11 +167,9 @@ void ShowPageChannel(int page, int channel);
 // The side an unlinked main output or surround pair shows (left or right).
 void ShowPageSide(int page, bool left);
 // Every output page on the current group's left channel and the sided pages on their left side,
-// so no page mixes one group's EQ with the other's limiter and delays.
+// so no page mixes one group's EQ with the other's limiter and delays: what every load of the
+// document shows (a read-back, a mode recall, a preset file).
 void ShowOutputGroupChannels();
-// The single-channel output pages (centre, subwoofer) on the current group's channel: what a
-// load of the box's settings shows.
-void ShowGroupOnSingleOutputs();
 
 // The channel the graph shows of a route: the one the view state records for it (the channel of
 // the page that edits the route, the route of the child a container shows); 0 where no page shows

@@ -1,5 +1,7 @@
 #include "pages/settings/soundenhancedlg.h"
 
+#include <algorithm>
+
 #include "controls/drawcurve.h"
 #include "model/appmessages.h"
 #include "model/audiodata.h"
@@ -145,6 +147,11 @@ int CSoundEnhanceDlg::GetLimit(int row, BOOL cut) const {
   return m_pSoundEnhanceData->GetParam(kLimitParam[row][cut ? 1 : 0]);
 }
 
+int CSoundEnhanceDlg::ShownLimit(int row, BOOL cut) const {
+  const int column = cut ? 2 : 0;
+  return std::clamp(GetLimit(row, cut), kColumnMin[column], kColumnMax[column]);
+}
+
 void CSoundEnhanceDlg::SetLimit(int row, BOOL cut, int value) {
   m_pSoundEnhanceData->SetParam(kLimitParam[row][cut ? 1 : 0], static_cast<short>(value));
 }
@@ -186,12 +193,9 @@ void CSoundEnhanceDlg::ApplyMaxGain(int row) {
 void CSoundEnhanceDlg::ApplyCurrent(int row) {
   if (!m_pSoundEnhanceData || row < 0 || row >= kRows) return;
   SwitchUserEQ(row);
-  const int max = GetLimit(row, FALSE), cut = GetLimit(row, TRUE);
-  int value = m_spnLimit[row][1].GetPos();
-  if (value > max)
-    value = max;
-  else if (value < cut)
-    value = cut;
+  // The limits as their fields show them: a stored one the field cannot hold must not carry the
+  // gain outside the current field's range.
+  const int value = std::clamp(m_spnLimit[row][1].GetPos(), ShownLimit(row, TRUE), ShownLimit(row, FALSE));
   ShowField(row, 1, value);
   SelectBand(row);
   SetBandGain(row, value);

@@ -218,6 +218,74 @@ TEST_F(LinkedWindowTest, AfterALinkUpCentreAndSubwooferShowTheBoxsOutputGroup) {
   }
 }
 
+// A box in Disco (manual selection, output group 1), loaded by the read-back or by a mode recall:
+// the main output and surround pages show and edit the group's left channel, so a click and a key
+// on either change module 9 or 13, never the Sing group's 8 or 12.
+struct DiscoLoad {
+  const char* name;
+  bool recall;  // linked in Sing, then a mode in Disco recalled on the panel
+};
+void PrintTo(const DiscoLoad& load, std::ostream* os) { *os << load.name; }
+class DiscoLoadTest : public LinkedWindowTest, public ::testing::WithParamInterface<DiscoLoad> {};
+
+TEST_P(DiscoLoadTest, TheOutputPairPagesEditTheGroupsLeftChannel) {
+  const auto music = [](CAudioMusicData::Param p) { return CAudioMusicData::kParams[p].word; };
+  boxsim::ModuleSet disco = box.State().blocks;
+  disco[0][music(CAudioMusicData::kManualMode)] = 1;
+  disco[0][music(CAudioMusicData::kOutputGroup)] = 1;
+  if (GetParam().recall)
+    box.SetStoredSet(2, disco);
+  else
+    box.SetBlock(0, disco[0]);
+  LinkAndReadBack(Via::kUsb);
+  if (GetParam().recall) {
+    ASSERT_EQ(g_OutputGroup, 0);
+    SetQuestionBoxRunner([](const CString&, const CString&) { g_ConfirmRecall = 1; });
+    CWnd* third = dlg->m_volumePanel.m_mainControlDlg.GetDlgItem(
+        static_cast<int>(zorbel::resources::IDC_MC_MODE_FIRST) + 2);
+    ASSERT_NE(third, nullptr);
+    zorbel::ui::Click(third->m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    SetQuestionBoxRunner(nullptr);
+    ASSERT_TRUE(TickUntilEmpty());
+  }
+  ASSERT_EQ(g_OutputGroup, 1);
+
+  struct Case {
+    ViewPage page;
+    int module;  // the group's left channel
+  } cases[] = {{kPageMainOut, 9}, {kPageAround, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page);
+    zorbel::ui::Click(dlg->m_pageBar.m_btnPage[BarButtonOfPage(c.page)].m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    COutputPage& page = dlg->PageAs<COutputPage>(c.page);
+    ASSERT_TRUE(page.IsWindowVisible());
+    const OutputPageIds& ids = *page.GetDesc().ids;
+    const size_t before = Count(RequestKind::kParamWrite);
+    // The music send's polarity clicked, then the first band's gain one step up.
+    zorbel::ui::Click(page.GetDlgItem(static_cast<int>(ids.polarity[0]))->m_hWnd, CPoint(3, 3));
+    zorbel::headless::RunUntilIdle();
+    CWnd* gain = page.GetDlgItem(static_cast<int>(ids.bands.gainEdit));
+    CRect inside;
+    gain->GetClientRect(&inside);
+    zorbel::ui::Click(gain->m_hWnd, inside.CenterPoint());
+    zorbel::headless::RunUntilIdle();
+    zorbel::ui::Key(VK_UP, true);
+    zorbel::ui::Key(VK_UP, false);
+    zorbel::headless::RunUntilIdle();
+    for (int tick = 0; tick < 100 && Count(RequestKind::kParamWrite) < before + 2; ++tick) Tick();
+    const auto writes = box.LogOf(RequestKind::kParamWrite);
+    ASSERT_EQ(writes.size(), before + 2);
+    for (size_t i = before; i < writes.size(); ++i)
+      EXPECT_EQ(static_cast<int>(writes[i].bytes[4]), c.module) << i - before;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, DiscoLoadTest,
+                         ::testing::Values(DiscoLoad{"ReadBack", false}, DiscoLoad{"Recall", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The right music channel chosen, then the pair coupled on the hidden general page: the music page
 // shows channel 0, and the tool strip's EQ reset acts on it. The box is told to reset EQ 0 alone,
 // and the page and the graph show channel 0's bands at their defaults.

@@ -187,8 +187,8 @@ TEST_F(ModulesTest, ConstructionDefaults) {
 }
 
 // The output pages address channels g and g + 2: a group word from the box other than 0 or 1
-// must never reach them. The load leaves what is shown alone; the view table points the
-// single-channel pages at the loaded group.
+// must never reach them. The load leaves what is shown alone; the view table points the output
+// pages at the loaded group.
 TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndTheViewPointsCentreAndSubAtIt) {
   std::vector<short> image(kParamImageWords, 0);
   for (short word : {short(2), short(-1), short(1), short(0)}) {
@@ -198,7 +198,7 @@ TEST_F(ModulesTest, MusicLoadTakesAnOutOfRangeGroupAsGroup0AndTheViewPointsCentr
     const int group = word == 1 ? 1 : 0;
     EXPECT_EQ(g_OutputGroup, group) << word;
     EXPECT_EQ(g_CurCenChannel, 7) << word;
-    ShowGroupOnSingleOutputs();
+    ShowOutputGroupChannels();
     EXPECT_EQ(g_CurCenChannel, group) << word;
     EXPECT_EQ(g_CurSubChannel, group) << word;
   }

@@ -342,7 +342,7 @@ TEST_F(OutputPages, AfterConnectingInDiscoTheSingleMuteTogglesTheShownChannel) {
   image[86] = 1;
   // The main window's load: the document, then the view follows the loaded group.
   doc->LoadFromImage(image.data());
-  ShowGroupOnSingleOutputs();
+  ShowOutputGroupChannels();
   EXPECT_EQ(g_CurCenChannel, 1);
   EXPECT_EQ(g_CurSubChannel, 1);
   for (int i = 2; i < 4; ++i) {

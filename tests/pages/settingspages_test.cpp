@@ -983,6 +983,52 @@ TEST_F(SettingsPages, ALimitTheFieldCannotHoldShowsClampedAndMarkedAndAStepStart
   }
 }
 
+// A stored limit outside its field's range bounds the current gain as its field shows it: one
+// step of a current field never writes a gain outside the field's range, and the field shows the
+// gain that went out.
+TEST_F(SettingsPages, AStepOfTheCurrentGainStaysInsideTheLimitsTheFieldsShow) {
+  constexpr int kLimitsModule = 21, kLimitsBlock = 1479;
+  struct Case {
+    bool cut;      // the maximum cut is out of range, else the maximum gain
+    short stored;  // that limit as the box holds it
+    short gain;    // the band's gain before the step
+  };
+  // A maximum cut above -12.0 .. 0.0 dB, a maximum gain below 0.0 .. 12.0 dB: both show as 0.0 dB.
+  const Case cases[] = {
+      {true, 200, 100}, {true, 500, 100}, {false, 0, 140}, {false, 1, 140}, {false, 50, 140}};
+  volume.ShowWindow(SW_HIDE);
+  for (const Case& c : cases) {
+    for (int row = 0; row < CSoundEnhanceDlg::kRows; ++row) {
+      const int gainWord = (row < 3 ? 3 : 18) + 5 * (row % 3);
+      for (UINT key : {VK_UP, VK_DOWN}) {
+        SCOPED_TRACE(testing::Message() << (c.cut ? "cut " : "gain ") << c.stored << " row " << row
+                                        << (key == VK_UP ? " up" : " down"));
+        doc->StoreToImage(g_ParamImage);
+        g_ParamImage[kLimitsBlock + 31 + 2 * row] = c.cut ? 180 : c.stored;
+        g_ParamImage[kLimitsBlock + 32 + 2 * row] = c.cut ? c.stored : 60;
+        g_ParamImage[kLimitsBlock + gainWord] = c.gain;
+        doc->LoadFromImage(g_ParamImage);
+        enhance.ShowFromData();
+        doc->SetAllChanged(FALSE);
+
+        CNumEdit* field = Ctl<CNumEdit>(enhance, LimitEdit(row, 1));
+        CRect inside;
+        field->GetClientRect(&inside);
+        zorbel::ui::Click(field->m_hWnd, inside.CenterPoint());
+        zorbel::headless::RunUntilIdle();
+        Press(key);
+        const std::vector<Packet> sent = Scan();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].module, kLimitsModule);
+        EXPECT_EQ(sent[0].item, gainWord);
+        EXPECT_EQ(sent[0].value, 120);
+        EXPECT_EQ(Text(enhance, LimitEdit(row, 1)), CString("0.0"));
+        EXPECT_FALSE(ShowsMarked(*field));
+      }
+    }
+  }
+}
+
 TEST_F(SettingsPages, TheHiddenModeRecallIsShownOnlyWhileLinked) {
   host.linked = FALSE;
   enhance.RefreshFromData();
