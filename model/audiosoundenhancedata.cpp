@@ -55,6 +55,16 @@ WordRange CAudioSoundEnhanceData::GetRecordWordRange(int i) const {
   }
 }
 
+WordRange CAudioSoundEnhanceData::GainBounds(int maxGain, int maxCut) {
+  return {kMaxCutRange.Clamp(maxCut), kMaxGainRange.Clamp(maxGain)};
+}
+
+WordRange CAudioSoundEnhanceData::GetGainBounds(int row) const {
+  if (row < 0 || row >= kRows) return kGainIndexRange;
+  const int gain = kMusicBassMaxGain + 2 * row;
+  return GainBounds(m_nParam[gain], m_nParam[gain + 1]);
+}
+
 void CAudioSoundEnhanceData::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   for (int r = 0; r < kRows; ++r) {

@@ -36,6 +36,12 @@ class CAudioSoundEnhanceData : public CAudioModule {
   int GetRecordWordCount() const override { return 3 * kRows; }
   WordRange GetRecordWordRange(int i) const override;
 
+  // The gains a row's band may take: from its deepest cut to its highest gain, each limit first
+  // brought into its own range, so that a stored limit past its range (a box or file may hold
+  // one) never lets a gain past every range through. The first form takes the two stored words.
+  static WordRange GainBounds(int maxGain, int maxCut);
+  WordRange GetGainBounds(int row) const;
+
   // The row's middle word: kept only so that the preset record can carry it.
   short GetCurrentWord(int row) const { return m_nCurrent[row]; }
 

@@ -279,8 +279,10 @@ BOOL CFilter::DragBand(CPoint pt, int shownRoute) {
   int row = shownRoute == kRouteUserMusic ? m_nIndex : (shownRoute == kRouteUserMic ? 3 + m_nIndex : -1);
   if ((shownRoute == kRouteUserMusic || shownRoute == kRouteUserMic) && row >= 0 &&
       row < CAudioSoundEnhanceData::kRows) {
-    float upper = g_ParamImage[UserLimitWord(row, false)] * 0.2f - 24.0f;
-    float lower = g_ParamImage[UserLimitWord(row, true)] * 0.2f - 24.0f;
+    const WordRange limits = CAudioSoundEnhanceData::GainBounds(g_ParamImage[UserLimitWord(row, false)],
+                                                                g_ParamImage[UserLimitWord(row, true)]);
+    float upper = limits.hi * 0.2f - 24.0f;
+    float lower = limits.lo * 0.2f - 24.0f;
     if (m_dGain > upper)
       m_dGain = upper;
     else if (m_dGain < lower)

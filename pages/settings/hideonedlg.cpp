@@ -1,5 +1,6 @@
 #include "pages/settings/hideonedlg.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/conversiontool.h"
@@ -63,15 +64,7 @@ void CHideOneDlg::UserEQ::SettleBandChannel() {
 
 int CHideOneDlg::LimitGain(BOOL mic, int band, int gain) const {
   if (!m_pSoundEnhanceData || band < 0 || band >= kBands) return gain;
-  const int maxGainParam = CAudioSoundEnhanceData::kMusicBassMaxGain + 2 * band + (mic ? 2 * kBands : 0);
-  const int maxGain = m_pSoundEnhanceData->GetParam(maxGainParam);
-  const int maxCut = m_pSoundEnhanceData->GetParam(maxGainParam + 1);
-  if (gain < kGainFloor) gain = kGainFloor;
-  if (gain > maxGain)
-    gain = maxGain;
-  else if (gain < maxCut)
-    gain = maxCut;
-  return gain;
+  return m_pSoundEnhanceData->GetGainBounds(band + (mic ? kBands : 0)).Clamp(std::max(gain, kGainFloor));
 }
 
 void CHideOneDlg::DoDataExchange(CDataExchange* pDX) {

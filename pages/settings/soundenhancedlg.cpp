@@ -147,11 +147,6 @@ int CSoundEnhanceDlg::GetLimit(int row, BOOL cut) const {
   return m_pSoundEnhanceData->GetParam(kLimitParam[row][cut ? 1 : 0]);
 }
 
-int CSoundEnhanceDlg::ShownLimit(int row, BOOL cut) const {
-  const int column = cut ? 2 : 0;
-  return std::clamp(GetLimit(row, cut), kColumnMin[column], kColumnMax[column]);
-}
-
 void CSoundEnhanceDlg::SetLimit(int row, BOOL cut, int value) {
   m_pSoundEnhanceData->SetParam(kLimitParam[row][cut ? 1 : 0], static_cast<short>(value));
 }
@@ -195,7 +190,7 @@ void CSoundEnhanceDlg::ApplyCurrent(int row) {
   SwitchUserEQ(row);
   // The limits as their fields show them: a stored one the field cannot hold must not carry the
   // gain outside the current field's range.
-  const int value = std::clamp(m_spnLimit[row][1].GetPos(), ShownLimit(row, TRUE), ShownLimit(row, FALSE));
+  const int value = m_pSoundEnhanceData->GetGainBounds(row).Clamp(m_spnLimit[row][1].GetPos());
   ShowField(row, 1, value);
   SelectBand(row);
   SetBandGain(row, value);

@@ -61,8 +61,6 @@ class CSoundEnhanceDlg : public CPageDlg {
   // Gives the row's band the gain index and shows it.
   void SetBandGain(int row, int gain);
   int GetLimit(int row, BOOL cut) const;
-  // The stored limit brought into its field's range, as the field shows it.
-  int ShownLimit(int row, BOOL cut) const;
   void SetLimit(int row, BOOL cut, int value);
 
   zorbel::pages::CModeList m_modes;

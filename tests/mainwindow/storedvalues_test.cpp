@@ -4,7 +4,6 @@
 // windows themselves, so a field added to a page is checked without a row of its own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,15 +69,12 @@ const PageViews kPageViews[] = {
      false},
 };
 
-// Fields whose step the page bounds by the user EQ limits the box holds (the limits page's
-// current gains, the Aux page's band gains): with limits outside their own fields' ranges a step
-// there goes where those limits say, which is another fault than the one shown here.
-bool StepBoundByStoredLimits(int page, UINT id) {
-  if (page == kPageSoundEnhance) return id >= IDC_SE_EDIT && (id - IDC_SE_EDIT) % 3 == 1;
-  if (page == kPageAux) {
-    for (const BandColumnIds& b : {kUserMusicBandIds, kUserMicBandIds})
-      if (b.ColumnOf(b.gainEdit, id) >= 0) return true;
-  }
+// The Aux page's user EQ gains are the words the limits page's current gains show, and a step of
+// one moves the other: they are stepped there, where the page is walked last.
+bool SteppedOnTheLimitsPage(int page, UINT id) {
+  if (page != kPageAux) return false;
+  for (const BandColumnIds& b : {kUserMusicBandIds, kUserMicBandIds})
+    if (b.ColumnOf(b.gainEdit, id) >= 0) return true;
   return false;
 }
 
@@ -175,10 +171,11 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
     }
     for (const Field& field : fresh) {
       const UINT id = static_cast<UINT>(field.edit->GetDlgCtrlID());
-      if (StepBoundByStoredLimits(pageNumber, id)) continue;
+      if (SteppedOnTheLimitsPage(pageNumber, id)) continue;
       SCOPED_TRACE(where + ", field " + std::to_string(id));
-      int lower = 0, upper = 0;
-      field.spin->GetRange32(lower, upper);
+      // A step of one field can move another's value (the limits page's maximum gain moves its
+      // current gain down with it): the step is counted from what the field shows just before.
+      const int from = field.spin->GetPos();
       const std::vector<short> before = DocumentWords();
       CRect inside;
       field.edit->GetClientRect(&inside);
@@ -188,7 +185,7 @@ class StoredValues : public LinkedWindowTest, public testing::WithParamInterface
       zorbel::ui::Key(Above() ? VK_DOWN : VK_UP, false);
       zorbel::headless::RunUntilIdle();
       const int step = field.edit->GetKind() == CNumEdit::kLinearStep ? field.edit->GetStepMode() : 1;
-      EXPECT_EQ(field.spin->GetPos(), Above() ? upper - step : lower + step) << "after one step";
+      EXPECT_EQ(field.spin->GetPos(), Above() ? from - step : from + step) << "after one step";
       EXPECT_FALSE(pagetest::ShowsMarked(*field.edit)) << "after one step";
       const std::vector<short> after = DocumentWords();
       bool stored = false;

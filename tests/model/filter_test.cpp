@@ -373,7 +373,10 @@ TEST_F(FilterTest, DragBandCases) {
   g_ParamImage[1479 + 32] = 70;
   g_ParamImage[1479 + 31 + 2 * 4] = 130;
   g_ParamImage[1479 + 32 + 2 * 4] = 0;
-  g_ParamImage[1479 + 31 + 2 * 5] = 200;  // a limit above +12 dB is taken as it stands
+  // Limits no limit field can hold (a box or file may carry them) count as their fields show them.
+  g_ParamImage[1479 + 31 + 2 * 5] = 200;
+  g_ParamImage[1479 + 31 + 2 * 2] = -10;
+  g_ParamImage[1479 + 32 + 2 * 3] = 500;
   const struct {
     const char* name;
     int route, eqType, index;
@@ -388,7 +391,9 @@ TEST_F(FilterTest, DragBandCases) {
       {"route 14 top", 14, 14, 0, CPoint(373, 10), 203, 150, TRUE},
       {"route 14 bottom", 14, 14, 0, CPoint(373, 370), 203, 70, TRUE},
       {"route 15 top", 15, 15, 1, CPoint(373, 0), 203, 130, TRUE},
-      {"route 15 limit above +12 dB", 15, 15, 2, CPoint(373, 0), 203, 180, TRUE},
+      {"route 15 max gain above +12 dB", 15, 15, 2, CPoint(373, 0), 203, 180, TRUE},
+      {"route 14 max gain below every gain", 14, 14, 2, CPoint(373, 10), 203, 120, TRUE},
+      {"route 15 max cut above every gain", 15, 15, 0, CPoint(373, 370), 203, 120, FALSE},
       {"onto its own handle", 2, 2, 0, CPoint(373, 130), 203, 120, FALSE},
       {"small move on the same indexes", 2, 2, 0, CPoint(374, 130), 203, 120, FALSE},
   };

@@ -293,7 +293,12 @@ TEST_F(HiddenPages, GeneralPageHoldsUserEQGainsInsideTheirLimits) {
       {"typed under the floor", false, 2, 180, 0, false, 30, 60},
       {"slider at its bottom", false, 0, 150, 90, true, 180, 90},
       {"slider below the floor", true, 1, 180, 0, true, 150, 60},
-      {"slider over the max gain", true, 2, 100, 60, true, 20, 100},
+      {"slider over the max gain", true, 2, 130, 60, true, 20, 130},
+      // Limits past their own ranges (a box or file may hold them) count as the limits page
+      // shows them, so the gain never leaves its field's range.
+      {"typed under limits below every gain", false, 1, -1, -1, false, 100, 100},
+      {"typed over limits above every gain", true, 0, 400, 400, false, 170, 170},
+      {"slider under limits above every gain", true, 1, 400, 400, true, 160, 120},
   };
   const BandColumnIds* blocks[2] = {&kUserMusicBandIds, &kUserMicBandIds};
   for (const Case& c : cases) {
