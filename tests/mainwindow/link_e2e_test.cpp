@@ -1252,39 +1252,45 @@ class JitteryBoxTest : public FaultyLinkFixture, public ::testing::WithParamInte
                                                   .loseOneIn = c.loseOneIn,
                                                   .seed = 20261215});
   }
-  bool Said(const CString& text) const {
-    for (const auto& shown : env.boxes.Shown())
-      if (shown.text.Find(text) >= 0) return true;
+  // Said by a message shown after the first `from`.
+  bool Said(const CString& text, size_t from) const {
+    const auto shown = env.boxes.Shown();
+    for (size_t i = from; i < shown.size(); ++i)
+      if (shown[i].text.Find(text) >= 0) return true;
     return false;
   }
   bool MarkStays() const { return std::filesystem::exists(stateHome + "/zorbel/write-all.mark"); }
 };
 
-// After a write-all to such a box it holds every module, or the program has said that it may not
-// hold all of it and kept the write-all's mark for the next start. An edit typed afterwards on the
-// same link reaches the box.
-TEST_P(JitteryBoxTest, AWriteAllIsWholeOrSaidNotToBeAndAnEditReachesTheBox) {
+// After each of three write-alls to such a box it holds every module, or the program has said that
+// it may not hold all of it and kept the write-all's mark for the next start. An edit typed
+// afterwards on the same link reaches the box.
+TEST_P(JitteryBoxTest, EachWriteAllIsWholeOrSaidNotToBeAndAnEditReachesTheBox) {
   const JitterCase& c = GetParam();
   via_ = c.via;
   Link(c.via);
   ASSERT_TRUE(
       SlowTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
   MakeJittery();
-  ScrambleBox();
-  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
-  ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
-  ASSERT_TRUE(SlowTicksUntil([&] { return !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
-  // Answers still on their way come in; what they show is said.
-  const std::uint64_t endedAt = boxsim::NowMicros();
-  ASSERT_TRUE(SlowTicksUntil([&] { return boxsim::NowMicros() > endedAt + 3 * kLatencyMicros; }, 900));
   // What the program says of a write-all the box may not hold whole (group 13, item 50).
   const CString mayNotHoldAll = kUITextItems > 50 ? g_UIText[13][kUITextItems - 1] : CString();
-  const bool said = !mayNotHoldAll.IsEmpty() && Said(mayNotHoldAll);
-  RecordProperty("said", said ? "may not hold all of it" : "nothing");
-  if (said)
-    EXPECT_TRUE(MarkStays()) << "said, but the next start would not know";
-  else
-    EXPECT_TRUE(BoxEqualsEditor()) << "the box lost modules and nothing was said";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("write-all " + std::to_string(round + 1));
+    ScrambleBox();
+    const size_t shown = env.boxes.Shown().size();
+    dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+    ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+    ASSERT_TRUE(SlowTicksUntil([&] { return !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+    // Answers still on their way come in; what they show is said.
+    const std::uint64_t endedAt = boxsim::NowMicros();
+    ASSERT_TRUE(SlowTicksUntil([&] { return boxsim::NowMicros() > endedAt + 3 * kLatencyMicros; }, 900));
+    const bool said = !mayNotHoldAll.IsEmpty() && Said(mayNotHoldAll, shown);
+    RecordProperty("said" + std::to_string(round + 1), said ? "may not hold all of it" : "nothing");
+    if (said)
+      EXPECT_TRUE(MarkStays()) << "said, but the next start would not know";
+    else
+      EXPECT_TRUE(BoxEqualsEditor()) << "the box lost modules and nothing was said";
+  }
 
   // An edit typed on the music page.
   const auto& bands = zorbel::resources::kMusicIds.bands;
