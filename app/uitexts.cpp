@@ -267,6 +267,10 @@ constexpr TextItem kTexts[] = {
     {13, 49, "上次写入设备未完成：从第%d个模块（共%d个）起设备未确认，设备中可能混有新旧设置。",
      "The last write to the device did not finish: from module %d of %d on, the device did not confirm "
      "it, so it may hold a mix of new and old settings."},
+    // A write-all the box confirmed whole, though an answer it owed none came after: an earlier
+    // answer was taken for the wrong module.
+    {13, 50, "所有模块均已发送，但设备可能未全部保存；请重新写入以确认。",
+     "Every module went out, but the device may not hold all of it; write it again to be sure."},
     // Panel-lock dialog (0-3), hidden general page (4, 5), main window (6, 7).
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},

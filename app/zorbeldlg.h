@@ -187,6 +187,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   afx_msg LRESULT OnHiddenModeRecalled(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUploadAllParams(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUploadAllDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAnswersDoubted(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUploadHiddenParams(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDeviceKeyShift(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowUpdateWait(WPARAM wParam, LPARAM lParam);
@@ -265,6 +266,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // The mark of a write-all an earlier run did not finish: said in the log, and by a message once
   // the start went on.
   void TellUnfinishedWriteAll();
+  // A write-all the box confirmed, though not surely each of m_nWriteAllDoubt's modules: said in
+  // the log and by a message, and its mark stays for the next start.
+  void TellWriteAllDoubted();
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
   // Before a close or an end request looks for what is left to write: a value still being typed
@@ -322,6 +326,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // (WM_SHOW_STOPPED_WORK).
   CString m_strStoppedWork;
   CWriteAllMark m_writeAllMark;
+  // Modules (bit m) of a write-all whose confirmation an answer owed by no write put in doubt.
+  unsigned m_nWriteAllDoubt = 0;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

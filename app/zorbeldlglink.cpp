@@ -78,6 +78,7 @@ enum UnconfirmedText {
   kEnded = 47,
   kMayHoldAll = 48,
   kLastWriteUnfinished = 49,
+  kMayNotHoldAll = 50,
 };
 
 // What the queue holds that the box has not confirmed, by kind.
@@ -380,11 +381,24 @@ void CZorbelDlg::FollowWriteAll() {
   }
   // The modules are written in order, one at a time: the first still queued is the first the box
   // has not confirmed.
-  const std::uint32_t left = WorkOf(m_pCommand->QueuedPackets()).blockWrites;
+  const std::uint32_t left = WorkOf(m_pCommand->QueuedPackets()).blockWrites | m_nWriteAllDoubt;
   if (left == 0)
     m_writeAllMark.Clear();
   else
     m_writeAllMark.Reached(std::countr_zero(left));
+}
+
+void CZorbelDlg::TellWriteAllDoubted() {
+  if (m_nWriteAllDoubt == 0) return;
+  // The mark names the first module in doubt, also when the write-all had cleared it already.
+  if (!m_writeAllMark.Following()) m_writeAllMark.Begin();
+  m_writeAllMark.Reached(std::countr_zero(m_nWriteAllDoubt));
+  m_writeAllMark.Leave();
+  m_nWriteAllDoubt = 0;
+  ZorbelLog("write-all: %s\n", g_UITextEnglish[13][kMayNotHoldAll].GetString());
+  if (m_bFinishing || !GetSafeHwnd()) return;
+  AddSentence(m_strStoppedWork, g_UIText[13][kMayNotHoldAll]);
+  PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
 }
 
 void CZorbelDlg::TellUnfinishedWriteAll() {
@@ -470,6 +484,7 @@ void CZorbelDlg::DropLink(UINT_PTR timer, StopCause cause) {
   }
   ResetPacingState();
   m_bScanOwed = FALSE;
+  m_nWriteAllDoubt = 0;
   ClearLinkState();
   ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();

@@ -195,6 +195,7 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
   g_WriteAllWait = FALSE;
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
+  TellWriteAllDoubted();
   if (m_pAudioData) {
     m_pAudioData->m_VolSettingData.LoadFromImage(g_ParamImage);
     m_pAudioData->m_VolSettingData.SetAllChanged(FALSE);
@@ -202,6 +203,13 @@ LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
   m_volumePanel.m_mainControlDlg.RefreshFromData();
   m_volumePanel.m_systemSettingDlg.RefreshFromData();
   if (CHideOneDlg& aux = PageAs<CHideOneDlg>(kPageAux); aux.GetSafeHwnd()) aux.RefreshFromData();
+  return 0;
+}
+
+LRESULT CZorbelDlg::OnAnswersDoubted(WPARAM wParam, LPARAM) {
+  m_nWriteAllDoubt |= static_cast<unsigned>(wParam);
+  // A write-all still going says it as it ends.
+  if (!g_WriteAllWait) TellWriteAllDoubted();
   return 0;
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 // How much later than the bound its first answer sets the answer to a repeated packet's last write
-// may still come: the box's own jitter and ticks handled late.
+// may still come at least: the box's own jitter and ticks handled late.
 constexpr unsigned long long kLateAnswerMarginMs = 250;
 
 // B0 1E sub arg0 arg1: the reads of a module, a piece, a name or the status.
@@ -138,6 +138,23 @@ QueuedPacket Classify(const CSendData* packet) {
   return {PacketKind::kOtherWrite, -1, sent};
 }
 
+// A record of its own with the same bytes, to be written again.
+CSendData* CopyOf(const CSendData* packet) {
+  BYTE* bytes = new BYTE[static_cast<size_t>(packet->GetLength())];
+  std::memcpy(bytes, packet->GetBytes(), static_cast<size_t>(packet->GetLength()));
+  auto* copy = new CSendData;
+  copy->SetBytes(bytes);
+  copy->SetLength(packet->GetLength());
+  return copy;
+}
+
+// Both write the same word or item (B? 1E address item ...), so the later one's value is the one
+// the box is to keep.
+bool WritesSameWord(const CSendData* a, const CSendData* b) {
+  return a->GetLength() == b->GetLength() && a->GetLength() >= kReadRequestBytes &&
+         std::memcmp(a->GetBytes() + 3, b->GetBytes() + 3, 3) == 0;
+}
+
 }  // namespace
 
 CCommand::CCommand(CSerialPortWnd* serialPort)
@@ -149,7 +166,8 @@ CCommand::CCommand(CSerialPortWnd* serialPort)
 CCommand::~CCommand() {
   CSingleLock lock(&m_lock, TRUE);
   DeleteRecords();
-  ForgetLateAnswers(TRUE);
+  GiveUpOwed(TRUE);
+  CloseDoubt();
 }
 
 // ---- Queue ----------------------------------------------------------------------------------
@@ -188,7 +206,7 @@ int CCommand::DropReads() {
     delete packet;
     ++dropped;
     // The resends counted were the dropped head's.
-    if (i == 0) g_ResendCount = 0;
+    if (i == 0) m_pacing.ClearResends();
   }
   return dropped;
 }
@@ -218,20 +236,30 @@ void CCommand::PopHead() {
     // The box answers in order: what the name reads before are owed has come or is lost. The
     // answer to a name read itself is counted by TakeName.
     if (NameReadList(head) < 0) m_names.ForgetOwed();
-    ForgetLateAnswers(FALSE);
+    const unsigned long long now = ::GetTickCount64();
+    const BOOL earlierWrite =
+        head->GetWriteCount() > 0 &&
+        m_pacing.Answered(now - head->GetFirstWriteMs(), now - head->GetLastWriteMs(), head->GetWriteCount());
+    NoteConfirmed(head, now);
     if (head->GetWriteCount() > 1) {
-      // The box answers every write. This answer came no later after the first write than any
-      // answer takes, so the answer to the last write comes by now plus the writes' spread.
-      const unsigned long long until =
-          ::GetTickCount64() + (head->GetLastWriteMs() - head->GetFirstWriteMs()) + kLateAnswerMarginMs;
-      m_lateAnswers.push_back(LateAnswerWait{head, until});
+      // The box answers every write, in order: each write after the first still owes its answer,
+      // unless this one was the last write's (then the earlier answers are lost). Owed, the one to
+      // the last write comes within the link's answer wait after it; on a box slower than measured
+      // (this answer may be an earlier write's), as late after it as this one came after the first
+      // write, give or take as much again for the box's jitter.
+      m_owed.push_back(OwedAnswers{head, head->GetWriteCount() - 1});
+      const unsigned long long answered = now - head->GetFirstWriteMs();
+      const unsigned long long spread = head->GetLastWriteMs() - head->GetFirstWriteMs();
+      const unsigned long long wait = std::max(m_pacing.AnswerWaitMs(), earlierWrite ? 2 * answered : 0);
+      m_owedUntilMs =
+          std::max({m_owedUntilMs, head->GetLastWriteMs() + wait, now + spread + kLateAnswerMarginMs});
     } else {
       delete head;
     }
   }
   ResetReceive();
   // Only a taken answer proves the box is keeping up; stray bytes must not hold off the drop.
-  g_ResendCount = 0;
+  m_pacing.ClearResends();
 }
 
 void CCommand::ClearQueue() {
@@ -265,7 +293,9 @@ void CCommand::ResetLink() {
   ResetReceive();
   ForgetReads();
   m_names.Reset();
-  ForgetLateAnswers(TRUE);
+  GiveUpOwed(TRUE);
+  CloseDoubt();
+  m_pacing.Reset();
   ResetLinkSequences();
 }
 
@@ -280,21 +310,96 @@ void CCommand::ForgetReads() {
 
 BOOL CCommand::HoldsWrites() {
   CSingleLock lock(&m_lock, TRUE);
-  ForgetLateAnswers(FALSE);
+  GiveUpOwed(FALSE);
   const CSendData* head = PeekHead();
   if (head == nullptr) return FALSE;
-  for (const LateAnswerWait& wait : m_lateAnswers)
-    if (AnswersAlike(wait.packet, head)) return TRUE;
+  for (const OwedAnswers& owed : m_owed)
+    if (AnswersAlike(owed.packet, head)) return TRUE;
   return FALSE;
 }
 
-void CCommand::ForgetLateAnswers(BOOL all) {
+void CCommand::GiveUpOwed(BOOL all) {
+  if (m_owed.empty()) return;
   const unsigned long long now = ::GetTickCount64();
-  std::erase_if(m_lateAnswers, [&](const LateAnswerWait& wait) {
-    if (!all && now < wait.untilMs) return false;
-    delete wait.packet;
-    return true;
-  });
+  if (!all && now < m_owedUntilMs) return;
+  BOOL shortAnswers = FALSE;
+  for (const OwedAnswers& owed : m_owed) {
+    shortAnswers |= !IsRead(owed.packet);
+    delete owed.packet;
+  }
+  m_owed.clear();
+  if (all || !shortAnswers) return;
+  // One of them may come all the same, and the next write would take it for its own.
+  TRACE("owed answers given up\n");
+  m_doubt.open = TRUE;
+  m_doubt.untilMs = std::max(m_doubt.untilMs, now + m_pacing.AnswerWaitMs());
+}
+
+void CCommand::TakeShortNotForHead(LinkNotices& notices) {
+  for (auto owed = m_owed.begin(); owed != m_owed.end(); ++owed) {
+    if (IsRead(owed->packet)) continue;
+    if (--owed->answers == 0) {
+      delete owed->packet;
+      m_owed.erase(owed);
+    }
+    return;
+  }
+  const unsigned long long now = ::GetTickCount64();
+  if (m_doubt.open && now >= m_doubt.untilMs) CloseDoubt();
+  if (!m_doubt.open) return;
+  // An answer more than the box owed: one taken since the owed ones were given up was not the
+  // packet's own, and what was confirmed since cannot be vouched for.
+  ZorbelLog(
+      "link: an answer came that no write was owed: an earlier one was taken for the wrong packet; %zu "
+      "write(s) confirmed since go out again%s\n",
+      m_doubt.writes.size(), m_doubt.blocks ? ", and the block writes confirmed since may not hold" : "");
+  // The writes go out again right after what is in flight, each unless a later one of the same word
+  // is still to go.
+  INT_PTR at = HeadWritten() ? 1 : 0;
+  for (size_t i = 0; i < m_doubt.writes.size(); ++i) {
+    CSendData* write = m_doubt.writes[i];
+    BOOL later = FALSE;
+    for (size_t j = i + 1; j < m_doubt.writes.size() && !later; ++j)
+      later = WritesSameWord(write, m_doubt.writes[j]);
+    for (INT_PTR q = 0; q < m_queue.GetSize() && !later; ++q)
+      later = WritesSameWord(write, static_cast<const CSendData*>(m_queue.GetAt(q)));
+    if (later) {
+      delete write;
+      continue;
+    }
+    m_queue.InsertAt(at++, write);
+  }
+  m_doubt.writes.clear();
+  if (m_doubt.blocks) notices.Add(WM_DEVICE_ANSWERS_DOUBTED, m_doubt.blocks);
+  CloseDoubt();
+}
+
+void CCommand::NoteConfirmed(const CSendData* packet, unsigned long long now) {
+  if (!m_doubt.open) return;
+  if (now >= m_doubt.untilMs) {
+    CloseDoubt();
+    return;
+  }
+  const QueuedPacket what = Classify(packet);
+  switch (what.kind) {
+    case PacketKind::kBlockWrite:
+      m_doubt.blocks |= 1u << what.module;
+      break;
+    case PacketKind::kParamWrite:
+    case PacketKind::kOtherWrite:
+    case PacketKind::kModeSave:
+      m_doubt.writes.push_back(CopyOf(packet));
+      break;
+    default:
+      return;  // a read's answer names what it answers; an unlink ends the link
+  }
+  // Its own answer, should this one have been another's, comes within the answer wait.
+  m_doubt.untilMs = std::max(m_doubt.untilMs, now + m_pacing.AnswerWaitMs());
+}
+
+void CCommand::CloseDoubt() {
+  for (CSendData* write : m_doubt.writes) delete write;
+  m_doubt = Doubt();
 }
 
 int CCommand::GetAcknowledgements() {
@@ -348,12 +453,8 @@ int CCommand::ReceiveSerial() {
   m_pSerialPort->Read(bytes, sizeof bytes, &read, nullptr, kSerialReadTimeoutMs);
   if (read == 0) return 0;
   LinkNotices notices;
-  {
-    CSingleLock lock(&m_lock, TRUE);
-    const int n = static_cast<int>(std::min<DWORD>(read, kSerialReadBytes));
-    std::memcpy(m_byRead, bytes, static_cast<size_t>(n));
-    TakeReadBytes(n, ReplySource::kSerial, notices);
-  }
+  TakeBytesRead(bytes, static_cast<int>(std::min<DWORD>(read, kSerialReadBytes)), ReplySource::kSerial,
+                notices);
   SendNotices(notices);
   return 0;
 }
@@ -373,13 +474,9 @@ void CCommand::SendNotices(const LinkNotices& notices) {
 int CCommand::ReceiveTcp(BYTE* bytes, int count) {
   if (!bytes || count <= 0) return 0;
   LinkNotices notices;
-  {
-    CSingleLock lock(&m_lock, TRUE);
-    const int n = std::min(count, kReplyBytes);
-    std::memcpy(m_byRead, bytes, static_cast<size_t>(n));
-    std::memset(bytes, 0, static_cast<size_t>(n));
-    TakeReadBytes(n, ReplySource::kTcp, notices);
-  }
+  const int n = std::min(count, kReplyBytes);
+  TakeBytesRead(bytes, n, ReplySource::kTcp, notices);
+  std::memset(bytes, 0, static_cast<size_t>(n));
   SendNotices(notices);
   return 0;
 }
@@ -406,6 +503,7 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
       if (ack && HeadIsRead()) {
         TRACE("short answer %02x while a read is in flight; set aside\n", m_byReply[1]);
         DropReply(2);
+        TakeShortNotForHead(notices);
         continue;
       }
       // Nor does it answer a packet that has not gone out: it is a repeat for the packet before.
@@ -413,6 +511,7 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
         TRACE("short answer %02x while nothing written waits for it; dropped\n", m_byReply[1]);
         ++m_nAcknowledgements;
         DropReply(2);
+        TakeShortNotForHead(notices);
         continue;
       }
       DecodeShort(notices);
@@ -474,7 +573,7 @@ void CCommand::DecodeShort(LinkNotices& notices) {
       AcknowledgeHead();
     } else if (code == kAnswerReset) {
       ResetReceive();
-      g_ResendCount = 0;  // the box is alive and asks for the packet again
+      m_pacing.ClearResends();  // the box is alive and asks for the packet again
     }
     return;
   }
@@ -526,7 +625,7 @@ BOOL CCommand::TakeName(int list, const BYTE* name) {
   if (m_names.TakeOwed(list, name, HeadWritten())) {
     // An answer came, whichever request it was for: it does not count towards giving up the head.
     TRACE("name answer of list %d may be owed to an earlier read; counted as that\n", list);
-    g_ResendCount = 0;
+    m_pacing.ClearResends();
     return FALSE;
   }
   // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).

@@ -7,8 +7,8 @@
 // thread decodes or calls into the channel.
 //
 // One recursive lock guards the queue and its records, the reply state, the image words and name
-// lists the decoders write, and g_ResendCount. Callers that use a record from GetHead hold it (Lock /
-// Unlock, or CSingleLock on GetLock()) until they are done with that record. A decoder sends no
+// lists the decoders write, and the pacing's count and measure. Callers that use a record from GetHead hold
+// it (Lock / Unlock, or CSingleLock on GetLock()) until they are done with that record. A decoder sends no
 // window message while it holds the lock: it notes the messages an answer calls for and sends them
 // once it has let go. The handlers they reach (message boxes, the next link's set-up) run inside that
 // SendMessage, a direct call on the UI thread.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "link/namereadback.h"
+#include "link/pacingstate.h"
 #include "link/senddata.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
@@ -112,14 +113,20 @@ class CCommand : public CObject {
   // are purged too, but only on the UI thread, which alone opens and closes the port.
   void ResetReceive();
   // Everything a dropped link leaves behind: the queue, the reply state, the USB HID reassembly, the
-  // resend count, every wait flag of the sequences, the mode names and the late answers awaited.
+  // pacing's count and measure, every wait flag of the sequences, the mode names, the answers still
+  // owed and what may have been confirmed wrongly.
   void ResetLink();
 
-  // A packet that went out more than once may still be answered again after its first answer was
-  // taken. Until that answer can no longer come, a head it could wrongly end waits unwritten (TRUE),
-  // so the late answer finds no written packet to take and is dropped. A head it cannot end (a read
-  // after a write, or a read whose answer names another block or item) goes out at once.
+  // The box answers every write it gets, in order, and an answer does not say which write it is for.
+  // A packet that went out more than once owes an answer for each further write once its first is
+  // taken. While one is owed, a head it could wrongly end waits unwritten (TRUE), so the late answer
+  // finds no written packet to take and is counted off. The owed answers are given up once even the
+  // slowest answer this link has shown would have come. A head they cannot end (a read after a
+  // write, or a read whose answer names another block or item) goes out at once.
   BOOL HoldsWrites();
+
+  // The pacing's resend count and measure of the box's answer times on this link.
+  CAnswerPacing& Pacing() { return m_pacing; }
 
   // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
   // aside included: the search counts the answers to its own link requests with it.
@@ -187,14 +194,16 @@ class CCommand : public CObject {
   void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
 
   // ---- Pacing (commandpacing.cpp) ------------------------------------------------------------
-  // Ticks a written packet waits for its answer before it is written again, and how often it is.
-  static constexpr int kAnswerTicks = 60;
+  // Ticks a written packet waits at least for its answer before it is written again (the wait
+  // follows the link's answer times, CAnswerPacing), and how often it is.
+  static constexpr int kAnswerTicks = CAnswerPacing::kFixedWaitTicks - 1;
   static constexpr int kMaxResends = 5;
   // One tick of the stop-and-wait pacing over `transport`, the one rule of every sender (the main
   // window's pacing timer and the ending without windows): a head not yet written goes out, unless
-  // a late answer to the packet before could take it (HoldsWrites); a written head counts the tick
-  // and, unanswered after kAnswerTicks ticks, is written again, up to kMaxResends times. Only an
-  // answer to the head itself ends it (the decoders), so every packet popped is one the box took.
+  // an answer still owed to a packet before could take it (HoldsWrites); a written head counts the
+  // tick and, unanswered after the link's answer wait, is written again, up to kMaxResends times.
+  // Only an answer to the head itself ends it (the decoders), so every packet popped is one the box
+  // took.
   PaceResult PaceQueue(int transport);
   // The same tick for an ending where no window can run any more (the display went): first takes
   // in what `transport` brought, on the calling thread and sending none of the messages the
@@ -243,8 +252,14 @@ class CCommand : public CObject {
   BOOL ReadWithoutWindows(int transport, LinkNotices& notices);
   // Decodes `count` bytes read from the link (TakeReadBytes), under the lock.
   void TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
-  // Drops the late answers awaited whose time is over (all of them when `all`).
-  void ForgetLateAnswers(BOOL all);
+  // Gives up the owed answers once their time is over (all of them, at once, when `all`).
+  void GiveUpOwed(BOOL all);
+  // A short answer that is not the head's: counted off an owed one, or, with none owed, proof that
+  // an earlier answer was taken for the wrong packet (see m_doubt).
+  void TakeShortNotForHead(LinkNotices& notices);
+  // The head was confirmed: noted while what is confirmed may be wrong (see m_doubt).
+  void NoteConfirmed(const CSendData* packet, unsigned long long now);
+  void CloseDoubt();
   // Removes the first `count` bytes of the reply buffer; the port is not purged.
   void DropReply(int count);
   // Forgets the module reads of the read-back that have left the queue and the HID block being built.
@@ -272,13 +287,26 @@ class CCommand : public CObject {
   CClientSocket* m_pClientSocket = nullptr;
   // A link was taken over on the TCP socket and is not closed yet.
   BOOL m_bTcpTaken = FALSE;
-  // Popped packets that went out more than once, kept (owned) until a late answer to them can no
-  // longer come (the program's clock, ms): see HoldsWrites.
-  struct LateAnswerWait {
+  CAnswerPacing m_pacing;
+  // Popped packets that went out more than once (owned), with the answers they still owe, oldest
+  // first, given up together at m_owedUntilMs (the program's clock): see HoldsWrites.
+  struct OwedAnswers {
     CSendData* packet;
-    unsigned long long untilMs;
+    int answers;
   };
-  std::vector<LateAnswerWait> m_lateAnswers;
+  std::vector<OwedAnswers> m_owed;
+  unsigned long long m_owedUntilMs = 0;
+  // Once owed answers were given up, one of them may still come and be taken for a later packet's.
+  // Until no such answer can be about any more (untilMs), what is confirmed is kept: should a short
+  // answer come when none is owed, it proves such a mistake, and the edits among these go out
+  // again (owned copies) and the modules of block writes are said (WM_DEVICE_ANSWERS_DOUBTED).
+  struct Doubt {
+    BOOL open = FALSE;
+    unsigned long long untilMs = 0;
+    unsigned blocks = 0;
+    std::vector<CSendData*> writes;
+  };
+  Doubt m_doubt;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.
   int m_nHidBlock = -1;

@@ -231,10 +231,13 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
   switch (code) {
     case kAnswerReset:
       ResetReceive();
-      g_ResendCount = 0;  // the box is alive and asks for the packet again
+      m_pacing.ClearResends();  // the box is alive and asks for the packet again
       return;
     case kAnswerAck:
-      if (notForHead) return;
+      if (notForHead) {
+        TakeShortNotForHead(notices);
+        return;
+      }
       if (g_UnlinkWait && HeadIsUnlinkRequest()) {
         notices.Add(WM_DEVICE_DISCONNECT);
         return;

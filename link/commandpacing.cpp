@@ -34,19 +34,19 @@ PaceResult CCommand::Pace(int transport, BOOL windows) {
     CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
     if (!head->IsSendPending()) {
       head->SetWaitTicks(head->GetWaitTicks() + 1);
-      if (head->GetWaitTicks() <= kAnswerTicks) return PaceResult::kPacing;
-      if (g_ResendCount >= kMaxResends) {
-        g_ResendCount = 0;
+      if (head->GetWaitTicks() < m_pacing.AnswerWaitTicks()) return PaceResult::kPacing;
+      if (m_pacing.Resends() >= kMaxResends) {
+        m_pacing.ClearResends();
         return PaceResult::kNoAnswer;
       }
       // Written again on the next tick: an answer to any of its writes ends it from then on.
-      g_ResendCount = static_cast<BYTE>(g_ResendCount + 1);
+      m_pacing.CountResend();
       ResetReceive();
       head->SetSendPending(TRUE);
       head->SetWaitTicks(0);
       return PaceResult::kPacing;
     }
-    // A late answer to the packet before must find nothing written that it could take.
+    // An answer still owed to a packet before must find nothing written that it could take.
     if (HoldsWrites()) return PaceResult::kPacing;
   }
   return WriteHead(transport, windows) ? PaceResult::kPacing : PaceResult::kLinkWent;

@@ -3,7 +3,6 @@
 #include "model/stategroup.h"
 
 #define LINK_SEQUENCES(X)                           \
-  X(std::atomic<BYTE>, g_ResendCount, 0)            \
   X(std::atomic<BOOL>, g_UnlinkWait, FALSE)         \
   X(std::atomic<BOOL>, g_RecallModeWait, FALSE)     \
   X(std::atomic<BOOL>, g_RecallHideModeWait, FALSE) \

@@ -27,16 +27,13 @@ enum LinkTransport { kTransportUsb = 0, kTransportSerial = 1, kTransportTcp = 2 
 
 // ---- Link sequences -----------------------------------------------------------------------------
 
-// Resends of the queue head; the pacing counts, a taken answer resets it.
-extern std::atomic<BYTE> g_ResendCount;
-
 // Sequences the main window has started and the decoders end.
 extern std::atomic<BOOL> g_UnlinkWait;
 extern std::atomic<BOOL> g_RecallModeWait;
 extern std::atomic<BOOL> g_RecallHideModeWait;
 extern std::atomic<BOOL> g_WriteAllWait;
 
-// Puts the link sequences back to their start values (none running, no resend).
+// Puts the link sequences back to their start values (none running).
 void ResetLinkSequences();
 
 // ---- Link state ---------------------------------------------------------------------------------

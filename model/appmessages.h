@@ -31,6 +31,8 @@
   X(WM_HIDDEN_MODE_RECALLED, 0x5A0)                                                                   \
   X(WM_UPLOAD_ALL_DONE, 0x5A1)                                                                        \
   X(WM_DEVICE_KEY_SHIFT, 0x5A6) /* key-shift position 0..14 / 0, from the status read */              \
+  /* An answer no write was owed: block writes confirmed since may not hold: modules (bit m) / 0. */  \
+  X(WM_DEVICE_ANSWERS_DOUBTED, 0x5A8)                                                                 \
   /* Pages -> main window: 0 / mode 1..16. */                                                         \
   X(WM_RECALL_DEVICE_MODE, 0x595)                                                                     \
   X(WM_RECALL_HIDDEN_MODE, 0x598)                                                                     \

@@ -78,7 +78,7 @@ extern int g_UsbProductId;
 
 extern CString g_DeviceIP;
 constexpr int kUITextGroups = 15;
-constexpr int kUITextItems = 50;
+constexpr int kUITextItems = 51;
 extern CString g_UIText[kUITextGroups][kUITextItems];
 extern CString g_UITextChinese[kUITextGroups][kUITextItems];
 extern CString g_UITextEnglish[kUITextGroups][kUITextItems];

@@ -399,6 +399,8 @@ LinkPolicy BoxEngine::Policy(Link link) const {
 
 void BoxEngine::SetPolicy(Link link, LinkPolicy policy) {
   std::lock_guard lock(mutex_);
+  random_[Index(link)].seed(policy.seed);
+  lastDue_[Index(link)] = 0;
   policies_[Index(link)] = std::move(policy);
 }
 
@@ -460,6 +462,12 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
                                         Bytes& held) {
   std::lock_guard lock(mutex_);
   if (policies_[Index(link)].deaf) return {};
+  std::mt19937& draws = random_[Index(link)];
+  if (const int lose = policies_[Index(link)].loseOneIn; lose > 0 && draws() % lose == 0) {
+    log_.push_back({link, RequestKind::kInvalid, Bytes(packet.begin(), packet.end()), now});
+    logged_.notify_all();
+    return {};
+  }
   const Request request = ParseRequest(packet);
   log_.push_back({link, request.kind, request.bytes, now});
   logged_.notify_all();
@@ -514,7 +522,13 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
   }
   if (drop || answer.empty()) return {};
 
-  const std::uint64_t due = now + policy.latencyMicros + delay;
+  std::uint64_t due = now + policy.latencyMicros + delay;
+  if (policy.jitterMicros > 0) {
+    const std::uint64_t spread = 2 * policy.jitterMicros + 1;
+    due = due + draws() % spread - std::min(policy.jitterMicros, due);
+    due = std::max(due, lastDue_[Index(link)]);
+  }
+  lastDue_[Index(link)] = due;
   std::vector<Delivery> out;
   for (Bytes& u : unsolicited) out.push_back({std::move(u), due});
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,14 @@ struct LinkPolicy {
   // Takes in no request at all (none is logged, applied or answered), as a box that stopped; the
   // answers it sent before are still delivered when due.
   bool deaf = false;
+  // Each answer comes latencyMicros late, give or take up to jitterMicros (uniformly), never
+  // before the answer before it.
+  std::uint64_t jitterMicros = 0;
+  // About one request in loseOneIn arrives damaged: logged as kInvalid, neither applied nor
+  // answered, as on a noisy line (0: none).
+  int loseOneIn = 0;
+  // Seeds the jitter and the losses, so that a run can be repeated.
+  std::uint32_t seed = 1;
 };
 
 class BoxEngine;
@@ -294,6 +303,9 @@ class BoxEngine {
   mutable std::condition_variable logged_;
   BoxState state_;
   std::array<LinkPolicy, kLinkCount> policies_;
+  // Per link: the jitter's and the losses' draws, and when the last answer is due.
+  std::array<std::mt19937, kLinkCount> random_;
+  std::array<std::uint64_t, kLinkCount> lastDue_{};
   std::array<std::vector<Fault>, kLinkCount> faults_;
   std::vector<LoggedRequest> log_;
   std::array<std::unique_ptr<BoxSession>, kLinkCount> sessions_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -334,6 +335,53 @@ TEST(BoxEnginePolicy, ADeafLinkTakesNoRequestIn) {
   EXPECT_TRUE(box.Log().empty());
   EXPECT_EQ(Hex(Concat(box.Feed(Link::kSerial, WriteParamRequest(2, 1, 5), 0))), "EE BB");
   EXPECT_EQ(box.Word(2, 1), 5);
+}
+
+// A jittery, lossy link: every answer comes within the jitter around the latency, never before the
+// one before it; about one request in N is taken as damaged (logged invalid, not applied, not
+// answered); the same seed gives the same run.
+TEST(BoxEnginePolicy, JitterKeepsAnswersInOrderAndLossesIgnoreRequests) {
+  struct Case {
+    std::uint64_t jitter;
+    int loseOneIn;
+  } cases[] = {{0, 0}, {300'000, 0}, {700'000, 20}, {700'000, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.jitter) + " us, 1 in " + std::to_string(c.loseOneIn));
+    auto run = [&] {
+      BoxEngine box;
+      box.SetPolicy(
+          Link::kTcp,
+          LinkPolicy{
+              .latencyMicros = 1'500'000, .jitterMicros = c.jitter, .loseOneIn = c.loseOneIn, .seed = 3});
+      std::vector<std::uint64_t> due;
+      int lost = 0;
+      for (int i = 0; i < 400; ++i) {
+        const std::uint64_t now = 100'000ull * static_cast<std::uint64_t>(i);
+        const auto out = box.Feed(Link::kTcp, WriteParamRequest(2, 1, static_cast<std::uint16_t>(i)), now);
+        if (out.empty()) {
+          ++lost;
+          EXPECT_NE(box.Word(2, 1), static_cast<std::int16_t>(i)) << "a lost request was applied";
+          continue;
+        }
+        EXPECT_GE(out[0].dueMicros + c.jitter, now + 1'500'000);
+        if (due.empty() || out[0].dueMicros > due.back())
+          EXPECT_LE(out[0].dueMicros, now + 1'500'000 + c.jitter);
+        if (!due.empty()) EXPECT_GE(out[0].dueMicros, due.back()) << "answers out of order";
+        due.push_back(out[0].dueMicros);
+      }
+      EXPECT_EQ(box.LogOf(RequestKind::kInvalid).size(), static_cast<size_t>(lost));
+      if (c.loseOneIn == 0)
+        EXPECT_EQ(lost, 0);
+      else
+        EXPECT_TRUE(lost > 400 / c.loseOneIn / 3 && lost < 3 * 400 / c.loseOneIn) << lost;
+      if (c.jitter > 0)
+        EXPECT_NE(std::adjacent_find(due.begin(), due.end(), [](auto a, auto b) { return b - a != 100'000; }),
+                  due.end())
+            << "no jitter";
+      return due;
+    };
+    EXPECT_EQ(run(), run());
+  }
 }
 
 TEST(BoxEngineFaults, EachKindShapesTheAnswer) {

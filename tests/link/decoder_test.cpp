@@ -245,16 +245,17 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
 
 TEST_F(DecoderTest, OnlyATakenAnswerOrAResetAnswerClearsTheResendCount) {
   cmd.AddCommand(audio.BuildReadModulePacket(8));
-  g_ResendCount = 3;
+  for (int i = 0; i < 3; ++i) cmd.Pacing().CountResend();
   Feed({0x13, 0x37});
   Feed(Frame(30, 5, 20));
-  EXPECT_EQ(g_ResendCount, 3);
+  EXPECT_EQ(cmd.Pacing().Resends(), 3);
   cmd.ResetReceive();
   Feed({0xEE, 0xAA});
-  EXPECT_EQ(g_ResendCount, 0);
-  g_ResendCount = 2;
+  EXPECT_EQ(cmd.Pacing().Resends(), 0);
+  cmd.Pacing().CountResend();
+  cmd.Pacing().CountResend();
   Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
-  EXPECT_EQ(g_ResendCount, 0);
+  EXPECT_EQ(cmd.Pacing().Resends(), 0);
   EXPECT_EQ(cmd.GetQueueCount(), 0);
 }
 
@@ -595,10 +596,10 @@ TEST_F(DecoderTest, AnEqualNameAnswerOwedToTheReadBeforeKeepsTheResendsAndIsFoll
   ASSERT_EQ(cmd.GetQueueCount(), 2);
 
   WriteHead(cmd, 1);
-  g_ResendCount = 3;
+  for (int i = 0; i < 3; ++i) cmd.Pacing().CountResend();
   Feed(same);
   EXPECT_EQ(cmd.GetQueueCount(), 2) << "slot 0's second answer, as far as anyone can tell";
-  EXPECT_EQ(g_ResendCount.load(), 0) << "an answer came";
+  EXPECT_EQ(cmd.Pacing().Resends(), 0) << "an answer came";
   EXPECT_EQ(g_ModeNamesKnown, 1u);
 
   WriteHead(cmd, 1);  // resent

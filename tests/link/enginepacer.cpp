@@ -50,12 +50,12 @@ void EnginePacer::Tick() {
   }
   head->SetWaitTicks(head->GetWaitTicks() + 1);
   if (head->GetWaitTicks() < kAnswerWaitTicks) return;
-  if (g_ResendCount > 4) {
-    g_ResendCount = 0;
+  if (cmd_.Pacing().Resends() > 4) {
+    cmd_.Pacing().ClearResends();
     dropped = true;
     return;
   }
-  ++g_ResendCount;
+  cmd_.Pacing().CountResend();
   ++resends;
   cmd_.ResetReceive();
   head->SetSendPending(TRUE);

@@ -190,7 +190,8 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketOnlyAPacketItsLateAnswerCouldEndWait
     env.clock.Advance(100'000);
     cmd.PopHead();  // its first answer
     EXPECT_EQ(cmd.HoldsWrites(), c.held);
-    env.clock.Advance(kResendMicros + 300'000);
+    // The late answer may come as late after the resend as twice the first came after the write.
+    env.clock.Advance(3 * kResendMicros);
     EXPECT_FALSE(cmd.HoldsWrites()) << "once the late answer had its time";
   }
 }
@@ -237,6 +238,99 @@ TEST_F(ShortAnswerTest, ALateNameAnswerIsNotTakenForTheNextSlot) {
     EXPECT_EQ(cmd.GetQueueCount(), 0);
     EXPECT_TRUE(shows(4));
     EXPECT_EQ(g_ModeNamesKnown, (1u << 3) | (1u << 4));
+  }
+}
+
+// The channel's own pacing, one call a tick, against `box` over a serial link with no port open:
+// each packet the pacing writes is fed to the box, its answers reach the decoder when due. Returns
+// the writes; stops once the queue is empty and nothing is on its way, or after `ticks`.
+int PaceAgainst(CCommand& cmd, boxsim::BoxEngine& box, zorbel::headless::TestEnvironment& env, int ticks) {
+  boxsim::BoxSession session(box, boxsim::Link::kSerial);
+  std::vector<boxsim::Delivery> inFlight;
+  int writes = 0;
+  for (int t = 0; t < ticks && (cmd.GetQueueCount() > 0 || !inFlight.empty()); ++t) {
+    env.clock.Advance(linktest::kTickMicros);
+    const std::uint64_t now = env.clock.NowMicros();
+    std::vector<boxsim::Delivery> later;
+    for (const boxsim::Delivery& d : inFlight) {
+      if (d.dueMicros > now) {
+        later.push_back(d);
+        continue;
+      }
+      LinkNotices notices;
+      linktest::Deliver(cmd, d.bytes, ReplySource::kSerial, notices);
+    }
+    inFlight = std::move(later);
+    CSingleLock lock(&cmd.GetLock(), TRUE);
+    if (cmd.GetQueueCount() == 0) continue;
+    const CSendData* head = cmd.GetHead();
+    const int before = head->GetWriteCount();
+    if (cmd.PaceQueue(kTransportSerial) != PaceResult::kPacing) break;
+    if (head->GetWriteCount() == before) continue;
+    ++writes;
+    const Bytes bytes(head->GetBytes(), head->GetBytes() + head->GetLength());
+    for (boxsim::Delivery& d : session.Feed(bytes, now)) inFlight.push_back(std::move(d));
+  }
+  return writes;
+}
+
+// A box answering every packet as late, later than the fixed resend time: once its answer time is
+// known, the packets go out once each, and each edit reaches it.
+TEST_F(ShortAnswerTest, ASteadySlowBoxIsNotSentEveryPacketTwice) {
+  for (std::uint64_t latency : {1'500'000, 3'000'000}) {
+    SCOPED_TRACE(std::to_string(latency / 1000) + " ms");
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+    zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+    boxsim::BoxEngine box;
+    box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = latency});
+    CCommand cmd;
+    constexpr int kEdits = 20;
+    for (int i = 0; i < kEdits; ++i) cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, i, 100 + i));
+    const int writes = PaceAgainst(cmd, box, env, 20000);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    for (int i = 0; i < kEdits; ++i) EXPECT_EQ(box.Word(3, i), 100 + i) << "word " << i;
+    // Only the first, sent before the box's answer time is known, may go out more than once.
+    EXPECT_LE(writes, kEdits + 3) << "packets written again although the box answers them all";
+  }
+}
+
+// Answers owed to a packet written twice were given up, and one comes after all: taken for the next
+// edit's, until the edit's own answer comes when nothing is owed. The edit goes out again, as the
+// box may never have had it.
+TEST_F(ShortAnswerTest, AnAnswerNoWriteOwedSendsTheEditConfirmedSinceAgain) {
+  for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
+    SCOPED_TRACE(NameOf(source));
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+    zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+    CCommand cmd;
+    cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, 16, 7));
+    CSendData* edit = audio.BuildShortPacket(kCmdWrite, 3, 17, 120);
+    const Bytes editBytes(edit->GetBytes(), edit->GetBytes() + edit->GetLength());
+    cmd.AddCommand(edit);
+    WriteAndResend(cmd, env);
+    env.clock.Advance(100'000);
+    LinkNotices notices;
+    Answer(cmd, source, boxsim::kAckBB, notices);  // the first write's
+    ASSERT_EQ(cmd.GetQueueCount(), 1);
+    // Long past any answer time the link has shown: the resend's answer is given up.
+    env.clock.Advance(20'000'000);
+    ASSERT_FALSE(cmd.HoldsWrites());
+    Write(cmd);
+    env.clock.Advance(100'000);
+    Answer(cmd, source, boxsim::kAckBB, notices);  // the resend's answer after all, taken for the edit's
+    ASSERT_EQ(cmd.GetQueueCount(), 0);
+    env.clock.Advance(100'000);
+    Answer(cmd, source, boxsim::kAckBB, notices);  // the edit's own: none was owed
+    ASSERT_EQ(cmd.GetQueueCount(), 1) << "the edit the box may not have is not sent again";
+    const CSendData* again = cmd.GetHead();
+    EXPECT_EQ(Bytes(again->GetBytes(), again->GetBytes() + again->GetLength()), editBytes);
+    // Said once: a further stray answer sends nothing more.
+    Write(cmd);
+    Answer(cmd, source, boxsim::kAckBB, notices);
+    Answer(cmd, source, boxsim::kAckBB, notices);
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
   }
 }
 

@@ -417,7 +417,7 @@ class SteppedClock final : public zorbel::IClock {
   bool ended_ = false;
 };
 
-class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInterface<Via> {
+class DisplayLostFixture : public LinkedWindowTest {
  protected:
   boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
   // Every byte the editor wrote has been taken in by the box, and answered as far as due.
@@ -434,6 +434,61 @@ class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInte
                      kSettleTimeout);
   }
   static constexpr std::chrono::seconds kSettleTimeout{10};
+  // The display goes as a write-all to a box answering by `policy` starts, and `stopsAfterMicros`
+  // later the box stops; the modules the log then says the box confirmed are those it holds.
+  void EndWriteAllForLostDisplay(boxsim::LinkPolicy policy, std::uint64_t stopsAfterMicros) {
+    for (int m = 0; m < boxsim::kModuleCount; ++m)
+      box.SetBlock(m, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(m)),
+                                    static_cast<std::int16_t>(0x0101 * (m + 1))));
+    box.SetPolicy(SimLink(), policy);
+    dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+    Tick(false);
+    ASSERT_TRUE(BoxHasRead());
+    ASSERT_EQ(Count(RequestKind::kBlockWrite) + Count(RequestKind::kInvalid), 1u)
+        << "the write-all had not begun";
+
+    SteppedClock clock(env.clock);
+    zorbel::SetClock(&clock);
+    const std::uint64_t stopAt = boxsim::NowMicros() + stopsAfterMicros;
+    ::testing::internal::CaptureStderr();
+    std::thread ending([&] {
+      CZorbelDlg::CloseLinkForLostDisplay(dlg.get());
+      clock.Ended();
+    });
+    bool stopped = false, settled = true;
+    for (std::uint64_t step; (step = clock.NextStep()) != 0;) {
+      settled = BoxHasRead() && settled;
+      env.clock.Advance(step);
+      if (!stopped && boxsim::NowMicros() >= stopAt) {
+        policy.deaf = true;
+        box.SetPolicy(SimLink(), policy);
+        stopped = true;
+      }
+      settled = EditorHasAnswers() && settled;
+      clock.Wake();
+    }
+    ending.join();
+    zorbel::SetClock(&env.clock);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(settled) << "bytes left on their way";
+    ASSERT_TRUE(stopped) << log;
+    EXPECT_NE(log.find("The write to the device stopped: the device stopped answering."), std::string::npos)
+        << log;
+    const std::set<int> held = Held();
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(
+        log, said, std::regex("display lost: .*Modules the device confirmed: ([^(]*) \\((\\d+)/26\\)")))
+        << log;
+    EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
+    std::string runs;
+    for (int m : held)
+      if (!held.count(m - 1))
+        runs += (runs.empty() ? "" : ", ") + std::to_string(m + 1);
+      else if (!held.count(m + 1))
+        runs += "-" + std::to_string(m + 1);
+    EXPECT_EQ(said[1].str(), held.empty() ? "none" : runs) << log;
+  }
   // The modules whose every word on the box is the editor's.
   std::set<int> Held() {
     std::vector<short> image(kParamImageWords, 0);
@@ -452,66 +507,60 @@ class DisplayLostTest : public LinkedWindowTest, public ::testing::WithParamInte
   }
 };
 
+class DisplayLostTest : public DisplayLostFixture, public ::testing::WithParamInterface<Via> {};
+
 // The display goes as a write-all to a box answering 3 s late starts, and 5 s later the box stops:
 // the ending without windows keeps the pacing's rules, so a late answer to a packet written again
 // confirms no later one, and the modules the log says the box confirmed are those it holds.
 TEST_P(DisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
-  constexpr std::uint64_t kLatencyMicros = 3'000'000;
-  constexpr std::uint64_t kStopsAfterMicros = 5'000'000;
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(GetParam()));
-  for (int m = 0; m < boxsim::kModuleCount; ++m)
-    box.SetBlock(m, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(m)),
-                                  static_cast<std::int16_t>(0x0101 * (m + 1))));
-  box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = kLatencyMicros});
-  dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
-  Tick(false);
-  ASSERT_TRUE(BoxHasRead());
-  ASSERT_EQ(Count(RequestKind::kBlockWrite), 1u) << "the write-all had not begun";
-
-  SteppedClock clock(env.clock);
-  zorbel::SetClock(&clock);
-  const std::uint64_t stopAt = boxsim::NowMicros() + kStopsAfterMicros;
-  ::testing::internal::CaptureStderr();
-  std::thread ending([&] {
-    CZorbelDlg::CloseLinkForLostDisplay(dlg.get());
-    clock.Ended();
-  });
-  bool stopped = false, settled = true;
-  for (std::uint64_t step; (step = clock.NextStep()) != 0;) {
-    settled = BoxHasRead() && settled;
-    env.clock.Advance(step);
-    if (!stopped && boxsim::NowMicros() >= stopAt) {
-      box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = kLatencyMicros, .deaf = true});
-      stopped = true;
-    }
-    settled = EditorHasAnswers() && settled;
-    clock.Wake();
-  }
-  ending.join();
-  zorbel::SetClock(&env.clock);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-
-  ASSERT_TRUE(settled) << "bytes left on their way";
-  ASSERT_TRUE(stopped) << log;
-  EXPECT_NE(log.find("The write to the device stopped: the device stopped answering."), std::string::npos)
-      << log;
-  const std::set<int> held = Held();
-  std::smatch said;
-  ASSERT_TRUE(std::regex_search(
-      log, said, std::regex("display lost: .*Modules the device confirmed: ([^(]*) \\((\\d+)/26\\)")))
-      << log;
-  EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
-  std::string runs;
-  for (int m : held)
-    if (!held.count(m - 1))
-      runs += (runs.empty() ? "" : ", ") + std::to_string(m + 1);
-    else if (!held.count(m + 1))
-      runs += "-" + std::to_string(m + 1);
-  EXPECT_EQ(said[1].str(), held.empty() ? "none" : runs) << log;
+  EndWriteAllForLostDisplay(boxsim::LinkPolicy{.latencyMicros = 3'000'000}, 5'000'000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, DisplayLostTest, ::testing::Values(Via::kTcp, Via::kSerial),
                          [](const auto& info) { return NameOf(info.param); });
+
+// A box answering 1.5 s late give or take up to `jitterMicros` (uniformly, in order), losing about
+// one request in `loseOneIn` (0: none), that stops `stopsAfterMicros` after the display went.
+struct JitteryEnding {
+  Via via;
+  std::uint64_t jitterMicros;
+  int loseOneIn;
+  std::uint64_t stopsAfterMicros;
+};
+
+class JitteryDisplayLostTest : public DisplayLostFixture,
+                               public ::testing::WithParamInterface<JitteryEnding> {};
+
+// What the log says the box confirmed is what it holds, also when its answer time varies and
+// requests get lost.
+TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
+  const JitteryEnding& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(c.via));
+  EndWriteAllForLostDisplay(boxsim::LinkPolicy{.latencyMicros = 1'500'000,
+                                               .jitterMicros = c.jitterMicros,
+                                               .loseOneIn = c.loseOneIn,
+                                               .seed = 20261215},
+                            c.stopsAfterMicros);
+}
+
+std::vector<JitteryEnding> JitteryEndings() {
+  std::vector<JitteryEnding> cases;
+  for (Via via : {Via::kTcp, Via::kSerial})
+    for (std::uint64_t jitter : {0, 300'000, 700'000})
+      for (int lose : {0, 20, 5})
+        cases.push_back(JitteryEnding{via, jitter, lose, 3'000'000 + 1'000'000 * (cases.size() % 10)});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JitteryDisplayLostTest, ::testing::ValuesIn(JitteryEndings()),
+                         [](const auto& info) {
+                           const JitteryEnding& c = info.param;
+                           return NameOf(c.via) + "Jitter" + std::to_string(c.jitterMicros / 1000) + "ms" +
+                                  (c.loseOneIn ? "Lose" + std::to_string(c.loseOneIn)
+                                               : std::string("NoLoss")) +
+                                  "Stops" + std::to_string(c.stopsAfterMicros / 1'000'000) + "s";
+                         });
 
 }  // namespace
 }  // namespace apptest

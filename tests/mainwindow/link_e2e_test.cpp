@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -344,7 +345,7 @@ TEST_F(LinkedWindowTest, ASilentBoxGetsFiveResendsThenTheLinkDrops) {
   for (int n = 0; n < 6; ++n) EXPECT_EQ(writtenAt[n], first + 62 * n);
   EXPECT_EQ(droppedAt, first + 371);
   EXPECT_EQ(QueueCount(), 0);
-  EXPECT_EQ(g_ResendCount.load(), 0);
+  EXPECT_EQ(app.m_pCommand->Pacing().Resends(), 0);
   EXPECT_FALSE(app.m_pUSBHid->IsOpen());
   EXPECT_TRUE(dlg->IsWindowEnabled());
 }
@@ -425,7 +426,7 @@ TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
   Ticks(62);
   EXPECT_EQ(Count(RequestKind::kParamWrite), 5u);
   EXPECT_EQ(g_Connected.load(), 1);
-  EXPECT_EQ(g_ResendCount.load(), 0);
+  EXPECT_EQ(app.m_pCommand->Pacing().Resends(), 0);
 }
 
 // A name answer lost after the fourth: the request is resent and every name is still the box's at
@@ -925,7 +926,8 @@ TEST_P(LateAnswerTest, AWriteAllReachesTheBoxWholeAndEndsOnlyThen) {
   ASSERT_TRUE(LateTicksUntil([] { return !g_WriteAllWait; }, 30000));
   EXPECT_TRUE(BoxEqualsEditor());
   EXPECT_EQ(g_Connected.load(), 1);
-  EXPECT_GT(Count(RequestKind::kBlockWrite), 26u) << "packets were resent";
+  // Once the box's answer time is known, its packets go out once each.
+  EXPECT_LE(Count(RequestKind::kBlockWrite), 26u + 3) << "a steady box was sent its packets twice";
   EXPECT_FALSE(dlg->m_pConnectInfoDlg->IsWindowVisible());
   // What is still on its way changes nothing.
   for (int i = 0; i < 400; ++i) LateTick();
@@ -1293,6 +1295,115 @@ INSTANTIATE_TEST_SUITE_P(Links, EditAfterResentStatusTest,
                                            FaultCase{Via::kSerial, 1'100'000, 3},
                                            FaultCase{Via::kTcp, 1'100'000, 3}),
                          [](const auto& info) { return NameOf(info.param); });
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A box that answers 1.5 s late give or take up to `jitterMicros` (uniformly, in order), and that
+// gets about one request in `loseOneIn` damaged and ignores it (0: none).
+struct JitterCase {
+  Via via;
+  std::uint64_t jitterMicros;
+  int loseOneIn;
+};
+
+class JitteryBoxTest : public FaultyLinkFixture, public ::testing::WithParamInterface<JitterCase> {
+ protected:
+  static constexpr std::uint64_t kLatencyMicros = 1'500'000;
+  void MakeJittery() {
+    const JitterCase& c = GetParam();
+    box.SetPolicy(FaultLink(), boxsim::LinkPolicy{.latencyMicros = kLatencyMicros,
+                                                  .jitterMicros = c.jitterMicros,
+                                                  .loseOneIn = c.loseOneIn,
+                                                  .seed = 20261215});
+  }
+  // Said by a message shown after the first `from`.
+  bool Said(const CString& text, size_t from) const {
+    const auto shown = env.boxes.Shown();
+    for (size_t i = from; i < shown.size(); ++i)
+      if (shown[i].text.Find(text) >= 0) return true;
+    return false;
+  }
+  bool MarkStays() const { return std::filesystem::exists(stateHome + "/zorbel/write-all.mark"); }
+};
+
+// After each of three write-alls to such a box it holds every module, or the program has said that
+// it may not hold all of it and kept the write-all's mark for the next start. An edit typed
+// afterwards on the same link reaches the box.
+TEST_P(JitteryBoxTest, EachWriteAllIsWholeOrSaidNotToBeAndAnEditReachesTheBox) {
+  const JitterCase& c = GetParam();
+  via_ = c.via;
+  Link(c.via);
+  ASSERT_TRUE(
+      SlowTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+  MakeJittery();
+  // What the program says of a write-all the box may not hold whole (group 13, item 50).
+  const CString mayNotHoldAll = kUITextItems > 50 ? g_UIText[13][kUITextItems - 1] : CString();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("write-all " + std::to_string(round + 1));
+    ScrambleBox();
+    const size_t shown = env.boxes.Shown().size();
+    dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+    ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+    ASSERT_TRUE(SlowTicksUntil([&] { return !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+    // Answers still on their way come in; what they show is said.
+    const std::uint64_t endedAt = boxsim::NowMicros();
+    ASSERT_TRUE(SlowTicksUntil([&] { return boxsim::NowMicros() > endedAt + 3 * kLatencyMicros; }, 900));
+    const bool said = !mayNotHoldAll.IsEmpty() && Said(mayNotHoldAll, shown);
+    RecordProperty("said" + std::to_string(round + 1), said ? "may not hold all of it" : "nothing");
+    if (said)
+      EXPECT_TRUE(MarkStays()) << "said, but the next start would not know";
+    else
+      EXPECT_TRUE(BoxEqualsEditor()) << "the box lost modules and nothing was said";
+  }
+
+  // An edit typed on the music page.
+  const auto& bands = zorbel::resources::kMusicIds.bands;
+  ASSERT_TRUE(dlg->Page(kPageMusic).IsWindowVisible());
+  CEdit* gain = pagetest::Ctl<CEdit>(dlg->Page(kPageMusic), static_cast<UINT>(bands.gainEdit));
+  std::vector<short> before(kParamImageWords, 0), after(kParamImageWords, 0);
+  app.m_pAudioData->StoreToImage(before.data());
+  CString shown;
+  gain->GetWindowText(shown);
+  pagetest::TypeAndEnter(gain, shown == "3" ? "4" : "3");
+  app.m_pAudioData->StoreToImage(after.data());
+  std::vector<std::pair<int, int>> edited;  // module, word
+  for (int m = 0; m < boxsim::kModuleCount; ++m) {
+    ModuleBlock block;
+    ASSERT_TRUE(GetModuleBlock(m, block));
+    for (int k = 0; k < block.words; ++k)
+      if (before[static_cast<size_t>(block.base + k)] != after[static_cast<size_t>(block.base + k)])
+        edited.emplace_back(m, k);
+  }
+  ASSERT_FALSE(edited.empty()) << "the typed gain changed nothing";
+  const auto reached = [&] {
+    for (auto [m, k] : edited) {
+      ModuleBlock block;
+      GetModuleBlock(m, block);
+      if (box.GetBlock(m)[static_cast<size_t>(k)] != after[static_cast<size_t>(block.base + k)]) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(SlowTicksUntil(reached, 120)) << "the edit never reached the box";
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+std::vector<JitterCase> JitterCases() {
+  std::vector<JitterCase> cases;
+  for (Via via : {Via::kUsb, Via::kSerial, Via::kTcp})
+    for (std::uint64_t jitter : {0, 300'000, 700'000})
+      for (int lose : {0, 20, 5}) cases.push_back(JitterCase{via, jitter, lose});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JitteryBoxTest, ::testing::ValuesIn(JitterCases()), [](const auto& info) {
+  const JitterCase& c = info.param;
+  return NameOf(c.via) + "Jitter" + std::to_string(c.jitterMicros / 1000) + "ms" +
+         (c.loseOneIn ? "Lose" + std::to_string(c.loseOneIn) : std::string("NoLoss"));
+});
 
 }  // namespace
 }  // namespace apptest

@@ -1,0 +1,116 @@
+// A full write-all (every module's block, then the read of the volumes that ends it) paced by the
+// command channel's own pacing (CCommand::PaceQueue, one call a tick, as the main window's pacing
+// timer makes it) against the simulated box, on the program's virtual clock: the figure is the
+// time the write-all takes the running program, which depends on the pacing alone and not on the
+// machine.
+//
+// BM_WriteAllToABoxWithoutLatency and BM_WriteAllToABoxASteady1500msLate, each giving:
+//   program_s   the program's time from the write-all's first packet to its last answer
+//   writes      packets written, resends included
+//   ideal_s     the same write-all with each packet written once, the tick after the answer
+//               before: what a stop-and-wait link cannot beat
+//   ratio       program_s / ideal_s
+// The manual time is program_s. Run it from today's build and from the one to compare, one
+// after the other, and compare the figures row by row.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "link/command.h"
+#include "link/linkstate.h"
+#include "model/appmessages.h"
+#include "model/audiodata.h"
+#include "model/datadefine.h"
+#include "model/protocol.h"
+#include "platform/ui/backend/headless/headless.h"
+#include "platform/ui/msgqueue.h"
+#include "tests/boxsim/boxengine.h"
+#include "tests/boxsim/wire.h"
+
+namespace {
+
+constexpr std::uint64_t kTick = zorbel::kTimerTickMicros;
+
+struct Run {
+  double programSeconds = 0;
+  int writes = 0;
+};
+
+// The write-all over a serial link with no port open: the channel marks each write, the box is fed
+// the head's bytes and its answers reach the decoder when due.
+Run WriteAll(std::uint64_t latencyMicros) {
+  zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+  ResetLinkState();
+  g_LinkAnswered = TRUE;
+  g_Connected = 1;
+  CAudioData audio;
+  CCommand cmd;
+  boxsim::BoxEngine box;
+  box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = latencyMicros});
+  boxsim::BoxSession session(box, boxsim::Link::kSerial);
+  session.Feed(boxsim::LinkRequest(), 0);
+  for (int module = 0; module < kBlockModuleCount; ++module)
+    cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, module, 0));
+  cmd.AddCommand(audio.BuildReadModulePacket(kModuleVolumes));
+
+  Run run;
+  const std::uint64_t start = env.clock.NowMicros();
+  std::vector<boxsim::Delivery> inFlight;
+  while (cmd.GetQueueCount() > 0) {
+    env.clock.Advance(kTick);
+    const std::uint64_t now = env.clock.NowMicros();
+    std::vector<boxsim::Delivery> later;
+    for (const boxsim::Delivery& d : inFlight) {
+      if (d.dueMicros > now) {
+        later.push_back(d);
+        continue;
+      }
+      std::memcpy(cmd.m_byRead, d.bytes.data(), d.bytes.size());
+      LinkNotices notices;
+      cmd.TakeReadBytes(static_cast<int>(d.bytes.size()), ReplySource::kSerial, notices);
+    }
+    inFlight = std::move(later);
+    CSingleLock lock(&cmd.GetLock(), TRUE);
+    if (cmd.GetQueueCount() == 0) break;
+    // The pacing writes only the head it finds; nothing is answered meanwhile.
+    const CSendData* head = cmd.GetHead();
+    const int writes = head->GetWriteCount();
+    if (cmd.PaceQueue(kTransportSerial) != PaceResult::kPacing) break;
+    if (head->GetWriteCount() == writes) continue;
+    ++run.writes;
+    const std::vector<std::uint8_t> bytes(head->GetBytes(), head->GetBytes() + head->GetLength());
+    for (boxsim::Delivery& d : session.Feed(bytes, now)) inFlight.push_back(std::move(d));
+  }
+  run.programSeconds = static_cast<double>(env.clock.NowMicros() - start) / 1e6;
+  ResetLinkState();
+  return run;
+}
+
+// Each packet written once, on the tick after the answer before came.
+double IdealSeconds(std::uint64_t latencyMicros) {
+  const int packets = kBlockModuleCount + 1;
+  const std::uint64_t perPacket = (latencyMicros + kTick - 1) / kTick * kTick + kTick;
+  return static_cast<double>(packets * perPacket) / 1e6;
+}
+
+void WriteAllBench(benchmark::State& state, std::uint64_t latencyMicros) {
+  Run run;
+  for (auto _ : state) {
+    run = WriteAll(latencyMicros);
+    state.SetIterationTime(run.programSeconds);
+  }
+  const double ideal = IdealSeconds(latencyMicros);
+  state.counters["program_s"] = run.programSeconds;
+  state.counters["writes"] = run.writes;
+  state.counters["ideal_s"] = ideal;
+  state.counters["ratio"] = run.programSeconds / ideal;
+}
+
+void BM_WriteAllToABoxWithoutLatency(benchmark::State& state) { WriteAllBench(state, 0); }
+void BM_WriteAllToABoxASteady1500msLate(benchmark::State& state) { WriteAllBench(state, 1'500'000); }
+
+}  // namespace
+
+BENCHMARK(BM_WriteAllToABoxWithoutLatency)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WriteAllToABoxASteady1500msLate)->UseManualTime()->Iterations(3);
