@@ -359,8 +359,8 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
       return -1;
     }
     if (!canLook) return pid;
-    const std::string search = "DISPLAY=" + display + " timeout --foreground 20 xdotool search --pid " +
-                               std::to_string(pid) + " 2>/dev/null | head -1";
+    const std::vector<std::string> search = {"env",   "DISPLAY=" + display, FindProgram("xdotool"), "search",
+                                             "--pid", std::to_string(pid)};
     int status = 0;
     bool ended = false;
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -369,7 +369,7 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
         ForgetChild(pid);
         break;
       }
-      if (!Shell(search).empty()) return pid;
+      if (!Output(search, std::chrono::seconds(20)).empty()) return pid;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!ended) {
