@@ -464,8 +464,8 @@ class EndToEnd : public ::testing::Test {
   // machine) finds none this time.
   std::set<std::string> ShownWindows() {
     std::set<std::string> ids;
-    std::istringstream list(Shell("timeout --foreground 20 xdotool search --onlyvisible --pid " +
-                                  std::to_string(program) + " 2>/dev/null"));
+    std::istringstream list(
+        guitest::Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, 20s));
     for (std::string id; list >> id;) ids.insert(id);
     return ids;
   }
@@ -494,9 +494,8 @@ class EndToEnd : public ::testing::Test {
   Picture Shot(const std::string& label = "") {
     Picture p;
     const std::string ppm = (home / "screen.ppm").string();
-    const std::string grab = "xwd -root -silent -display " + display +
-                             " | xwdtopnm 2>/dev/null | pamdepth 255 > " + ppm + " 2>/dev/null";
-    if (guitest::RunShell(grab) != 0) return p;
+    const pid_t grab = guitest::Spawn({ZORBEL_SCREENGRAB, display, ppm}, "/dev/null");
+    if (grab <= 0 || guitest::Reap(grab) != 0) return p;
     std::ifstream in(ppm, std::ios::binary);
     std::string magic;
     int maxval = 0;
@@ -548,10 +547,26 @@ class EndToEnd : public ::testing::Test {
 
   // The id of the window titled `title`, or empty. Titles are compared as read back, since the
   // search's own pattern does not match Chinese titles.
+  // All the names are read by one xdotool; when a window went meanwhile (it fails), all again.
   std::string WindowTitled(const std::string& title) {
-    std::istringstream ids(Shell("xdotool search --name . 2>/dev/null"));
-    for (std::string id; ids >> id;)
-      if (Shell("xdotool getwindowname " + id + " 2>/dev/null") == title) return id;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::vector<std::string> ids, names;
+      std::istringstream found(guitest::Output({"xdotool", "search", "--name", "."}, 20s));
+      std::vector<std::string> ask = {"xdotool"};
+      for (std::string id; found >> id;) {
+        ids.push_back(id);
+        ask.insert(ask.end(), {"getwindowname", id});
+      }
+      if (ids.empty()) return "";
+      int status = -1;
+      std::istringstream read(guitest::Output(ask, 20s, &status));
+      for (std::string line; std::getline(read, line); names.push_back(line))
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (status != 0) continue;
+      for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
+        if (names[i] == title) return ids[i];
+      return "";
+    }
     return "";
   }
 
@@ -611,7 +626,9 @@ class EndToEnd : public ::testing::Test {
   }
   // The main window's X id, empty while it does not show.
   std::string MainWindow() {
-    return Shell("xdotool search --onlyvisible --name '^Zorbel Editor$' 2>/dev/null | head -1");
+    const std::string ids =
+        guitest::Output({"xdotool", "search", "--onlyvisible", "--name", "^Zorbel Editor$"}, 20s);
+    return ids.substr(0, ids.find('\n'));
   }
   // The one shown window of the program besides the main window; empty until there is one.
   std::string OnePopUp() {
@@ -640,7 +657,7 @@ class EndToEnd : public ::testing::Test {
   // A window's top-left pixel on the screen and its size, as the X server has them, whatever frame
   // a manager put around it (xdotool counts a place a manager reports inside its frame twice).
   std::optional<Rect> WindowPlace(const std::string& id) {
-    const std::string info = Shell("xwininfo -id " + id + " 2>/dev/null");
+    const std::string info = guitest::Output({"xwininfo", "-id", id}, 20s);
     Rect r{0, 0, 0, 0};
     bool all = true;
     const auto read = [&](const std::string& label, int* to) {

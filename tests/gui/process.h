@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <net/if.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -259,9 +260,60 @@ inline std::string Shell(const std::string& command) {
   return result;
 }
 
+// The standard output of the program `args` (a path, or a name FindProgram finds, and its
+// arguments; no shell between), without its trailing line ends and spaces; its standard error is dropped.
+// `status` gets its wait status, -1 when it could not start or was still running after `timeout`
+// (a search that never came back, seen on a crowded machine), which ends it. A shell and a
+// `timeout` around each of the many look-ups a scenario polls with cost more than the look-up.
+inline std::string Output(const std::vector<std::string>& args, std::chrono::milliseconds timeout,
+                          int* status = nullptr) {
+  if (status) *status = -1;
+  std::string result;
+  std::vector<std::string> command = args;
+  if (!command.empty() && command[0].find('/') == std::string::npos) {
+    command[0] = FindProgram(command[0].c_str());
+    if (command[0].empty()) return result;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return result;
+  const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = StartChild(command, "", fds[1], none);
+  ::close(fds[1]);
+  if (none >= 0) ::close(none);
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  bool late = false;
+  while (pid > 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd in{fds[0], POLLIN, 0};
+    const int ready = left.count() > 0 ? ::poll(&in, 1, static_cast<int>(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      late = true;
+      ::kill(-pid, SIGKILL);
+      break;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    result.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  if (pid > 0) {
+    const int ended = Reap(pid);
+    if (status && !late) *status = ended;
+  }
+  if (late) result.clear();
+  while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
+  return result;
+}
+
 // Whether a client can open `display` now (xdpyinfo, given a while: a search that hangs says no).
 inline bool DisplayTakesClients(const std::string& display) {
-  return RunShell("timeout --foreground 20 xdpyinfo -display " + display + " >/dev/null 2>&1") == 0;
+  int status = -1;
+  Output({"xdpyinfo", "-display", display}, std::chrono::seconds(20), &status);
+  return status == 0;
 }
 
 // What each thread of process `pid` waits in, and (where gdb is installed) its stack: for the
@@ -307,8 +359,8 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
       return -1;
     }
     if (!canLook) return pid;
-    const std::string search = "DISPLAY=" + display + " timeout --foreground 20 xdotool search --pid " +
-                               std::to_string(pid) + " 2>/dev/null | head -1";
+    const std::vector<std::string> search = {"env",   "DISPLAY=" + display, FindProgram("xdotool"), "search",
+                                             "--pid", std::to_string(pid)};
     int status = 0;
     bool ended = false;
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -317,7 +369,7 @@ inline pid_t StartOnDisplay(const std::vector<std::string>& args, const std::str
         ForgetChild(pid);
         break;
       }
-      if (!Shell(search).empty()) return pid;
+      if (!Output(search, std::chrono::seconds(20)).empty()) return pid;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!ended) {
