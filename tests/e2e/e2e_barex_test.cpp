@@ -2,6 +2,7 @@
 // but the program moves the keyboard between windows: after the read-back's pop-up goes, the main
 // window has the keyboard again, a click gives it too, a brisk drag of the title strip moves the
 // window the whole way in every direction, and a dragged window stays where the button came up.
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"

@@ -1,6 +1,11 @@
 // While the box is read or written nothing the user does is lost: the main window takes no input
 // during a read-back (at start-up and after 联机), a wait pop-up stays up against the desktop's
 // close, and a logout's SIGTERM or a terminal's Ctrl+C lets a write-all end before the program does.
+#include <signal.h>
+
+#include <thread>
+
+#include "tests/e2e/deleterequest.h"
 #include "tests/e2e/e2efixture.h"
 
 namespace e2e {

@@ -4,8 +4,10 @@
 // when the manager moves its window, and the program's own maximise and restore leave the window's
 // desktop state as it was. Also on a bare server: a brisk drag of the title strip moves the window
 // the whole way.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/e2e/desktopwindows.h"
 

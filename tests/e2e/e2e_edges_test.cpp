@@ -1,6 +1,8 @@
 // Edges a user meets on screens the program was not drawn for: a screen too small for the window
 // even at its least legible scale, and a scale between whole numbers at which a pointer pixel
 // straddles two units.
+#include <cstdlib>
+
 #include "tests/e2e/e2efixture.h"
 
 namespace {

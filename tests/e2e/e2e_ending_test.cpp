@@ -5,10 +5,15 @@
 // question as its Cancel; a box gone mid write-all or right after a close is said so, naming
 // what the box confirmed and what went out without an answer; a write-all cut by a kill is said
 // at the next start, and one a copy beside it still writes is not.
+#include <signal.h>
+
+#include <cstdlib>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "tests/e2e/deleterequest.h"
 #include "tests/e2e/e2efixture.h"
 
 namespace e2e {
@@ -133,7 +138,9 @@ class TypedValueLeft : public Ending, public ::testing::WithParamInterface<Typed
 TEST_P(TypedValueLeft, ReachesTheBoxBeforeTheProgramEnds) {
   const TypedLeftCase& c = GetParam();
   if (FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is missing";
-  if (c.by == EndBy::kAltF4) ASSERT_TRUE(StartWindowManager("openbox")) << ReadFile(home / "openbox.log");
+  if (c.by == EndBy::kAltF4) {
+    ASSERT_TRUE(StartWindowManager("openbox")) << ReadFile(home / "openbox.log");
+  }
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
   constexpr int kTyped = 135;  // (3 + 24) / 0.2

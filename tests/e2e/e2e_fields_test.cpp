@@ -1,5 +1,10 @@
 // The text fields as a desktop user expects them: text copied and pasted with the desktop's
 // clipboard, which another program (xclip) holds or reads.
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "tests/e2e/e2efixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "tests/e2e/dockwindow.h"
 #include "tests/e2e/e2efixture.h"

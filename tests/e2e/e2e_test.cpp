@@ -2,7 +2,17 @@
 // through the X server (xdotool: mouse, keys, wheel), against the simulated box that this test
 // serves on 127.0.0.1:8899, the program's default address. Results are read from the box (its
 // request log and memory) and from screenshots, which are kept in the test output folder.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "model/datadefine.h"
+#include "model/paramimage.h"
 #include "tests/contrastratio.h"
+#include "tests/e2e/deleterequest.h"
 #include "tests/e2e/e2efixture.h"
 
 namespace {

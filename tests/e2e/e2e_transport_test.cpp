@@ -6,8 +6,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "tests/boxsim/hidsocketbox.h"
 #include "tests/e2e/e2efixture.h"

@@ -5,6 +5,7 @@
 // Also a question stays with the window that asked it on a desktop: transient for the main window,
 // and behind another program the user clicked after it showed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
