@@ -468,6 +468,8 @@ Rect EndToEnd::WorkArea() {
 }
 
 std::optional<Rect> EndToEnd::WindowPlace(const std::string& id) {
+  // No window (a look-up that found none): xwininfo would wait for a click to choose one.
+  if (id.empty() || id == "0") return std::nullopt;
   const std::string info = guitest::Output({"xwininfo", "-id", id}, 20s);
   Rect r{0, 0, 0, 0};
   bool all = true;
