@@ -19,8 +19,16 @@
 namespace e2e {
 namespace {
 
+// 3 dB as music band 1's gain holds it: (3 + 24) / 0.2.
+constexpr int kTyped = 135;
+
 class Ending : public EndToEnd {
  protected:
+  // The main window's X id, for the desktop's close.
+  void FindMainWindow(std::string* id) {
+    *id = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+    ASSERT_FALSE(id->empty());
+  }
   // Saves a preset, changes every module of the box, and starts writing the file to a box that
   // answers half a second late; returns once the wait pop-up is up with modules still to write.
   // `before` is what the program showed before the write.
@@ -103,10 +111,9 @@ class Ending : public EndToEnd {
 TEST_F(Ending, TheDesktopsCloseRightAfterAnEditSendsTheEditFirst) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
-  constexpr int kTyped = 135;  // (3 + 24) / 0.2
   ASSERT_NE(box->Word(module, gainParam), kTyped);
-  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  ASSERT_FALSE(mainId.empty());
+  std::string mainId;
+  ASSERT_NO_FATAL_FAILURE(FindMainWindow(&mainId));
   SlowBox(1'500'000);
   // The box is busy with a status read most of the time now: the edit waits behind one.
   ASSERT_TRUE(box->WaitForRequests(Logged() + 1, 60s));
@@ -143,10 +150,9 @@ TEST_P(TypedValueLeft, ReachesTheBoxBeforeTheProgramEnds) {
   }
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const int module = MusicBandWord(0, 2).first, gainParam = MusicBandWord(0, 2).second;
-  constexpr int kTyped = 135;  // (3 + 24) / 0.2
   ASSERT_NE(box->Word(module, gainParam), kTyped);
-  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  ASSERT_FALSE(mainId.empty());
+  std::string mainId;
+  ASSERT_NO_FATAL_FAILURE(FindMainWindow(&mainId));
   FocusMainWindow();
   TypeIntoFieldAndLeaveIt(at::kBandFieldX, at::kGainFieldY, "3");
   // The typed text copied to the clipboard says the program has taken in the keys, which a signal
@@ -235,8 +241,8 @@ TEST_P(HeldClose, EndsTheProgramAfterWhatWasSentFor) {
   }
   const size_t from = Logged();
   if (c.by == CloseBy::kDesktop) {
-    const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
-    ASSERT_FALSE(mainId.empty());
+    std::string mainId;
+    ASSERT_NO_FATAL_FAILURE(FindMainWindow(&mainId));
     ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
   } else {
     Click(Px(at::kCloseX, scale), Px(at::kCloseY, scale));
@@ -284,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 // box never confirmed.
 TEST_F(Ending, ABoxCuttingItsConnectionRightAfterACloseIsToldTheEditItDidNotConfirm) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
-  ASSERT_FALSE(mainId.empty());
+  std::string mainId;
+  ASSERT_NO_FATAL_FAILURE(FindMainWindow(&mainId));
   ASSERT_NO_FATAL_FAILURE(TypeAnEditTheBoxNeverConfirms());
   ASSERT_TRUE(SendDeleteRequest(display, std::stoul(mainId)));
   ASSERT_TRUE(WaitFor(120s, [&] { return ProgramLog().find("close: finishing") != std::string::npos; }))

@@ -2,24 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace e2e {
 
 namespace {
-
-// Windows go away under the manager at any time; their errors end nothing.
-bool g_otherManager = false;
-// Xlib has one handler for the whole process: the one before the stand-in's comes back with it.
-XErrorHandler g_previousHandler = nullptr;
-int NoteError(Display*, XErrorEvent* e) {
-  if (e->error_code == BadAccess) g_otherManager = true;
-  return 0;
-}
 
 constexpr unsigned long kFrameColour = 0x808080;
 
@@ -119,52 +109,11 @@ class Frames {
 }  // namespace
 
 StandInFrames::StandInFrames(const std::string& display, int frameX, int frameY, int inset)
-    : m_frameX(frameX), m_frameY(frameY), m_inset(inset) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (!d || ::pipe(m_stopPipe) != 0) {
-    if (d) XCloseDisplay(d);
-    return;
-  }
-  g_otherManager = false;
-  g_previousHandler = XSetErrorHandler(&NoteError);
-  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
-  XSync(d, False);
-  if (g_otherManager) {
-    XCloseDisplay(d);
-    XSetErrorHandler(g_previousHandler);
-    return;
-  }
-  m_display = d;
-  m_thread = std::thread([this] { Run(); });
-}
-
-StandInFrames::~StandInFrames() {
-  if (m_thread.joinable()) {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t put = ::write(m_stopPipe[1], &stop, 1);
-    m_thread.join();
-  }
-  if (m_display) {
-    XCloseDisplay(static_cast<Display*>(m_display));
-    XSetErrorHandler(g_previousHandler);
-  }
-  for (int fd : m_stopPipe)
-    if (fd >= 0) ::close(fd);
-}
-
-void StandInFrames::Run() {
-  auto* d = static_cast<Display*>(m_display);
-  Frames frames(d, m_frameX, m_frameY, m_inset);
-  for (;;) {
-    while (XPending(d) > 0) {
-      XEvent e;
-      XNextEvent(d, &e);
-      frames.Handle(e);
-    }
-    XFlush(d);
-    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
-  }
+    : m_manager(display) {
+  if (!m_manager.Ok()) return;
+  auto frames =
+      std::make_shared<Frames>(static_cast<Display*>(m_manager.Connection()), frameX, frameY, inset);
+  m_manager.Start([frames](const void* e) { frames->Handle(*static_cast<const XEvent*>(e)); });
 }
 
 }  // namespace e2e

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <string>
-#include <thread>
+
+#include "tests/e2e/standinmanager.h"
 
 namespace e2e {
 
@@ -14,18 +15,13 @@ class StandInFrames {
   // The first window mapped has its frame's corner at (frameX, frameY); each window lies `inset`
   // pixels right of and below its frame's corner.
   StandInFrames(const std::string& display, int frameX, int frameY, int inset);
-  ~StandInFrames();
   StandInFrames(const StandInFrames&) = delete;
   StandInFrames& operator=(const StandInFrames&) = delete;
 
-  bool Ok() const { return m_display != nullptr; }
+  bool Ok() const { return m_manager.Ok(); }
 
  private:
-  void Run();
-  void* m_display = nullptr;
-  int m_frameX, m_frameY, m_inset;
-  int m_stopPipe[2] = {-1, -1};
-  std::thread m_thread;
+  StandInManager m_manager;
 };
 
 }  // namespace e2e

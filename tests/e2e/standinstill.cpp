@@ -3,25 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace e2e {
 
 namespace {
-
-// Windows go away under the manager at any time; their errors end nothing.
-bool g_otherManager = false;
-// Xlib has one handler for the whole process: the one before the stand-in's comes back with it.
-XErrorHandler g_previousHandler = nullptr;
-int NoteError(Display*, XErrorEvent* e) {
-  if (e->error_code == BadAccess) g_otherManager = true;
-  return 0;
-}
 
 struct Area {
   int x, y, width, height;
@@ -147,53 +137,12 @@ class Still {
 
 }  // namespace
 
-StandInStill::StandInStill(const std::string& display, int panel) : m_panel(panel) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (!d || ::pipe(m_stopPipe) != 0) {
-    if (d) XCloseDisplay(d);
-    return;
-  }
-  g_otherManager = false;
-  g_previousHandler = XSetErrorHandler(&NoteError);
-  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
-  XSync(d, False);
-  if (g_otherManager) {
-    XCloseDisplay(d);
-    XSetErrorHandler(g_previousHandler);
-    return;
-  }
+StandInStill::StandInStill(const std::string& display, int panel) : m_manager(display) {
+  if (!m_manager.Ok()) return;
+  auto* d = static_cast<Display*>(m_manager.Connection());
   Announce(d, panel);
-  m_display = d;
-  m_thread = std::thread([this] { Run(); });
-}
-
-StandInStill::~StandInStill() {
-  if (m_thread.joinable()) {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t put = ::write(m_stopPipe[1], &stop, 1);
-    m_thread.join();
-  }
-  if (m_display) {
-    XCloseDisplay(static_cast<Display*>(m_display));
-    XSetErrorHandler(g_previousHandler);
-  }
-  for (int fd : m_stopPipe)
-    if (fd >= 0) ::close(fd);
-}
-
-void StandInStill::Run() {
-  auto* d = static_cast<Display*>(m_display);
-  Still still(d, m_panel);
-  for (;;) {
-    while (XPending(d) > 0) {
-      XEvent e;
-      XNextEvent(d, &e);
-      still.Handle(e);
-    }
-    XFlush(d);
-    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
-  }
+  auto still = std::make_shared<Still>(d, panel);
+  m_manager.Start([still](const void* e) { still->Handle(*static_cast<const XEvent*>(e)); });
 }
 
 }  // namespace e2e

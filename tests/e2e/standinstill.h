@@ -5,7 +5,8 @@
 #pragma once
 
 #include <string>
-#include <thread>
+
+#include "tests/e2e/standinmanager.h"
 
 namespace e2e {
 
@@ -14,18 +15,13 @@ class StandInStill {
   // Takes over the window management of `display`; Ok() is false when another manager has it.
   // The work area is the screen less `panel` pixels at its bottom.
   StandInStill(const std::string& display, int panel);
-  ~StandInStill();
   StandInStill(const StandInStill&) = delete;
   StandInStill& operator=(const StandInStill&) = delete;
 
-  bool Ok() const { return m_display != nullptr; }
+  bool Ok() const { return m_manager.Ok(); }
 
  private:
-  void Run();
-  void* m_display = nullptr;
-  int m_panel;
-  int m_stopPipe[2] = {-1, -1};
-  std::thread m_thread;
+  StandInManager m_manager;
 };
 
 }  // namespace e2e

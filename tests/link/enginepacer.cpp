@@ -19,6 +19,22 @@ void Deliver(CCommand& cmd, const std::vector<std::uint8_t>& bytes, ReplySource 
   }
 }
 
+void DeliverDue(CCommand& cmd, std::vector<boxsim::Delivery>& inFlight, std::uint64_t now, ReplySource source,
+                std::vector<LinkNotices::Notice>* notices) {
+  std::vector<boxsim::Delivery> later;
+  for (boxsim::Delivery& d : inFlight) {
+    if (d.dueMicros > now) {
+      later.push_back(std::move(d));
+      continue;
+    }
+    LinkNotices got;
+    Deliver(cmd, d.bytes, source, got);
+    if (notices)
+      for (int i = 0; i < got.count; ++i) notices->push_back(got.items[i]);
+  }
+  inFlight = std::move(later);
+}
+
 EnginePacer::EnginePacer(CCommand& cmd, boxsim::BoxEngine& box, boxsim::Link link)
     : cmd_(cmd), link_(link), session_(box, link) {}
 
@@ -27,17 +43,7 @@ void EnginePacer::Tick() {
   ++ticks;
   if (clock) clock->Advance(kTickMicros);
   const ReplySource source = link_ == boxsim::Link::kSerial ? ReplySource::kSerial : ReplySource::kTcp;
-  std::vector<boxsim::Delivery> later;
-  for (const boxsim::Delivery& d : inFlight_) {
-    if (d.dueMicros > now_) {
-      later.push_back(d);
-      continue;
-    }
-    LinkNotices got;
-    Deliver(cmd_, d.bytes, source, got);
-    for (int i = 0; i < got.count; ++i) notices.push_back(got.items[i]);
-  }
-  inFlight_ = std::move(later);
+  DeliverDue(cmd_, inFlight_, now_, source, &notices);
 
   CSingleLock lock(&cmd_.GetLock(), TRUE);
   if (cmd_.GetQueueCount() == 0) return;

@@ -17,6 +17,10 @@ inline constexpr int kAnswerWaitTicks = 61;
 
 // Feeds `bytes` to the channel as one read or receive, as the decoders get them.
 void Deliver(CCommand& cmd, const std::vector<std::uint8_t>& bytes, ReplySource source, LinkNotices& notices);
+// Feeds the answers of `inFlight` due by `now` to the channel, in order, and keeps the others; what
+// the decoders tell the window goes to `notices` when given.
+void DeliverDue(CCommand& cmd, std::vector<boxsim::Delivery>& inFlight, std::uint64_t now, ReplySource source,
+                std::vector<LinkNotices::Notice>* notices = nullptr);
 
 class EnginePacer {
  public:

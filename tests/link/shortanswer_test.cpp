@@ -251,16 +251,7 @@ int PaceAgainst(CCommand& cmd, boxsim::BoxEngine& box, zorbel::headless::TestEnv
   for (int t = 0; t < ticks && (cmd.GetQueueCount() > 0 || !inFlight.empty()); ++t) {
     env.clock.Advance(linktest::kTickMicros);
     const std::uint64_t now = env.clock.NowMicros();
-    std::vector<boxsim::Delivery> later;
-    for (const boxsim::Delivery& d : inFlight) {
-      if (d.dueMicros > now) {
-        later.push_back(d);
-        continue;
-      }
-      LinkNotices notices;
-      linktest::Deliver(cmd, d.bytes, ReplySource::kSerial, notices);
-    }
-    inFlight = std::move(later);
+    linktest::DeliverDue(cmd, inFlight, now, ReplySource::kSerial);
     CSingleLock lock(&cmd.GetLock(), TRUE);
     if (cmd.GetQueueCount() == 0) continue;
     const CSendData* head = cmd.GetHead();

@@ -42,14 +42,19 @@ std::uint32_t PixelAt(HWND top, int x, int y) {
   return s->Pixel(x, y) & 0xFFFFFF;
 }
 
-class Painting : public uitest::Fixture {};
-
-TEST_F(Painting, HandlersDrawOnTheTopLevelSurfaceClippedToTheirWindow) {
-  Filler top, child;
+// A top-level window in slate with a red child at (10, 20)-(60, 40) of it, not painted yet.
+void MakeTopWithChild(Filler& top, Filler& child) {
   top.colour = RGB(0x23, 0x3D, 0x4E);
   child.colour = RGB(0xFF, 0, 0);
   ASSERT_TRUE(top.MakeTop(CRect(100, 100, 300, 200)));
   ASSERT_TRUE(child.MakeChild(&top, CRect(10, 20, 60, 40)));
+}
+
+class Painting : public uitest::Fixture {};
+
+TEST_F(Painting, HandlersDrawOnTheTopLevelSurfaceClippedToTheirWindow) {
+  Filler top, child;
+  ASSERT_NO_FATAL_FAILURE(MakeTopWithChild(top, child));
   Run();
   EXPECT_EQ(top.paints, 1);
   EXPECT_EQ(child.paints, 1);
@@ -72,10 +77,7 @@ TEST_F(Painting, HandlersDrawOnTheTopLevelSurfaceClippedToTheirWindow) {
 // parent's and is drawn where it now stands, and a window resized is drawn at its new size.
 TEST_F(Painting, AMoveRepaintsOnlyWhereThePictureChanges) {
   Filler top, child;
-  top.colour = RGB(0x23, 0x3D, 0x4E);
-  child.colour = RGB(0xFF, 0, 0);
-  ASSERT_TRUE(top.MakeTop(CRect(100, 100, 300, 200)));
-  ASSERT_TRUE(child.MakeChild(&top, CRect(10, 20, 60, 40)));
+  ASSERT_NO_FATAL_FAILURE(MakeTopWithChild(top, child));
   Run();
   const struct {
     const char* what;
@@ -105,11 +107,8 @@ TEST_F(Painting, AMoveRepaintsOnlyWhereThePictureChanges) {
 // client DC the window, and a framed window's paint the window with its frame.
 TEST_F(Painting, OnlyThePartADCCouldReachIsPresentedAgain) {
   Filler top, child, framed;
-  top.colour = RGB(0x23, 0x3D, 0x4E);
-  child.colour = RGB(0xFF, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeTopWithChild(top, child));
   framed.colour = RGB(0, 0, 0xFF);
-  ASSERT_TRUE(top.MakeTop(CRect(100, 100, 300, 200)));
-  ASSERT_TRUE(child.MakeChild(&top, CRect(10, 20, 60, 40)));
   ASSERT_TRUE(framed.MakeChild(&top, CRect(100, 20, 140, 50), 0, nullptr, WS_VISIBLE | WS_BORDER));
   Run();
   zorbel::ui::TakeDirtyRect(top.m_hWnd);
