@@ -13,11 +13,13 @@
 
 namespace {
 
-// The longest one packet takes: the late answers to a packet before it that went out more than
-// once may hold it as long as that packet's writes did, then its own writes.
-constexpr std::chrono::milliseconds kPacketTime =
-    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(
-        2 * (CCommand::kAnswerTicks + 1) * (CCommand::kMaxResends + 1) * zorbel::kTimerTickMicros));
+// The longest one packet takes: the answers still owed to a packet before it may hold it as long as
+// that packet's writes did, then its own writes, each waiting as long as this link's answers take.
+std::chrono::milliseconds PacketTime(const CAnswerPacing& pacing) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::microseconds(2ull * static_cast<unsigned long long>(pacing.AnswerWaitTicks()) *
+                                (CCommand::kMaxResends + 1) * zorbel::kTimerTickMicros));
+}
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void CZorbelDlg::FinishForLostDisplay() {
   // a tick stuck on its device still ends the program then.
   PaceResult result = PaceResult::kPacing;
   while (result == PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
-    zorbel::ui::AllowDisplayLostHook(kPacketTime);
+    zorbel::ui::AllowDisplayLostHook(PacketTime(m_pCommand->Pacing()));
     result = m_pCommand->PaceWithoutWindows(transport);
     FollowWriteAll();
   }

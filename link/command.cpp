@@ -138,16 +138,6 @@ QueuedPacket Classify(const CSendData* packet) {
   return {PacketKind::kOtherWrite, -1, sent};
 }
 
-// A record of its own with the same bytes, to be written again.
-CSendData* CopyOf(const CSendData* packet) {
-  BYTE* bytes = new BYTE[static_cast<size_t>(packet->GetLength())];
-  std::memcpy(bytes, packet->GetBytes(), static_cast<size_t>(packet->GetLength()));
-  auto* copy = new CSendData;
-  copy->SetBytes(bytes);
-  copy->SetLength(packet->GetLength());
-  return copy;
-}
-
 // Both write the same word or item (B? 1E address item ...), so the later one's value is the one
 // the box is to keep.
 bool WritesSameWord(const CSendData* a, const CSendData* b) {
@@ -388,7 +378,7 @@ void CCommand::NoteConfirmed(const CSendData* packet, unsigned long long now) {
     case PacketKind::kParamWrite:
     case PacketKind::kOtherWrite:
     case PacketKind::kModeSave:
-      m_doubt.writes.push_back(CopyOf(packet));
+      m_doubt.writes.push_back(NewRecord(packet->GetBytes(), packet->GetLength()));
       break;
     default:
       return;  // a read's answer names what it answers; an unlink ends the link
@@ -645,14 +635,20 @@ void CCommand::QueueNameFence(int list) {
   m_queue.InsertAt(0, NewReadLike(next->GetBytes(), 5, list == 0 ? kHideNameItem : kNameItem));
 }
 
+CSendData* CCommand::NewRecord(const BYTE* bytes, int length) {
+  BYTE* own = new BYTE[static_cast<size_t>(length)];
+  std::memcpy(own, bytes, static_cast<size_t>(length));
+  auto* record = new CSendData;
+  record->SetBytes(own);
+  record->SetLength(length);
+  return record;
+}
+
 CSendData* CCommand::NewReadLike(const BYTE* request, int at, BYTE value) {
-  BYTE* bytes = new BYTE[kReadRequestBytes];
-  std::memcpy(bytes, request, kReadRequestBytes);
+  CSendData* record = NewRecord(request, kReadRequestBytes);
+  BYTE* bytes = record->GetBytes();
   bytes[at] = value;
   bytes[kReadRequestBytes - 1] = FrameChecksum(bytes, kReadRequestBytes);
-  auto* record = new CSendData;
-  record->SetBytes(bytes);
-  record->SetLength(kReadRequestBytes);
   return record;
 }
 

@@ -194,9 +194,8 @@ class CCommand : public CObject {
   void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
 
   // ---- Pacing (commandpacing.cpp) ------------------------------------------------------------
-  // Ticks a written packet waits at least for its answer before it is written again (the wait
-  // follows the link's answer times, CAnswerPacing), and how often it is.
-  static constexpr int kAnswerTicks = CAnswerPacing::kFixedWaitTicks - 1;
+  // How often a written packet unanswered for the link's answer wait (CAnswerPacing) is written
+  // again.
   static constexpr int kMaxResends = 5;
   // One tick of the stop-and-wait pacing over `transport`, the one rule of every sender (the main
   // window's pacing timer and the ending without windows): a head not yet written goes out, unless
@@ -243,6 +242,8 @@ class CCommand : public CObject {
   void QueueNameFence(int list);
   // A new record: the 9-byte read `request` with byte `at` set to `value` and its checksum made anew.
   static CSendData* NewReadLike(const BYTE* request, int at, BYTE value);
+  // A record of its own holding a copy of `length` bytes.
+  static CSendData* NewRecord(const BYTE* bytes, int length);
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
