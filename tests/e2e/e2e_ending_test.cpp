@@ -66,9 +66,9 @@ class Ending : public EndToEnd {
   // Return; FALSE when none came up or it stayed.
   bool AnswerMessage(const std::string& title) {
     std::string id;
-    if (!WaitFor(60s, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
+    if (!WaitForWindows(60s, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
     X("mousemove --window " + id + " 10 10 sleep 0.2 click 1 sleep 0.3 key Return");
-    return WaitFor(60s, [&] { return WindowTitled(title).empty(); });
+    return WaitForWindows(60s, [&] { return WindowTitled(title).empty(); });
   }
   // Starts the program on a box that answers 1.5 s late from its third module on; returns once the
   // read-back has asked for module 3, with 23 modules and the rest still to read.
