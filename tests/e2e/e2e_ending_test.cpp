@@ -515,7 +515,8 @@ TEST_F(Ending, ASecondCopyLeavesTheWriteAllMarkOfTheFirstToIt) {
   EXPECT_EQ(said.find("did not finish"), std::string::npos) << said;
   EXPECT_TRUE(fs::exists(mark)) << "the second copy's end took the first copy's mark";
 
-  SlowBox(500'000);
+  // The box confirms again, and at once: what follows is the mark's going with the write's end.
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
   ASSERT_TRUE(WaitFor(300s, [&] { return HoldsModules(saved) && !fs::exists(mark); }))
       << "the first copy's write never ended, or left its mark\n"
       << ProgramLog();
