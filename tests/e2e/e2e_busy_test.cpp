@@ -24,14 +24,19 @@ class Busy : public EndToEnd {
     return false;
   }
 
-  // Until Release, the box asks for every packet again instead of answering it: the read-back
-  // stands still, for as long as the test's input takes, and the link stays up.
-  void Hold() { box->AddFault(boxsim::Link::kTcp, boxsim::Fault::Replace(boxsim::kAnswerAA).Always()); }
+  // From Hold until Release, the box asks for every module read again instead of answering it: a
+  // read-back begun meanwhile stands still at its first module, for as long as the test's input
+  // takes, and the link stays up. Then it answers the rest at once.
+  void Hold() {
+    box->AddFault(boxsim::Link::kTcp,
+                  boxsim::Fault::Replace(boxsim::kAnswerAA).For(RequestKind::kReadModule).Always());
+  }
   void Release() { box->ClearFaults(boxsim::Link::kTcp); }
 
-  // Once the read-back has begun: a click on 动态均衡, a drag of band 4 on the graph and 9.0 typed into
-  // band 1's gain field change nothing the main window shows, and nothing is sent; `when` names the
-  // read-back. The box holds the read-back until the input is checked, or the check proves nothing.
+  // Once the read-back has begun, held: a click on 动态均衡, a drag of band 4 on the graph and 9.0 typed
+  // into band 1's gain field change nothing the main window shows, and nothing is sent; `when` names
+  // the read-back. The box holds the read-back until the input is checked, or the check proves
+  // nothing.
   void InputDuringReadBack(const std::string& when) {
     ASSERT_TRUE(box->WaitFor(
         [](const std::vector<LoggedRequest>& log) {
@@ -41,7 +46,6 @@ class Busy : public EndToEnd {
         },
         240s))
         << when << ": no read-back";
-    Hold();
     // The search window that handed the link over is gone by now.
     std::this_thread::sleep_for(1s);
     const Picture before = Shot();
@@ -96,24 +100,22 @@ class Busy : public EndToEnd {
 // Input during the read-back after linking, at start-up and after 联机, is not taken; with nothing in
 // progress, SIGTERM ends the program at once.
 TEST_F(Busy, InputDuringAReadBackIsNotTaken) {
-  SlowBox(300'000);
+  Hold();
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ASSERT_NO_FATAL_FAILURE(InputDuringReadBack("start"));
 
   // 联机 while linked unlinks; pressed again, it searches and links anew.
-  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
   ASSERT_TRUE(WaitIdle(Logged()));
   Click(at::kConnectX, at::kConnectY);
   ASSERT_TRUE(WaitFor(60s, [&] { return Offline(Shot()); })) << "the unlink never showed";
   box->ClearLog();
-  SlowBox(300'000);
+  Hold();
   ASSERT_TRUE(WaitFor(60s, [&] {
     Click(at::kConnectX, at::kConnectY);
     return box->WaitForRequests(1, 3s);
   })) << "联机 started no search";
   ASSERT_NO_FATAL_FAILURE(InputDuringReadBack("relink"));
 
-  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
   ASSERT_TRUE(WaitIdle(Logged()));
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(ExitCode(30s), 0) << ProgramLog();

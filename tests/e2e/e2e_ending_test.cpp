@@ -66,9 +66,9 @@ class Ending : public EndToEnd {
   // Return; FALSE when none came up or it stayed.
   bool AnswerMessage(const std::string& title) {
     std::string id;
-    if (!WaitFor(60s, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
+    if (!WaitForWindows(60s, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
     X("mousemove --window " + id + " 10 10 sleep 0.2 click 1 sleep 0.3 key Return");
-    return WaitFor(60s, [&] { return WindowTitled(title).empty(); });
+    return WaitForWindows(60s, [&] { return WindowTitled(title).empty(); });
   }
   // Starts the program on a box that answers 1.5 s late from its third module on; returns once the
   // read-back has asked for module 3, with 23 modules and the rest still to read.
@@ -515,7 +515,8 @@ TEST_F(Ending, ASecondCopyLeavesTheWriteAllMarkOfTheFirstToIt) {
   EXPECT_EQ(said.find("did not finish"), std::string::npos) << said;
   EXPECT_TRUE(fs::exists(mark)) << "the second copy's end took the first copy's mark";
 
-  SlowBox(500'000);
+  // The box confirms again, and at once: what follows is the mark's going with the write's end.
+  box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
   ASSERT_TRUE(WaitFor(300s, [&] { return HoldsModules(saved) && !fs::exists(mark); }))
       << "the first copy's write never ended, or left its mark\n"
       << ProgramLog();

@@ -14,6 +14,7 @@
 #include "tests/contrastratio.h"
 #include "tests/e2e/deleterequest.h"
 #include "tests/e2e/e2efixture.h"
+#include "tests/e2e/windowevents.h"
 
 namespace {
 
@@ -130,7 +131,12 @@ TEST_F(EndToEnd, Pages) {
   shown = ShowPage(at::kPageButtonX[4], at::kPageButtonY, shown.Region(at::kPage));
   std::vector<std::string> effects, effectGraphs;
   for (int i = 0; i < 3; ++i) {
-    shown = ShowPage(at::kEffectButtonX, at::kEffectButtonY[i], shown.Region(at::kPage));
+    if (i == 0) {
+      Click(at::kEffectButtonX, at::kEffectButtonY[0]);  // the effect page opens on echo A
+      shown = SettledShot(at::kPage);
+    } else {
+      shown = ShowPage(at::kEffectButtonX, at::kEffectButtonY[i], shown.Region(at::kPage));
+    }
     Shot("effect-" + std::to_string(i));
     effects.push_back(shown.Region(at::kPage));
     effectGraphs.push_back(shown.Region(at::kGraph));
@@ -475,9 +481,9 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
   Click(at::kUploadX, at::kFileButtonY);
   ASSERT_TRUE(AnswerWithReturn("上传模式到设备")) << "no question before the write";
   const auto popUp = [&] { return ShownWindows().size() > main.size(); };
-  ASSERT_TRUE(WaitFor(30s, popUp)) << "no wait pop-up";
+  ASSERT_TRUE(WaitForWindows(30s, popUp)) << "no wait pop-up";
   const auto started = std::chrono::steady_clock::now();
-  const bool hid = WaitFor(300s, [&] { return !popUp(); });
+  const bool hid = WaitForWindows(300s, [&] { return !popUp(); });
   // Looked at right away: the last writes take seconds on this link, so a pop-up that hid early
   // leaves the box still short of the file.
   const bool whole = holdsTheFile();
@@ -576,19 +582,24 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
 
   const std::set<std::string> before = ShownWindows();
   ASSERT_FALSE(before.empty());
+  // The screen's windows as the X server reports them to the test: a question is looked for as soon
+  // as a window shows or goes, without a process of its own for each look.
+  WindowEvents windows(display);
+  const std::set<unsigned long> shown = windows.Shown();
+  ASSERT_EQ(shown.size(), before.size());
   // Opens a question with a click, waits for its window, answers it with `keys` and waits until it
   // is gone.
   auto askAndClose = [&](int x, int y, const std::string& keys) {
     X(MouseTo(x, y) + " click 1");
-    std::string id;
+    unsigned long id = 0;
     auto up = [&] {
-      for (const std::string& w : ShownWindows())
-        if (!before.count(w)) return !(id = w).empty();
+      for (unsigned long w : windows.Shown())
+        if (!shown.count(w)) return (id = w) != 0;
       return false;
     };
-    if (!WaitFor(30s, up)) return false;
-    X("windowfocus --sync " + id + " key " + keys);
-    return WaitFor(30s, [&] { return ShownWindows() == before; });
+    if (!windows.WaitFor(30s, up)) return false;
+    X("windowfocus --sync " + std::to_string(id) + " key " + keys);
+    return windows.WaitFor(30s, [&] { return windows.Shown() == shown; });
   };
   constexpr int kRounds = 150;
   for (int round = 0; round < kRounds; ++round) {
@@ -603,6 +614,7 @@ TEST_F(EndToEnd, QuestionsOpenedAndClosedAgainAndAgain) {
   }
   Shot("questions");
   EXPECT_TRUE(Running()) << ProgramLog();
+  EXPECT_EQ(ShownWindows(), before) << "the program's own windows after the questions";
   for (const LoggedRequest& e : Requests())
     EXPECT_EQ(e.kind, RequestKind::kReadStatus) << boxsim::RequestKindName(e.kind);
   EXPECT_EQ(CloseFromTitleStrip(), 0) << ProgramLog();

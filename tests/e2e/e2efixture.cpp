@@ -14,6 +14,7 @@
 
 #include "model/datadefine.h"
 #include "model/paramimage.h"
+#include "tests/e2e/windowevents.h"
 
 namespace e2e {
 
@@ -397,11 +398,16 @@ std::string EndToEnd::WindowTitled(const std::string& title) {
   return "";
 }
 
+bool EndToEnd::WaitForWindows(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
+  WindowEvents events(display);
+  return events.WaitFor(timeout, done);
+}
+
 bool EndToEnd::AnswerWithReturn(const std::string& title, std::chrono::milliseconds timeout) {
   std::string id;
-  if (!WaitFor(timeout, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
+  if (!WaitForWindows(timeout, [&] { return !(id = WindowTitled(title)).empty(); })) return false;
   X("windowfocus --sync " + id + " sleep 0.3 key Return");
-  return WaitFor(timeout, [&] { return WindowTitled(title).empty(); });
+  return WaitForWindows(timeout, [&] { return WindowTitled(title).empty(); });
 }
 
 std::string EndToEnd::AskQuestion(int x, int y) {

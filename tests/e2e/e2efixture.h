@@ -225,6 +225,10 @@ class EndToEnd : public ::testing::Test {
   // All the names are read by one xdotool; when a window went meanwhile (it fails), all again.
   std::string WindowTitled(const std::string& title);
 
+  // Waits until `done` holds, checking it again as soon as a window on the screen comes, changes or
+  // goes, and as often as WaitFor besides.
+  bool WaitForWindows(std::chrono::milliseconds timeout, const std::function<bool()>& done);
+
   // Waits for the window titled `title` (a message box, a question) and presses Return in it,
   // which takes its default button; FALSE when none came up or it stayed.
   bool AnswerWithReturn(const std::string& title, std::chrono::milliseconds timeout = 60s);
