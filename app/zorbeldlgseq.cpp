@@ -207,9 +207,7 @@ LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
 }
 
 LRESULT CZorbelDlg::OnAnswersDoubted(WPARAM wParam, LPARAM) {
-  m_nWriteAllDoubt |= static_cast<unsigned>(wParam);
-  // A write-all still going says it as it ends.
-  if (!g_WriteAllWait) TellWriteAllDoubted();
+  TakeDoubt(static_cast<std::uint32_t>(wParam));
   return 0;
 }
 

@@ -643,6 +643,27 @@ TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHold
                             c.stopsAfterMicros);
 }
 
+class DoubtedWriteTest : public DisplayLostFixture {};
+
+// The display goes as a write-all to a box answering 0.3 s late starts; the box's answer to the
+// third module's first write comes 4.3 s late, after the answer owed to it was given up, and is
+// taken for a later module's. When the answer nobody owed shows it, the ending without windows says
+// what the window would: the box may not hold all of it; and the mark stays for the next start.
+TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsSaysAWriteAllInDoubt) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  const boxsim::LinkPolicy policy{.latencyMicros = 300'000};
+  box.AddFault(SimLink(), boxsim::Fault::Delay(4'300'000).For(RequestKind::kBlockWrite).After(2).Times(1));
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(LoseDisplay(policy, 0, &log));
+  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
+                                                                                  << log;
+  EXPECT_NE(log.find(std::string("write-all: ") + g_UITextEnglish[13][50].GetString()), std::string::npos)
+      << log;
+  EXPECT_TRUE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark"))
+      << "the next start would not know";
+}
+
 std::vector<JitteryEnding> JitteryEndings(std::initializer_list<Via> links) {
   std::vector<JitteryEnding> cases;
   for (Via via : links)
