@@ -276,7 +276,7 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   void TellWriteAllDoubted();
   // Block writes an answer nobody owed put in doubt (`blocks`, a module mask): a write-all still
   // going leaves them out of what the box confirmed and says them as it ends, one ended says them
-  // now.
+  // now; the hidden pages' write is said as the edits it carries.
   void TakeDoubt(std::uint32_t blocks);
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
@@ -337,6 +337,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   CWriteAllMark m_writeAllMark;
   // Modules (bit m) of a write-all whose confirmation an answer owed by no write put in doubt.
   unsigned m_nWriteAllDoubt = 0;
+  // Modules (bit m) last written by the hidden pages' write, not by a write-all.
+  std::uint32_t m_nHiddenWrites = 0;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

@@ -404,7 +404,21 @@ void CZorbelDlg::TellWriteAllDoubted() {
 }
 
 void CZorbelDlg::TakeDoubt(std::uint32_t blocks) {
-  m_nWriteAllDoubt |= blocks;
+  // The hidden pages' write is said as the edits it carries; it leaves no write-all mark.
+  const std::uint32_t hidden = blocks & m_nHiddenWrites;
+  if (hidden != 0) {
+    const auto said = [hidden](const CString(&texts)[kUITextGroups][kUITextItems]) {
+      CString text;
+      text.Format(texts[13][kEditsUnconfirmed], std::popcount(hidden), PageNames(hidden, texts).GetString());
+      return text + texts[13][kFullStop];
+    };
+    ZorbelLog("hidden write: %s\n", said(g_UITextEnglish).GetString());
+    if (!m_bFinishing && GetSafeHwnd()) {
+      AddSentence(m_strStoppedWork, said(g_UIText));
+      PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
+    }
+  }
+  m_nWriteAllDoubt |= blocks & ~hidden;
   // A write-all still going says it as it ends.
   if (!g_WriteAllWait) TellWriteAllDoubted();
 }
@@ -499,6 +513,7 @@ void CZorbelDlg::DropLink(UINT_PTR timer, StopCause cause) {
   ResetPacingState();
   m_bScanOwed = FALSE;
   m_nWriteAllDoubt = 0;
+  m_nHiddenWrites = 0;
   ClearLinkState();
   ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();

@@ -645,6 +645,42 @@ TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHold
 
 class DoubtedWriteTest : public DisplayLostFixture {};
 
+// The hidden pages' write to a box that has answered 0.3 s late for a while, whose answer to the
+// first module's first write comes 3.5 s late: the module goes out again and is confirmed, the
+// answer owed to its first write is given up, and when it comes after all, the other two modules'
+// confirmations are in doubt. That is said as what was written, the hidden pages' edits the box
+// may not have, not as a write-all: no write-all's words, and no write-all mark for the next start.
+TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsSaidAsTheirEdits) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = 300'000});
+  // The link's status reads show how late the box answers.
+  bool settled = true;
+  for (const std::uint64_t until = boxsim::NowMicros() + 20'000'000;
+       boxsim::NowMicros() < until || QueueCount() != 0;)
+    settled = WindowTick() && settled;
+  g_TcpIdleTicks = 0;  // no status read goes before the write
+  box.AddFault(SimLink(), boxsim::Fault::Delay(3'500'000).For(RequestKind::kBlockWrite).Times(1));
+  const size_t shown = env.boxes.Shown().size();
+  ::testing::internal::CaptureStderr();
+  dlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
+  for (const std::uint64_t until = boxsim::NowMicros() + 8'000'000; boxsim::NowMicros() < until;)
+    settled = WindowTick() && settled;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(settled) << "bytes left on their way";
+  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
+                                                                                  << log;
+  EXPECT_EQ(log.find("write-all:"), std::string::npos) << log;
+  EXPECT_NE(log.find("hidden write: Edits sent, not confirmed by the device: 2 ("), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << "a write-all mark was left";
+  const auto messages = env.boxes.Shown();
+  ASSERT_EQ(messages.size(), shown + 1) << log;
+  const CString& text = messages.back().text;
+  const CString edits = g_UIText[13][44].Left(g_UIText[13][44].Find("%d")) + "2";
+  EXPECT_GE(text.Find(edits), 0) << text.GetString();
+  EXPECT_LT(text.Find(g_UIText[13][50]), 0) << text.GetString();
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
 // The display goes as a write-all to a box answering 0.3 s late starts; the box's answer to the
 // third module's first write comes 4.3 s late, after the answer owed to it was given up, and is
 // taken for a later module's. When the answer nobody owed shows it, the ending without windows says
