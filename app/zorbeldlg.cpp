@@ -390,9 +390,7 @@ void CZorbelDlg::OnClose() {
   }
   if (m_bFinishing && g_Connected) {
     QueueUnsentEdits();
-    const CString left = NotConfirmed(g_UITextEnglish, StopCause::kEnded);
-    if (!left.IsEmpty())
-      ZorbelLog("closed again: ending before the box confirmed it all. %s\n", left.GetString());
+    TellNotConfirmedAtEnd("closed again: ending before the box confirmed it all. ", StopCause::kEnded);
   }
   if (m_strEndBy.IsEmpty()) m_strEndBy = "close";
   Shutdown();
@@ -450,6 +448,7 @@ void CZorbelDlg::BeginFinishing(const CString& who) {
 
 void CZorbelDlg::EndWhenWritten() {
   if (!m_bFinishing || m_bEndPosted || GetSafeHwnd() == nullptr) return;
+  if (m_pCommand && m_pCommand->InDoubt()) return;
   m_bEndPosted = TRUE;
   PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -8,6 +8,7 @@
 // response graph's notices).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/mainlayout.h"
@@ -259,6 +260,10 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // What the queue holds that the box has not confirmed, as an ending or a lost link leaves it:
   // StoppedWork, then UnsentEdits. Empty when the box has it all.
   CString NotConfirmed(const CString (&texts)[kUITextGroups][kUITextItems], StopCause cause);
+  // As the program ends: NotConfirmed in the log after `said`, when there is any; else a
+  // write-all the box confirmed to its last module, some perhaps for another's answer
+  // (TellWriteAllDoubted).
+  void TellNotConfirmedAtEnd(const char* said, StopCause cause);
   // A write-all's mark (app/writeallmark.h) follows the modules the box confirms, goes once it has
   // confirmed the last and stays when the link goes first; called as the pacing and the windowless
   // ending move on.
@@ -269,6 +274,10 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A write-all the box confirmed, though not surely each of m_nWriteAllDoubt's modules: said in
   // the log and by a message, and its mark stays for the next start.
   void TellWriteAllDoubted();
+  // Block writes an answer nobody owed put in doubt (`blocks`, a module mask): a write-all still
+  // going leaves them out of what the box confirmed and says them as it ends, one ended says them
+  // now; the hidden pages' write is said as the edits it carries.
+  void TakeDoubt(std::uint32_t blocks);
   // Moves every marked edit into the queue, so the queue says all that is left to write.
   void QueueUnsentEdits();
   // Before a close or an end request looks for what is left to write: a value still being typed
@@ -328,6 +337,8 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   CWriteAllMark m_writeAllMark;
   // Modules (bit m) of a write-all whose confirmation an answer owed by no write put in doubt.
   unsigned m_nWriteAllDoubt = 0;
+  // Modules (bit m) last written by the hidden pages' write, not by a write-all.
+  std::uint32_t m_nHiddenWrites = 0;
   // A status read was queued: the next empty-queue tick scans for edits before another goes.
   BOOL m_bScanOwed = FALSE;
   // The link whose pacing sleeps (null: none).

@@ -1,5 +1,7 @@
 // The main window's part in an ending for a lost display: what it was writing to the box goes out
 // first, over the link alone (the link is not the display's), and what cannot is said.
+#include <cstdint>
+
 #include "app/uitexts.h"
 #include "app/zorbeldlg.h"
 #include "link/command.h"
@@ -33,6 +35,8 @@ void CZorbelDlg::CloseLinkForLostDisplay(void* self) {
 
 void CZorbelDlg::FinishForLostDisplay() {
   if (m_pCommand == nullptr || !g_Connected) return;
+  // The program ends; nothing is shown any more.
+  m_bFinishing = TRUE;
   // The pacing sleeps on its window's timer; nothing may wake it now.
   SetChangeMarkListener(nullptr, nullptr);
   m_pCommand->SetQueuedListener(nullptr, nullptr);
@@ -43,11 +47,13 @@ void CZorbelDlg::FinishForLostDisplay() {
   // The deadline stays a packet's longest time ahead: the pacing ends every packet within it, and
   // a tick stuck on its device still ends the program then.
   PaceResult result = PaceResult::kPacing;
-  while (result == PaceResult::kPacing && m_pCommand->GetQueueCount() > 0) {
+  while (result == PaceResult::kPacing && (m_pCommand->GetQueueCount() > 0 || m_pCommand->InDoubt())) {
     zorbel::ui::AllowDisplayLostHook(PacketTime(m_pCommand->Pacing()));
-    result = m_pCommand->PaceWithoutWindows(transport);
+    std::uint32_t doubted = 0;
+    result = m_pCommand->PaceWithoutWindows(transport, &doubted);
+    // As the window would be told it.
+    if (doubted != 0) TakeDoubt(doubted);
     FollowWriteAll();
   }
-  const CString left = NotConfirmed(g_UITextEnglish, StopCauseOf(result));
-  if (!left.IsEmpty()) ZorbelLog("display lost: %s\n", left.GetString());
+  TellNotConfirmedAtEnd("display lost: ", StopCauseOf(result));
 }

@@ -341,12 +341,14 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
   // Once every block is confirmed the box holds the write; once no read is left (a recall's reads
   // are dropped when the program ends) nothing is read back any more.
   if (g_WriteAllWait && work.blockWrites) {
-    // A block written without an answer may have reached the box: said apart from the confirmed.
+    // A block written without an answer may have reached the box: said apart from the confirmed,
+    // as is one whose answer may have been another's.
+    const std::uint32_t sentOnly = work.blockWritesSent | (m_nWriteAllDoubt & ~work.blockWrites);
     CString reached;
-    reached.Format(t[kModulesConfirmed], ModuleList(all & ~work.blockWrites, all, t).GetString());
+    reached.Format(t[kModulesConfirmed],
+                   ModuleList(all & ~(work.blockWrites | sentOnly), all, t).GetString());
     CString sent;
-    if (work.blockWritesSent)
-      sent.Format(t[kSentUnconfirmed], ModuleRuns(work.blockWritesSent, t[kListSeparator]).GetString());
+    if (sentOnly) sent.Format(t[kSentUnconfirmed], ModuleRuns(sentOnly, t[kListSeparator]).GetString());
     AddSentence(text, StoppedBy(t, kWriteAllStopped, cause));
     AddSentence(text, reached + sent + t[kFullStop]);
     // With every block left gone out, any of them may have reached the box.
@@ -401,6 +403,26 @@ void CZorbelDlg::TellWriteAllDoubted() {
   PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
 }
 
+void CZorbelDlg::TakeDoubt(std::uint32_t blocks) {
+  // The hidden pages' write is said as the edits it carries; it leaves no write-all mark.
+  const std::uint32_t hidden = blocks & m_nHiddenWrites;
+  if (hidden != 0) {
+    const auto said = [hidden](const CString(&texts)[kUITextGroups][kUITextItems]) {
+      CString text;
+      text.Format(texts[13][kEditsUnconfirmed], std::popcount(hidden), PageNames(hidden, texts).GetString());
+      return text + texts[13][kFullStop];
+    };
+    ZorbelLog("hidden write: %s\n", said(g_UITextEnglish).GetString());
+    if (!m_bFinishing && GetSafeHwnd()) {
+      AddSentence(m_strStoppedWork, said(g_UIText));
+      PostMessage(WM_SHOW_STOPPED_WORK, 0, 0);
+    }
+  }
+  m_nWriteAllDoubt |= blocks & ~hidden;
+  // A write-all still going says it as it ends.
+  if (!g_WriteAllWait) TellWriteAllDoubted();
+}
+
 void CZorbelDlg::TellUnfinishedWriteAll() {
   const int module = m_writeAllMark.Take();
   if (module < 0) return;
@@ -434,6 +456,12 @@ CString CZorbelDlg::NotConfirmed(const CString (&texts)[kUITextGroups][kUITextIt
   CString text = StoppedWork(texts, cause);
   AddSentence(text, UnsentEdits(texts));
   return text;
+}
+
+void CZorbelDlg::TellNotConfirmedAtEnd(const char* said, StopCause cause) {
+  const CString left = NotConfirmed(g_UITextEnglish, cause);
+  if (!left.IsEmpty()) ZorbelLog("%s%s\n", said, left.GetString());
+  if (StoppedWork(g_UITextEnglish, cause).IsEmpty()) TellWriteAllDoubted();
 }
 
 void CZorbelDlg::QueueUnsentEdits() {
@@ -485,6 +513,7 @@ void CZorbelDlg::DropLink(UINT_PTR timer, StopCause cause) {
   ResetPacingState();
   m_bScanOwed = FALSE;
   m_nWriteAllDoubt = 0;
+  m_nHiddenWrites = 0;
   ClearLinkState();
   ResetLinkState();
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();

@@ -182,6 +182,7 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
   const BOOL pieces = LinkPortInUse().readsInPieces;
   // Marked before the first module goes: a kill from here on leaves the box with part of the file.
   m_writeAllMark.Begin();
+  m_nHiddenWrites = 0;
   for (int module = 0; module < kModuleCount; ++module) QueueModuleWrite(module, pieces);
   // Only the answer to this read ends the write-all and hides the pop-up, however long a slow link
   // takes: a pop-up gone early would say the box holds the file while writes are still to come. A
@@ -207,9 +208,7 @@ LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
 }
 
 LRESULT CZorbelDlg::OnAnswersDoubted(WPARAM wParam, LPARAM) {
-  m_nWriteAllDoubt |= static_cast<unsigned>(wParam);
-  // A write-all still going says it as it ends.
-  if (!g_WriteAllWait) TellWriteAllDoubted();
+  TakeDoubt(static_cast<std::uint32_t>(wParam));
   return 0;
 }
 
@@ -223,7 +222,10 @@ LRESULT CZorbelDlg::OnUploadHiddenParams(WPARAM, LPARAM) {
   m_graph.Invalidate();
   ShowConnectPopup(kHiddenWritePopupMs);
   const BOOL pieces = LinkPortInUse().readsInPieces;
-  for (int module : kHiddenModules) QueueModuleWrite(module, pieces);
+  for (int module : kHiddenModules) {
+    m_nHiddenWrites |= 1u << module;
+    QueueModuleWrite(module, pieces);
+  }
   return 0;
 }
 

@@ -387,6 +387,12 @@ void CCommand::NoteConfirmed(const CSendData* packet, unsigned long long now) {
   m_doubt.untilMs = std::max(m_doubt.untilMs, now + m_pacing.AnswerWaitMs());
 }
 
+BOOL CCommand::InDoubt() {
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_doubt.open && ::GetTickCount64() >= m_doubt.untilMs) CloseDoubt();
+  return m_doubt.open && (m_doubt.blocks != 0 || !m_doubt.writes.empty());
+}
+
 void CCommand::CloseDoubt() {
   for (CSendData* write : m_doubt.writes) delete write;
   m_doubt = Doubt();

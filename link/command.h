@@ -14,6 +14,7 @@
 // SendMessage, a direct call on the UI thread.
 #pragma once
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,10 @@ class CCommand : public CObject {
   // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
   // aside included: the search counts the answers to its own link requests with it.
   int GetAcknowledgements();
+  // Something was confirmed since owed answers were given up, and one of them may still come and
+  // show that a confirmation was another packet's: an ending waits for that before it says what
+  // the box confirmed.
+  BOOL InDoubt();
 
   // ---- The link's devices (linkport.cpp) -----------------------------------------------------
   // Takes over the link of `transport` (linkport.h) the search found: `portName` and `window` are
@@ -208,8 +213,9 @@ class CCommand : public CObject {
   // in what `transport` brought, on the calling thread and sending none of the messages the
   // answers call for, then paces, then sleeps one tick on the program's clock. kUnlinked once the
   // box agreed to end the link (nothing more goes out on it); what the box did not confirm stays
-  // queued.
-  PaceResult PaceWithoutWindows(int transport);
+  // queued. The modules of block writes an answer nobody owed put in doubt (what the main window
+  // is told by WM_DEVICE_ANSWERS_DOUBTED) are added to `doubted`.
+  PaceResult PaceWithoutWindows(int transport, std::uint32_t* doubted = nullptr);
 
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }

@@ -2,6 +2,7 @@
 // with no window left to run a timer or deliver the answers (the display went), by the calling
 // thread, which then reads the link's answers itself.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "link/clientsocket.h"
@@ -21,6 +22,14 @@ BOOL AgreedToUnlink(const LinkNotices& notices) {
   for (int i = 0; i < notices.count; ++i)
     if (notices.items[i].message == WM_DEVICE_DISCONNECT) return TRUE;
   return FALSE;
+}
+
+std::uint32_t DoubtedBlocks(const LinkNotices& notices) {
+  std::uint32_t blocks = 0;
+  for (int i = 0; i < notices.count; ++i)
+    if (notices.items[i].message == WM_DEVICE_ANSWERS_DOUBTED)
+      blocks |= static_cast<std::uint32_t>(notices.items[i].wParam);
+  return blocks;
 }
 
 }  // namespace
@@ -52,9 +61,12 @@ PaceResult CCommand::Pace(int transport, BOOL windows) {
   return WriteHead(transport, windows) ? PaceResult::kPacing : PaceResult::kLinkWent;
 }
 
-PaceResult CCommand::PaceWithoutWindows(int transport) {
+PaceResult CCommand::PaceWithoutWindows(int transport, std::uint32_t* doubted) {
   LinkNotices notices;
-  if (!ReadWithoutWindows(transport, notices)) return PaceResult::kLinkWent;
+  const BOOL read = ReadWithoutWindows(transport, notices);
+  // Said also when the link went with it: the count of what the box confirmed leaves them out.
+  if (doubted) *doubted |= DoubtedBlocks(notices);
+  if (!read) return PaceResult::kLinkWent;
   if (AgreedToUnlink(notices)) return PaceResult::kUnlinked;
   const PaceResult result = Pace(transport, FALSE);
   // The tick the main window's pacing timer would give it, on the program's clock, as the

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -419,7 +421,11 @@ class SteppedClock final : public zorbel::IClock {
 
 class DisplayLostFixture : public LinkedWindowTest {
  protected:
-  boxsim::Link SimLink() const { return via_ == Via::kTcp ? boxsim::Link::kTcp : boxsim::Link::kSerial; }
+  boxsim::Link SimLink() const {
+    return via_ == Via::kUsb   ? boxsim::Link::kHid
+           : via_ == Via::kTcp ? boxsim::Link::kTcp
+                               : boxsim::Link::kSerial;
+  }
   // Every byte the editor wrote has been taken in by the box, and answered as far as due.
   bool BoxHasRead() {
     const bool read = WaitUntil([&] { return UnreadByBox() == 0; }, kSettleTimeout);
@@ -434,19 +440,29 @@ class DisplayLostFixture : public LinkedWindowTest {
                      kSettleTimeout);
   }
   static constexpr std::chrono::seconds kSettleTimeout{10};
-  // The display goes as a write-all to a box answering by `policy` starts, and `stopsAfterMicros`
-  // later the box stops; the modules the log then says the box confirmed are those it holds.
-  void EndWriteAllForLostDisplay(boxsim::LinkPolicy policy, std::uint64_t stopsAfterMicros) {
+  // A write-all to a box answering by `policy` has begun: its first module went out.
+  void StartWriteAll(const boxsim::LinkPolicy& policy) {
     for (int m = 0; m < boxsim::kModuleCount; ++m)
       box.SetBlock(m, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(m)),
                                     static_cast<std::int16_t>(0x0101 * (m + 1))));
     box.SetPolicy(SimLink(), policy);
     dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
     Tick(false);
-    ASSERT_TRUE(BoxHasRead());
-    ASSERT_EQ(Count(RequestKind::kBlockWrite) + Count(RequestKind::kInvalid), 1u)
-        << "the write-all had not begun";
-
+    ASSERT_TRUE(usb ? PumpUntil([&] { return usb->Delivered(boxsim::NowMicros()); }, kSettleTimeout)
+                    : BoxHasRead());
+    ASSERT_FALSE(box.Log().empty()) << "the write-all had not begun";
+  }
+  // The display goes as a write-all to a box answering by `policy` starts, and `stopsAfterMicros`
+  // later the box stops; the modules the log then says the box confirmed are those it holds.
+  void EndWriteAllForLostDisplay(boxsim::LinkPolicy policy, std::uint64_t stopsAfterMicros) {
+    ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(LoseDisplay(policy, stopsAfterMicros, &log));
+    ExpectConfirmedHeld(log, "display lost");
+  }
+  // The display goes, and `stopsAfterMicros` later (0: never) the box answering by `policy` stops;
+  // what the ending without windows logged.
+  void LoseDisplay(boxsim::LinkPolicy policy, std::uint64_t stopsAfterMicros, std::string* log) {
     SteppedClock clock(env.clock);
     zorbel::SetClock(&clock);
     const std::uint64_t stopAt = boxsim::NowMicros() + stopsAfterMicros;
@@ -459,7 +475,7 @@ class DisplayLostFixture : public LinkedWindowTest {
     for (std::uint64_t step; (step = clock.NextStep()) != 0;) {
       settled = BoxHasRead() && settled;
       env.clock.Advance(step);
-      if (!stopped && boxsim::NowMicros() >= stopAt) {
+      if (stopsAfterMicros != 0 && !stopped && boxsim::NowMicros() >= stopAt) {
         policy.deaf = true;
         box.SetPolicy(SimLink(), policy);
         stopped = true;
@@ -469,25 +485,108 @@ class DisplayLostFixture : public LinkedWindowTest {
     }
     ending.join();
     zorbel::SetClock(&env.clock);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    *log = ::testing::internal::GetCapturedStderr();
 
     ASSERT_TRUE(settled) << "bytes left on their way";
+    ASSERT_TRUE(stopped || stopsAfterMicros == 0) << *log;
+  }
+  // An end request as a write-all to a box answering by `policy` starts, and `stopsAfterMicros`
+  // later the box stops; the window ends once the link gives up, and the modules the log then says
+  // the box confirmed are those it holds.
+  void EndWriteAllForEndRequest(boxsim::LinkPolicy policy, std::uint64_t stopsAfterMicros) {
+    ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
+    ::testing::internal::CaptureStderr();
+    dlg->SendMessage(WM_QUERYENDSESSION, SIGTERM, 0);
+    const std::uint64_t stopAt = boxsim::NowMicros() + stopsAfterMicros;
+    bool stopped = false, settled = true;
+    // Bounded by the link's give-up: each packet is written at most six times, each waiting far
+    // less than a minute.
+    for (int t = 0; t < 200'000 && dlg->IsWindowVisible(); ++t) {
+      settled = WindowTick() && settled;
+      if (!stopped && boxsim::NowMicros() >= stopAt) {
+        policy.deaf = true;
+        box.SetPolicy(SimLink(), policy);
+        stopped = true;
+      }
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled) << "bytes left on their way";
+    ASSERT_FALSE(dlg->IsWindowVisible()) << "the window never ended";
     ASSERT_TRUE(stopped) << log;
+    ExpectConfirmedHeld(log, "link lost");
+  }
+  // One tick of the window's pacing with the box's late answers: the box has taken in what the
+  // window wrote, the clock moves a tick, and all the box sent by then has been taken in by the
+  // window, round after round until the box sends nothing more.
+  bool WindowTick() {
+    if (!usb && !BoxHasRead()) return false;
+    env.clock.Advance(kTickMicros);
+    if (usb) {
+      for (;;) {
+        const int pushed = usb->ReportsPushed();
+        if (!PumpUntil(
+                [&] {
+                  return usb->Delivered(boxsim::NowMicros()) &&
+                         app.m_pUSBHid->ReportsHandled() >= usb->ReportsPushed();
+                },
+                kSettleTimeout))
+          return false;
+        if (usb->ReportsPushed() == pushed) return true;
+      }
+    }
+    if (!EditorHasAnswers()) return false;
+    return PumpUntil(
+        [&] {
+          return pty ? pty->UnreadByEditor() + app.m_pSerialPort->InQueue() == 0
+                     : boxsim::UnreadBytes(EditorSocket()) == 0;
+        },
+        kSettleTimeout);
+  }
+  // What `who` logged the box confirmed of the write-all is what it holds. Where an answer came
+  // that nobody owed, the program cannot know which of the modules it sent the box took: those it
+  // says it confirmed are held, and every one held is one it says it confirmed or sent.
+  void ExpectConfirmedHeld(const std::string& log, const std::string& who) {
     EXPECT_NE(log.find("The write to the device stopped: the device stopped answering."), std::string::npos)
         << log;
     const std::set<int> held = Held();
     std::smatch said;
-    ASSERT_TRUE(std::regex_search(
-        log, said, std::regex("display lost: .*Modules the device confirmed: ([^(]*) \\((\\d+)/26\\)")))
+    ASSERT_TRUE(
+        std::regex_search(log, said,
+                          std::regex(who + ": .*Modules the device confirmed: ([^(;]*) \\((\\d+)/26\\)"
+                                           "(; sent, not confirmed: ([^.]*))?")))
         << log;
-    EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
-    std::string runs;
+    RecordProperty("said", said[0].str());
+    RecordProperty("held", Runs(held));
+    if (log.find("an answer came that no write was owed") == std::string::npos) {
+      EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
+      EXPECT_EQ(said[1].str(), Runs(held)) << log;
+      return;
+    }
+    const std::set<int> confirmed = Modules(said[1]), sent = Modules(said[4]);
+    for (int m : confirmed)
+      EXPECT_TRUE(held.count(m)) << "module " << m + 1 << " said confirmed, not held\n" << log;
     for (int m : held)
-      if (!held.count(m - 1))
+      EXPECT_TRUE(confirmed.count(m) || sent.count(m)) << "module " << m + 1 << " held, not said\n" << log;
+  }
+  // The modules as the log lists them (1-based runs "1-3, 5"), and back.
+  static std::string Runs(const std::set<int>& modules) {
+    std::string runs;
+    for (int m : modules)
+      if (!modules.count(m - 1))
         runs += (runs.empty() ? "" : ", ") + std::to_string(m + 1);
-      else if (!held.count(m + 1))
+      else if (!modules.count(m + 1))
         runs += "-" + std::to_string(m + 1);
-    EXPECT_EQ(said[1].str(), held.empty() ? "none" : runs) << log;
+    return modules.empty() ? "none" : runs;
+  }
+  static std::set<int> Modules(const std::string& runs) {
+    std::set<int> modules;
+    std::smatch run;
+    for (auto at = runs.cbegin(); std::regex_search(at, runs.cend(), run, std::regex("(\\d+)(-(\\d+))?"));
+         at = run.suffix().first) {
+      const int first = std::stoi(run[1]), last = run[3].matched ? std::stoi(run[3]) : first;
+      for (int m = first; m <= last; ++m) modules.insert(m - 1);
+    }
+    return modules;
   }
   // The modules whose every word on the box is the editor's.
   std::set<int> Held() {
@@ -544,23 +643,101 @@ TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHold
                             c.stopsAfterMicros);
 }
 
-std::vector<JitteryEnding> JitteryEndings() {
+class DoubtedWriteTest : public DisplayLostFixture {};
+
+// The hidden pages' write to a box that has answered 0.3 s late for a while, whose answer to the
+// first module's first write comes 3.5 s late: the module goes out again and is confirmed, the
+// answer owed to its first write is given up, and when it comes after all, the other two modules'
+// confirmations are in doubt. That is said as what was written, the hidden pages' edits the box
+// may not have, not as a write-all: no write-all's words, and no write-all mark for the next start.
+TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsSaidAsTheirEdits) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = 300'000});
+  // The link's status reads show how late the box answers.
+  bool settled = true;
+  for (const std::uint64_t until = boxsim::NowMicros() + 20'000'000;
+       boxsim::NowMicros() < until || QueueCount() != 0;)
+    settled = WindowTick() && settled;
+  g_TcpIdleTicks = 0;  // no status read goes before the write
+  box.AddFault(SimLink(), boxsim::Fault::Delay(3'500'000).For(RequestKind::kBlockWrite).Times(1));
+  const size_t shown = env.boxes.Shown().size();
+  ::testing::internal::CaptureStderr();
+  dlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
+  for (const std::uint64_t until = boxsim::NowMicros() + 8'000'000; boxsim::NowMicros() < until;)
+    settled = WindowTick() && settled;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(settled) << "bytes left on their way";
+  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
+                                                                                  << log;
+  EXPECT_EQ(log.find("write-all:"), std::string::npos) << log;
+  EXPECT_NE(log.find("hidden write: Edits sent, not confirmed by the device: 2 ("), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << "a write-all mark was left";
+  const auto messages = env.boxes.Shown();
+  ASSERT_EQ(messages.size(), shown + 1) << log;
+  const CString& text = messages.back().text;
+  const CString edits = g_UIText[13][44].Left(g_UIText[13][44].Find("%d")) + "2";
+  EXPECT_GE(text.Find(edits), 0) << text.GetString();
+  EXPECT_LT(text.Find(g_UIText[13][50]), 0) << text.GetString();
+  EXPECT_EQ(g_Connected.load(), 1);
+}
+
+// The display goes as a write-all to a box answering 0.3 s late starts; the box's answer to the
+// third module's first write comes 4.3 s late, after the answer owed to it was given up, and is
+// taken for a later module's. When the answer nobody owed shows it, the ending without windows says
+// what the window would: the box may not hold all of it; and the mark stays for the next start.
+TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsSaysAWriteAllInDoubt) {
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
+  const boxsim::LinkPolicy policy{.latencyMicros = 300'000};
+  box.AddFault(SimLink(), boxsim::Fault::Delay(4'300'000).For(RequestKind::kBlockWrite).After(2).Times(1));
+  ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
+  std::string log;
+  ASSERT_NO_FATAL_FAILURE(LoseDisplay(policy, 0, &log));
+  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
+                                                                                  << log;
+  EXPECT_NE(log.find(std::string("write-all: ") + g_UITextEnglish[13][50].GetString()), std::string::npos)
+      << log;
+  EXPECT_TRUE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark"))
+      << "the next start would not know";
+}
+
+std::vector<JitteryEnding> JitteryEndings(std::initializer_list<Via> links) {
   std::vector<JitteryEnding> cases;
-  for (Via via : {Via::kTcp, Via::kSerial})
+  for (Via via : links)
     for (std::uint64_t jitter : {0, 300'000, 700'000})
       for (int lose : {0, 20, 5})
         cases.push_back(JitteryEnding{via, jitter, lose, 3'000'000 + 1'000'000 * (cases.size() % 10)});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, JitteryDisplayLostTest, ::testing::ValuesIn(JitteryEndings()),
-                         [](const auto& info) {
-                           const JitteryEnding& c = info.param;
-                           return NameOf(c.via) + "Jitter" + std::to_string(c.jitterMicros / 1000) + "ms" +
-                                  (c.loseOneIn ? "Lose" + std::to_string(c.loseOneIn)
-                                               : std::string("NoLoss")) +
-                                  "Stops" + std::to_string(c.stopsAfterMicros / 1'000'000) + "s";
-                         });
+std::string NameOf(const ::testing::TestParamInfo<JitteryEnding>& info) {
+  const JitteryEnding& c = info.param;
+  return NameOf(c.via) + "Jitter" + std::to_string(c.jitterMicros / 1000) + "ms" +
+         (c.loseOneIn ? "Lose" + std::to_string(c.loseOneIn) : std::string("NoLoss")) + "Stops" +
+         std::to_string(c.stopsAfterMicros / 1'000'000) + "s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JitteryDisplayLostTest,
+                         ::testing::ValuesIn(JitteryEndings({Via::kTcp, Via::kSerial})),
+                         [](const auto& info) { return NameOf(info); });
+
+class JitteryEndRequestTest : public DisplayLostFixture,
+                              public ::testing::WithParamInterface<JitteryEnding> {};
+
+// The same after an end request (a logout's SIGTERM) with the window still there: the ending
+// finishes the write-all until the box stops and the link gives up.
+TEST_P(JitteryEndRequestTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
+  const JitteryEnding& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(c.via));
+  EndWriteAllForEndRequest(boxsim::LinkPolicy{.latencyMicros = 1'500'000,
+                                              .jitterMicros = c.jitterMicros,
+                                              .loseOneIn = c.loseOneIn,
+                                              .seed = 20261215},
+                           c.stopsAfterMicros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JitteryEndRequestTest,
+                         ::testing::ValuesIn(JitteryEndings({Via::kUsb, Via::kTcp, Via::kSerial})),
+                         [](const auto& info) { return NameOf(info); });
 
 }  // namespace
 }  // namespace apptest
