@@ -17,6 +17,11 @@ using namespace e2e;
 
 class Desktop : public DesktopWindows {
  protected:
+  // The main window, once it shows: it keeps its id while the program runs, so it is looked up once.
+  Id MainWindow() {
+    if (m_main == 0) m_main = IdOf(EndToEnd::MainWindow());
+    return m_main;
+  }
   Id KeyboardWindow() { return IdOf(Shell("xdotool getwindowfocus 2>/dev/null")); }
   // The program's shown windows other than the main window.
   std::vector<Id> PopUps() {
@@ -84,6 +89,9 @@ class Desktop : public DesktopWindows {
     }
     return state;
   }
+
+ private:
+  Id m_main = 0;
 };
 
 class OnADesktop : public Desktop, public ::testing::WithParamInterface<const char*> {};
@@ -133,8 +141,9 @@ TEST_P(
   const std::vector<Id> stillUp = PopUps();
   ASSERT_TRUE(std::find(stillUp.begin(), stillUp.end(), waitPopUp) != stillUp.end())
       << "the read-back ended before the checks (a slower box would keep the pop-up longer)";
-  ASSERT_TRUE(WaitFor(240s, [&] { return PopUps().empty(); }));
+  // The checks are done: the rest of the read-back need not crawl.
   box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  ASSERT_TRUE(WaitFor(240s, [&] { return PopUps().empty(); }));
 
   // The question of "EQ重置".
   Click(at::kEqResetX, at::kEqResetY);
