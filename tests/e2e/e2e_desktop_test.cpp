@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/e2e/desktopwindows.h"
+#include "tests/e2e/xlook.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ class Desktop : public DesktopWindows {
     Id shown = 0;
     WaitFor(120s, [&] {
       const std::vector<Id> p = PopUps();
-      shown =
-          p.size() == 1 && (title.empty() || Shell("xdotool getwindowname " + std::to_string(p[0])) == title)
-              ? p[0]
-              : 0;
+      shown = p.size() == 1 && (title.empty() || xlook::NameOf(display, p[0]) == title) ? p[0] : 0;
       return shown != 0;
     });
     return shown;
@@ -132,7 +130,7 @@ TEST_P(
   // The read-back's "数据更新中，请稍后..." shows by itself: the keyboard stays where it was.
   ASSERT_TRUE(WaitFor(120s, [&] {
     const std::vector<Id> p = PopUps();
-    return p.size() == 1 && Shell("xdotool getwindowname " + std::to_string(p[0])) != "提示";
+    return p.size() == 1 && xlook::NameOf(display, p[0]) != "提示";
   }));
   const Id waitPopUp = PopUps().front();
   WaitFor(3s, [&] { return KeyboardWindow() != otherWindow; });

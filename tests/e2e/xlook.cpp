@@ -114,6 +114,11 @@ std::string ViewableNamed(const std::string& display, const std::string& name) {
   });
 }
 
+std::string NameOf(const std::string& display, unsigned long id) {
+  if (id == 0) return "";
+  return Looking(display, std::string(), [&](Display* d) { return NameOf(d, id); });
+}
+
 std::vector<std::string> ViewableOf(const std::string& display, long pid) {
   return Looking(display, std::vector<std::string>(), [&](Display* d) {
     std::vector<std::string> ids;

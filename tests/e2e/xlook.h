@@ -21,6 +21,9 @@ std::optional<Box> PlaceOf(const std::string& display, unsigned long id);
 // WM_NAME) is `name`: its id in decimal, or empty.
 std::string ViewableNamed(const std::string& display, const std::string& name);
 
+// Window `id`'s name (_NET_WM_NAME, else WM_NAME); empty when it has none or is not there.
+std::string NameOf(const std::string& display, unsigned long id);
+
 // The viewable windows that say they are of process `pid` (_NET_WM_PID), in the order of the
 // window tree: their ids in decimal.
 std::vector<std::string> ViewableOf(const std::string& display, long pid);
