@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/e2e/desktopwindows.h"
+#include "tests/e2e/xlook.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ using namespace e2e;
 
 class Desktop : public DesktopWindows {
  protected:
+  // The main window, once it shows: it keeps its id while the program runs, so it is looked up once.
+  Id MainWindow() {
+    if (m_main == 0) m_main = IdOf(EndToEnd::MainWindow());
+    return m_main;
+  }
   Id KeyboardWindow() { return IdOf(Shell("xdotool getwindowfocus 2>/dev/null")); }
   // The program's shown windows other than the main window.
   std::vector<Id> PopUps() {
@@ -43,10 +49,7 @@ class Desktop : public DesktopWindows {
     Id shown = 0;
     WaitFor(120s, [&] {
       const std::vector<Id> p = PopUps();
-      shown =
-          p.size() == 1 && (title.empty() || Shell("xdotool getwindowname " + std::to_string(p[0])) == title)
-              ? p[0]
-              : 0;
+      shown = p.size() == 1 && (title.empty() || xlook::NameOf(display, p[0]) == title) ? p[0] : 0;
       return shown != 0;
     });
     return shown;
@@ -84,6 +87,9 @@ class Desktop : public DesktopWindows {
     }
     return state;
   }
+
+ private:
+  Id m_main = 0;
 };
 
 class OnADesktop : public Desktop, public ::testing::WithParamInterface<const char*> {};
@@ -124,7 +130,7 @@ TEST_P(
   // The read-back's "数据更新中，请稍后..." shows by itself: the keyboard stays where it was.
   ASSERT_TRUE(WaitFor(120s, [&] {
     const std::vector<Id> p = PopUps();
-    return p.size() == 1 && Shell("xdotool getwindowname " + std::to_string(p[0])) != "提示";
+    return p.size() == 1 && xlook::NameOf(display, p[0]) != "提示";
   }));
   const Id waitPopUp = PopUps().front();
   WaitFor(3s, [&] { return KeyboardWindow() != otherWindow; });
@@ -133,8 +139,9 @@ TEST_P(
   const std::vector<Id> stillUp = PopUps();
   ASSERT_TRUE(std::find(stillUp.begin(), stillUp.end(), waitPopUp) != stillUp.end())
       << "the read-back ended before the checks (a slower box would keep the pop-up longer)";
-  ASSERT_TRUE(WaitFor(240s, [&] { return PopUps().empty(); }));
+  // The checks are done: the rest of the read-back need not crawl.
   box->SetPolicy(boxsim::Link::kTcp, boxsim::LinkPolicy{});
+  ASSERT_TRUE(WaitFor(240s, [&] { return PopUps().empty(); }));
 
   // The question of "EQ重置".
   Click(at::kEqResetX, at::kEqResetY);

@@ -15,6 +15,7 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "tests/e2e/windowevents.h"
+#include "tests/e2e/xlook.h"
 
 namespace e2e {
 
@@ -301,11 +302,8 @@ bool EndToEnd::StartWindowManager(const std::string& wm) {
 }
 
 std::set<std::string> EndToEnd::ShownWindows() {
-  std::set<std::string> ids;
-  std::istringstream list(
-      guitest::Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, 20s));
-  for (std::string id; list >> id;) ids.insert(id);
-  return ids;
+  const std::vector<std::string> ids = xlook::ViewableOf(display, program);
+  return {ids.begin(), ids.end()};
 }
 
 void EndToEnd::ExpectNoSanitizerReport() {
@@ -445,11 +443,7 @@ void EndToEnd::Reorigin() {
   if (last) origin = Point{last->x, last->y};
 }
 
-std::string EndToEnd::MainWindow() {
-  const std::string ids =
-      guitest::Output({"xdotool", "search", "--onlyvisible", "--name", "^Zorbel Editor$"}, 20s);
-  return ids.substr(0, ids.find('\n'));
-}
+std::string EndToEnd::MainWindow() { return xlook::ViewableNamed(display, "Zorbel Editor"); }
 
 std::string EndToEnd::OnePopUp() {
   const std::string main = MainWindow();
@@ -474,23 +468,10 @@ Rect EndToEnd::WorkArea() {
 }
 
 std::optional<Rect> EndToEnd::WindowPlace(const std::string& id) {
-  // No window (a look-up that found none): xwininfo would wait for a click to choose one.
+  // No window (a look-up that found none) has no place.
   if (id.empty() || id == "0") return std::nullopt;
-  const std::string info = guitest::Output({"xwininfo", "-id", id}, 20s);
-  Rect r{0, 0, 0, 0};
-  bool all = true;
-  const auto read = [&](const std::string& label, int* to) {
-    const size_t at = info.find(label + ":");
-    if (at == std::string::npos)
-      all = false;
-    else
-      *to = std::atoi(info.c_str() + at + label.size() + 1);
-  };
-  read("Absolute upper-left X", &r.x);
-  read("Absolute upper-left Y", &r.y);
-  read("Width", &r.w);
-  read("Height", &r.h);
-  return all ? std::optional<Rect>(r) : std::nullopt;
+  const std::optional<xlook::Box> b = xlook::PlaceOf(display, std::strtoul(id.c_str(), nullptr, 10));
+  return b ? std::optional<Rect>(Rect{b->x, b->y, b->w, b->h}) : std::nullopt;
 }
 
 ::testing::AssertionResult EndToEnd::MovedBy(const std::string& id, const Rect& start, int dx, int dy) {

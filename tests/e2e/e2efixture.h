@@ -198,8 +198,7 @@ class EndToEnd : public ::testing::Test {
   bool StartWindowManager(const std::string& wm);
 
   std::string ProgramLog() { return ReadFile(home / "zorbel.log"); }
-  // The program's windows on the screen; a search that does not come back (seen on a crowded
-  // machine) finds none this time.
+  // The program's windows on the screen.
   std::set<std::string> ShownWindows();
   // The sanitizer build's program reports what it found in its log.
   void ExpectNoSanitizerReport();

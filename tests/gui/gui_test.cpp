@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,22 @@ TEST_P(PictureOnXvfb, AWindowsPictureReachesTheScreenWholeAndInPart) {
   EXPECT_EQ(SegmentsSharedWithTheServer(pictureBytes), 0) << "the segment outlives its window";
 }
 
+// Whether thread `tid` of this process waits, with no end set, in a poll: how Xlib waits for the
+// server's answer. False where the system cannot tell.
+bool WaitsForTheServer(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  std::string fds, count, timeout;
+  if (!(in >> number >> fds >> count >> timeout)) return false;
+#ifdef SYS_poll
+  if (number == SYS_poll) return static_cast<int>(std::stoul(timeout, nullptr, 16)) == -1;
+#endif
+#ifdef SYS_ppoll
+  if (number == SYS_ppoll) return std::stoul(timeout, nullptr, 16) == 0;  // no time-out given
+#endif
+  return false;
+}
+
 // The server reads a shared picture when it gets to the put, which may be long after the put was
 // sent: a draw right after a put must not reach the screen through that put. Another client holds
 // the server while the window puts one frame and draws the next; once let go, the server shows
@@ -181,12 +198,16 @@ TEST_P(PictureOnXvfb, ADrawRightAfterAPutStaysOutOfThatPut) {
   ASSERT_TRUE(grab.Holds());
   std::vector<std::uint32_t> seen;
   std::atomic<bool> putSent{false}, drawn{false};
-  // Lets go of the server once the frame was put and the next drawn, or, where the drawing waits
-  // for the server as it must, a while after the put; then looks at the screen as soon as the
-  // server has moved on from the first picture (the bounds only keep a fault from hanging the test).
+  // Lets go of the server once the frame was put and the next drawn, or once the window's thread
+  // waits for the server's answer (as the drawing must until the put is read, and as a shared
+  // picture's put may), or a while after the put; then looks at the screen as soon as the server
+  // has moved on from the first picture (the bounds only keep a fault from hanging the test).
+  const pid_t windowThread = static_cast<pid_t>(::syscall(SYS_gettid));
   std::thread other([&] {
-    for (int i = 0; i < 5000 && !putSent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int i = 0; i < 300 && !drawn; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !putSent && !WaitsForTheServer(windowThread); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 300 && !drawn && !WaitsForTheServer(windowThread); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     grab.Release();
     for (int i = 0; i < 1000; ++i) {
       seen = ScreenArea(server.Display(), kAt.x, kAt.y, kSize.cx, kSize.cy);
