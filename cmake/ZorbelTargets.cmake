@@ -26,6 +26,15 @@ function(zorbel_layer target folder)
   zorbel_warnings(${target})
 endfunction()
 
+# Unity builds: the test programs' sources are compiled a few to one unit, so that GoogleTest and
+# the program's headers are parsed once per batch instead of once per source (most of a test
+# source's cost). Off behind ccache, where a changed source would take its whole batch with it.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  option(ZORBEL_UNITY "Compile the test programs' sources in batches" OFF)
+else()
+  option(ZORBEL_UNITY "Compile the test programs' sources in batches" ON)
+endif()
+
 # Precompiled headers: what nearly every source includes (the standard library's common headers and
 # the platform layer's core headers; for the test programs GoogleTest too) is parsed once per build
 # instead of once per source. Two donor targets hold them; zorbel_precompile_headers() points
