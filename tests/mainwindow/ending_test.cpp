@@ -628,6 +628,11 @@ struct JitteryEnding {
   std::uint64_t stopsAfterMicros;
 };
 
+boxsim::LinkPolicy PolicyOf(const JitteryEnding& c) {
+  return boxsim::LinkPolicy{
+      .latencyMicros = 1'500'000, .jitterMicros = c.jitterMicros, .loseOneIn = c.loseOneIn, .seed = 20261215};
+}
+
 class JitteryDisplayLostTest : public DisplayLostFixture,
                                public ::testing::WithParamInterface<JitteryEnding> {};
 
@@ -636,11 +641,7 @@ class JitteryDisplayLostTest : public DisplayLostFixture,
 TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
   const JitteryEnding& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(c.via));
-  EndWriteAllForLostDisplay(boxsim::LinkPolicy{.latencyMicros = 1'500'000,
-                                               .jitterMicros = c.jitterMicros,
-                                               .loseOneIn = c.loseOneIn,
-                                               .seed = 20261215},
-                            c.stopsAfterMicros);
+  EndWriteAllForLostDisplay(PolicyOf(c), c.stopsAfterMicros);
 }
 
 class DoubtedWriteTest : public DisplayLostFixture {};
@@ -728,11 +729,7 @@ class JitteryEndRequestTest : public DisplayLostFixture,
 TEST_P(JitteryEndRequestTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHolds) {
   const JitteryEnding& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(c.via));
-  EndWriteAllForEndRequest(boxsim::LinkPolicy{.latencyMicros = 1'500'000,
-                                              .jitterMicros = c.jitterMicros,
-                                              .loseOneIn = c.loseOneIn,
-                                              .seed = 20261215},
-                           c.stopsAfterMicros);
+  EndWriteAllForEndRequest(PolicyOf(c), c.stopsAfterMicros);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, JitteryEndRequestTest,
