@@ -67,6 +67,12 @@ class ShortAnswerTest : public ::testing::Test {
   void SetUp() override { linktest::ResetLinkGlobals(); }
   void TearDown() override { linktest::ResetLinkGlobals(); }
 
+  // Each case of a loop starts on a fresh link that the box has answered.
+  static void StartAnsweredLink() {
+    linktest::ResetLinkGlobals();
+    g_LinkAnswered = TRUE;
+  }
+
   // Writes the head as the pacing does; no device is open, so only the record notes the write.
   static void Write(CCommand& cmd) { cmd.WriteHead(kTransportSerial); }
 
@@ -129,8 +135,7 @@ TEST_F(ShortAnswerTest, AnAnswerEndsOnlyAPacketThatHasGoneOut) {
 TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadItsTime) {
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
-    linktest::ResetLinkGlobals();
-    g_LinkAnswered = TRUE;
+    StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     CCommand cmd;
     cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 10, 0));
@@ -180,8 +185,7 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketOnlyAPacketItsLateAnswerCouldEndWait
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    linktest::ResetLinkGlobals();
-    g_LinkAnswered = TRUE;
+    StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     CCommand cmd;
     cmd.AddCommand(c.first(audio));
@@ -203,8 +207,7 @@ TEST_F(ShortAnswerTest, ALateNameAnswerIsNotTakenForTheNextSlot) {
   for (int i = 0; i < 16; ++i) box.SetName(0, i, "Slot " + std::to_string(i));
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
-    linktest::ResetLinkGlobals();
-    g_LinkAnswered = TRUE;
+    StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     CCommand cmd;
     cmd.ResetLink();
@@ -270,8 +273,7 @@ int PaceAgainst(CCommand& cmd, boxsim::BoxEngine& box, zorbel::headless::TestEnv
 TEST_F(ShortAnswerTest, ASteadySlowBoxIsNotSentEveryPacketTwice) {
   for (std::uint64_t latency : {1'500'000, 3'000'000}) {
     SCOPED_TRACE(std::to_string(latency / 1000) + " ms");
-    linktest::ResetLinkGlobals();
-    g_LinkAnswered = TRUE;
+    StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     boxsim::BoxEngine box;
     box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = latency});
@@ -292,8 +294,7 @@ TEST_F(ShortAnswerTest, ASteadySlowBoxIsNotSentEveryPacketTwice) {
 TEST_F(ShortAnswerTest, AnAnswerNoWriteOwedSendsTheEditConfirmedSinceAgain) {
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
-    linktest::ResetLinkGlobals();
-    g_LinkAnswered = TRUE;
+    StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     CCommand cmd;
     cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, 16, 7));
