@@ -426,7 +426,8 @@ void COtherDlg::OnEqBypass() {
   if (!m_pAudioData || (row.eq != StripEQ::kResetBypass && row.eq != StripEQ::kWhileShown)) return;
   const PageEQ eq = CurrentEQ(page);
   if (!eq) return;
-  const short value = eq.Bypassed() ? 0 : 1;
+  // The opposite of what the button shows: the user presses what they see, not the word behind it.
+  const short value = m_btnEqBypass.GetCheck() ? 0 : 1;
   ShowBypassBoth(value != 0);
   eq.route->SetBypass(Doc(), eq.channel, value);
   ShowEditedRoute(page);

@@ -33,6 +33,7 @@ class COtherDlg : public CDialog, public CPageToolStrip {
   void SetTexts();
   // CPageToolStrip: the hidden pages show their EQ's reset and bypass here.
   void ShowEQButtonsFor(const ViewRoute* route, int channel) override;
+  void ShowPageButtons() override { UpdateButtons(); }
 
   afx_msg void OnSpectrum();
   afx_msg void OnCapture();

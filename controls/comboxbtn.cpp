@@ -78,6 +78,7 @@ int CComboxBtn::AddString(LPCTSTR lpszItem) { return List() != nullptr ? List()-
 
 void CComboxBtn::ResetContent() {
   if (List() != nullptr) List()->ResetContent();
+  m_nShown = -1;
 }
 
 int CComboxBtn::GetCurSel() const { return List() != nullptr ? List()->GetCurSel() : -1; }
@@ -86,7 +87,23 @@ void CComboxBtn::ShowItemText(int nIndex) {
   CString text;
   List()->GetText(nIndex, text);
   SetWindowText(text);
+  m_nShown = nIndex;
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int CComboxBtn::ShownItem() const {
+  CDropListBox* list = List();
+  CString caption, text;
+  GetWindowText(caption);
+  if (m_nShown >= 0 && m_nShown < list->GetCount()) {
+    list->GetText(m_nShown, text);
+    if (text == caption) return m_nShown;
+  }
+  for (int i = 0; i < list->GetCount(); ++i) {
+    list->GetText(i, text);
+    if (text == caption) return i;
+  }
+  return -1;
 }
 
 void CComboxBtn::SetCurSel(int nIndex) {
@@ -270,11 +287,12 @@ BOOL CComboxBtn::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
   if (m_nWheel < -kNotch) m_nWheel = -kNotch;
   CDropListBox* list = List();
   const int count = list != nullptr ? list->GetCount() : 0;
-  // A notch toward the user is the next item, away from the user the previous one; an empty
-  // list has nothing to step to.
+  // A notch toward the user is the next item, away from the user the previous one, from the item
+  // the caption shows: the list may still hold an item it was passed over on and closed without
+  // a pick. An empty list has nothing to step to.
   if (count > 0 && (m_nWheel == kNotch || m_nWheel == -kNotch)) {
-    const int sel = list->GetCurSel();
-    int index = m_nWheel == -kNotch ? sel + 1 : sel - 1;
+    const int shown = ShownItem();
+    int index = m_nWheel == -kNotch ? shown + 1 : shown - 1;
     if (index > count - 1) index = count - 1;
     if (index < 0) index = 0;
     SetCurSel(index);

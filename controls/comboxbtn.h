@@ -65,6 +65,9 @@ class CComboxBtn : public CButton {
   CDropListBox* List() const { return m_pDrop ? m_pDrop->m_pList : nullptr; }
   // The item's text as the caption, repainted at once.
   void ShowItemText(int nIndex);
+  // The item the caption shows: the one shown last while the caption is still its text, else the
+  // first item of the caption's text (a caption the page set itself); -1 when it names none.
+  int ShownItem() const;
   void PostSelChange(int nIndex);
 
   UINT m_nNormalId = 0;
@@ -85,6 +88,7 @@ class CComboxBtn : public CButton {
   CRect m_rcClient;
   CRect m_rcDrop;
   int m_nWheel = 0;
+  int m_nShown = -1;  // the item ShowItemText showed last
   BOOL m_bListFocusOnHover = FALSE;
   CPoint m_ptLast{-1, -1};
 };

@@ -344,7 +344,10 @@ int CDrawCurve::ValidSelection(const CEQ* pEQ) const {
   return m_nSelFilterIndex;
 }
 
-BOOL CDrawCurve::IsBypassed(int slot) const { return g_ViewRoutes[slot].IsBypassed(RouteData(slot)); }
+BOOL CDrawCurve::IsBypassed(int slot) const {
+  const ViewRoute& r = g_ViewRoutes[slot];
+  return m_pAudioData != nullptr && r.IsBypassed(*m_pAudioData, RouteChannel(r.kind));
+}
 
 // ---- Painting -----------------------------------------------------------------------------------
 

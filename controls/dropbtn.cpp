@@ -111,11 +111,16 @@ void CDropListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CDropListBox::OnMouseMove(UINT nFlags, CPoint point) {
-  // Hot tracking: the item under the mouse is the selection (no notice).
+  // Hot tracking: the item under the mouse is the selection (no notice). Only the first: a row
+  // shown in part scrolls into view as it is selected, and the next row would then lie under the
+  // mouse as well, and so on to the end of the list.
   for (int i = 0; i < GetCount(); ++i) {
     CRect rc;
     GetItemRect(i, &rc);
-    if (rc.PtInRect(point)) SetCurSel(i);
+    if (rc.PtInRect(point)) {
+      SetCurSel(i);
+      break;
+    }
   }
   CListBox::OnMouseMove(nFlags, point);
 }

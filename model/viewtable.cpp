@@ -103,12 +103,9 @@ void ViewRoute::SetBypass(CAudioData& data, int channel, short value) const {
       if (CAudioModule* m = Module(data, c)) m->SetParam(bypassParam, value);
 }
 
-bool ViewRoute::IsBypassed(const CAudioModule* module) const {
-  return bypassParam >= 0 && module && module->GetParam(bypassParam) != 0;
-}
-
 bool ViewRoute::IsBypassed(CAudioData& data, int channel) const {
-  return IsBypassed(Module(data, sharedBypass ? 0 : channel));
+  const CAudioModule* m = bypassParam >= 0 ? Module(data, sharedBypass ? 0 : channel) : nullptr;
+  return m && m->GetParam(bypassParam) != 0;
 }
 
 bool ViewRoute::Covers(int channel, int other) const {

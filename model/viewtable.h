@@ -81,10 +81,9 @@ struct ViewRoute {
   // Setting the EQ bypass word of the channel and of every channel the link or the shared word
   // covers.
   void SetBypass(CAudioData& data, int channel, short value) const;
-  // Whether module `module`'s EQ bypass word bypasses its EQ (never on a route without one): the
-  // one test the graph, the tool strip and the hidden pages use.
-  bool IsBypassed(const CAudioModule* module) const;
-  // The same for the bypass word the channel shows (channel 0's where the word is shared).
+  // Whether the channel's EQ is bypassed (never on a route without a bypass word): the one test
+  // the graph, the tool strip, the pages and the hidden pages use. Where the word is shared,
+  // channel 0's holds it; the other channels' copies are never read.
   bool IsBypassed(CAudioData& data, int channel) const;
   // Whether a reset or bypass of `channel` also covers channel `other`.
   bool Covers(int channel, int other) const;

@@ -18,6 +18,9 @@ class CPageToolStrip {
   // Shows the EQ reset and bypass buttons for channel `channel` of `route`, the bypass pressed
   // as that EQ's switch is; hides both for a null route.
   virtual void ShowEQButtonsFor(const ViewRoute* route, int channel) = 0;
+  // Brings every button in line with what the page shown edits now, as the page bar does when it
+  // shows a page: for a page that changes what it edits by buttons of its own.
+  virtual void ShowPageButtons() = 0;
 
  protected:
   ~CPageToolStrip() = default;

@@ -4,6 +4,7 @@
 #include "model/viewstate.h"
 #include "model/viewtable.h"
 #include "pages/pagecolors.h"
+#include "pages/pagehost.h"
 
 using namespace zorbel::pages;
 
@@ -82,9 +83,15 @@ CInputPage* CEffectDlg::ChildPage(int child) const {
   return child >= 0 && child < kReverbChild ? m_pEchoDlg : nullptr;
 }
 
-void CEffectDlg::OnEchoA() { ShowChild(0); }
-void CEffectDlg::OnEchoB() { ShowChild(1); }
-void CEffectDlg::OnReverb() { ShowChild(2); }
+void CEffectDlg::PickChild(int page) {
+  ShowChild(page);
+  // The strip's EQ reset and bypass act on the unit now shown.
+  if (CPageToolStrip* strip = ToolStrip()) strip->ShowPageButtons();
+}
+
+void CEffectDlg::OnEchoA() { PickChild(0); }
+void CEffectDlg::OnEchoB() { PickChild(1); }
+void CEffectDlg::OnReverb() { PickChild(2); }
 
 void CEffectDlg::ShowCurrentPage() { ShowChild(g_CurEffectPage); }
 

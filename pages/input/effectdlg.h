@@ -47,6 +47,8 @@ class CEffectDlg : public CPageDlg {
  private:
   // Shows child `page` (0 echo A, 1 echo B, 2 reverb), checks its button and sets the route kind.
   void ShowChild(int page);
+  // The same for a press of its button, which brings the tool strip along.
+  void PickChild(int page);
 
   CXPButton m_Button[3];
 };

@@ -390,4 +390,55 @@ TEST(DropListBox, RemembersTheLastPickAndTakesItsFontOnce) {
   owner.DestroyWindow();
 }
 
+// ---- What the list passed over leaves behind ---------------------------------------------------
+
+// The list opened over a caption a page set, an item passed over, and the list closed without a
+// pick: by a click elsewhere, or by a key while the mouse is elsewhere (which puts the list back
+// on the last pick, not on the page's caption). A notch steps one item from the caption shown.
+TEST_F(ComboTest, ANotchStepsFromTheCaptionShownWhateverTheListPassedOver) {
+  Make(CPoint(20, 20));
+  const struct {
+    const char* what;
+    std::function<void()> close;
+    int delta;
+    int want;
+  } cases[] = {
+      {"a click elsewhere, a notch towards the user", [&] { ScreenClick(Screen(parent, CPoint(500, 300))); },
+       -120, 4},
+      {"a click elsewhere, a notch away", [&] { ScreenClick(Screen(parent, CPoint(500, 300))); }, 120, 2},
+      {"a key with the mouse elsewhere", [&] { Move(combo, CPoint(200, 200)), Key(VK_DOWN); }, -120, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    combo.SetCurSel(3);
+    Open();
+    ScreenMove(ItemPoint(7));
+    c.close();
+    ASSERT_FALSE(Drop().IsWindowVisible());
+    ASSERT_TRUE(parent.Take().empty());
+    ASSERT_STREQ(Caption(), kSlopes[3]);
+    Wheel(combo, c.delta);
+    EXPECT_STREQ(Caption(), kSlopes[c.want]);
+    EXPECT_EQ(parent.Take(), (std::vector<Heard>{Pick(c.want)}));
+  }
+}
+
+// A list the window system gives a height of part rows: the pointer on the part-shown last row
+// highlights that row and brings it into view, and the list does not run on to its end.
+TEST_F(ComboTest, ThePointerOnAPartShownRowHighlightsThatRow) {
+  Make(CPoint(20, 20));
+  Open();
+  const CRect drop = ScreenRect(Drop());
+  const int row = List().GetItemHeight(0);
+  Drop().MoveWindow(drop.left, drop.top, drop.Width(), 8 * row + row / 2);
+  Run();
+  CRect ninth;
+  List().GetItemRect(8, &ninth);
+  CPoint p(ninth.CenterPoint().x, ninth.top + 2);
+  ::ClientToScreen(List().m_hWnd, &p);
+  ScreenMove(p);
+  EXPECT_EQ(List().GetCurSel(), 8);
+  EXPECT_EQ(List().GetTopIndex(), 1);
+}
+
 }  // namespace

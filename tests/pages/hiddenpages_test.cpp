@@ -51,6 +51,7 @@ struct FakeToolStrip : CPageToolStrip {
     route = shown;
     channel = shownChannel;
   }
+  void ShowPageButtons() override {}
   int calls = 0;
   const ViewRoute* route = nullptr;
   int channel = 0;
