@@ -78,6 +78,19 @@ class ModeListDrop : public ::testing::Test {
     EXPECT_FALSE(selector->GetDroppedState());
   }
 
+  // The same on a page of its own, shown and refreshed as the program shows it.
+  template <class Page>
+  void ExpectWholeRowsOn(const char* what, UINT id) {
+    SCOPED_TRACE(what);
+    Page page(&owner);
+    ASSERT_TRUE(page.Create(Page::IDD, &owner));
+    page.ShowWindow(SW_SHOW);
+    page.RefreshFromData();
+    zorbel::headless::RunUntilIdle();
+    ExpectWholeRows(page, id);
+    page.DestroyWindow();
+  }
+
   zorbel::headless::TestEnvironment env;
   std::unique_ptr<CAudioData> doc;
   pagetest::FakePageHost host;
@@ -95,26 +108,8 @@ TEST_F(ModeListDrop, EveryModeListShowsWholeRows) {
     ExpectWholeRows(volume.m_systemSettingDlg, IDC_SS_MODE_SELECT);
     volume.DestroyWindow();
   }
-  {
-    CSoundEnhanceDlg limits(&owner);
-    ASSERT_TRUE(limits.Create(CSoundEnhanceDlg::IDD, &owner));
-    limits.ShowWindow(SW_SHOW);
-    limits.RefreshFromData();
-    zorbel::headless::RunUntilIdle();
-    SCOPED_TRACE("user EQ limits");
-    ExpectWholeRows(limits, IDC_SE_MODE_SELECT);
-    limits.DestroyWindow();
-  }
-  {
-    CHideSystemSettingDlg hidden(&owner);
-    ASSERT_TRUE(hidden.Create(CHideSystemSettingDlg::IDD, &owner));
-    hidden.ShowWindow(SW_SHOW);
-    hidden.RefreshFromData();
-    zorbel::headless::RunUntilIdle();
-    SCOPED_TRACE("hidden system settings");
-    ExpectWholeRows(hidden, IDC_HS_MODE_SELECT);
-    hidden.DestroyWindow();
-  }
+  ExpectWholeRowsOn<CSoundEnhanceDlg>("user EQ limits", IDC_SE_MODE_SELECT);
+  ExpectWholeRowsOn<CHideSystemSettingDlg>("hidden system settings", IDC_HS_MODE_SELECT);
 }
 
 }  // namespace
