@@ -94,8 +94,8 @@ int GbkLength(const char* text) {
 
 size_t Utf8CharAt(const char* bytes, size_t size, size_t at, char32_t* code) {
   const auto byte = [&](size_t i) { return i < size ? static_cast<unsigned char>(bytes[i]) : 0u; };
-  const unsigned lead = byte(at);
   if (at >= size) return 0;
+  const unsigned lead = byte(at);
   size_t n = 0;
   char32_t least = 0;
   if (lead < 0x80) {
