@@ -10,6 +10,10 @@ CString CharsToString(const char* pSrc, int n) {
   if (pSrc == nullptr || n <= 0) return CString();
   const void* zero = std::memchr(pSrc, 0, static_cast<size_t>(n));
   const int length = zero ? static_cast<int>(static_cast<const char*>(zero) - pSrc) : n;
+  // GBK as the box keeps names, unless the bytes are plainly UTF-8; bytes that are neither show
+  // replacement marks.
+  CString text;
+  if (zorbel::DecodeName(pSrc, length, zorbel::NameReading::kGbk, text)) return text;
   return zorbel::GbkToUtf8(reinterpret_cast<const BYTE*>(pSrc), length);
 }
 

@@ -4,7 +4,8 @@
 
 #include "platform/core/cstring.h"
 
-// The first n bytes of the field, ending early at the first zero byte; trailing spaces stay.
+// The first n bytes of the field, ending early at the first zero byte; trailing spaces stay. Read
+// as GBK, unless they read plainly as UTF-8 instead (zorbel::DecodeName).
 CString CharsToString(const char* pSrc, int n);
 
 // Writes the text into the n bytes of the field, padded with spaces, with no terminating zero.

@@ -40,54 +40,14 @@ CString TitleOf(const CString& fileName) {
   return dot >= 0 ? fileName.Left(dot) : fileName;
 }
 
-// The length of the valid UTF-8 character at `at`, 0 when the bytes there are none.
-size_t Utf8CharAt(const std::string& s, size_t at) {
-  const auto byte = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-  const unsigned lead = byte(at);
-  size_t n = 0;
-  unsigned least = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    n = 2, least = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    n = 3, least = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    n = 4, least = 0x10000;
-  else
-    return 0;
-  unsigned code = lead & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
+// The text a file name's bytes stand for (UTF-8, or GBK as names copied from a Chinese Windows
+// machine are); FALSE when they are neither.
+BOOL NameText(const CString& name, CString& text) {
+  return DecodeName(name.GetString(), name.GetLength(), NameReading::kUtf8, text);
 }
 
-bool IsUtf8(const CString& name) {
-  const std::string raw(name.GetString(), static_cast<size_t>(name.GetLength()));
-  for (size_t at = 0, n; at < raw.size(); at += n)
-    if ((n = Utf8CharAt(raw, at)) == 0) return false;
-  return true;
-}
-
-// The text a name that is not UTF-8 stands for when it is GBK: when its bytes decode and encode
-// back as they are.
-bool DecodeGbkName(const CString& name, CString& decoded) {
-  const std::string raw(name.GetString(), static_cast<size_t>(name.GetLength()));
-  decoded = GbkToUtf8(reinterpret_cast<const BYTE*>(raw.data()), static_cast<int>(raw.size()));
-  std::string again;
-  return Utf8ToGbk(decoded.GetString(), again) && again == raw;
-}
-
-}  // namespace
-
-ModeFileName CheckModeFileName(const CString& name) {
-  if (name.IsEmpty()) return ModeFileName::kEmpty;
-  if (!IsUtf8(name)) {
-    CString decoded;
-    return DecodeGbkName(name, decoded) ? CheckModeFileName(decoded) : ModeFileName::kNotText;
-  }
+// The rules for a name as text.
+ModeFileName CheckNameText(const CString& name) {
   const int bytes = GbkLength(name.GetString());
   if (bytes < 0) return ModeFileName::kNoGbkForm;
   if (bytes > CModeFileStore::kMaxNameBytes) return ModeFileName::kTooLong;
@@ -102,6 +62,14 @@ ModeFileName CheckModeFileName(const CString& name) {
   if (first == '.' || first == ' ' || last == '.' || last == ' ') return ModeFileName::kEdge;
   if (IsDeviceName(name)) return ModeFileName::kDeviceName;
   return ModeFileName::kOk;
+}
+
+}  // namespace
+
+ModeFileName CheckModeFileName(const CString& name) {
+  if (name.IsEmpty()) return ModeFileName::kEmpty;
+  CString text;
+  return NameText(name, text) ? CheckNameText(text) : ModeFileName::kNotText;
 }
 
 CString FirstCharWithoutGbkForm(const CString& name) {
@@ -119,13 +87,12 @@ CString FirstCharWithoutGbkForm(const CString& name) {
 }
 
 CString ShownName(const CString& fileName) {
-  if (IsUtf8(fileName)) return fileName;
-  CString decoded;
-  if (DecodeGbkName(fileName, decoded)) return decoded;
+  CString text;
+  if (NameText(fileName, text)) return text;
   const std::string raw(fileName.GetString(), static_cast<size_t>(fileName.GetLength()));
   std::string shown;
   for (size_t at = 0; at < raw.size();) {
-    const size_t n = Utf8CharAt(raw, at);
+    const size_t n = Utf8CharAt(raw.data(), raw.size(), at);
     if (n > 0) {
       shown += raw.substr(at, n);
       at += n;

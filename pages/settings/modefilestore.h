@@ -27,14 +27,15 @@ enum class ModeFileName {
 };
 
 // A name (without extension) checked for use as a file name: the typed one, or a file's own bytes,
-// which are checked as the text they stand for when they are GBK. Device names are refused on this
+// which are checked as the text they stand for (as ShownName reads them). Device names are refused on this
 // system too, so that the files stay usable where they are special.
 ModeFileName CheckModeFileName(const CString& name);
 // The first character of the name (as UTF-8) that has no GBK form; empty when there is none.
 CString FirstCharWithoutGbkForm(const CString& name);
-// A file name of the folder as the user is shown it: as it stands when it is UTF-8; decoded when it
-// is GBK instead (as names copied from a Chinese Windows machine are); else with each byte that
-// does not decode written as \xNN. The file is still opened by its own bytes.
+// A file name of the folder as the user is shown it: the text its bytes stand for in UTF-8 or in GBK
+// (as names copied from a Chinese Windows machine are; zorbel::DecodeName picks between readings
+// that are both valid); else with each byte that does not decode written as \xNN. The file is
+// still opened by its own bytes.
 CString ShownName(const CString& fileName);
 
 class CModeFileStore {

@@ -92,4 +92,88 @@ int GbkLength(const char* text) {
   return Utf8ToGbk(text, gbk) ? static_cast<int>(gbk.size()) : -1;
 }
 
+size_t Utf8CharAt(const char* bytes, size_t size, size_t at, char32_t* code) {
+  const auto byte = [&](size_t i) { return i < size ? static_cast<unsigned char>(bytes[i]) : 0u; };
+  if (at >= size) return 0;
+  const unsigned lead = byte(at);
+  size_t n = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    if (code) *code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF)
+    n = 2, least = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    n = 3, least = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    n = 4, least = 0x10000;
+  else
+    return 0;
+  char32_t c = lead & (0x7Fu >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  if (code) *code = c;
+  return n;
+}
+
+namespace {
+
+bool IsCommonInUtf8Name(char32_t c) {
+  const auto in = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+  return c < 0x80 || in(0xA0, 0xFF) || in(0x386, 0x3CE) || in(0x400, 0x45F) || in(0x2000, 0x206F) ||
+         in(0x2E80, 0x9FFF) || in(0xF900, 0xFAFF) || in(0xFE30, 0xFE4F) || in(0xFF00, 0xFFEF);
+}
+
+// The characters of the UTF-8 reading rare in names; -1 when the bytes are no UTF-8.
+int RareInUtf8(const char* bytes, size_t size) {
+  int rare = 0;
+  for (size_t at = 0, n; at < size; at += n) {
+    char32_t c = 0;
+    if ((n = Utf8CharAt(bytes, size, at, &c)) == 0) return -1;
+    if (!IsCommonInUtf8Name(c)) ++rare;
+  }
+  return rare;
+}
+
+// The characters of the GBK reading beyond GB2312; -1 when the bytes are no GBK. The reading goes
+// to `text`.
+int RareInGbk(const char* bytes, size_t size, CString& text) {
+  text = GbkToUtf8(reinterpret_cast<const BYTE*>(bytes), static_cast<int>(size));
+  std::string again;
+  if (!Utf8ToGbk(text.GetString(), again) || again != std::string(bytes, size)) return -1;
+  int rare = 0;
+  for (size_t at = 0; at < size;) {
+    const unsigned lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const unsigned trail = at + 1 < size ? static_cast<unsigned char>(bytes[at + 1]) : 0u;
+    if (!(lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE)) ++rare;
+    at += 2;
+  }
+  return rare;
+}
+
+}  // namespace
+
+BOOL DecodeName(const char* bytes, int length, NameReading usual, CString& text) {
+  text.Empty();
+  if (!bytes || length <= 0) return length == 0;
+  const size_t size = static_cast<size_t>(length);
+  CString gbk;
+  const int rareUtf8 = RareInUtf8(bytes, size);
+  const int rareGbk = RareInGbk(bytes, size, gbk);
+  if (rareUtf8 < 0 && rareGbk < 0) return FALSE;
+  const bool takeGbk =
+      rareUtf8 < 0 ||
+      (rareGbk >= 0 && (rareGbk < rareUtf8 || (rareGbk == rareUtf8 && usual == NameReading::kGbk)));
+  text = takeGbk ? gbk : CString(std::string(bytes, size));
+  return TRUE;
+}
+
 }  // namespace zorbel

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
@@ -27,6 +28,10 @@ class CWnd;
 namespace zorbel {
 class Surface;
 struct DCImpl;
+
+// The text DrawText shows without DT_NOPREFIX: "&x" underlines x, "&&" is one ampersand. The
+// underlined character's byte offset in the result goes to *underlineAt, -1 when there is none.
+std::string StripPrefixes(const std::string& in, int* underlineAt);
 }  // namespace zorbel
 
 // Raster operations for BitBlt / StretchBlt.

@@ -371,8 +371,9 @@ void ShowLine(cairo_t* cr, PangoLayoutLine* line, COLORREF color, double x, doub
   pango_cairo_show_layout_line(cr, line);
 }
 
-// "&x" underlines x, "&&" is a literal ampersand.
-std::string StripPrefixes(const std::string& in, int* underlineAt) {
+}  // namespace
+
+std::string zorbel::StripPrefixes(const std::string& in, int* underlineAt) {
   std::string out;
   *underlineAt = -1;
   for (size_t i = 0; i < in.size(); ++i) {
@@ -386,8 +387,6 @@ std::string StripPrefixes(const std::string& in, int* underlineAt) {
   }
   return out;
 }
-
-}  // namespace
 
 CSize CDC::GetTextExtent(const char* text, int count) const {
   if (!m_impl || !m_impl->st.font) return CSize(0, 0);

@@ -1,5 +1,8 @@
 // The system menu: kept per window, opened by a right click on a frameless window's title strip
-// or Alt+Space, shown as a small top-most pop-up; a pick posts WM_SYSCOMMAND to the window.
+// or Alt+Space, shown as a small top-most pop-up; a pick posts WM_SYSCOMMAND to the window. It
+// takes the keys a desktop menu takes: the arrows move the highlight, an item's underlined letter
+// picks it, Return picks the highlighted item and Escape closes the menu.
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,9 +35,22 @@ std::map<HWND, std::unique_ptr<CMenu>>& Menus() {
   return *m;
 }
 
+// The letter a menu text underlines, in upper case; 0 when it underlines none.
+char MnemonicOf(const CString& text) {
+  int at = -1;
+  const std::string shown = StripPrefixes(text.GetString(), &at);
+  return at >= 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(shown[static_cast<size_t>(at)])))
+                 : '\0';
+}
+
 class MenuPopup : public CWnd {
  public:
-  MenuPopup(HWND target, std::vector<CMenu::Item> items) : m_target(target), m_items(std::move(items)) {}
+  // Opened from the keyboard, the first item starts highlighted, so Return picks it.
+  MenuPopup(HWND target, std::vector<CMenu::Item> items, bool byKeyboard)
+      : m_target(target), m_items(std::move(items)) {
+    if (byKeyboard) m_hot = Next(-1, 1);
+    ::GetCursorPos(&m_pointer);
+  }
 
   int Height() const {
     int h = 4;
@@ -76,11 +92,13 @@ class MenuPopup : public CWnd {
       case WM_ERASEBKGND:
         return 1;
       case WM_MOUSEMOVE: {
-        const int hot = ItemAt(GET_Y_LPARAM(lParam));
-        if (hot != m_hot) {
-          m_hot = hot;
-          Invalidate(FALSE);
-        }
+        // A menu that opens under a resting pointer is told of the pointer too: only a pointer
+        // that moves takes the highlight from the keys.
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(m_hWnd, &p);
+        if (p.x == m_pointer.x && p.y == m_pointer.y) return 0;
+        m_pointer = p;
+        Highlight(ItemAt(GET_Y_LPARAM(lParam)));
         return 0;
       }
       case WM_LBUTTONUP: {
@@ -89,8 +107,8 @@ class MenuPopup : public CWnd {
         return 0;
       }
       case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) Close();
-        if (wParam == VK_RETURN && m_hot >= 0) Pick(m_hot);
+      case WM_SYSKEYDOWN:
+        OnKey(wParam);
         return 0;
       case WM_KILLFOCUS:
         PostMessage(WM_CLOSE);
@@ -105,12 +123,61 @@ class MenuPopup : public CWnd {
   void PostNcDestroy() override { delete this; }
 
  private:
+  bool Pickable(size_t i) const { return !(m_items[i].flags & (MF_SEPARATOR | MF_GRAYED)); }
+  // The next item that can be picked from `from` in direction `step`, round the ends; from -1 the
+  // first or the last. -1 when none can be.
+  int Next(int from, int step) const {
+    const int n = static_cast<int>(m_items.size());
+    int i = from >= 0 ? from : (step > 0 ? -1 : n);
+    for (int k = 0; k < n; ++k) {
+      i = (i + step + n) % n;
+      if (Pickable(static_cast<size_t>(i))) return i;
+    }
+    return -1;
+  }
+  void Highlight(int index) {
+    if (index == m_hot) return;
+    m_hot = index;
+    Invalidate(FALSE);
+  }
+  void OnKey(WPARAM key) {
+    switch (key) {
+      case VK_ESCAPE:
+        Close();
+        return;
+      case VK_RETURN:
+        if (m_hot >= 0) Pick(m_hot);
+        return;
+      case VK_UP:
+      case VK_DOWN:
+        Highlight(Next(m_hot, key == VK_DOWN ? 1 : -1));
+        return;
+      default:
+        break;
+    }
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letter) return;
+    // The item that underlines the letter is picked; of several such, the next one is highlighted.
+    const int n = static_cast<int>(m_items.size());
+    int found = -1, count = 0;
+    for (int k = 1; k <= n; ++k) {
+      const int i = (m_hot + k) % n;  // from the first when none is highlighted
+      if (!Pickable(static_cast<size_t>(i)) ||
+          MnemonicOf(m_items[static_cast<size_t>(i)].text) != static_cast<char>(key))
+        continue;
+      if (found < 0) found = i;
+      ++count;
+    }
+    if (count == 1)
+      Pick(found);
+    else if (found >= 0)
+      Highlight(found);
+  }
   int ItemAt(int y) const {
     int top = 2;
     for (size_t i = 0; i < m_items.size(); ++i) {
       const int h = (m_items[i].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
-      if (y >= top && y < top + h)
-        return (m_items[i].flags & (MF_SEPARATOR | MF_GRAYED)) ? -1 : static_cast<int>(i);
+      if (y >= top && y < top + h) return Pickable(i) ? static_cast<int>(i) : -1;
       top += h;
     }
     return -1;
@@ -128,6 +195,7 @@ class MenuPopup : public CWnd {
   HWND m_target;
   std::vector<CMenu::Item> m_items;
   int m_hot = -1;
+  POINT m_pointer{};  // where the pointer was last seen, on the screen
 };
 
 }  // namespace
@@ -150,7 +218,7 @@ void OpenSystemMenu(HWND topLevel, const POINT* at) {
     p = *at;
   else
     ::ClientToScreen(topLevel, &p);
-  auto* popup = new MenuPopup(topLevel, items);
+  auto* popup = new MenuPopup(topLevel, items, at == nullptr);
   if (!popup->CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, p.x, p.y, kMenuWidth,
                        popup->Height(), topLevel, nullptr)) {
     delete popup;

@@ -56,6 +56,8 @@ class ComboBoxControl final : public zorbel::controls::Control {
 
  private:
   int ItemHeight() const;
+  // What the list's frame adds to its rows, top and bottom together.
+  int ListFrame() const;
   void ShowSelection();
   // Where the list goes: below the field, or above it when the screen ends first.
   CRect DropRect() const;
@@ -166,12 +168,23 @@ void ComboBoxControl::ShowSelection() {
   wnd()->Invalidate(FALSE);
 }
 
+int ComboBoxControl::ListFrame() const {
+  if (!m_list || !m_list->m_hWnd) return 0;
+  CRect window, client;
+  m_list->GetWindowRect(&window);
+  m_list->GetClientRect(&client);
+  return std::max(0, window.Height() - client.Height());
+}
+
 CRect ComboBoxControl::DropRect() const {
   CRect field;
   wnd()->GetWindowRect(&field);
   const int ih = ItemHeight();
-  const int rows = std::max(1, std::min(m_items.Count(), std::max(1, (m_dropHeight - field.Height()) / ih)));
-  const int h = rows * ih + 2;
+  // Whole rows only: a part of a row would show an item that cannot be picked where it shows.
+  const int frame = ListFrame();
+  const int room = std::max(1, (m_dropHeight - field.Height() - frame) / ih);
+  const int rows = std::max(1, std::min(m_items.Count(), room));
+  const int h = rows * ih + frame;
   RECT work{0, 0, 0, 0};
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
   CRect r(field.left, field.bottom, field.right, field.bottom + h);
@@ -199,8 +212,9 @@ void ComboBoxControl::DestroyList() {
 void ComboBoxControl::DropDown() {
   if (m_dropped) return;
   zorbel::controls::NotifyCommand(wnd(), CBN_DROPDOWN);
+  // The list first: its frame is part of the drop's height.
+  if (!MakeList(DropRect())) return;
   const CRect r = DropRect();
-  if (!MakeList(r)) return;
   m_list->ResetContent();
   for (const auto& it : m_items.items) m_list->AddString(it.text);
   m_list->SetItemHeight(0, static_cast<UINT>(ItemHeight()));
