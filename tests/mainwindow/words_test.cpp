@@ -6,8 +6,10 @@
 // The expected texts are written out here, never taken from the program's tables, so that a wrong
 // text in either table and a control that shows another item both fail.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -22,6 +24,7 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewtable.h"
+#include "pages/settings/volumedlg.h"
 #include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
@@ -635,6 +638,32 @@ TEST_P(WordsTest, ThePanelLockDialogSpeaksInItsOwnWords) {
     EXPECT_EQ(LastBox(), std::make_pair(Item(13, c.says), Item(13, 3)));
   }
   EXPECT_EQ(CUnlockDlg::Current(), nullptr);
+}
+
+// A preset file chosen in the system settings page's list and uploaded: the question warns, under
+// its own title, that the box's current mode will be overwritten.
+TEST_P(WordsTest, TheUploadWarnsInItsOwnWords) {
+  OpenWindow();
+  CreatePagesNow();
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("zorbel-words-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  CSystemSettingDlg& page = dlg->m_volumePanel.m_systemSettingDlg;
+  page.m_files.SetFolder(folder.string().c_str());
+  ASSERT_TRUE(page.m_files.Save(*app.m_pAudioData, "Party.zbdat") ==
+              zorbel::pages::CModeFileStore::Result::kOk);
+  page.ListModeFiles();
+  g_Connected = 1;
+  Click(dlg->m_volumePanel.m_hWnd, IDC_VOLUME_SYSTEM_SETTING);
+  auto* list = static_cast<CListCtrl*>(page.GetDlgItem(static_cast<int>(IDC_SS_FILE_LIST)));
+  CRect row;
+  ASSERT_TRUE(list->GetItemRect(0, &row, LVIR_BOUNDS));
+  zorbel::ui::Click(list->m_hWnd, row.CenterPoint());
+  zorbel::headless::RunUntilIdle();
+  env.boxes.Push(IDNO);
+  Click(dlg->m_volumePanel.m_hWnd, IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBox(), std::make_pair(Item(13, 13), Item(13, 14)));
+  fs::remove_all(folder);
 }
 
 // The preset file lists of the system settings page and of the hidden one head their two
