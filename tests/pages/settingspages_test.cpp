@@ -1176,6 +1176,13 @@ TEST_F(SettingsPages, EveryMessageShowsItsOwnTextUnderItsOwnTitle) {
     EXPECT_EQ(Boxes().back().text, c.text);
     EXPECT_EQ(Boxes().back().caption, c.title);
   }
+  // The system settings page's recall asks through the question box, title and question.
+  host.linked = TRUE;
+  host.answer = 0;
+  host.questions.clear();
+  Click(System(), IDC_SS_RECALL);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "Confirm|" + g_UIText[13][0] + "1-?");
 }
 
 }  // namespace
