@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +32,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
+#include "tests/pages/messagecases.h"
 #include "tests/pages/pagecontrols.h"
 #include "tests/pages/pagetexts.h"
 
@@ -681,50 +681,38 @@ TEST_F(HiddenSystemPage, EveryMessageShowsItsOwnTextUnderItsOwnTitle) {
   Click(page, IDC_HS_SAVE_FILE);
   ListNotify({RowOf("Party")}, NM_CLICK);
   page.RefreshFromData();
-  const struct {
-    const char* what;
-    bool linked;
-    std::function<void()> act;
-    CString text, title;
-  } cases[] = {
-      {"recall unlinked", false, [&] { Click(page, IDC_HS_RECALL); }, g_UIText[13][2], prompt},
-      {"mode save before the box named the mode", true, [&] { Click(page, IDC_HS_SAVE_MODE); },
-       g_UIText[13][30], g_UIText[13][29]},
-      {"recall", true,
-       [&] {
-         env.boxes.Push(IDCANCEL);
-         Click(page, IDC_HS_RECALL);
-       },
-       g_UIText[13][0] + "1-?", "Confirm"},
-      {"mode save", true,
-       [&] {
-         SetText(IDC_HS_MODE_NAME, "Duet");
-         env.boxes.Push(IDCANCEL);
-         Click(page, IDC_HS_SAVE_MODE);
-       },
-       g_UIText[13][1] + "1-Duet?", "Confirm"},
-      {"upload", true,
-       [&] {
-         env.boxes.Push(IDNO);
-         Click(page, IDC_HS_UPLOAD);
-       },
-       g_UIText[13][13], g_UIText[13][14]},
-      {"file saved over", true,
-       [&] {
-         env.boxes.Push(IDNO);
-         Click(page, IDC_HS_SAVE_FILE);
-       },
-       g_UIText[13][15] + "Party.zfhdat?", g_UIText[13][16]},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    host.linked = c.linked ? TRUE : FALSE;
-    const size_t before = Boxes();
-    c.act();
-    ASSERT_EQ(Boxes(), before + 1);
-    EXPECT_EQ(env.boxes.Shown().back().text, c.text);
-    EXPECT_EQ(env.boxes.Shown().back().caption, c.title);
-  }
+  pagetest::ExpectMessages(
+      env, host,
+      {
+          {"recall unlinked", false, [&] { Click(page, IDC_HS_RECALL); }, g_UIText[13][2], prompt},
+          {"mode save before the box named the mode", true, [&] { Click(page, IDC_HS_SAVE_MODE); },
+           g_UIText[13][30], g_UIText[13][29]},
+          {"recall", true,
+           [&] {
+             env.boxes.Push(IDCANCEL);
+             Click(page, IDC_HS_RECALL);
+           },
+           g_UIText[13][0] + "1-?", "Confirm"},
+          {"mode save", true,
+           [&] {
+             SetText(IDC_HS_MODE_NAME, "Duet");
+             env.boxes.Push(IDCANCEL);
+             Click(page, IDC_HS_SAVE_MODE);
+           },
+           g_UIText[13][1] + "1-Duet?", "Confirm"},
+          {"upload", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(page, IDC_HS_UPLOAD);
+           },
+           g_UIText[13][13], g_UIText[13][14]},
+          {"file saved over", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(page, IDC_HS_SAVE_FILE);
+           },
+           g_UIText[13][15] + "Party.zfhdat?", g_UIText[13][16]},
+      });
 }
 
 }  // namespace

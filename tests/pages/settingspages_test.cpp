@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +47,7 @@
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/markedtext.h"
+#include "tests/pages/messagecases.h"
 #include "tests/pages/pagetexts.h"
 #include "tests/pages/refusedwrites.h"
 
@@ -1098,84 +1098,72 @@ TEST_F(SettingsPages, EveryMessageShowsItsOwnTextUnderItsOwnTitle) {
   SaveFile("Party");
   ListNotify(RowOf("Party"), NM_CLICK);
   System().RefreshFromData();
-  const struct {
-    const char* what;
-    bool linked;
-    std::function<void()> act;
-    CString text, title;
-  } cases[] = {
-      {"panel lock unlinked", false, [&] { Click(Main(), IDC_MC_LOCK_ON); }, g_UIText[13][2], prompt},
-      {"no old code", true, [&] { Click(Main(), IDC_MC_CHECK_OLD); }, g_UIText[13][4], prompt},
-      {"wrong old code", true,
-       [&] {
-         SetText(Main(), IDC_MC_OLD_CODE, "1243");
-         Click(Main(), IDC_MC_CHECK_OLD);
-       },
-       g_UIText[13][5], prompt},
-      {"short new code", true,
-       [&] {
-         SetText(Main(), IDC_MC_OLD_CODE, "1234");
-         Click(Main(), IDC_MC_CHECK_OLD);
-         SetText(Main(), IDC_MC_NEW_CODE, "567");
-         Click(Main(), IDC_MC_CHANGE_CODE);
-       },
-       g_UIText[13][6], prompt},
-      {"no address", true,
-       [&] {
-         Ctl<CIPAddressCtrl>(Main(), IDC_MC_ADDRESS)->ClearAddress();
-         Click(Main(), IDC_MC_APPLY_ADDRESS);
-       },
-       g_UIText[13][10], prompt},
-      {"part of an address", true,
-       [&] {
-         SetText(Main(), IDC_MC_ADDRESS, "192.168.1");
-         Click(Main(), IDC_MC_APPLY_ADDRESS);
-       },
-       g_UIText[13][11], prompt},
-      {"mode save unlinked", false, [&] { Click(System(), IDC_SS_SAVE_MODE); }, g_UIText[13][2], prompt},
-      {"mode save before the box named the mode", true, [&] { Click(System(), IDC_SS_SAVE_MODE); },
-       g_UIText[13][30], g_UIText[13][29]},
-      {"mode save", true,
-       [&] {
-         SetText(System(), IDC_SS_MODE_NAME, "Duet");
-         env.boxes.Push(IDCANCEL);
-         Click(System(), IDC_SS_SAVE_MODE);
-       },
-       g_UIText[13][1] + "1-Duet?", "Confirm"},
-      {"upload unlinked", false, [&] { Click(System(), IDC_SS_UPLOAD); }, g_UIText[13][2], prompt},
-      {"upload", true,
-       [&] {
-         env.boxes.Push(IDNO);
-         Click(System(), IDC_SS_UPLOAD);
-       },
-       g_UIText[13][13], g_UIText[13][14]},
-      {"file saved over", true,
-       [&] {
-         env.boxes.Push(IDNO);
-         SaveFile("Party");
-       },
-       g_UIText[13][15] + "Party.zbdat?", g_UIText[13][16]},
-      {"user EQ mode recall unlinked", false, [&] { Click(enhance, IDC_SE_RECALL); }, g_UIText[13][2],
-       prompt},
-      {"user EQ mode recall", true,
-       [&] {
-         enhance.RefreshFromData();
-         Ctl<CComboBox>(enhance, IDC_SE_MODE_SELECT)->SetCurSel(4);
-         enhance.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SE_MODE_SELECT, CBN_SELCHANGE), 0);
-         env.boxes.Push(IDCANCEL);
-         Click(enhance, IDC_SE_RECALL);
-       },
-       g_UIText[13][0] + "5-Five?", "Confirm"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    host.linked = c.linked ? TRUE : FALSE;
-    const size_t before = Boxes().size();
-    c.act();
-    ASSERT_EQ(Boxes().size(), before + 1);
-    EXPECT_EQ(Boxes().back().text, c.text);
-    EXPECT_EQ(Boxes().back().caption, c.title);
-  }
+  pagetest::ExpectMessages(
+      env, host,
+      {
+          {"panel lock unlinked", false, [&] { Click(Main(), IDC_MC_LOCK_ON); }, g_UIText[13][2], prompt},
+          {"no old code", true, [&] { Click(Main(), IDC_MC_CHECK_OLD); }, g_UIText[13][4], prompt},
+          {"wrong old code", true,
+           [&] {
+             SetText(Main(), IDC_MC_OLD_CODE, "1243");
+             Click(Main(), IDC_MC_CHECK_OLD);
+           },
+           g_UIText[13][5], prompt},
+          {"short new code", true,
+           [&] {
+             SetText(Main(), IDC_MC_OLD_CODE, "1234");
+             Click(Main(), IDC_MC_CHECK_OLD);
+             SetText(Main(), IDC_MC_NEW_CODE, "567");
+             Click(Main(), IDC_MC_CHANGE_CODE);
+           },
+           g_UIText[13][6], prompt},
+          {"no address", true,
+           [&] {
+             Ctl<CIPAddressCtrl>(Main(), IDC_MC_ADDRESS)->ClearAddress();
+             Click(Main(), IDC_MC_APPLY_ADDRESS);
+           },
+           g_UIText[13][10], prompt},
+          {"part of an address", true,
+           [&] {
+             SetText(Main(), IDC_MC_ADDRESS, "192.168.1");
+             Click(Main(), IDC_MC_APPLY_ADDRESS);
+           },
+           g_UIText[13][11], prompt},
+          {"mode save unlinked", false, [&] { Click(System(), IDC_SS_SAVE_MODE); }, g_UIText[13][2], prompt},
+          {"mode save before the box named the mode", true, [&] { Click(System(), IDC_SS_SAVE_MODE); },
+           g_UIText[13][30], g_UIText[13][29]},
+          {"mode save", true,
+           [&] {
+             SetText(System(), IDC_SS_MODE_NAME, "Duet");
+             env.boxes.Push(IDCANCEL);
+             Click(System(), IDC_SS_SAVE_MODE);
+           },
+           g_UIText[13][1] + "1-Duet?", "Confirm"},
+          {"upload unlinked", false, [&] { Click(System(), IDC_SS_UPLOAD); }, g_UIText[13][2], prompt},
+          {"upload", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(System(), IDC_SS_UPLOAD);
+           },
+           g_UIText[13][13], g_UIText[13][14]},
+          {"file saved over", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             SaveFile("Party");
+           },
+           g_UIText[13][15] + "Party.zbdat?", g_UIText[13][16]},
+          {"user EQ mode recall unlinked", false, [&] { Click(enhance, IDC_SE_RECALL); }, g_UIText[13][2],
+           prompt},
+          {"user EQ mode recall", true,
+           [&] {
+             enhance.RefreshFromData();
+             Ctl<CComboBox>(enhance, IDC_SE_MODE_SELECT)->SetCurSel(4);
+             enhance.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SE_MODE_SELECT, CBN_SELCHANGE), 0);
+             env.boxes.Push(IDCANCEL);
+             Click(enhance, IDC_SE_RECALL);
+           },
+           g_UIText[13][0] + "5-Five?", "Confirm"},
+      });
   // The system settings page's recall asks through the question box, title and question.
   host.linked = TRUE;
   host.answer = 0;
