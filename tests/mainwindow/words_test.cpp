@@ -1,8 +1,9 @@
 // Every window says what it must, in Chinese and in English: each text table item against a literal
 // table of what it says, and every title, caption, label and button of the main window's title
 // strip, page bar, tool strip and volume panel, of the main control and system settings pages, of
-// the questions, the message boxes, the panel-lock dialog and the wait pop-ups against the item it
-// must show, read from the window as it opens (the thirteen view pages: tests/pages/pagewords_test).
+// the questions, the message boxes, the panel-lock dialog and the wait pop-ups, and the preset file
+// lists' column heads, against the item it must show, read from the window as it opens (the
+// thirteen view pages: tests/pages/pagewords_test); the about box against its own lines.
 // The expected texts are written out here, never taken from the program's tables, so that a wrong
 // text in either table and a control that shows another item both fail.
 #include <gtest/gtest.h>
