@@ -371,6 +371,7 @@ TEST_F(Spectrum, WithoutAnInputDeviceItSaysSoAndStaysOff) {
   Click(strip.m_btnSpectrum);
   ASSERT_EQ(env.boxes.Shown().size(), 1u);
   EXPECT_EQ(env.boxes.Shown()[0].text, g_UIText[13][19]);
+  EXPECT_EQ(env.boxes.Shown()[0].caption, g_UIText[13][3]);
   EXPECT_EQ(g_SpectrumState, 0);
   EXPECT_FALSE(Shown(strip.m_btnCapture));
   EXPECT_FALSE(strip.m_btnSpectrum.GetCheck());

@@ -237,6 +237,7 @@ TEST_F(EndingWindowTest, AModeSaveTheLinkLostBeforeTheBoxConfirmedItIsSaid) {
   const auto shown = env.boxes.Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, StoppedUnanswered(38));
+  EXPECT_EQ(shown[0].text, "模式保存未完成：设备不再应答，设备未确认保存。");
 }
 
 // The box falls silent after 10 modules of a write-all or a mode recall, and the link gives up: a
@@ -251,6 +252,7 @@ struct LinkLostCase {
   int firstText, lastText;  // the message's first and last sentence, group 13
   const char* logged;
   bool ending;
+  const char* shown = "";  // the whole message, in Chinese
 };
 
 void PrintTo(const LinkLostCase& c, std::ostream* os) { *os << c.name; }
@@ -288,6 +290,7 @@ TEST_P(LinkLostTest, SaysHowFarItGot) {
   EXPECT_NE(text.find(StoppedUnanswered(c.firstText).GetString()), std::string::npos) << text;
   EXPECT_NE(text.find(g_UIText[13][c.lastText].GetString()), std::string::npos) << text;
   EXPECT_EQ(text.find(". "), std::string::npos) << "Latin punctuation in the Chinese message: " << text;
+  EXPECT_EQ(text, c.shown);
   CString status;
   dlg->m_pageBar.m_stcStatus.GetWindowText(status);
   EXPECT_EQ(status, g_UIText[0][15]);
@@ -308,16 +311,26 @@ constexpr const char* kRecallLogged =
     "The "
     "pages do not show what the device now holds; link again to read it back.";
 
+constexpr const char* kWriteAllShown =
+    "写入设备未完成：设备不再应答。设备已确认的模块：1-10 "
+    "(10/26)；已发送、未确认：11。设备现在只保存了其中一部分。";
+constexpr const char* kWriteAllToTheLastShown =
+    "写入设备未完成：设备不再应答。设备已确认的模块：1-25 (25/26)；已发送、未确认：26。"
+    "所有模块均已发送，设备可能已全部保存；请重新写入以确认。";
+constexpr const char* kRecallShown =
+    "调用模式未完成：设备不再应答。已从设备读回的模块：1-10 "
+    "(10/26)。页面显示的不是设备现在的设置，请重新联机。";
+
 INSTANTIATE_TEST_SUITE_P(
     Ending, LinkLostTest,
     ::testing::Values(LinkLostCase{"WriteAll", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 10, 32, 34,
-                                   kWriteAllLogged, false},
+                                   kWriteAllLogged, false, kWriteAllShown},
                       LinkLostCase{"WriteAllEnding", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 10, 32,
                                    34, kWriteAllLogged, true},
                       LinkLostCase{"WriteAllToTheLast", WM_UPLOAD_ALL_PARAMS, RequestKind::kBlockWrite, 25,
-                                   32, 48, kWriteAllToTheLastLogged, false},
+                                   32, 48, kWriteAllToTheLastLogged, false, kWriteAllToTheLastShown},
                       LinkLostCase{"Recall", WM_RECALL_DEVICE_MODE, RequestKind::kReadModule, 10, 35, 37,
-                                   kRecallLogged, false}),
+                                   kRecallLogged, false, kRecallShown}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A write-all the box confirmed to its last module leaves nothing for the next start to say, also
@@ -363,6 +376,8 @@ TEST_F(EndingWindowTest, OnlyAWriteAllTheBoxDidNotConfirmToItsEndIsSaidAtTheNext
   said.Format(g_UIText[13][49], 11, 26);
   ASSERT_EQ(env.boxes.Shown().size(), shown + 1);
   EXPECT_EQ(env.boxes.Shown().back().text, said);
+  EXPECT_EQ(env.boxes.Shown().back().text,
+            "上次写入设备未完成：从第11个模块（共26个）起设备未确认，设备中可能混有新旧设置。");
 
   log = StartAgain();
   EXPECT_EQ(log.find(kUnfinished), std::string::npos) << log;

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "controls/statictrans.h"
 #include "link/linkport.h"
 #include "link/linkstate.h"
 #include "model/accessstate.h"
@@ -29,6 +27,7 @@
 #include "tests/boxsim/streambox.h"
 #include "tests/contrastratio.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/mainwindow/textcontrast.h"
 
 namespace apptest {
 namespace {
@@ -103,55 +102,25 @@ class WindowPictureTest : public MainWindowTest {
     zorbel::ui::Click(dlg->m_hWnd, r.CenterPoint());
   }
 
-  // Every label the window shows that reads at less than 4.5:1 against the colour most of its
-  // rectangle shows (its own background or the parent's paint behind it), by its colour or by its
-  // strongest drawn pixel. A disabled label (greyed with the field it names) is out of use and may
-  // stay dim.
+  // Every label and list row the window shows that reads at less than 4.5:1 (the labels:
+  // FaintTexts).
   void FaintLabels(const std::string& where, std::vector<std::string>& found) {
-    const Pixels shown = Picture();
-    ASSERT_FALSE(shown.empty());
-    const int height = static_cast<int>(shown.size()) / width;
+    ASSERT_FALSE(Picture().empty());
     std::vector<HWND> todo = zorbel::ui::ChildWindows(dlg->m_hWnd);
     while (!todo.empty()) {
       const HWND h = todo.back();
       todo.pop_back();
       for (HWND child : zorbel::ui::ChildWindows(h)) todo.push_back(child);
-      CWnd* wnd = CWnd::FromHandlePermanent(h);
       // A list's rows: its text on its rows' background.
-      if (auto* list = dynamic_cast<CListCtrl*>(wnd); list != nullptr && list->IsWindowVisible()) {
+      if (auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(h));
+          list != nullptr && list->IsWindowVisible()) {
         const double ratio = contrast::Ratio(list->GetTextColor(), list->GetTextBkColor());
         if (ratio < contrast::kMinimum)
           found.push_back(where + ": rows of list " + std::to_string(list->GetDlgCtrlID()) + ": " +
                           std::to_string(ratio) + ":1");
       }
-      auto* label = dynamic_cast<CStaticTrans*>(wnd);
-      CString text;
-      if (label == nullptr || !label->IsWindowVisible() || !label->IsWindowEnabled()) continue;
-      label->GetWindowText(text);
-      if (text.IsEmpty()) continue;
-      CRect r;
-      label->GetWindowRect(&r);
-      dlg->ScreenToClient(&r);
-      r.IntersectRect(&r, CRect(0, 0, width, height));
-      std::map<std::uint32_t, int> counts;
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) ++counts[shown[static_cast<size_t>(y * width + x)] & 0xFFFFFF];
-      if (counts.empty()) continue;
-      const std::uint32_t back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                                   return a.second < b.second;
-                                 })->first;
-      auto colour = [](std::uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); };
-      const COLORREF behind = colour(back);
-      // Anti-aliased strokes may never reach the text's own colour.
-      double drawn = 1;
-      for (const auto& [c, n] : counts) drawn = std::max(drawn, contrast::Ratio(colour(c), behind));
-      const double ratio = std::min(drawn, contrast::Ratio(label->GetTextColor(), behind));
-      if (ratio >= contrast::kMinimum) continue;
-      std::ostringstream out;
-      out << where << ": label " << label->GetDlgCtrlID() << " \"" << text.GetString() << "\" " << std::hex
-          << label->GetTextColor() << " on " << behind << std::dec << ": " << ratio << ":1";
-      found.push_back(out.str());
     }
+    FaintTexts(dlg->m_hWnd, where, found);
   }
 
   boxsim::BoxEngine box;

@@ -1,13 +1,16 @@
 // Every window says what it must, in Chinese and in English: each text table item against a literal
 // table of what it says, and every title, caption, label and button of the main window's title
 // strip, page bar, tool strip and volume panel, of the main control and system settings pages, of
-// the questions, the message boxes, the panel-lock dialog and the wait pop-ups against the item it
-// must show, read from the window as it opens (the thirteen view pages: tests/pages/pagewords_test).
+// the questions, the message boxes, the panel-lock dialog and the wait pop-ups, and the preset file
+// lists' column heads, against the item it must show, read from the window as it opens (the
+// thirteen view pages: tests/pages/pagewords_test); the about box against its own lines.
 // The expected texts are written out here, never taken from the program's tables, so that a wrong
 // text in either table and a control that shows another item both fail.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -22,9 +25,13 @@
 #include "model/datadefine.h"
 #include "model/paramimage.h"
 #include "model/viewtable.h"
+#include "pages/settings/volumedlg.h"
+#include "platform/ui/controls/listctrl.h"
 #include "platform/ui/input.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/window.h"
+#include "platform/ui/wndtree.h"
+#include "resources/hidesystemsettingdlg.h"
 #include "resources/linkdialogs.h"
 #include "resources/okcanceldlg.h"
 #include "resources/otherdlg.h"
@@ -267,6 +274,37 @@ constexpr Said kSaid[] = {
     {13, 27, "面板已锁定，请解锁", "The panel is locked. Please unlock it."},
     {13, 28, "USB搜索", "USB search"},
     {13, 29, "提示", "Prompt"},
+    // a mode save before the box sent the mode's name; a mode file saved with values brought into range
+    {13, 30, "尚未从设备读到该模式的名称，请输入名称后再保存",
+     "The mode's name has not been read from the device yet. Please enter a name and save again."},
+    {13, 31, "模式文件已保存，超出设备范围的数值已改为范围内的值",
+     "Mode file saved; values out of the device's range were brought into it."},
+    // what the box has not confirmed when a link went or the program ended, and why it stopped
+    {13, 32, "写入设备未完成：%s。", "The write to the device stopped: %s."},
+    {13, 33, "设备已确认的模块：%s", "Modules the device confirmed: %s"},
+    {13, 34, "设备现在只保存了其中一部分。", "The device now holds only part of it."},
+    {13, 35, "调用模式未完成：%s。", "The mode recall stopped: %s."},
+    {13, 36, "已从设备读回的模块：%s", "Modules read back from the device: %s"},
+    {13, 37, "页面显示的不是设备现在的设置，请重新联机。",
+     "The pages do not show what the device now holds; link again to read it back."},
+    {13, 38, "模式保存未完成：%s，设备未确认保存。",
+     "The mode save stopped: %s; the device did not confirm it."},
+    {13, 39, "无", "none"},
+    {13, 40, "；已发送、未确认：%s", "; sent, not confirmed: %s"},
+    {13, 41, "。", "."},
+    {13, 42, "、", ", "},
+    {13, 43, "未发送到设备的修改：%d（%s）", "Edits not sent to the device: %d (%s)"},
+    {13, 44, "已发送、设备未确认的修改：%d（%s）", "Edits sent, not confirmed by the device: %d (%s)"},
+    {13, 45, "连接已断开", "the link went"},
+    {13, 46, "设备不再应答", "the device stopped answering"},
+    {13, 47, "程序在完成前被结束", "the program was ended before it was done"},
+    {13, 48, "所有模块均已发送，设备可能已全部保存；请重新写入以确认。",
+     "Every module went out, and the device may hold all of it; write it again to be sure."},
+    {13, 49, "上次写入设备未完成：从第%d个模块（共%d个）起设备未确认，设备中可能混有新旧设置。",
+     "The last write to the device did not finish: from module %d of %d on, the device did not confirm "
+     "it, so it may hold a mix of new and old settings."},
+    {13, 50, "所有模块均已发送，但设备可能未全部保存；请重新写入以确认。",
+     "Every module went out, but the device may not hold all of it; write it again to be sure."},
     // panel-lock dialog (items 0–3), hidden general page (items 4, 5), main window (items 6, 7)
     {14, 0, "解锁密码", "Unlocked Password"},
     {14, 1, "请输入密码", "Input Password"},
@@ -278,10 +316,6 @@ constexpr Said kSaid[] = {
     {14, 7, "初始化...", "Initialize..."},
 
 };
-
-// The messages of group 13 from item 30 on tell what the box has not confirmed; their words are
-// held by the tests of those endings, with their arguments filled in.
-bool OwnMessage(int group, int item) { return group == 13 && item >= 30; }
 
 std::string Says(int group, int item, bool english) {
   for (const Said& s : kSaid)
@@ -316,7 +350,7 @@ TEST(WordsTables, EveryItemOfBothTablesSaysWhatItMust) {
   }
   for (int g = 0; g < kUITextGroups; ++g)
     for (int i = 0; i < kUITextItems; ++i) {
-      if (listed[g][i] || OwnMessage(g, i)) continue;
+      if (listed[g][i]) continue;
       EXPECT_TRUE(g_UITextChinese[g][i].IsEmpty()) << "Chinese " << g << "." << i << " is set";
       EXPECT_TRUE(g_UITextEnglish[g][i].IsEmpty()) << "English " << g << "." << i << " is set";
     }
@@ -438,33 +472,40 @@ class WordsTest : public MainWindowTest, public ::testing::WithParamInterface<bo
     zorbel::ui::Click(found.front(), CPoint(3, 3));
     zorbel::headless::RunUntilIdle();
   }
-  // Clicks `id` below `root` and reads the question box it opens, then answers it with Cancel. The
-  // reading waits in the input queue behind the click, so it reaches the box the click opens.
-  Question AskedBy(HWND root, int id) {
-    Question asked;
+  // Runs `open` (input that opens a modal window) and hands `read` the window that holds the focus
+  // once it is open; `read` closes it. The reading waits in the input queue behind what `open`
+  // queued, so it reaches the window that input opens.
+  void WhileOpen(const std::function<void()>& open, const std::function<void(CWnd& shown)>& read) {
     if (!answerer.GetSafeHwnd()) {
       EXPECT_TRUE(answerer.MakeTop(CRect(0, 0, 10, 10)));
     }
-    answerer.handler = [&asked](UINT m, WPARAM, LPARAM, LRESULT*) {
+    answerer.handler = [&read](UINT m, WPARAM, LPARAM, LRESULT*) {
       if (m != WM_APP) return false;
-      CWnd* box = CWnd::GetFocus();
-      CWnd* cancel = box ? box->GetDlgItem(IDC_OKCANCEL_CANCEL) : nullptr;
-      if (cancel == nullptr) return true;
-      asked = {TextOf(box->GetDlgItem(IDC_OKCANCEL_TITLE)->m_hWnd),
-               TextOf(box->GetDlgItem(IDC_OKCANCEL_QUESTION)->m_hWnd),
-               TextOf(box->GetDlgItem(IDC_OKCANCEL_OK)->m_hWnd), TextOf(cancel->m_hWnd)};
-      box->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_CANCEL, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(cancel->m_hWnd));
+      if (CWnd* focus = CWnd::GetFocus()) read(*focus);
       return true;
     };
+    open();
+    zorbel::PostInputMessage(answerer.m_hWnd, WM_APP, 0, 0);
+    zorbel::headless::RunUntilIdle();
+    answerer.handler = nullptr;
+  }
+  // Clicks `id` below `root` and reads the question box it opens, then answers it with Cancel.
+  Question AskedBy(HWND root, int id) {
+    Question asked;
     std::vector<HWND> found;
     Find(root, id, found);
     EXPECT_EQ(found.size(), 1u) << "control " << id;
     if (found.size() != 1) return asked;
-    zorbel::ui::Click(found.front(), CPoint(3, 3));
-    zorbel::PostInputMessage(answerer.m_hWnd, WM_APP, 0, 0);
-    zorbel::headless::RunUntilIdle();
-    answerer.handler = nullptr;
+    WhileOpen([&] { zorbel::ui::Click(found.front(), CPoint(3, 3)); },
+              [&asked](CWnd& box) {
+                CWnd* cancel = box.GetDlgItem(IDC_OKCANCEL_CANCEL);
+                if (cancel == nullptr) return;
+                asked = {TextOf(box.GetDlgItem(IDC_OKCANCEL_TITLE)->m_hWnd),
+                         TextOf(box.GetDlgItem(IDC_OKCANCEL_QUESTION)->m_hWnd),
+                         TextOf(box.GetDlgItem(IDC_OKCANCEL_OK)->m_hWnd), TextOf(cancel->m_hWnd)};
+                box.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OKCANCEL_CANCEL, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(cancel->m_hWnd));
+              });
     return asked;
   }
   // The message box shown last: its text and caption.
@@ -598,6 +639,91 @@ TEST_P(WordsTest, ThePanelLockDialogSpeaksInItsOwnWords) {
     EXPECT_EQ(LastBox(), std::make_pair(Item(13, c.says), Item(13, 3)));
   }
   EXPECT_EQ(CUnlockDlg::Current(), nullptr);
+}
+
+// A preset file chosen in the system settings page's list and uploaded: the question warns, under
+// its own title, that the box's current mode will be overwritten.
+TEST_P(WordsTest, TheUploadWarnsInItsOwnWords) {
+  OpenWindow();
+  CreatePagesNow();
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("zorbel-words-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  CSystemSettingDlg& page = dlg->m_volumePanel.m_systemSettingDlg;
+  page.m_files.SetFolder(folder.string().c_str());
+  ASSERT_TRUE(page.m_files.Save(*app.m_pAudioData, "Party.zbdat") ==
+              zorbel::pages::CModeFileStore::Result::kOk);
+  page.ListModeFiles();
+  g_Connected = 1;
+  Click(dlg->m_volumePanel.m_hWnd, IDC_VOLUME_SYSTEM_SETTING);
+  auto* list = static_cast<CListCtrl*>(page.GetDlgItem(static_cast<int>(IDC_SS_FILE_LIST)));
+  CRect row;
+  ASSERT_TRUE(list->GetItemRect(0, &row, LVIR_BOUNDS));
+  zorbel::ui::Click(list->m_hWnd, row.CenterPoint());
+  zorbel::headless::RunUntilIdle();
+  env.boxes.Push(IDNO);
+  Click(dlg->m_volumePanel.m_hWnd, IDC_SS_UPLOAD);
+  EXPECT_EQ(LastBox(), std::make_pair(Item(13, 13), Item(13, 14)));
+  fs::remove_all(folder);
+}
+
+// The preset file lists of the system settings page and of the hidden one head their two
+// columns in the interface's language.
+TEST_P(WordsTest, TheFileListsHeadTheirColumnsInTheirOwnWords) {
+  OpenWindow();
+  CreatePagesNow();
+  const struct {
+    const char* what;
+    HWND page;
+    int list;
+  } lists[] = {
+      {"system settings", dlg->m_volumePanel.m_hWnd, static_cast<int>(IDC_SS_FILE_LIST)},
+      {"hidden system settings", dlg->Page(kPageHidden).m_hWnd, static_cast<int>(IDC_HS_FILE_LIST)},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.what);
+    std::vector<HWND> found;
+    Find(l.page, l.list, found);
+    ASSERT_EQ(found.size(), 1u);
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(found.front()));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::string(list->GetColumnHeading(0).GetString()), Item(11, 25));
+    EXPECT_EQ(std::string(list->GetColumnHeading(1).GetString()), Item(11, 26));
+    EXPECT_EQ(list->GetHeaderCtrl()->GetItemCount(), 2);
+  }
+}
+
+// The about box, as the title strip's system menu opens it: its title, both lines and its button,
+// the same in either language.
+TEST_P(WordsTest, TheAboutBoxSaysWhatItIs) {
+  OpenWindow();
+  CreatePagesNow();
+  struct {
+    std::string title, version, rights, ok;
+  } shown;
+  WhileOpen(
+      [&] {
+        zorbel::ui::Click(dlg->m_hWnd, CPoint(300, 20), VK_RBUTTON);
+        zorbel::headless::RunUntilIdle();
+        // The menu's last row is the about item the window appended.
+        CWnd* menu = CWnd::GetFocus();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu, dlg.get());
+        CRect rows;
+        menu->GetClientRect(&rows);
+        zorbel::ui::Click(menu->m_hWnd, CPoint(rows.CenterPoint().x, rows.bottom - 13));
+      },
+      [&](CWnd& focus) {
+        CWnd* about = focus.GetTopLevelParent();
+        if (about == nullptr || about->GetDlgItem(IDC_ABOUT_RIGHTS) == nullptr) return;
+        shown = {TextOf(about->m_hWnd), Shown(about->m_hWnd, IDC_ABOUT_VERSION),
+                 Shown(about->m_hWnd, IDC_ABOUT_RIGHTS), Shown(about->m_hWnd, IDOK)};
+        about->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      });
+  EXPECT_EQ(shown.title, "关于 Zorbel");
+  EXPECT_EQ(shown.version, "Zorbel 1.0 版");
+  EXPECT_EQ(shown.rights, "Copyright (C) Zorbel editor authors");
+  EXPECT_EQ(shown.ok, "确定");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTextTables, WordsTest, ::testing::Values(false, true),

@@ -32,6 +32,7 @@
 #include "platform/ui/controls/listctrl.h"
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
+#include "tests/pages/messagecases.h"
 #include "tests/pages/pagecontrols.h"
 #include "tests/pages/pagetexts.h"
 
@@ -667,6 +668,52 @@ TEST_F(HiddenSystemPage, FileNamesAndDeletes) {
   ListNotify({0}, NM_RDBLCLK);
   EXPECT_FALSE(fs::exists(folder / "a.b.zfhdat"));
   EXPECT_EQ(RowOf("a.b"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each message box of the hidden system settings page, as the user meets it: its text and its
+// title, by the item of the text table they show or as the page writes them.
+TEST_F(HiddenSystemPage, EveryMessageShowsItsOwnTextUnderItsOwnTitle) {
+  const CString& prompt = g_UIText[13][3];
+  SetText(IDC_HS_FILE_NAME, "Party");
+  Click(page, IDC_HS_SAVE_FILE);
+  ListNotify({RowOf("Party")}, NM_CLICK);
+  page.RefreshFromData();
+  pagetest::ExpectMessages(
+      env, host,
+      {
+          {"recall unlinked", false, [&] { Click(page, IDC_HS_RECALL); }, g_UIText[13][2], prompt},
+          {"mode save before the box named the mode", true, [&] { Click(page, IDC_HS_SAVE_MODE); },
+           g_UIText[13][30], g_UIText[13][29]},
+          {"recall", true,
+           [&] {
+             env.boxes.Push(IDCANCEL);
+             Click(page, IDC_HS_RECALL);
+           },
+           g_UIText[13][0] + "1-?", "Confirm"},
+          {"mode save", true,
+           [&] {
+             SetText(IDC_HS_MODE_NAME, "Duet");
+             env.boxes.Push(IDCANCEL);
+             Click(page, IDC_HS_SAVE_MODE);
+           },
+           g_UIText[13][1] + "1-Duet?", "Confirm"},
+          {"upload", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(page, IDC_HS_UPLOAD);
+           },
+           g_UIText[13][13], g_UIText[13][14]},
+          {"file saved over", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(page, IDC_HS_SAVE_FILE);
+           },
+           g_UIText[13][15] + "Party.zfhdat?", g_UIText[13][16]},
+      });
 }
 
 }  // namespace

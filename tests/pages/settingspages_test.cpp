@@ -47,6 +47,7 @@
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/markedtext.h"
+#include "tests/pages/messagecases.h"
 #include "tests/pages/pagetexts.h"
 #include "tests/pages/refusedwrites.h"
 
@@ -1079,6 +1080,97 @@ TEST_F(SettingsPages, ThePanelButtonsSwitchPages) {
   Click(volume, IDC_VOLUME_MAIN_CONTROL);
   EXPECT_TRUE(Main().IsWindowVisible());
   EXPECT_EQ(Text(Main(), IDC_MC_MODE_MORE), "10");
+}
+
+}  // namespace
+
+// ---- What each message says, and under which title ---------------------------------------------
+
+namespace {
+
+// Each message box of the settings pages, as the user meets it: its text and its title, both by
+// the item of the text table they show (the items' words are held by the main window's words
+// test) or as the page writes them.
+TEST_F(SettingsPages, EveryMessageShowsItsOwnTextUnderItsOwnTitle) {
+  const CString& prompt = g_UIText[13][3];
+  std::memcpy(g_PanelPassword, "1234", 4);
+  std::memcpy(g_HideModeNames[4], "Five", 4);
+  SaveFile("Party");
+  ListNotify(RowOf("Party"), NM_CLICK);
+  System().RefreshFromData();
+  pagetest::ExpectMessages(
+      env, host,
+      {
+          {"panel lock unlinked", false, [&] { Click(Main(), IDC_MC_LOCK_ON); }, g_UIText[13][2], prompt},
+          {"no old code", true, [&] { Click(Main(), IDC_MC_CHECK_OLD); }, g_UIText[13][4], prompt},
+          {"wrong old code", true,
+           [&] {
+             SetText(Main(), IDC_MC_OLD_CODE, "1243");
+             Click(Main(), IDC_MC_CHECK_OLD);
+           },
+           g_UIText[13][5], prompt},
+          {"short new code", true,
+           [&] {
+             SetText(Main(), IDC_MC_OLD_CODE, "1234");
+             Click(Main(), IDC_MC_CHECK_OLD);
+             SetText(Main(), IDC_MC_NEW_CODE, "567");
+             Click(Main(), IDC_MC_CHANGE_CODE);
+           },
+           g_UIText[13][6], prompt},
+          {"no address", true,
+           [&] {
+             Ctl<CIPAddressCtrl>(Main(), IDC_MC_ADDRESS)->ClearAddress();
+             Click(Main(), IDC_MC_APPLY_ADDRESS);
+           },
+           g_UIText[13][10], prompt},
+          {"part of an address", true,
+           [&] {
+             SetText(Main(), IDC_MC_ADDRESS, "192.168.1");
+             Click(Main(), IDC_MC_APPLY_ADDRESS);
+           },
+           g_UIText[13][11], prompt},
+          {"mode save unlinked", false, [&] { Click(System(), IDC_SS_SAVE_MODE); }, g_UIText[13][2], prompt},
+          {"mode save before the box named the mode", true, [&] { Click(System(), IDC_SS_SAVE_MODE); },
+           g_UIText[13][30], g_UIText[13][29]},
+          {"mode save", true,
+           [&] {
+             SetText(System(), IDC_SS_MODE_NAME, "Duet");
+             env.boxes.Push(IDCANCEL);
+             Click(System(), IDC_SS_SAVE_MODE);
+           },
+           g_UIText[13][1] + "1-Duet?", "Confirm"},
+          {"upload unlinked", false, [&] { Click(System(), IDC_SS_UPLOAD); }, g_UIText[13][2], prompt},
+          {"upload", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             Click(System(), IDC_SS_UPLOAD);
+           },
+           g_UIText[13][13], g_UIText[13][14]},
+          {"file saved over", true,
+           [&] {
+             env.boxes.Push(IDNO);
+             SaveFile("Party");
+           },
+           g_UIText[13][15] + "Party.zbdat?", g_UIText[13][16]},
+          {"user EQ mode recall unlinked", false, [&] { Click(enhance, IDC_SE_RECALL); }, g_UIText[13][2],
+           prompt},
+          {"user EQ mode recall", true,
+           [&] {
+             enhance.RefreshFromData();
+             Ctl<CComboBox>(enhance, IDC_SE_MODE_SELECT)->SetCurSel(4);
+             enhance.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SE_MODE_SELECT, CBN_SELCHANGE), 0);
+             env.boxes.Push(IDCANCEL);
+             Click(enhance, IDC_SE_RECALL);
+           },
+           g_UIText[13][0] + "5-Five?", "Confirm"},
+      });
+  // The system settings page's recall asks through the question box, title and question.
+  host.linked = TRUE;
+  host.answer = 0;
+  host.questions.clear();
+  Click(System(), IDC_SS_RECALL);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "Confirm|" + g_UIText[13][0] + "1-?");
 }
 
 }  // namespace

@@ -36,6 +36,29 @@ struct Row {
 
 COLORREF Or(COLORREF c, int sys) { return c == CLR_DEFAULT ? GetSysColor(sys) : c; }
 
+// Copies as much of `text` as fits, with its NUL, into a caller's buffer; the length copied.
+LRESULT CopyText(const CString& text, LPTSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  const int n = std::min(text.GetLength(), size - 1);
+  std::memcpy(buffer, text.GetString(), static_cast<size_t>(n));
+  buffer[n] = '\0';
+  return n;
+}
+
+// A text the control copies into a buffer of our choosing, `ask` sending the request for a
+// buffer and its size: the buffer grows until the text fits.
+template <typename Ask>
+CString ReadBack(Ask ask) {
+  for (size_t size = 256;; size *= 2) {
+    std::string buf(size, '\0');
+    const auto n = static_cast<size_t>(ask(buf.data(), static_cast<int>(size)));
+    if (n + 1 < size) {
+      buf.resize(n);
+      return CString(std::move(buf));
+    }
+  }
+}
+
 // Draws one line of cells across the columns.
 void DrawCells(CDC& dc, const std::vector<Column>& cols, const std::vector<CString>& texts, int top,
                int height) {
@@ -163,6 +186,7 @@ class ListViewControl final : public Control {
   LRESULT OnInsertItem(const LVITEM* item);
   LRESULT OnSetItemText(int i, const LVITEM* item);
   LRESULT OnGetItemText(int i, LVITEM* item) const;
+  LRESULT OnGetColumn(int col, LVCOLUMN* column) const;
   LRESULT OnDeleteAllItems();
   LRESULT OnGetItemRect(int i, RECT* r) const;
   LRESULT OnHitTest(LVHITTESTINFO* info) const;
@@ -223,6 +247,8 @@ LRESULT ListViewControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS;
     case kGetColumns:
       return reinterpret_cast<LRESULT>(&m_columns);
+    case LVM_GETCOLUMN:
+      return OnGetColumn(index, reinterpret_cast<LVCOLUMN*>(lParam));
     case LVM_INSERTCOLUMN:
       return OnInsertColumn(index, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_DELETECOLUMN:
@@ -624,15 +650,20 @@ LRESULT ListViewControl::OnSetItemText(int i, const LVITEM* item) {
 
 // Copies as much of the text as the buffer holds; the length copied.
 LRESULT ListViewControl::OnGetItemText(int i, LVITEM* item) const {
-  if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
+  if (!item) return 0;
   const int sub = item->iSubItem;
   CString text;
   if (Valid(i) && sub >= 0 && static_cast<size_t>(sub) < m_rows[static_cast<size_t>(i)].texts.size())
     text = m_rows[static_cast<size_t>(i)].texts[static_cast<size_t>(sub)];
-  const int n = std::min(text.GetLength(), item->cchTextMax - 1);
-  std::memcpy(item->pszText, text.GetString(), static_cast<size_t>(n));
-  item->pszText[n] = '\0';
-  return n;
+  return CopyText(text, item->pszText, item->cchTextMax);
+}
+
+LRESULT ListViewControl::OnGetColumn(int col, LVCOLUMN* column) const {
+  if (!column || !ValidColumn(col)) return 0;
+  const Column& c = m_columns[static_cast<size_t>(col)];
+  column->fmt = c.format;
+  column->cx = c.width;
+  return CopyText(c.text, column->pszText, column->cchTextMax);
 }
 
 LRESULT ListViewControl::OnDeleteAllItems() {
@@ -719,7 +750,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
   LVCOLUMN c;
   c.fmt = nFormat;
   c.cx = nWidth;
-  c.pszText = heading;
+  c.pszText = const_cast<LPTSTR>(heading);
   return static_cast<int>(
       SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&c)));
 }
@@ -730,6 +761,15 @@ BOOL CListCtrl::DeleteColumn(int nCol) {
 
 int CListCtrl::GetColumnWidth(int nCol) const {
   return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0));
+}
+
+CString CListCtrl::GetColumnHeading(int nCol) const {
+  return ReadBack([&](LPTSTR buffer, int size) {
+    LVCOLUMN column;
+    column.pszText = buffer;
+    column.cchTextMax = size;
+    return ::SendMessage(m_hWnd, LVM_GETCOLUMN, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&column));
+  });
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
@@ -753,20 +793,14 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-  // The text comes in a buffer of our choosing: grow it until the text fits.
-  for (size_t size = 256;; size *= 2) {
-    std::string buf(size, '\0');
+  return ReadBack([&](LPTSTR buffer, int size) {
     LVITEM item;
     item.iSubItem = nSubItem;
-    item.pszText = buf.data();
-    item.cchTextMax = static_cast<int>(size);
-    const auto n = static_cast<size_t>(
-        ::SendMessage(m_hWnd, LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
-    if (n + 1 < size) {
-      buf.resize(n);
-      return CString(std::move(buf));
-    }
-  }
+    item.pszText = buffer;
+    item.cchTextMax = size;
+    return ::SendMessage(m_hWnd, LVM_GETITEMTEXT, static_cast<WPARAM>(nItem),
+                         reinterpret_cast<LPARAM>(&item));
+  });
 }
 
 BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }

@@ -56,6 +56,7 @@
 #define LVM_GETITEMRECT (LVM_FIRST + 14)    // wParam: the row, lParam: RECT
 #define LVM_HITTEST (LVM_FIRST + 18)        // lParam: LVHITTESTINFO
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)  // wParam: the row
+#define LVM_GETCOLUMN (LVM_FIRST + 25)      // wParam: the column, lParam: LVCOLUMN (buffer); the length
 #define LVM_INSERTCOLUMN (LVM_FIRST + 27)   // wParam: the column, lParam: LVCOLUMN
 #define LVM_DELETECOLUMN (LVM_FIRST + 28)
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
@@ -89,7 +90,8 @@
 struct LVCOLUMN {
   int fmt = LVCFMT_LEFT;
   int cx = 0;  // -1 fits the heading
-  LPCTSTR pszText = nullptr;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
 };
 
 struct LVITEM {
@@ -152,6 +154,7 @@ class CListCtrl : public CWnd {
                    int nSubItem = -1);
   BOOL DeleteColumn(int nCol);
   int GetColumnWidth(int nCol) const;
+  CString GetColumnHeading(int nCol) const;
   CHeaderCtrl* GetHeaderCtrl() const;
 
   // Rows.

@@ -163,6 +163,21 @@ TEST_F(ListViewTest, LongTextsComeBackWhole) {
   EXPECT_EQ(list.GetItemText(2, 1), longText);
 }
 
+// The headings come back as they were inserted, a long one whole, and in their new places once a
+// column went; a column that is not there has none.
+TEST_F(ListViewTest, HeadingsComeBackAsInserted) {
+  EXPECT_EQ(list.GetColumnHeading(0), "No.");
+  EXPECT_EQ(list.GetColumnHeading(1), "Name");
+  EXPECT_EQ(list.GetColumnHeading(2), "");
+  EXPECT_EQ(list.GetColumnHeading(-1), "");
+  const CString longHeading(std::string(600, 'h') + "end");
+  list.InsertColumn(1, longHeading, LVCFMT_LEFT, 40);
+  EXPECT_EQ(list.GetColumnHeading(1), longHeading);
+  EXPECT_EQ(list.GetColumnHeading(2), "Name");
+  ASSERT_TRUE(list.DeleteColumn(0));
+  EXPECT_EQ(list.GetColumnHeading(0), longHeading);
+}
+
 // A list of 30 rows, where 9 fit: the keys walk the selection through it as a user does once
 // the list has the focus, keep the selected row in view and tell the parent of each new row.
 TEST_F(ListViewTest, KeysMoveTheSelectionThroughThirtyRowsAndKeepItInView) {
