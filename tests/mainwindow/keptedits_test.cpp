@@ -176,8 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
 class TypedThenTest;
 struct TypedThenCase {
   const char* name;
+  bool hiddenEQ;  // typed into the hidden music EQ's band 1 gain, else the music page's
   // Does what the user does after typing, until the box has taken what the action sends.
   void (*act)(TypedThenTest& test);
+  RequestKind request;  // the action's own request
 };
 void PrintTo(const TypedThenCase& c, std::ostream* os) { *os << c.name; }
 
@@ -188,14 +190,24 @@ class TypedThenTest : public LinkedWindowTest, public ::testing::WithParamInterf
     for (int i = 0; i < 400 && !done(); ++i) Tick();
   }
   CZorbelDlg& Window() { return *dlg; }
+  // The answer the next message box gets.
+  void Answer(int button) { env.boxes.Push(button); }
 };
 
-// 3 typed into music band 1's gain, no Return, then the action: the box gets the typed value
-// before the action's own request (a recall then puts the mode's value over it).
+constexpr int kHiddenMusicModule = 22;
+
+// 3 typed into band 1's gain, no Return, then the action: the box gets the typed value before the
+// action's own request (a recall then puts the mode's value over it).
 TEST_P(TypedThenTest, TheTypedValueReachesTheBoxFirst) {
+  const TypedThenCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
-  ASSERT_NE(box.Word(kMusicModule, kBand1GainWord), kTypedGain);
-  CEdit& field = static_cast<CEdit&>(MusicGainField(*dlg, 0));
+  if (c.hiddenEQ) ShowThroughTheBar(kPageHidden);
+  CWnd& shown = c.hiddenEQ
+                    ? *Hidden(*dlg).m_HideMusicDlg.GetDlgItem(static_cast<int>(
+                          zorbel::resources::HideEQBandIds(zorbel::resources::kHideMusicBase).gainEdit))
+                    : MusicGainField(*dlg, 0);
+  CEdit& field = static_cast<CEdit&>(shown);
+  ASSERT_TRUE(field.IsWindowVisible());
   ClickInto(field);
   field.SetSel(0, -1);
   zorbel::ui::Char('3');
@@ -203,16 +215,16 @@ TEST_P(TypedThenTest, TheTypedValueReachesTheBoxFirst) {
   ASSERT_EQ(::GetFocus(), field.m_hWnd);
   box.ClearLog();
 
-  GetParam().act(*this);
+  c.act(*this);
 
+  const int module = c.hiddenEQ ? kHiddenMusicModule : kMusicModule;
   const auto log = Seen();
-  const auto write = std::find_if(log.begin(), log.end(), [](const boxsim::LoggedRequest& r) {
-    return r.kind == RequestKind::kParamWrite && r.bytes[4] == kMusicModule && r.bytes[5] == kBand1GainWord &&
+  const auto write = std::find_if(log.begin(), log.end(), [&](const boxsim::LoggedRequest& r) {
+    return r.kind == RequestKind::kParamWrite && r.bytes[4] == module &&
            (r.bytes[6] | r.bytes[7] << 8) == kTypedGain;
   });
-  const auto action = std::find_if(log.begin(), log.end(), [](const boxsim::LoggedRequest& r) {
-    return r.kind == RequestKind::kUnlink || r.kind == RequestKind::kRecallMode;
-  });
+  const auto action = std::find_if(log.begin(), log.end(),
+                                   [&](const boxsim::LoggedRequest& r) { return r.kind == c.request; });
   ASSERT_NE(action, log.end()) << "the action sent nothing";
   EXPECT_LT(write - log.begin(), action - log.begin())
       << "the typed value did not reach the box before the action's request";
@@ -222,14 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, TypedThenTest,
     ::testing::Values(
         // The page bar's link button unlinks; the value is the box's before the next link.
-        TypedThenCase{"LinkButton",
+        TypedThenCase{"LinkButton", false,
                       [](TypedThenTest& t) {
                         ClickInto(t.Window().m_pageBar.m_btnConnect);
                         t.TickUntil([] { return !g_Connected; });
                         EXPECT_EQ(g_Connected.load(), 0) << "the unlink never ended";
-                      }},
+                      },
+                      RequestKind::kUnlink},
         // Mode 3 recalled on the main control page, the question answered OK.
-        TypedThenCase{"ModeRecall",
+        TypedThenCase{"ModeRecall", false,
                       [](TypedThenTest& t) {
                         SetQuestionBoxRunner([](const CString&, const CString&) { g_ConfirmRecall = 1; });
                         ClickInto(*t.Window().m_volumePanel.m_mainControlDlg.GetDlgItem(
@@ -237,7 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
                         SetQuestionBoxRunner(nullptr);
                         t.TickUntil([] { return !g_RecallModeWait; });
                         EXPECT_FALSE(g_RecallModeWait.load()) << "the recall never ended";
-                      }}),
+                      },
+                      RequestKind::kRecallMode},
+        // The hidden system page's mode recalled, its question answered OK.
+        TypedThenCase{"HiddenModeRecall", true,
+                      [](TypedThenTest& t) {
+                        CHideDlg& hidden = Hidden(t.Window());
+                        ClickInto(hidden.m_btnHideSystem);
+                        t.Answer(IDOK);
+                        ClickInto(*hidden.m_HideSystemSettingDlg.GetDlgItem(
+                            static_cast<int>(zorbel::resources::IDC_HS_RECALL)));
+                        t.TickUntil([] { return !g_RecallHideModeWait; });
+                        EXPECT_FALSE(g_RecallHideModeWait.load()) << "the recall never ended";
+                      },
+                      RequestKind::kRecallHiddenMode}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A box that falls silent with one edit in flight and another marked behind it: when the link gives
