@@ -364,16 +364,9 @@ void COtherDlg::PressGroup(int group) {
   ShowStripButton(&m_btnDancing, group == 1 ? kOnColor : kAvailableColor, group == 1);
   const int page = g_CurPage;
   if (!IsOutputPage(page) || !m_pAudioData) return;
-  g_OutputGroup = group;
-  if (page == kPageMainOut) {
-    ShowPageChannel(page, g_MainOutLink || g_MainOutLeft ? group : group + 2);
-  } else if (page == kPageAround) {
-    ShowPageChannel(page, g_AroundLink || g_AroundLeft ? group : group + 2);
-  } else {
-    ShowPageChannel(page, group);
-    if (g_MainOutLink) ShowPageChannel(kPageMainOut, group);
-    if (g_AroundLink) ShowPageChannel(kPageAround, group);
-  }
+  // Every output page, not just the one shown: the others would edit the old group's EQ and
+  // levels beside the new group's delays and limiter.
+  ShowOutputGroup(group);
   Music(0)->SetOutputGroup(static_cast<short>(group));
   ApplyOutputMode(page, TRUE, m_pDrawCurve);
   RefreshOutputPage(page);

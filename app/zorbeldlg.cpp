@@ -427,6 +427,11 @@ void CZorbelDlg::TakeTypedValue() {
   SetFocus();
 }
 
+void CZorbelDlg::SendEditsFirst() {
+  TakeTypedValue();
+  QueueUnsentEdits();
+}
+
 void CZorbelDlg::BeginFinishing(const CString& who) {
   // The pacing closes the window when its scan finds nothing left to send: the writes queued (a
   // write-all, a mode save, an unlink) and the edits not yet sent go out first, or the link gives

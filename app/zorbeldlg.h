@@ -283,6 +283,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // Before a close or an end request looks for what is left to write: a value still being typed
   // in a field is taken, as any focus change takes it.
   void TakeTypedValue();
+  // Before an unlink or a recall, which would leave them unsent for good: the value still being
+  // typed is taken and every edit only marked is queued, so they reach the box first.
+  void SendEditsFirst();
   // The first step of every ending once the typed value is in: the reads nobody will see are
   // dropped and every edit still only marked joins the queue, which then holds all that is left
   // to write.

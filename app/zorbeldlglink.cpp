@@ -317,6 +317,8 @@ LRESULT CZorbelDlg::OnShowStoppedWork(WPARAM, LPARAM) {
 
 LRESULT CZorbelDlg::OnRequestDisconnect(WPARAM, LPARAM) {
   if (!g_Connected || m_pAudioData == nullptr) return 0;
+  // The next link reads the box back over every edit that has not gone out.
+  SendEditsFirst();
   g_UnlinkWait = TRUE;
   if (!QueueCommand(m_pAudioData->BuildUnlinkRequestPacket())) g_UnlinkWait = FALSE;
   return 0;
@@ -501,9 +503,9 @@ void CZorbelDlg::DropLink(UINT_PTR timer, StopCause cause) {
   WakePacing();
   if (GetSafeHwnd()) KillTimer(timer);
   // What the drop leaves unconfirmed goes to the log; a write-all, recall or mode save it stops is
-  // said by a message too, unless the program is ending (nobody would answer it then). An ending
-  // counts the edits only marked so far with the rest.
-  if (m_bFinishing) QueueUnsentEdits();
+  // said by a message too, unless the program is ending (nobody would answer it then). The edits
+  // only marked so far count with the rest: the next link reads the box back over them.
+  QueueUnsentEdits();
   const CString lost = NotConfirmed(g_UITextEnglish, cause);
   if (!lost.IsEmpty()) ZorbelLog("link lost: %s\n", lost.GetString());
   if (!m_bFinishing && GetSafeHwnd()) {

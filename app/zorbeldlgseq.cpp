@@ -122,6 +122,8 @@ void CZorbelDlg::QueueHiddenModeRecall(int mode) {
 LRESULT CZorbelDlg::OnRecallDeviceMode(WPARAM, LPARAM lParam) {
   const int mode = ValidMode(lParam);
   if (mode == 0 || RefuseUnlinked()) return 0;
+  // The recall's read-back replaces the document and settles its marks.
+  SendEditsFirst();
   g_ParamImage[kWordCurrentMode] = static_cast<short>(mode - 1);
   QueueDeviceModeRecall(mode);
   g_RecallModeWait = TRUE;
@@ -144,6 +146,7 @@ LRESULT CZorbelDlg::OnDeviceModeRecalled(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnRecallHiddenMode(WPARAM, LPARAM lParam) {
   const int mode = ValidMode(lParam);
   if (mode == 0 || RefuseUnlinked()) return 0;
+  SendEditsFirst();
   g_ParamImage[kWordHideCurrentMode] = static_cast<short>(mode - 1);
   QueueHiddenModeRecall(mode);
   g_RecallHideModeWait = TRUE;

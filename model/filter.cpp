@@ -450,17 +450,18 @@ void CFilter::TakeShownValuesFromWords() {
 }
 
 void CFilter::Serialize(CArchive& ar) {
+  // Saving a file changes nothing: an edit the box has not been sent yet stays marked for it.
   if (ar.IsStoring()) {
     WriteRecord(ar);
-  } else {
-    // Every field is checked first, so a damaged file can never steer a table lookup or the maths.
-    CFilter r;
-    r.ReadRecord(ar);
-    if (!r.IsLoadableRecord()) AfxThrowArchiveException(CArchiveException::genericException);
-    r.TakeShownValuesFromWords();
-    CopyFrom(r);
-    m_nReserved2 = r.m_nReserved2;  // the one record field that copying leaves alone
+    return;
   }
+  // Every field is checked first, so a damaged file can never steer a table lookup or the maths.
+  CFilter r;
+  r.ReadRecord(ar);
+  if (!r.IsLoadableRecord()) AfxThrowArchiveException(CArchiveException::genericException);
+  r.TakeShownValuesFromWords();
+  CopyFrom(r);
+  m_nReserved2 = r.m_nReserved2;  // the one record field that copying leaves alone
   SetAllChanged(FALSE);
   CalcHandle();
   CalcCurve();

@@ -211,13 +211,20 @@ void ShowPageSide(int page, bool left) {
   if (const ViewPageRow* row = PageRow(page); row && row->left) *row->left = left ? 1 : 0;
 }
 
-void ShowOutputGroupChannels() {
-  g_OutputGroup = ValidOutputGroup(g_OutputGroup);
+void ShowOutputGroup(int group) {
+  g_OutputGroup = ValidOutputGroup(group);
   for (const ViewPageRow& row : g_ViewPages) {
     if (!row.IsOutput()) continue;
-    ShowPageChannel(row.page, g_OutputGroup);
-    ShowPageSide(row.page, true);
+    // A sided pair's right channels follow its left ones: group + 2.
+    const bool right = row.IsSidedOutput() && !*row.link && row.left && !*row.left;
+    ShowPageChannel(row.page, g_OutputGroup + (right ? 2 : 0));
   }
+}
+
+void ShowOutputGroupChannels() {
+  for (const ViewPageRow& row : g_ViewPages)
+    if (row.IsOutput()) ShowPageSide(row.page, true);
+  ShowOutputGroup(g_OutputGroup);
 }
 
 namespace {

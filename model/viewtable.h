@@ -165,9 +165,12 @@ int PageChannel(int page);
 void ShowPageChannel(int page, int channel);
 // The side an unlinked main output or surround pair shows (left or right).
 void ShowPageSide(int page, bool left);
-// Every output page on the current group's left channel and the sided pages on their left side,
-// so no page mixes one group's EQ with the other's limiter and delays: what every load of the
-// document shows (a read-back, a mode recall, a preset file).
+// Every output page on `group`'s channel, the sided pages on the side each shows, so no page
+// mixes one group's EQ with the other's limiter and delays: what the tool strip's group buttons
+// show.
+void ShowOutputGroup(int group);
+// Every output page on the current group's left channel and the sided pages on their left side:
+// what every load of the document shows (a read-back, a mode recall, a preset file).
 void ShowOutputGroupChannels();
 
 // The channel the graph shows of a route: the one the view state records for it (the channel of

@@ -576,7 +576,7 @@ TEST_F(BandRecordTest, LayoutAndRoundTrip) {
   EXPECT_EQ(At<short>(b, 60), 0x0102);
   EXPECT_EQ(At<short>(b, 62), 0x0304);
   EXPECT_EQ(At<int>(b, 64), 0);
-  EXPECT_FALSE(f.IsTypeChanged() || f.IsGainChanged());  // storing clears the flags
+  EXPECT_TRUE(f.IsTypeChanged() && f.IsGainChanged());  // storing leaves the edits to be sent
 
   std::memset(g_ParamImage, 0, sizeof g_ParamImage);
   CFilter g;

@@ -430,7 +430,7 @@ TEST_F(PresetFileTest, BadFilesAreRefusedWhole) {
     SCOPED_TRACE(c.name);
     Bytes bad = good;
     c.apply(bad);
-    doc->GetMICData(0)->GetFilter(2)->SetQChanged(TRUE);  // storing clears the filters' flags
+    doc->GetMICData(0)->GetFilter(2)->SetQChanged(TRUE);
     EXPECT_FALSE(Load(*doc, bad, FALSE));
     EXPECT_EQ(SnapshotImage(), image);
     EXPECT_TRUE(doc->GetMICData(0)->IsFeedbackChanged());
