@@ -23,7 +23,12 @@ if command -v ninja >/dev/null; then
     rm -rf "$dir"
   fi
 fi
-cmake -S "$root" -B "$dir" "${generator[@]}" "${extra[@]}" >/dev/null
+# CI (CI=true, as .ci/run sets) takes every compiler warning for an error, in both builds. Elsewhere
+# warnings are only shown, so a newer compiler's new warning never stops scripts/run.sh; a tree once
+# built so keeps it (cmake -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF turns it off).
+werror=()
+[[ "${CI:-}" == true ]] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+cmake -S "$root" -B "$dir" "${generator[@]}" "${extra[@]}" "${werror[@]}" >/dev/null
 targets=()
 (($# > 0)) && targets=(--target "$@")
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -20,11 +20,11 @@ Installs the packages that are missing (scripts/setup.sh), checks the layers' in
   1. the normal build (gcc, build/): every target, then every test;
   2. the sanitizer build (clang with AddressSanitizer and UndefinedBehaviorSanitizer,
      build-sanitize/): the targets its tests run, then those tests.
-Both halves run even when the first fails. The last line is the verdict: "== all tests passed ...",
-or "== FAILED: ..." naming every step that failed, or "== INTERRUPTED ..." when the run was stopped
-(Ctrl+C, or SIGINT, SIGTERM or SIGHUP to the script); the exit status is 0 only when everything ran
-and passed. Started with `nohup scripts/test.sh &`, the run goes on to its end when the terminal
-closes.
+Both halves run even when the first fails; with CI=true (.ci/run sets it) a compiler warning fails
+the build it is in. The last line is the verdict: "== all tests passed ...", or "== FAILED: ..."
+naming every step that failed, or "== INTERRUPTED ..." when the run was stopped (Ctrl+C, or SIGINT,
+SIGTERM or SIGHUP to the script); the exit status is 0 only when everything ran and passed. Started
+with `nohup scripts/test.sh &`, the run goes on to its end when the terminal closes.
 
 How long: from a fresh clone on two cores about 24 minutes, even with the machine's other cores
 busy (the builds about 8, the normal tests 9, the sanitizer tests 7); the line before the verdict

@@ -364,20 +364,25 @@ TEST(BoxEnginePolicy, JitterKeepsAnswersInOrderAndLossesIgnoreRequests) {
           continue;
         }
         EXPECT_GE(out[0].dueMicros + c.jitter, now + 1'500'000);
-        if (due.empty() || out[0].dueMicros > due.back())
+        if (due.empty() || out[0].dueMicros > due.back()) {
           EXPECT_LE(out[0].dueMicros, now + 1'500'000 + c.jitter);
-        if (!due.empty()) EXPECT_GE(out[0].dueMicros, due.back()) << "answers out of order";
+        }
+        if (!due.empty()) {
+          EXPECT_GE(out[0].dueMicros, due.back()) << "answers out of order";
+        }
         due.push_back(out[0].dueMicros);
       }
       EXPECT_EQ(box.LogOf(RequestKind::kInvalid).size(), static_cast<size_t>(lost));
-      if (c.loseOneIn == 0)
+      if (c.loseOneIn == 0) {
         EXPECT_EQ(lost, 0);
-      else
+      } else {
         EXPECT_TRUE(lost > 400 / c.loseOneIn / 3 && lost < 3 * 400 / c.loseOneIn) << lost;
-      if (c.jitter > 0)
+      }
+      if (c.jitter > 0) {
         EXPECT_NE(std::adjacent_find(due.begin(), due.end(), [](auto a, auto b) { return b - a != 100'000; }),
                   due.end())
             << "no jitter";
+      }
       return due;
     };
     EXPECT_EQ(run(), run());

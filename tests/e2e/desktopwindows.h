@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/e2efixture.h"
+#include "tests/e2e/xlook.h"
 
 namespace e2e {
 
@@ -29,7 +30,7 @@ class DesktopWindows : public EndToEnd {
   static Id IdOf(const std::string& text, int base = 10) {
     return text.empty() ? 0 : std::strtoul(text.c_str(), nullptr, base);
   }
-  Id MainWindow() { return IdOf(Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1")); }
+  Id MainWindow() { return IdOf(EndToEnd::MainWindow()); }
   // The managed windows from the bottom up, as the window manager lists them.
   std::vector<Id> Stacking() {
     std::vector<Id> out;
@@ -61,8 +62,7 @@ class DesktopWindows : public EndToEnd {
   Id StartOtherProgram() {
     other = Spawn({FindProgram("xmessage"), "-title", "other", "-geometry", "-0-0", "other"});
     Id window = 0;
-    if (other > 0)
-      WaitFor(60s, [&] { return (window = IdOf(Shell("xdotool search --name '^other$' | head -1"))) != 0; });
+    if (other > 0) WaitFor(60s, [&] { return (window = IdOf(xlook::ViewableNamed(display, "other"))) != 0; });
     return window;
   }
 

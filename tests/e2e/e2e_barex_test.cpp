@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/e2e/e2efixture.h"
+#include "tests/e2e/xlook.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(BareServer, TheKeyboardStaysWithTheProgramAndTitleStripDragsFollowThePoin
 
   // The read-back's pop-up has gone: its owner, the main window, has the keyboard back.
   std::string focus;
-  EXPECT_TRUE(WaitFor(30s, [&] { return (focus = Shell("xdotool getwindowfocus 2>/dev/null")) == main; }))
+  EXPECT_TRUE(WaitFor(30s, [&] { return (focus = std::to_string(xlook::Focus(display))) == main; }))
       << "the keyboard is with " << focus << ", not the main window " << main;
 
   // A value typed into music band 1's gain field, which the user clicks first, reaches the box.

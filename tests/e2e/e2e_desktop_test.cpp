@@ -23,7 +23,7 @@ class Desktop : public DesktopWindows {
     if (m_main == 0) m_main = IdOf(EndToEnd::MainWindow());
     return m_main;
   }
-  Id KeyboardWindow() { return IdOf(Shell("xdotool getwindowfocus 2>/dev/null")); }
+  Id KeyboardWindow() { return xlook::Focus(display); }
   // The program's shown windows other than the main window.
   std::vector<Id> PopUps() {
     std::vector<Id> out;
@@ -124,9 +124,10 @@ TEST_P(
   EXPECT_LE(std::abs(2 * opensAt.y + opened.h - (2 * work.y + work.h)), 1)
       << "at " << opensAt.y << " in " << work.y << "+" << work.h << " high";
   // The user clicks the other program while the search runs, and keeps its keyboard.
-  const std::string geometry = Shell("xdotool getwindowgeometry " + std::to_string(otherWindow));
+  const Rect otherAt = Where(otherWindow);
   X("mousemove --window " + std::to_string(otherWindow) + " 10 10 sleep 0.2 click 1");
-  ASSERT_TRUE(WaitFor(30s, [&] { return KeyboardWindow() == otherWindow; })) << geometry;
+  ASSERT_TRUE(WaitFor(30s, [&] { return KeyboardWindow() == otherWindow; }))
+      << "the other program at " << otherAt;
   // The read-back's "数据更新中，请稍后..." shows by itself: the keyboard stays where it was.
   ASSERT_TRUE(WaitFor(120s, [&] {
     const std::vector<Id> p = PopUps();
@@ -196,10 +197,10 @@ TEST_P(
   Shell("wmctrl -i -r " + main + " -e 0," + std::to_string(placed.x + 80) + "," +
         std::to_string(placed.y + 80) + ",-1,-1");
   EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open as the window moved";
-  const std::string moved = Shell("xdotool getwindowgeometry " + main);
+  const Rect moved = Where(MainWindow());
   Reorigin();
   Click(at::kHighPassTypeX, at::kHighPassTypeY);
-  ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open again; " << moved;
+  ASSERT_NE(WaitForPopUp(), 0u) << "the list did not open again; the window at " << moved;
   X("key --clearmodifiers alt+Tab");
   EXPECT_TRUE(WaitFor(30s, [&] { return PopUps().empty(); })) << "the list stayed open after Alt+Tab";
   ASSERT_TRUE(WaitIdle(from));

@@ -22,11 +22,9 @@ class TooSmallScreen : public EndToEnd {
 TEST_F(TooSmallScreen, TheWindowOpensWithItsCloseButtonOnTheScreen) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   Shot(name);
-  const std::string geometry = Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null");
-  EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Geometry: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)),
-            std::string::npos)
-      << geometry;
+  const std::optional<Rect> placed = WindowPlace(MainWindow());
+  ASSERT_TRUE(placed) << "the main window does not show";
+  EXPECT_TRUE(placed->x == 0 && placed->y == 0 && placed->w == kWidth && placed->h == kHeight) << *placed;
   EXPECT_NE(ProgramLog().find("windows drawn at scale 1 (no desktop scale set); the 1200 x 607 window does "
                               "not fit the work area of " +
                               std::to_string(kWidth) + " x " + std::to_string(kHeight) + " pixels even at"),

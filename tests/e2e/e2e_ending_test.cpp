@@ -15,6 +15,7 @@
 
 #include "tests/e2e/deleterequest.h"
 #include "tests/e2e/e2efixture.h"
+#include "tests/e2e/xlook.h"
 
 namespace e2e {
 namespace {
@@ -26,7 +27,7 @@ class Ending : public EndToEnd {
  protected:
   // The main window's X id, for the desktop's close.
   void FindMainWindow(std::string* id) {
-    *id = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+    *id = MainWindow();
     ASSERT_FALSE(id->empty());
   }
   // Saves a preset, changes every module of the box, and starts writing the file to a box that
@@ -491,15 +492,9 @@ TEST_F(Ending, ASecondCopyLeavesTheWriteAllMarkOfTheFirstToIt) {
       guitest::Reap(pid);
     }
   } reaper{second};
-  const auto windowsOfSecond = [&] {
-    return Shell("timeout --foreground 20 xdotool search --onlyvisible --pid " + std::to_string(second) +
-                 " 2>/dev/null | wc -l");
-  };
   // Its search is on: its main window and the search's.
-  ASSERT_TRUE(WaitFor(120s, [&] {
-    const std::string n = windowsOfSecond();
-    return !n.empty() && std::stoi(n) >= 2;
-  })) << ReadFile(secondLog);
+  ASSERT_TRUE(WaitFor(120s, [&] { return xlook::ViewableOf(display, second).size() >= 2; }))
+      << ReadFile(secondLog);
   EXPECT_EQ(ReadFile(secondLog).find("did not finish"), std::string::npos) << ReadFile(secondLog);
   EXPECT_TRUE(fs::exists(mark)) << "the second copy took the first copy's mark";
 

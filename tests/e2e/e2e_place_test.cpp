@@ -59,7 +59,6 @@ class Place : public EndToEnd {
 // maximise, restore, a drag of the title strip, then a move from outside (as a desktop puts a
 // window back) to that place.
 TEST_F(Place, AfterAMoveFromOutsideToAPlaceTheProgramOnceAskedForClicksLandWhereThePointerIs) {
-  if (FindProgram("xwininfo").empty()) GTEST_SKIP() << "xwininfo is missing";
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   const std::string main = MainWindow();
   ASSERT_FALSE(main.empty());
@@ -109,7 +108,6 @@ TEST_F(Place, AfterAMoveFromOutsideToAPlaceTheProgramOnceAskedForClicksLandWhere
 // tells the window its place inside the frame: a click on a page tab shows that page, a click on
 // the first one the first page again, and a question opens over the window.
 TEST_F(Place, InAFrameOfTheManagersClicksLandWhereThePointerIs) {
-  if (FindProgram("xwininfo").empty()) GTEST_SKIP() << "xwininfo is missing";
   constexpr int kFrameX = 100, kFrameY = 60, kInset = 32;
   StandInFrames frames(display, kFrameX, kFrameY, kInset);
   ASSERT_TRUE(frames.Ok()) << "the stand-in manager did not take the display";
@@ -132,7 +130,6 @@ TEST_F(Place, InAFrameOfTheManagersClicksLandWhereThePointerIs) {
 // fills the manager's work area (over no panel), and its restore button, in reach there, gives the
 // window back its size inside the work area.
 TEST_F(Place, UnderAManagerThatLeavesWindowsWhereTheyStandMaximiseAndRestoreStayInTheWorkArea) {
-  if (FindProgram("xwininfo").empty()) GTEST_SKIP() << "xwininfo is missing";
   constexpr int kPanel = 30;
   StandInStill manager(display, kPanel);
   ASSERT_TRUE(manager.Ok()) << "the stand-in manager did not take the display";
@@ -178,7 +175,7 @@ class MonitorBack : public Place, public ::testing::WithParamInterface<const cha
 };
 
 TEST_P(MonitorBack, AWindowMovedBackOntoAMonitorThatCameBackTakesClicks) {
-  for (const char* p : {GetParam(), "xrandr", "xwininfo"})
+  for (const char* p : {GetParam(), "xrandr"})
     if (FindProgram(p).empty()) GTEST_SKIP() << p << " is missing";
   const auto rightMonitor = [&] { Shell("xrandr --setmonitor right 1600/423x900/238+1600+0 none 2>&1"); };
   Shell("xrandr --setmonitor left 1600/423x900/238+0+0 screen 2>&1");

@@ -503,7 +503,7 @@ TEST_F(EndToEnd, EditsReachASlowLossyBoxAndTheWriteAllWaitsForIt) {
 // the program ends.
 TEST_F(EndToEnd, TheDesktopsCloseDuringAWriteEndsOnceTheBoxHoldsIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-  const std::string mainId = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  const std::string mainId = MainWindow();
   ASSERT_FALSE(mainId.empty());
   const unsigned long mainWindow = std::stoul(mainId);
 
@@ -641,10 +641,8 @@ class ScaledEndToEnd : public EndToEnd {
   // key and by mouse. Pictures of the pages go to the test output as "<label>-page-N".
   void RunAtScale(const std::string& label, int width, int height) {
     ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
-    const std::string geometry =
-        Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null | grep Geometry");
-    EXPECT_NE(geometry.find(std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
-        << geometry;
+    const Rect window = WindowPlace(MainWindow()).value_or(Rect{0, 0, 0, 0});
+    EXPECT_TRUE(window.w == width && window.h == height) << window;
 
     // The drag of the band lands on the same values as at scale 1.
     ASSERT_NO_FATAL_FAILURE(DragBand(label + "-drag"));
@@ -766,9 +764,8 @@ TEST_P(SmallScreenEndToEnd, TheWindowFitsTheScreen) {
   scale = p.scale;
   ASSERT_NO_FATAL_FAILURE(StartAndWaitOnline());
   Shot(name);
-  const std::string geometry =
-      Shell("xdotool search --name '^Zorbel Editor$' getwindowgeometry 2>/dev/null | grep Geometry");
-  EXPECT_NE(geometry.find(p.geometry), std::string::npos) << geometry;
+  const Rect shown = WindowPlace(MainWindow()).value_or(Rect{0, 0, 0, 0});
+  EXPECT_EQ(std::to_string(shown.w) + "x" + std::to_string(shown.h), p.geometry) << shown;
   std::ostringstream said;
   said << "windows drawn at scale " << p.scale << " (Xft.dpi " << p.dpi << " gives ";
   EXPECT_NE(ProgramLog().find(said.str()), std::string::npos) << ProgramLog();

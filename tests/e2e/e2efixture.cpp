@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "model/datadefine.h"
@@ -30,6 +29,10 @@ BusyCores::~BusyCores() {
     ::kill(loop, SIGKILL);
     guitest::Reap(loop);
   }
+}
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << r.x << "," << r.y << " " << r.w << "x" << r.h;
 }
 
 std::string Picture::Region(Rect r) const {
@@ -370,31 +373,11 @@ Picture EndToEnd::SettledShot(Rect region, const std::function<bool(const Pictur
 }
 
 void EndToEnd::FocusMainWindow() {
-  const std::string id = Shell("xdotool search --name '^Zorbel Editor$' 2>/dev/null | head -1");
+  const std::string id = MainWindow();
   if (!id.empty()) X("windowfocus --sync " + id);
 }
 
-std::string EndToEnd::WindowTitled(const std::string& title) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    std::vector<std::string> ids, names;
-    std::istringstream found(guitest::Output({"xdotool", "search", "--name", "."}, 20s));
-    std::vector<std::string> ask = {"xdotool"};
-    for (std::string id; found >> id;) {
-      ids.push_back(id);
-      ask.insert(ask.end(), {"getwindowname", id});
-    }
-    if (ids.empty()) return "";
-    int status = -1;
-    std::istringstream read(guitest::Output(ask, 20s, &status));
-    for (std::string line; std::getline(read, line); names.push_back(line))
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (status != 0) continue;
-    for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
-      if (names[i] == title) return ids[i];
-    return "";
-  }
-  return "";
-}
+std::string EndToEnd::WindowTitled(const std::string& title) { return xlook::ViewableNamed(display, title); }
 
 bool EndToEnd::WaitForWindows(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
   WindowEvents events(display);

@@ -1,6 +1,7 @@
 // What every end-to-end scenario shares: the test's X server, the simulated box on 127.0.0.1:8899,
 // the program started from a folder of the test's own, screenshots, and the user's mouse and keys
-// through xdotool. Scenario files include it and add their tests on `EndToEnd`.
+// through xdotool. Windows, their names, places and the focus are read from the X server itself
+// (xlook.h). Scenario files include it and add their tests on `EndToEnd`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ class BusyCores {
 struct Rect {
   int x, y, w, h;
 };
+// "x,y wxh", for the tests' messages.
+std::ostream& operator<<(std::ostream& os, const Rect& r);
 
 // The whole screen, read in the main window's coordinates: `left`, `top` is the window's top-left
 // pixel on the screen when the picture was taken.
@@ -219,9 +222,7 @@ class EndToEnd : public ::testing::Test {
   // not come back by itself when they close).
   void FocusMainWindow();
 
-  // The id of the window titled `title`, or empty. Titles are compared as read back, since the
-  // search's own pattern does not match Chinese titles.
-  // All the names are read by one xdotool; when a window went meanwhile (it fails), all again.
+  // The id of the shown window titled `title`, or empty.
   std::string WindowTitled(const std::string& title);
 
   // Waits until `done` holds, checking it again as soon as a window on the screen comes, changes or

@@ -119,6 +119,33 @@ std::string NameOf(const std::string& display, unsigned long id) {
   return Looking(display, std::string(), [&](Display* d) { return NameOf(d, id); });
 }
 
+unsigned long Focus(const std::string& display) {
+  return Looking(display, 0ul, [&](Display* d) -> unsigned long {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 0;
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    for (Window w = focus; w != None;) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool client = XGetWindowProperty(d, w, state, 0, 0, False, AnyPropertyType, &type, &format,
+                                             &count, &after, &data) == Success &&
+                          type != None;
+      if (data) XFree(data);
+      if (client) return w;
+      Window root = 0, parent = None, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+      if (children) XFree(children);
+      w = parent == root ? None : parent;
+    }
+    return focus;
+  });
+}
+
 std::vector<std::string> ViewableOf(const std::string& display, long pid) {
   return Looking(display, std::vector<std::string>(), [&](Display* d) {
     std::vector<std::string> ids;

@@ -24,6 +24,11 @@ std::string ViewableNamed(const std::string& display, const std::string& name);
 // Window `id`'s name (_NET_WM_NAME, else WM_NAME); empty when it has none or is not there.
 std::string NameOf(const std::string& display, unsigned long id);
 
+// The window that has the keyboard focus, as a window manager's client: the nearest window from
+// the focus up that the manager marked as its client (WM_STATE), else the focus window itself; 0
+// when no window has it.
+unsigned long Focus(const std::string& display);
+
 // The viewable windows that say they are of process `pid` (_NET_WM_PID), in the order of the
 // window tree: their ids in decimal.
 std::vector<std::string> ViewableOf(const std::string& display, long pid);

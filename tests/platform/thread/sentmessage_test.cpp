@@ -53,8 +53,6 @@ class SentWhileWaiting : public ::testing::Test {
   Counter wnd;
 };
 
-}  // namespace
-
 // With a time limit and without one: a wait without one sleeps until the sender's message wakes it.
 constexpr DWORD kLimits[] = {10000, INFINITE};
 
@@ -90,3 +88,5 @@ TEST_F(SentWhileWaiting, WaitingForAnEventHandlesTheSendersMessages) {
     CloseHandle(done);
   }
 }
+
+}  // namespace

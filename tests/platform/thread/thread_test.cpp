@@ -72,8 +72,6 @@ class PumpInstalled : public ::testing::Test {
   zorbel::SentMessagePump before_ = nullptr;
 };
 
-}  // namespace
-
 TEST(WorkerThread, SuspendedStartRunsOnlyAfterResume) {
   Job job;
   CWinThread* t = AfxBeginThread(JobProc, &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
@@ -207,3 +205,5 @@ TEST_F(PumpInstalled, WaitingOnAnEventKeepsHandlingSentMessages) {
   delete t;
   CloseHandle(done);
 }
+
+}  // namespace

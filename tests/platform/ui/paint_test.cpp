@@ -186,8 +186,6 @@ std::vector<std::uint32_t> Pixels(HWND top) {
   return out;
 }
 
-}  // namespace
-
 // Windows drawn at a scale between whole numbers: a repaint in strips that meet at odd places
 // gives the picture a whole repaint gives, with no pixel of the old one left at their seams.
 TEST_F(Painting, PartialRepaintsAtAScaleLeaveNoSeams) {
@@ -221,3 +219,5 @@ TEST_F(Painting, PartialRepaintsAtAScaleLeaveNoSeams) {
     zorbel::SetDrawingScale(1);
   }
 }
+
+}  // namespace

@@ -361,9 +361,10 @@ void AskManager(::Display* display, ::Window xwindow, const char* message, std::
   XFlush(display);
 }
 
-// Asks the window manager to add or remove a state of a mapped window.
-void SendStateChange(::Display* display, ::Window xwindow, bool add, Atom state) {
-  AskManager(display, xwindow, "_NET_WM_STATE", {add ? 1 : 0, static_cast<long>(state), 0, kFromApplication});
+// Asks the window manager to add or remove one state, or two together, of a mapped window.
+void SendStateChange(::Display* display, ::Window xwindow, bool add, Atom state, Atom second = None) {
+  AskManager(display, xwindow, "_NET_WM_STATE",
+             {add ? 1 : 0, static_cast<long>(state), static_cast<long>(second), kFromApplication});
 }
 
 // The atoms of the list property `name` of `xwindow` (empty when it has none).
@@ -486,9 +487,8 @@ void AskMaximised(SDL_Window* window, bool on) {
   ::Window xwindow = None;
   ::Display* display = DisplayOf(window, &xwindow);
   if (!display) return;
-  AskManager(display, xwindow, "_NET_WM_STATE",
-             {on ? 1 : 0, static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
-              static_cast<long>(AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), kFromApplication});
+  SendStateChange(display, xwindow, on, AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                  AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
 namespace {
