@@ -196,7 +196,7 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
 LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
   g_WriteAllWait = FALSE;
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
-  TellWriteAllDoubted();
+  EndWriteAllMark();
   if (m_pAudioData) {
     m_pAudioData->m_VolSettingData.LoadFromImage(g_ParamImage);
     m_pAudioData->m_VolSettingData.SetAllChanged(FALSE);

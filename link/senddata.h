@@ -36,6 +36,10 @@ class CSendData : public CObject {
   unsigned long long GetFirstWriteMs() const { return m_nFirstWriteMs; }
   // When it last went out.
   unsigned long long GetLastWriteMs() const { return m_nLastWriteMs; }
+  // A read the command channel queued itself to settle what an answer in doubt confirmed: it goes
+  // out also where the reads the user's work queued are dropped.
+  void MarkCheck() { m_bCheck = TRUE; }
+  BOOL IsCheck() const { return m_bCheck; }
 
  private:
   BYTE* m_pBytes = nullptr;
@@ -45,4 +49,5 @@ class CSendData : public CObject {
   int m_nWrites = 0;
   unsigned long long m_nFirstWriteMs = 0;
   unsigned long long m_nLastWriteMs = 0;
+  BOOL m_bCheck = FALSE;
 };

@@ -56,12 +56,12 @@ void EnginePacer::Tick() {
   }
   head->SetWaitTicks(head->GetWaitTicks() + 1);
   if (head->GetWaitTicks() < kAnswerWaitTicks) return;
-  if (cmd_.Pacing().Resends() > 4) {
-    cmd_.Pacing().ClearResends();
+  if (cmd_.AnswerWaits().Resends() > 4) {
+    cmd_.AnswerWaits().ClearResends();
     dropped = true;
     return;
   }
-  cmd_.Pacing().CountResend();
+  cmd_.AnswerWaits().CountResend();
   ++resends;
   cmd_.ResetReceive();
   head->SetSendPending(TRUE);
