@@ -4,9 +4,15 @@
 // time the write-all takes the running program, which depends on the pacing alone and not on the
 // machine.
 //
-// BM_WriteAllToABoxWithoutLatency and BM_WriteAllToABoxASteady1500msLate, each giving:
+// BM_WriteAllToABoxWithoutLatency and BM_WriteAllToABoxASteady1500msLate (the link's first
+// packets, its answer time not known yet), BM_WriteAllToAMeasuredSteady1500msBox (as after the
+// read-back: the link has seen the box's answer time), and BM_DoubtedWriteAllToA1500msBox (measured
+// as well, but the answer to module 3's first write comes 2 s later than the rest and module 4's
+// first write is lost), each giving:
 //   program_s   the program's time from the write-all's first packet to its last answer
 //   writes      packets written, resends included
+//   reads       module reads besides the volumes' that ends the write-all: the checks of modules
+//               whose confirmation another write's answer could explain
 //   ideal_s     the same write-all with each packet written once, the tick after the answer
 //               before: what a stop-and-wait link cannot beat
 //   ratio       program_s / ideal_s
@@ -35,27 +41,15 @@ constexpr std::uint64_t kTick = zorbel::kTimerTickMicros;
 struct Run {
   double programSeconds = 0;
   int writes = 0;
+  int reads = 0;
 };
 
-// The write-all over a serial link with no port open: the channel marks each write, the box is fed
-// the head's bytes and its answers reach the decoder when due.
-Run WriteAll(std::uint64_t latencyMicros) {
-  zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
-  ResetLinkState();
-  g_LinkAnswered = TRUE;
-  g_Connected = 1;
-  CAudioData audio;
-  CCommand cmd;
-  boxsim::BoxEngine box;
-  box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = latencyMicros});
-  boxsim::BoxSession session(box, boxsim::Link::kSerial);
-  session.Feed(boxsim::LinkRequest(), 0);
-  for (int module = 0; module < kBlockModuleCount; ++module)
-    cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, module, 0));
-  cmd.AddCommand(audio.BuildReadModulePacket(kModuleVolumes));
+// How the box answers the write-all.
+enum class Box { kSteady, kMeasured, kDoubted };
 
-  Run run;
-  const std::uint64_t start = env.clock.NowMicros();
+// Paces what `cmd` holds against `session` until the queue is empty; the writes made.
+int PaceAll(CCommand& cmd, boxsim::BoxSession& session, zorbel::headless::TestEnvironment& env) {
+  int made = 0;
   std::vector<boxsim::Delivery> inFlight;
   while (cmd.GetQueueCount() > 0) {
     env.clock.Advance(kTick);
@@ -78,11 +72,47 @@ Run WriteAll(std::uint64_t latencyMicros) {
     const int writes = head->GetWriteCount();
     if (cmd.PaceQueue(kTransportSerial) != PaceResult::kPacing) break;
     if (head->GetWriteCount() == writes) continue;
-    ++run.writes;
+    ++made;
     const std::vector<std::uint8_t> bytes(head->GetBytes(), head->GetBytes() + head->GetLength());
     for (boxsim::Delivery& d : session.Feed(bytes, now)) inFlight.push_back(std::move(d));
   }
+  return made;
+}
+
+// The write-all over a serial link with no port open: the channel marks each write, the box is fed
+// the head's bytes and its answers reach the decoder when due.
+Run WriteAll(std::uint64_t latencyMicros, Box kind = Box::kSteady) {
+  zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+  ResetLinkState();
+  g_LinkAnswered = TRUE;
+  g_Connected = 1;
+  CAudioData audio;
+  CCommand cmd;
+  boxsim::BoxEngine box;
+  box.SetPolicy(boxsim::Link::kSerial, boxsim::LinkPolicy{.latencyMicros = latencyMicros, .keepOrder = true});
+  boxsim::BoxSession session(box, boxsim::Link::kSerial);
+  session.Feed(boxsim::LinkRequest(), 0);
+  if (kind != Box::kSteady) {
+    // The status reads an idle link makes: the link learns how late the box answers.
+    for (int i = 0; i < 8; ++i)
+      cmd.AddCommand(audio.BuildShortPacket(kCmdRead, kAddrSystem, kSubReadModule, kStatusBlock));
+    PaceAll(cmd, session, env);
+  }
+  if (kind == Box::kDoubted) {
+    box.AddFault(boxsim::Link::kSerial,
+                 boxsim::Fault::Delay(2'000'000).For(boxsim::RequestKind::kBlockWrite).After(3).Times(1));
+    box.AddFault(boxsim::Link::kSerial, boxsim::Fault::LoseRequest().ForBlockWriteOf(4).Times(1));
+  }
+  box.ClearLog();
+  for (int module = 0; module < kBlockModuleCount; ++module)
+    cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, module, 0));
+  cmd.AddCommand(audio.BuildReadModulePacket(kModuleVolumes));
+
+  Run run;
+  const std::uint64_t start = env.clock.NowMicros();
+  run.writes = PaceAll(cmd, session, env);
   run.programSeconds = static_cast<double>(env.clock.NowMicros() - start) / 1e6;
+  run.reads = static_cast<int>(box.LogOf(boxsim::RequestKind::kReadModule).size()) - 1;
   ResetLinkState();
   return run;
 }
@@ -94,23 +124,32 @@ double IdealSeconds(std::uint64_t latencyMicros) {
   return static_cast<double>(packets * perPacket) / 1e6;
 }
 
-void WriteAllBench(benchmark::State& state, std::uint64_t latencyMicros) {
+void WriteAllBench(benchmark::State& state, std::uint64_t latencyMicros, Box kind = Box::kSteady) {
   Run run;
   for (auto _ : state) {
-    run = WriteAll(latencyMicros);
+    run = WriteAll(latencyMicros, kind);
     state.SetIterationTime(run.programSeconds);
   }
   const double ideal = IdealSeconds(latencyMicros);
   state.counters["program_s"] = run.programSeconds;
   state.counters["writes"] = run.writes;
+  state.counters["reads"] = run.reads;
   state.counters["ideal_s"] = ideal;
   state.counters["ratio"] = run.programSeconds / ideal;
 }
 
 void BM_WriteAllToABoxWithoutLatency(benchmark::State& state) { WriteAllBench(state, 0); }
 void BM_WriteAllToABoxASteady1500msLate(benchmark::State& state) { WriteAllBench(state, 1'500'000); }
+void BM_WriteAllToAMeasuredSteady1500msBox(benchmark::State& state) {
+  WriteAllBench(state, 1'500'000, Box::kMeasured);
+}
+void BM_DoubtedWriteAllToA1500msBox(benchmark::State& state) {
+  WriteAllBench(state, 1'500'000, Box::kDoubted);
+}
 
 }  // namespace
 
 BENCHMARK(BM_WriteAllToABoxWithoutLatency)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_WriteAllToABoxASteady1500msLate)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WriteAllToAMeasuredSteady1500msBox)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_DoubtedWriteAllToA1500msBox)->UseManualTime()->Iterations(3);
