@@ -60,9 +60,8 @@ int PaceAll(CCommand& cmd, boxsim::BoxSession& session, zorbel::headless::TestEn
         later.push_back(d);
         continue;
       }
-      std::memcpy(cmd.m_byRead, d.bytes.data(), d.bytes.size());
       LinkNotices notices;
-      cmd.TakeReadBytes(static_cast<int>(d.bytes.size()), ReplySource::kSerial, notices);
+      cmd.TakeReadBytes(d.bytes.data(), static_cast<int>(d.bytes.size()), ReplySource::kSerial, notices);
     }
     inFlight = std::move(later);
     CSingleLock lock(&cmd.GetLock(), TRUE);

@@ -90,7 +90,6 @@ int AnswerTotal(const CSendData* head) {
 CCommand::CCommand(CSerialPortWnd* serialPort)
     : m_pSerialPort(serialPort), m_uiThread(std::this_thread::get_id()) {
   std::memset(m_byReply, kBlank, sizeof m_byReply);
-  std::memset(m_byRead, kBlank, sizeof m_byRead);
 }
 
 CCommand::~CCommand() {
@@ -198,7 +197,6 @@ void CCommand::ResetReceive() {
     m_pSerialPort->Purge();
   m_nReplyLen = 0;
   std::memset(m_byReply, kBlank, sizeof m_byReply);
-  std::memset(m_byRead, kBlank, sizeof m_byRead);
 }
 
 void CCommand::ResetLink() {
@@ -366,7 +364,7 @@ int CCommand::ReceiveSerial() {
   m_pSerialPort->Read(bytes, sizeof bytes, &read, nullptr, kSerialReadTimeoutMs);
   if (read == 0) return 0;
   LinkNotices notices;
-  TakeBytesRead(bytes, static_cast<int>(std::min<DWORD>(read, kSerialReadBytes)), ReplySource::kSerial,
+  TakeReadBytes(bytes, static_cast<int>(std::min<DWORD>(read, kSerialReadBytes)), ReplySource::kSerial,
                 notices);
   SendNotices(notices);
   return 0;
@@ -388,20 +386,20 @@ int CCommand::ReceiveTcp(BYTE* bytes, int count) {
   if (!bytes || count <= 0) return 0;
   LinkNotices notices;
   const int n = std::min(count, kReplyBytes);
-  TakeBytesRead(bytes, n, ReplySource::kTcp, notices);
+  TakeReadBytes(bytes, n, ReplySource::kTcp, notices);
   std::memset(bytes, 0, static_cast<size_t>(n));
   SendNotices(notices);
   return 0;
 }
 
-void CCommand::TakeReadBytes(int count, ReplySource source, LinkNotices& notices) {
+void CCommand::TakeReadBytes(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices) {
   CSingleLock lock(&m_lock, TRUE);
   count = std::clamp(count, 0, kReplyBytes);
-  if (count == 0) return;
+  if (count == 0 || bytes == nullptr) return;
   // Bytes that do not fit are dropped; the count stops at the buffer's end until the next reset.
   const int room = kReplyBytes - m_nReplyLen;
   const int n = std::min(count, room);
-  std::memcpy(m_byReply + m_nReplyLen, m_byRead, static_cast<size_t>(n));
+  std::memcpy(m_byReply + m_nReplyLen, bytes, static_cast<size_t>(n));
   m_nReplyLen += n;
   Decode(source, notices);
 }

@@ -96,7 +96,7 @@ class CCommand : public CObject {
   int DropReads();
 
   // ---- Reply state -------------------------------------------------------------------------
-  // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers
+  // Empties the reply state (count 0, the buffer blanked with spaces). The serial port's buffers
   // are purged too, but only on the UI thread, which alone opens and closes the port.
   void ResetReceive();
   // Everything a dropped link leaves behind: the queue, the reply state, the USB HID reassembly, the
@@ -164,9 +164,10 @@ class CCommand : public CObject {
   int ReceiveSerial();
   // Decodes `count` bytes just received over TCP and blanks them in the caller's buffer. Returns 0.
   int ReceiveTcp(BYTE* bytes, int count);
-  // The decoding step under both: appends `count` bytes of m_byRead to the reply state, decodes, and
-  // notes the messages to send instead of sending them. Takes the lock itself.
-  void TakeReadBytes(int count, ReplySource source, LinkNotices& notices);
+  // The decoding step under both and the ending without windows: appends `count` bytes read from
+  // the link to the reply state, decodes, and notes the messages to send instead of sending them.
+  // Takes the lock itself.
+  void TakeReadBytes(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
   // Sends the noted messages to the main window; each handler has run when SendMessage returns. The
   // caller must have let go of the lock.
   static void SendNotices(const LinkNotices& notices);
@@ -208,7 +209,6 @@ class CCommand : public CObject {
   int m_nReplyLen = 0;
   BYTE m_byReply[kReplyBytes];
   BYTE m_byHidBlock[kHidBlockBytes] = {};
-  BYTE m_byRead[kReplyBytes];
   CSendDataQueue m_queue;
   CSerialPortWnd* m_pSerialPort = nullptr;
 
@@ -241,8 +241,6 @@ class CCommand : public CObject {
   // Decodes all that `transport` has brought, without waiting; FALSE when the link is gone. No
   // window is touched.
   BOOL ReadWithoutWindows(int transport, LinkNotices& notices);
-  // Decodes `count` bytes read from the link (TakeReadBytes), under the lock.
-  void TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
   // A short answer that is not the head's: counted off an owed one.
   void TakeShortNotForHead();
   // Puts in front what settles the writes confirmed unsure (CAnswerWaits): a read of each block,

@@ -76,7 +76,7 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
       for (DWORD read = 0;; read = 0) {
         m_pSerialPort->Read(bytes, kSerialReadBytes, &read, nullptr, 0);
         if (read == 0) return TRUE;
-        TakeBytesRead(bytes, static_cast<int>(read), ReplySource::kSerial, notices);
+        TakeReadBytes(bytes, static_cast<int>(read), ReplySource::kSerial, notices);
       }
     case kTransportTcp:
       if (m_pClientSocket == nullptr) return FALSE;
@@ -84,7 +84,7 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
         const int count = m_pClientSocket->CAsyncSocket::Receive(bytes, CClientSocket::kReceiveBytes, 0);
         if (count == 0) return FALSE;  // the box closed the connection
         if (count == SOCKET_ERROR) return CAsyncSocket::GetLastError() == WSAEWOULDBLOCK;
-        TakeBytesRead(bytes, count, ReplySource::kTcp, notices);
+        TakeReadBytes(bytes, count, ReplySource::kTcp, notices);
       }
     case kTransportUsb: {
       if (m_pUSBHid == nullptr || !m_pUSBHid->IsOpen()) return FALSE;
@@ -95,10 +95,4 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
     default:
       return FALSE;
   }
-}
-
-void CCommand::TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices) {
-  CSingleLock lock(&m_lock, TRUE);
-  std::memcpy(m_byRead, bytes, static_cast<size_t>(count));
-  TakeReadBytes(count, source, notices);
 }

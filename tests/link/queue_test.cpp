@@ -24,15 +24,12 @@ class CountedRecord : public CSendData {
 BYTE Tag(CSendData* record) { return record->GetBytes()[2]; }
 
 void PutReply(CCommand& cmd, std::initializer_list<BYTE> bytes) {
-  std::memcpy(cmd.m_byRead, bytes.begin(), bytes.size());
   LinkNotices notices;
-  cmd.TakeReadBytes(static_cast<int>(bytes.size()), ReplySource::kTcp, notices);
+  cmd.TakeReadBytes(bytes.begin(), static_cast<int>(bytes.size()), ReplySource::kTcp, notices);
 }
 
 bool ReplyIsBlank(const CCommand& cmd) {
   for (BYTE b : cmd.m_byReply)
-    if (b != 0x20) return false;
-  for (BYTE b : cmd.m_byRead)
     if (b != 0x20) return false;
   return cmd.m_nReplyLen == 0;
 }
