@@ -113,7 +113,7 @@ void CAnswerWaits::Confirm(const CSendData* write) {
       ZorbelLog(
           "link: module %d confirmed by an answer that may be another write's: read back before it counts\n",
           write->GetBytes()[6] + 1);
-    m_unsure.push_back(packets::NewRecord(write->GetBytes(), write->GetLength()));
+    m_unsure.push_back(CSendData::Copy(write->GetBytes(), write->GetLength()));
   }
   m_bLastRepeated = repeated;
 }

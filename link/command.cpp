@@ -25,7 +25,6 @@ using packets::IsStatusRead;
 using packets::IsUnlinkRequest;
 using packets::kReadRequestBytes;
 using packets::NameReadList;
-using packets::NewRecord;
 using packets::WritesSameWord;
 
 // Totals of the answers that are not module blocks.
@@ -297,7 +296,7 @@ BOOL CCommand::TakeCheckAnswer(const BYTE* data, int bytes, LinkNotices& notices
     notices.Add(WM_DEVICE_ANSWERS_DOUBTED, 1u << module);
   } else {
     ZorbelLog("link: module %d read back is not what was written: written again\n", module + 1);
-    m_queue.InsertAt(0, NewRecord(write->GetBytes(), write->GetLength()));
+    m_queue.InsertAt(0, CSendData::Copy(write->GetBytes(), write->GetLength()));
   }
   delete write;
   return TRUE;
@@ -565,7 +564,7 @@ CSendData* CCommand::NewCheckRead(BYTE block, BYTE start) {
 }
 
 CSendData* CCommand::NewReadLike(const BYTE* request, int at, BYTE value) {
-  CSendData* record = NewRecord(request, kReadRequestBytes);
+  CSendData* record = CSendData::Copy(request, kReadRequestBytes);
   BYTE* bytes = record->GetBytes();
   bytes[at] = value;
   bytes[kReadRequestBytes - 1] = FrameChecksum(bytes, kReadRequestBytes);

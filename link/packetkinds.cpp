@@ -64,13 +64,4 @@ bool WritesSameWord(const CSendData* a, const CSendData* b) {
          std::memcmp(a->GetBytes() + 3, b->GetBytes() + 3, 3) == 0;
 }
 
-CSendData* NewRecord(const BYTE* bytes, int length) {
-  BYTE* own = new BYTE[static_cast<size_t>(length)];
-  std::memcpy(own, bytes, static_cast<size_t>(length));
-  auto* record = new CSendData;
-  record->SetBytes(own);
-  record->SetLength(length);
-  return record;
-}
-
 }  // namespace packets

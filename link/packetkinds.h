@@ -44,7 +44,5 @@ QueuedPacket Classify(const CSendData* packet);
 // Both write the same word or item (B? 1E address item ...), so the later one's value is the one
 // the box is to keep.
 bool WritesSameWord(const CSendData* a, const CSendData* b);
-// A new record holding a copy of `length` bytes, not written yet.
-CSendData* NewRecord(const BYTE* bytes, int length);
 
 }  // namespace packets

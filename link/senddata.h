@@ -2,6 +2,8 @@
 // Header-only so that the model's packet builders can create records without linking the link layer.
 #pragma once
 
+#include <cstring>
+
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 #include "platform/thread/thread.h"
@@ -10,6 +12,16 @@ class CSendData : public CObject {
  public:
   CSendData() = default;
   ~CSendData() override { delete[] m_pBytes; }
+
+  // A new record holding a copy of `length` bytes, not written yet.
+  static CSendData* Copy(const BYTE* bytes, int length) {
+    BYTE* own = new BYTE[static_cast<size_t>(length)];
+    std::memcpy(own, bytes, static_cast<size_t>(length));
+    auto* record = new CSendData;
+    record->SetBytes(own);
+    record->SetLength(length);
+    return record;
+  }
 
   // Takes ownership of a buffer allocated with new[]; a buffer held before is freed.
   void SetBytes(BYTE* bytes) {
