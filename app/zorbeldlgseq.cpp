@@ -194,7 +194,7 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
 }
 
 LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
-  g_WriteAllWait = FALSE;
+  // The decoder that sent it has ended the write-all's wait (CCommand::NoteBlockStored).
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
   EndWriteAllMark();
   if (m_pAudioData) {
