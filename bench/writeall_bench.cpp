@@ -13,6 +13,7 @@
 //   writes      packets written, resends included
 //   reads       module reads besides the volumes' that ends the write-all: the checks of modules
 //               whose confirmation another write's answer could explain
+//   whole       1 when the box then holds every module as written
 //   ideal_s     the same write-all with each packet written once, the tick after the answer
 //               before: what a stop-and-wait link cannot beat
 //   ratio       program_s / ideal_s
@@ -28,6 +29,7 @@
 #include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/datadefine.h"
+#include "model/paramimage.h"
 #include "model/protocol.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "platform/ui/msgqueue.h"
@@ -42,6 +44,7 @@ struct Run {
   double programSeconds = 0;
   int writes = 0;
   int reads = 0;
+  bool whole = false;
 };
 
 // How the box answers the write-all.
@@ -103,6 +106,10 @@ Run WriteAll(std::uint64_t latencyMicros, Box kind = Box::kSteady) {
     box.AddFault(boxsim::Link::kSerial, boxsim::Fault::LoseRequest().ForBlockWriteOf(4).Times(1));
   }
   box.ClearLog();
+  // Words the editor does not have, so that a module lost on the way shows.
+  for (int module = 0; module < kBlockModuleCount; ++module)
+    box.SetBlock(module, boxsim::Block(static_cast<size_t>(boxsim::ModuleWords(module)),
+                                       static_cast<std::int16_t>(0x0101 * (module + 1))));
   for (int module = 0; module < kBlockModuleCount; ++module)
     cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, module, 0));
   cmd.AddCommand(audio.BuildReadModulePacket(kModuleVolumes));
@@ -112,6 +119,14 @@ Run WriteAll(std::uint64_t latencyMicros, Box kind = Box::kSteady) {
   run.writes = PaceAll(cmd, session, env);
   run.programSeconds = static_cast<double>(env.clock.NowMicros() - start) / 1e6;
   run.reads = static_cast<int>(box.LogOf(boxsim::RequestKind::kReadModule).size()) - 1;
+  run.whole = true;
+  for (int module = 0; module < kBlockModuleCount; ++module) {
+    ModuleBlock block;
+    GetModuleBlock(module, block);
+    const boxsim::Block words = box.GetBlock(module);
+    for (int k = 0; k < block.words; ++k)
+      run.whole = run.whole && words[static_cast<size_t>(k)] == g_ParamImage[block.base + k];
+  }
   ResetLinkState();
   return run;
 }
@@ -133,6 +148,7 @@ void WriteAllBench(benchmark::State& state, std::uint64_t latencyMicros, Box kin
   state.counters["program_s"] = run.programSeconds;
   state.counters["writes"] = run.writes;
   state.counters["reads"] = run.reads;
+  state.counters["whole"] = run.whole;
   state.counters["ideal_s"] = ideal;
   state.counters["ratio"] = run.programSeconds / ideal;
 }
