@@ -264,9 +264,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // write-all the box confirmed to its last module, some perhaps for another's answer
   // (TellWriteAllDoubted).
   void TellNotConfirmedAtEnd(const char* said, StopCause cause);
-  // A write-all's mark (app/writeallmark.h) follows the modules the box surely holds, stays until
-  // the write-all ends (EndWriteAllMark) and stays when the link goes first; called as the pacing
-  // and the windowless ending move on.
+  // A write-all's mark (app/writeallmark.h) follows the modules the box surely holds, goes once it
+  // surely holds them all and stays when the link goes first; called as the pacing and the
+  // windowless ending move on.
   void FollowWriteAll();
   // The mark of a write-all an earlier run did not finish: said in the log, and by a message once
   // the start went on.

@@ -383,14 +383,13 @@ void CZorbelDlg::FollowWriteAll() {
     return;
   }
   // The modules are written in order, one at a time: the first still queued, or confirmed by an
-  // answer that may have been another's, is the first not known to be on the box. With all of them
-  // confirmed the mark stays until the write-all ends (EndWriteAllMark), or, where an ending dropped
-  // the read that ends it, until nothing is left to settle.
+  // answer that may have been another's and not read back yet, is the first not known to be on the
+  // box. Once every one is confirmed surely nothing can put one in doubt any more: the mark goes.
   const std::uint32_t left =
       WorkOf(m_pCommand->QueuedPackets()).blockWrites | m_pCommand->UnsureBlocks() | m_nWriteAllDoubt;
   if (left != 0)
     m_writeAllMark.Reached(std::countr_zero(left));
-  else if (m_bFinishing && !m_pCommand->InDoubt())
+  else if (!m_pCommand->InDoubt())
     m_writeAllMark.Clear();
 }
 

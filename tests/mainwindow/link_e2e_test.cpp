@@ -1485,7 +1485,8 @@ class DoubtedWriteAllTest : public FaultyLinkFixture, public ::testing::WithPara
 
 // After each write-all to such a box it holds every module and the mark is gone, or the program
 // has said that it may not hold all of it and the mark names the first module the box does not
-// hold. While the write-all runs the mark never goes: a kill at any moment leaves it.
+// hold. While the write-all runs the mark goes only once the box holds the whole file, and never
+// comes back: a kill at any moment leaves the next start saying the truth.
 TEST_P(DoubtedWriteAllTest, EachWriteAllIsWholeOrTheMarkNamesTheFirstModuleMissing) {
   const DoubtCase& c = GetParam();
   via_ = c.via;
@@ -1504,7 +1505,9 @@ TEST_P(DoubtedWriteAllTest, EachWriteAllIsWholeOrTheMarkNamesTheFirstModuleMissi
     const std::uint64_t startedAt = boxsim::NowMicros();
     dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
     ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
-    bool markWent = false;
+    // Whenever there is no mark, a kill would leave the next start saying nothing: the box must
+    // hold the whole file then, and the mark must not come back.
+    bool markWent = false, markGoneEarly = false, markBack = false;
     std::uint64_t turnedAt = startedAt;
     const auto follow = [&] {
       if (boxsim::NowMicros() >= turnedAt + kTurnMicros && c.turn == Turn::kAlternates) {
@@ -1512,11 +1515,15 @@ TEST_P(DoubtedWriteAllTest, EachWriteAllIsWholeOrTheMarkNamesTheFirstModuleMissi
         box.SetPolicy(FaultLink(), PolicyAt(turnedAt - startedAt, round));
       }
       const bool running = dlg->m_pConnectInfoDlg->IsWindowVisible();
-      if (running && MarkedModule() < 0) markWent = true;
+      const bool marked = MarkedModule() >= 0;
+      if (running && !marked && !markWent) markGoneEarly = FirstModuleNotOnTheBox() >= 0;
+      if (marked && markWent) markBack = true;
+      if (!marked) markWent = true;
       return !running;
     };
     const bool ended = SlowTicksUntil(follow, 900);
-    EXPECT_FALSE(markWent) << "the mark went while the write-all still ran";
+    EXPECT_FALSE(markGoneEarly) << "the mark went while the box did not hold every module";
+    EXPECT_FALSE(markBack) << "the mark went and came back";
     // Answers still on their way come in; what they show is said.
     const std::uint64_t endedAt = boxsim::NowMicros();
     const bool linked =
