@@ -264,9 +264,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // write-all the box confirmed to its last module, some perhaps for another's answer
   // (TellWriteAllDoubted).
   void TellNotConfirmedAtEnd(const char* said, StopCause cause);
-  // A write-all's mark (app/writeallmark.h) follows the modules the box confirms, goes once it has
-  // confirmed the last and stays when the link goes first; called as the pacing and the windowless
-  // ending move on.
+  // A write-all's mark (app/writeallmark.h) follows the modules the box surely holds, goes once it
+  // surely holds them all and stays when the link goes first; called as the pacing and the
+  // windowless ending move on.
   void FollowWriteAll();
   // The mark of a write-all an earlier run did not finish: said in the log, and by a message once
   // the start went on.
@@ -274,7 +274,9 @@ class CZorbelDlg : public CDialog, public CLinkHost, public CPageHost {
   // A write-all the box confirmed, though not surely each of m_nWriteAllDoubt's modules: said in
   // the log and by a message, and its mark stays for the next start.
   void TellWriteAllDoubted();
-  // Block writes an answer nobody owed put in doubt (`blocks`, a module mask): a write-all still
+  // The write-all ended, its last read answered: the mark goes, or stays where a module is in doubt.
+  void EndWriteAllMark();
+  // Block writes the link could not settle (`blocks`, a module mask): a write-all still
   // going leaves them out of what the box confirmed and says them as it ends, one ended says them
   // now; the hidden pages' write is said as the edits it carries.
   void TakeDoubt(std::uint32_t blocks);

@@ -7,6 +7,7 @@
 #include "link/command.h"
 #include "link/linkport.h"
 #include "link/linkstate.h"
+#include "model/appmessages.h"
 #include "model/audiodata.h"
 #include "model/paramimage.h"
 #include "platform/core/log.h"
@@ -17,9 +18,9 @@ namespace {
 
 // The longest one packet takes: the answers still owed to a packet before it may hold it as long as
 // that packet's writes did, then its own writes, each waiting as long as this link's answers take.
-std::chrono::milliseconds PacketTime(const CAnswerPacing& pacing) {
+std::chrono::milliseconds PacketTime(const CAnswerWaits& waits) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::microseconds(2ull * static_cast<unsigned long long>(pacing.AnswerWaitTicks()) *
+      std::chrono::microseconds(2ull * static_cast<unsigned long long>(waits.AnswerWaitTicks()) *
                                 (CCommand::kMaxResends + 1) * zorbel::kTimerTickMicros));
 }
 
@@ -48,11 +49,16 @@ void CZorbelDlg::FinishForLostDisplay() {
   // a tick stuck on its device still ends the program then.
   PaceResult result = PaceResult::kPacing;
   while (result == PaceResult::kPacing && (m_pCommand->GetQueueCount() > 0 || m_pCommand->InDoubt())) {
-    zorbel::ui::AllowDisplayLostHook(PacketTime(m_pCommand->Pacing()));
-    std::uint32_t doubted = 0;
-    result = m_pCommand->PaceWithoutWindows(transport, &doubted);
+    zorbel::ui::AllowDisplayLostHook(PacketTime(m_pCommand->AnswerWaits()));
+    LinkNotices notices;
+    result = m_pCommand->PaceWithoutWindows(transport, &notices);
     // As the window would be told it.
-    if (doubted != 0) TakeDoubt(doubted);
+    for (int i = 0; i < notices.count; ++i) {
+      if (notices.items[i].message == WM_DEVICE_ANSWERS_DOUBTED)
+        TakeDoubt(static_cast<std::uint32_t>(notices.items[i].wParam));
+      else if (notices.items[i].message == WM_UPLOAD_ALL_DONE)
+        EndWriteAllMark();
+    }
     FollowWriteAll();
   }
   TellNotConfirmedAtEnd("display lost: ", StopCauseOf(result));

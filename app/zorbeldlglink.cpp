@@ -345,7 +345,8 @@ CString CZorbelDlg::StoppedWork(const CString (&texts)[kUITextGroups][kUITextIte
   if (g_WriteAllWait && work.blockWrites) {
     // A block written without an answer may have reached the box: said apart from the confirmed,
     // as is one whose answer may have been another's.
-    const std::uint32_t sentOnly = work.blockWritesSent | (m_nWriteAllDoubt & ~work.blockWrites);
+    const std::uint32_t doubted = m_nWriteAllDoubt | m_pCommand->UnsureBlocks();
+    const std::uint32_t sentOnly = work.blockWritesSent | (doubted & ~work.blockWrites);
     CString reached;
     reached.Format(t[kModulesConfirmed],
                    ModuleList(all & ~(work.blockWrites | sentOnly), all, t).GetString());
@@ -383,18 +384,29 @@ void CZorbelDlg::FollowWriteAll() {
     m_writeAllMark.Leave();
     return;
   }
-  // The modules are written in order, one at a time: the first still queued is the first the box
-  // has not confirmed.
-  const std::uint32_t left = WorkOf(m_pCommand->QueuedPackets()).blockWrites | m_nWriteAllDoubt;
-  if (left == 0)
-    m_writeAllMark.Clear();
-  else
+  // The modules are written in order, one at a time: the first still queued, or confirmed by an
+  // answer that may have been another's and not read back yet, is the first not known to be on the
+  // box. Once every one is confirmed surely nothing can put one in doubt any more: the mark goes.
+  const std::uint32_t left =
+      WorkOf(m_pCommand->QueuedPackets()).blockWrites | m_pCommand->UnsureBlocks() | m_nWriteAllDoubt;
+  if (left != 0)
     m_writeAllMark.Reached(std::countr_zero(left));
+  else if (!m_pCommand->InDoubt())
+    m_writeAllMark.Clear();
+}
+
+void CZorbelDlg::EndWriteAllMark() {
+  // Nothing confirmed is in doubt any more once the write-all ends: the mark goes, unless a module
+  // could not be settled.
+  if (m_nWriteAllDoubt != 0)
+    TellWriteAllDoubted();
+  else if (m_writeAllMark.Following())
+    m_writeAllMark.Clear();
 }
 
 void CZorbelDlg::TellWriteAllDoubted() {
   if (m_nWriteAllDoubt == 0) return;
-  // The mark names the first module in doubt, also when the write-all had cleared it already.
+  // The mark names the first module in doubt, also when the write-all had ended already.
   if (!m_writeAllMark.Following()) m_writeAllMark.Begin();
   m_writeAllMark.Reached(std::countr_zero(m_nWriteAllDoubt));
   m_writeAllMark.Leave();

@@ -197,9 +197,9 @@ LRESULT CZorbelDlg::OnUploadAllParams(WPARAM, LPARAM) {
 }
 
 LRESULT CZorbelDlg::OnUploadAllDone(WPARAM, LPARAM) {
-  g_WriteAllWait = FALSE;
+  // The decoder that sent it has ended the write-all's wait (CCommand::NoteBlockStored).
   if (m_pConnectInfoDlg) m_pConnectInfoDlg->Hide();
-  TellWriteAllDoubted();
+  EndWriteAllMark();
   if (m_pAudioData) {
     m_pAudioData->m_VolSettingData.LoadFromImage(g_ParamImage);
     m_pAudioData->m_VolSettingData.SetAllChanged(FALSE);

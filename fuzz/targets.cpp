@@ -121,8 +121,7 @@ bool StreamDecoder(const std::uint8_t* data, std::size_t size) {
   for (std::size_t at = 3; at < size; at += chunk) {
     const std::vector<short> before(g_ParamImage, g_ParamImage + kParamImageWords);
     const std::size_t n = std::min(chunk, size - at);
-    std::memcpy(cmd.m_byRead, data + at, n);
-    cmd.TakeReadBytes(static_cast<int>(n), source, notices);
+    cmd.TakeReadBytes(data + at, static_cast<int>(n), source, notices);
     notices.count = 0;
     if (cmd.m_nReplyLen < 0 || cmd.m_nReplyLen > CCommand::kReplyBytes) return false;
     // Only blocks of reads that have left the queue may have been filled.

@@ -18,12 +18,14 @@
 
 namespace {
 
-// How much later than the bound its first answer sets the answer to a repeated packet's last write
-// may still come at least: the box's own jitter and ticks handled late.
-constexpr unsigned long long kLateAnswerMarginMs = 250;
-
-// B0 1E sub arg0 arg1: the reads of a module, a piece, a name or the status.
-constexpr int kReadRequestBytes = 9;
+using packets::AnswersAlike;
+using packets::Classify;
+using packets::IsRead;
+using packets::IsStatusRead;
+using packets::IsUnlinkRequest;
+using packets::kReadRequestBytes;
+using packets::NameReadList;
+using packets::WritesSameWord;
 
 // Totals of the answers that are not module blocks.
 constexpr int kItemTotal = 9;
@@ -35,18 +37,6 @@ void StoreWords(int firstWord, int maxWords, const BYTE* data, int dataBytes) {
   const int words = std::min(dataBytes / 2, maxWords);
   for (int k = 0; k < words && firstWord + k < kParamImageWords; ++k)
     g_ParamImage[firstWord + k] = static_cast<short>(data[2 * k] | (data[2 * k + 1] << 8));
-}
-
-bool IsRead(const CSendData* head) {
-  const BYTE* p = head ? head->GetBytes() : nullptr;
-  return p && head->GetLength() >= 7 && p[3] == kCmdRead && p[4] == kAddrSystem;
-}
-
-// B0 1E 00|20 slot 00: the read of a mode name; its list (0 the first, 1 the hidden), or -1.
-int NameReadList(const CSendData* head) {
-  if (!IsRead(head) || head->GetLength() != kReadRequestBytes) return -1;
-  const BYTE item = head->GetBytes()[5];
-  return item == kNameItem ? 0 : item == kHideNameItem ? 1 : -1;
 }
 
 // B0 1E 10 module 00: the read of a whole module; its module, or -1.
@@ -94,70 +84,16 @@ int AnswerTotal(const CSendData* head) {
   return p[6] == kStatusBlock ? kStatusTotal : ModuleAnswerTotal(p[6]);
 }
 
-// B0 1E 10 30 00: the status read.
-bool IsStatusRead(const CSendData* head) {
-  return IsRead(head) && head->GetLength() == 9 && head->GetBytes()[5] == kSubReadModule &&
-         head->GetBytes()[6] == kStatusBlock;
-}
-
-// A late answer to `earlier` could wrongly end `head`: both are answered short (writes, recalls,
-// link and unlink requests), or both are the same read. A read's answer names its block or item, so
-// it ends no other read; name answers do not say their slot, and TakeName counts the late ones. A
-// late answer to a status read carries the box's status just as the next one's would.
-bool AnswersAlike(const CSendData* earlier, const CSendData* head) {
-  if (!IsRead(earlier) || !IsRead(head)) return !IsRead(earlier) && !IsRead(head);
-  if (IsStatusRead(head)) return false;
-  return earlier->GetLength() == head->GetLength() &&
-         std::memcmp(earlier->GetBytes(), head->GetBytes(), static_cast<size_t>(head->GetLength())) == 0;
-}
-
-// 0xB7 1E 40 00: the request to end the link.
-bool IsUnlinkRequest(const CSendData* packet) {
-  const BYTE* p = packet ? packet->GetBytes() : nullptr;
-  return p && packet->GetLength() >= kReadRequestBytes && p[3] == kCmdWrite && p[4] == kAddrSystem &&
-         p[5] == kSubLink && p[6] == kUnlinkValue;
-}
-
-// What `packet` asks of the box.
-QueuedPacket Classify(const CSendData* packet) {
-  const BYTE* p = packet ? packet->GetBytes() : nullptr;
-  const int length = packet ? packet->GetLength() : 0;
-  const BOOL sent = packet && packet->GetWriteCount() > 0;
-  if (IsRead(packet)) {
-    const bool module = length == kReadRequestBytes && p[5] == kSubReadModule && p[6] < kBlockModuleCount;
-    return {module ? PacketKind::kModuleRead : PacketKind::kOtherRead, module ? p[6] : -1, sent};
-  }
-  if (p == nullptr || length < kReadRequestBytes || p[3] != kCmdWrite)
-    return {PacketKind::kOtherWrite, -1, sent};
-  if (p[4] < kBlockModuleCount) return {PacketKind::kParamWrite, p[4], sent};
-  if (p[4] != kAddrSystem) return {PacketKind::kOtherWrite, -1, sent};
-  if (p[5] == kSubBlockWrite && p[6] < kBlockModuleCount) return {PacketKind::kBlockWrite, p[6], sent};
-  if (length > kReadRequestBytes && (p[5] == kSaveModeItem || p[5] == kSaveHideModeItem))
-    return {PacketKind::kModeSave, -1, sent};
-  if (IsUnlinkRequest(packet)) return {PacketKind::kUnlink, -1, sent};
-  return {PacketKind::kOtherWrite, -1, sent};
-}
-
-// Both write the same word or item (B? 1E address item ...), so the later one's value is the one
-// the box is to keep.
-bool WritesSameWord(const CSendData* a, const CSendData* b) {
-  return a->GetLength() == b->GetLength() && a->GetLength() >= kReadRequestBytes &&
-         std::memcmp(a->GetBytes() + 3, b->GetBytes() + 3, 3) == 0;
-}
-
 }  // namespace
 
 CCommand::CCommand(CSerialPortWnd* serialPort)
     : m_pSerialPort(serialPort), m_uiThread(std::this_thread::get_id()) {
   std::memset(m_byReply, kBlank, sizeof m_byReply);
-  std::memset(m_byRead, kBlank, sizeof m_byRead);
 }
 
 CCommand::~CCommand() {
   CSingleLock lock(&m_lock, TRUE);
   DeleteRecords();
-  GiveUpOwed(TRUE);
-  CloseDoubt();
 }
 
 // ---- Queue ----------------------------------------------------------------------------------
@@ -191,13 +127,15 @@ int CCommand::DropReads() {
   int dropped = 0;
   for (INT_PTR i = m_queue.GetSize() - 1; i >= 0; --i) {
     auto* packet = static_cast<CSendData*>(m_queue.GetAt(i));
-    if (!IsRead(packet)) continue;
+    if (!IsRead(packet) || packet->IsCheck()) continue;
     m_queue.RemoveAt(i);
     delete packet;
     ++dropped;
     // The resends counted were the dropped head's.
-    if (i == 0) m_pacing.ClearResends();
+    if (i == 0) m_waits.ClearResends();
   }
+  // What is unsure no longer waits for a read that is gone.
+  SettleDoubts();
   return dropped;
 }
 
@@ -218,7 +156,8 @@ void CCommand::PopHead() {
   if (m_queue.GetSize() > 0) {
     CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
     const int module = ModuleRead(head);
-    if (module >= 0)
+    // A late answer to a check is compared with nothing any more: it never reaches the image.
+    if (module >= 0 && !head->IsCheck())
       m_nEarlierReads |= 1u << module;
     else if (!IsRead(head))
       m_nEarlierReads = 0;  // a read-back is one run of reads
@@ -226,35 +165,18 @@ void CCommand::PopHead() {
     // The box answers in order: what the name reads before are owed has come or is lost. The
     // answer to a name read itself is counted by TakeName.
     if (NameReadList(head) < 0) m_names.ForgetOwed();
-    const unsigned long long now = ::GetTickCount64();
-    const BOOL earlierWrite =
-        head->GetWriteCount() > 0 &&
-        m_pacing.Answered(now - head->GetFirstWriteMs(), now - head->GetLastWriteMs(), head->GetWriteCount());
-    NoteConfirmed(head, now);
-    if (head->GetWriteCount() > 1) {
-      // The box answers every write, in order: each write after the first still owes its answer,
-      // unless this one was the last write's (then the earlier answers are lost). Owed, the one to
-      // the last write comes within the link's answer wait after it; on a box slower than measured
-      // (this answer may be an earlier write's), as late after it as this one came after the first
-      // write, give or take as much again for the box's jitter.
-      m_owed.push_back(OwedAnswers{head, head->GetWriteCount() - 1});
-      const unsigned long long answered = now - head->GetFirstWriteMs();
-      const unsigned long long spread = head->GetLastWriteMs() - head->GetFirstWriteMs();
-      const unsigned long long wait = std::max(m_pacing.AnswerWaitMs(), earlierWrite ? 2 * answered : 0);
-      m_owedUntilMs =
-          std::max({m_owedUntilMs, head->GetLastWriteMs() + wait, now + spread + kLateAnswerMarginMs});
-    } else {
-      delete head;
-    }
+    m_waits.Taken(head, ::GetTickCount64());
   }
   ResetReceive();
   // Only a taken answer proves the box is keeping up; stray bytes must not hold off the drop.
-  m_pacing.ClearResends();
+  m_waits.ClearResends();
+  SettleDoubts();
 }
 
 void CCommand::ClearQueue() {
   CSingleLock lock(&m_lock, TRUE);
   ForgetReads();
+  m_waits.ForgetUnsure();
   if (m_queue.GetSize() == 0) return;
   DeleteRecords();
   ResetReceive();
@@ -274,7 +196,6 @@ void CCommand::ResetReceive() {
     m_pSerialPort->Purge();
   m_nReplyLen = 0;
   std::memset(m_byReply, kBlank, sizeof m_byReply);
-  std::memset(m_byRead, kBlank, sizeof m_byRead);
 }
 
 void CCommand::ResetLink() {
@@ -283,9 +204,7 @@ void CCommand::ResetLink() {
   ResetReceive();
   ForgetReads();
   m_names.Reset();
-  GiveUpOwed(TRUE);
-  CloseDoubt();
-  m_pacing.Reset();
+  m_waits.Reset();
   ResetLinkSequences();
 }
 
@@ -300,58 +219,53 @@ void CCommand::ForgetReads() {
 
 BOOL CCommand::HoldsWrites() {
   CSingleLock lock(&m_lock, TRUE);
-  GiveUpOwed(FALSE);
   const CSendData* head = PeekHead();
-  if (head == nullptr) return FALSE;
-  for (const OwedAnswers& owed : m_owed)
-    if (AnswersAlike(owed.packet, head)) return TRUE;
+  if (head == nullptr || m_waits.HoldsFor(head, ::GetTickCount64())) return head != nullptr;
+  // Owed answers given up just now leave the next write in need of a fence.
+  SettleDoubts();
   return FALSE;
 }
 
-void CCommand::GiveUpOwed(BOOL all) {
-  if (m_owed.empty()) return;
-  const unsigned long long now = ::GetTickCount64();
-  if (!all && now < m_owedUntilMs) return;
-  BOOL shortAnswers = FALSE;
-  for (const OwedAnswers& owed : m_owed) {
-    shortAnswers |= !IsRead(owed.packet);
-    delete owed.packet;
-  }
-  m_owed.clear();
-  if (all || !shortAnswers) return;
-  // One of them may come all the same, and the next write would take it for its own.
-  TRACE("owed answers given up\n");
-  m_doubt.open = TRUE;
-  m_doubt.untilMs = std::max(m_doubt.untilMs, now + m_pacing.AnswerWaitMs());
-}
+void CCommand::TakeShortNotForHead() { m_waits.TakeSurplus(); }
 
-void CCommand::TakeShortNotForHead(LinkNotices& notices) {
-  for (auto owed = m_owed.begin(); owed != m_owed.end(); ++owed) {
-    if (IsRead(owed->packet)) continue;
-    if (--owed->answers == 0) {
-      delete owed->packet;
-      m_owed.erase(owed);
-    }
+void CCommand::SettleDoubts() {
+  const CSendData* head = PeekHead();
+  const BOOL written = head && head->GetWriteCount() > 0;
+  // A write in flight is confirmed first: its own confirmation may be unsure too. A read in flight
+  // stays in front.
+  if (written && !IsRead(head)) return;
+  INT_PTR at = written ? 1 : 0;
+  // A read's answer comes after every earlier one anyway; a write gets a fence in front.
+  if (head && !IsRead(head) && m_waits.NeedsFence()) {
+    TRACE("a fence goes before the next write\n");
+    m_queue.InsertAt(0, NewCheckRead(static_cast<BYTE>(kStatusBlock), 0));
     return;
   }
-  const unsigned long long now = ::GetTickCount64();
-  if (m_doubt.open && now >= m_doubt.untilMs) CloseDoubt();
-  if (!m_doubt.open) return;
-  // An answer more than the box owed: one taken since the owed ones were given up was not the
-  // packet's own, and what was confirmed since cannot be vouched for.
-  ZorbelLog(
-      "link: an answer came that no write was owed: an earlier one was taken for the wrong packet; %zu "
-      "write(s) confirmed since go out again%s\n",
-      m_doubt.writes.size(), m_doubt.blocks ? ", and the block writes confirmed since may not hold" : "");
-  // The writes go out again right after what is in flight, each unless a later one of the same word
-  // is still to go.
-  INT_PTR at = HeadWritten() ? 1 : 0;
-  for (size_t i = 0; i < m_doubt.writes.size(); ++i) {
-    CSendData* write = m_doubt.writes[i];
+  // The writes queued go first: what is unsure is settled together, before the read that follows
+  // them or once nothing more is queued.
+  if (!m_waits.HasUnsure() || (head && !IsRead(head))) return;
+  std::vector<CSendData*> writes;
+  BOOL fenced = FALSE;
+  for (CSendData* write : m_waits.TakeUnsure()) {
+    const QueuedPacket what = Classify(write);
+    if (what.kind != PacketKind::kBlockWrite) {
+      writes.push_back(write);
+      continue;
+    }
+    // The read's answer names its block, and comes after every answer before it: it is the fence.
+    TRACE("block %d confirmed unsure: read back\n", what.module);
+    m_queue.InsertAt(at++, NewCheckRead(write->GetBytes()[6], write->GetBytes()[7]));
+    m_waits.Checking(write);
+    fenced = TRUE;
+  }
+  if (writes.empty()) return;
+  if (!fenced) m_queue.InsertAt(at++, NewCheckRead(static_cast<BYTE>(kStatusBlock), 0));
+  // The other writes go out again after it, each unless a later one of the same word is still to go.
+  for (size_t i = 0; i < writes.size(); ++i) {
+    CSendData* write = writes[i];
     BOOL later = FALSE;
-    for (size_t j = i + 1; j < m_doubt.writes.size() && !later; ++j)
-      later = WritesSameWord(write, m_doubt.writes[j]);
-    for (INT_PTR q = 0; q < m_queue.GetSize() && !later; ++q)
+    for (size_t j = i + 1; j < writes.size() && !later; ++j) later = WritesSameWord(write, writes[j]);
+    for (INT_PTR q = at; q < m_queue.GetSize() && !later; ++q)
       later = WritesSameWord(write, static_cast<const CSendData*>(m_queue.GetAt(q)));
     if (later) {
       delete write;
@@ -359,43 +273,43 @@ void CCommand::TakeShortNotForHead(LinkNotices& notices) {
     }
     m_queue.InsertAt(at++, write);
   }
-  m_doubt.writes.clear();
-  if (m_doubt.blocks) notices.Add(WM_DEVICE_ANSWERS_DOUBTED, m_doubt.blocks);
-  CloseDoubt();
 }
 
-void CCommand::NoteConfirmed(const CSendData* packet, unsigned long long now) {
-  if (!m_doubt.open) return;
-  if (now >= m_doubt.untilMs) {
-    CloseDoubt();
-    return;
+BOOL CCommand::TakeCheckAnswer(const BYTE* data, int bytes, LinkNotices& notices) {
+  const CSendData* head = PeekHead();
+  if (head == nullptr || !head->IsCheck()) return FALSE;
+  const int module = head->GetBytes()[6];
+  CSendData* write = m_waits.TakeChecked(module, head->GetBytes()[7]);
+  // A block write: F5 C0 L B7 1E 0F module start, the words, the checksum. Compared before the pop,
+  // which blanks the reply the data lies in.
+  constexpr int kWordsAt = 8;
+  const int compared = write ? std::min(write->GetLength() - kWordsAt - 1, bytes) : 0;
+  const BOOL held =
+      compared > 0 && std::memcmp(write->GetBytes() + kWordsAt, data, static_cast<size_t>(compared)) == 0;
+  PopHead();
+  if (write == nullptr) return TRUE;
+  if (held) {
+    m_waits.Matched(module);
+  } else if (m_waits.Mismatched(module) >= CAnswerWaits::kMaxCheckRounds) {
+    ZorbelLog("link: module %d read back is still not what was written; the box may not hold it\n",
+              module + 1);
+    notices.Add(WM_DEVICE_ANSWERS_DOUBTED, 1u << module);
+  } else {
+    ZorbelLog("link: module %d read back is not what was written: written again\n", module + 1);
+    m_queue.InsertAt(0, CSendData::Copy(write->GetBytes(), write->GetLength()));
   }
-  const QueuedPacket what = Classify(packet);
-  switch (what.kind) {
-    case PacketKind::kBlockWrite:
-      m_doubt.blocks |= 1u << what.module;
-      break;
-    case PacketKind::kParamWrite:
-    case PacketKind::kOtherWrite:
-    case PacketKind::kModeSave:
-      m_doubt.writes.push_back(NewRecord(packet->GetBytes(), packet->GetLength()));
-      break;
-    default:
-      return;  // a read's answer names what it answers; an unlink ends the link
-  }
-  // Its own answer, should this one have been another's, comes within the answer wait.
-  m_doubt.untilMs = std::max(m_doubt.untilMs, now + m_pacing.AnswerWaitMs());
+  delete write;
+  return TRUE;
 }
 
 BOOL CCommand::InDoubt() {
   CSingleLock lock(&m_lock, TRUE);
-  if (m_doubt.open && ::GetTickCount64() >= m_doubt.untilMs) CloseDoubt();
-  return m_doubt.open && (m_doubt.blocks != 0 || !m_doubt.writes.empty());
+  return m_waits.InDoubt();
 }
 
-void CCommand::CloseDoubt() {
-  for (CSendData* write : m_doubt.writes) delete write;
-  m_doubt = Doubt();
+std::uint32_t CCommand::UnsureBlocks() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_waits.UnsureBlocks();
 }
 
 int CCommand::GetAcknowledgements() {
@@ -449,7 +363,7 @@ int CCommand::ReceiveSerial() {
   m_pSerialPort->Read(bytes, sizeof bytes, &read, nullptr, kSerialReadTimeoutMs);
   if (read == 0) return 0;
   LinkNotices notices;
-  TakeBytesRead(bytes, static_cast<int>(std::min<DWORD>(read, kSerialReadBytes)), ReplySource::kSerial,
+  TakeReadBytes(bytes, static_cast<int>(std::min<DWORD>(read, kSerialReadBytes)), ReplySource::kSerial,
                 notices);
   SendNotices(notices);
   return 0;
@@ -471,20 +385,20 @@ int CCommand::ReceiveTcp(BYTE* bytes, int count) {
   if (!bytes || count <= 0) return 0;
   LinkNotices notices;
   const int n = std::min(count, kReplyBytes);
-  TakeBytesRead(bytes, n, ReplySource::kTcp, notices);
+  TakeReadBytes(bytes, n, ReplySource::kTcp, notices);
   std::memset(bytes, 0, static_cast<size_t>(n));
   SendNotices(notices);
   return 0;
 }
 
-void CCommand::TakeReadBytes(int count, ReplySource source, LinkNotices& notices) {
+void CCommand::TakeReadBytes(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices) {
   CSingleLock lock(&m_lock, TRUE);
   count = std::clamp(count, 0, kReplyBytes);
-  if (count == 0) return;
+  if (count == 0 || bytes == nullptr) return;
   // Bytes that do not fit are dropped; the count stops at the buffer's end until the next reset.
   const int room = kReplyBytes - m_nReplyLen;
   const int n = std::min(count, room);
-  std::memcpy(m_byReply + m_nReplyLen, m_byRead, static_cast<size_t>(n));
+  std::memcpy(m_byReply + m_nReplyLen, bytes, static_cast<size_t>(n));
   m_nReplyLen += n;
   Decode(source, notices);
 }
@@ -499,7 +413,7 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
       if (ack && HeadIsRead()) {
         TRACE("short answer %02x while a read is in flight; set aside\n", m_byReply[1]);
         DropReply(2);
-        TakeShortNotForHead(notices);
+        TakeShortNotForHead();
         continue;
       }
       // Nor does it answer a packet that has not gone out: it is a repeat for the packet before.
@@ -507,7 +421,7 @@ void CCommand::Decode(ReplySource source, LinkNotices& notices) {
         TRACE("short answer %02x while nothing written waits for it; dropped\n", m_byReply[1]);
         ++m_nAcknowledgements;
         DropReply(2);
-        TakeShortNotForHead(notices);
+        TakeShortNotForHead();
         continue;
       }
       DecodeShort(notices);
@@ -569,7 +483,7 @@ void CCommand::DecodeShort(LinkNotices& notices) {
       AcknowledgeHead();
     } else if (code == kAnswerReset) {
       ResetReceive();
-      m_pacing.ClearResends();  // the box is alive and asks for the packet again
+      m_waits.ClearResends();  // the box is alive and asks for the packet again
     }
     return;
   }
@@ -621,7 +535,7 @@ BOOL CCommand::TakeName(int list, const BYTE* name) {
   if (m_names.TakeOwed(list, name, HeadWritten())) {
     // An answer came, whichever request it was for: it does not count towards giving up the head.
     TRACE("name answer of list %d may be owed to an earlier read; counted as that\n", list);
-    m_pacing.ClearResends();
+    m_waits.ClearResends();
     return FALSE;
   }
   // The answer carries no slot: it is the one its request named (B0 1E 00|20 index).
@@ -641,17 +555,16 @@ void CCommand::QueueNameFence(int list) {
   m_queue.InsertAt(0, NewReadLike(next->GetBytes(), 5, list == 0 ? kHideNameItem : kNameItem));
 }
 
-CSendData* CCommand::NewRecord(const BYTE* bytes, int length) {
-  BYTE* own = new BYTE[static_cast<size_t>(length)];
-  std::memcpy(own, bytes, static_cast<size_t>(length));
-  auto* record = new CSendData;
-  record->SetBytes(own);
-  record->SetLength(length);
+CSendData* CCommand::NewCheckRead(BYTE block, BYTE start) {
+  const BYTE read[kReadRequestBytes] = {kFrameStart,    kFrameKind, 0x06,  kCmdRead, kAddrSystem,
+                                        kSubReadModule, block,      start, 0};
+  CSendData* record = NewReadLike(read, 7, start);
+  record->MarkCheck();
   return record;
 }
 
 CSendData* CCommand::NewReadLike(const BYTE* request, int at, BYTE value) {
-  CSendData* record = NewRecord(request, kReadRequestBytes);
+  CSendData* record = CSendData::Copy(request, kReadRequestBytes);
   BYTE* bytes = record->GetBytes();
   bytes[at] = value;
   bytes[kReadRequestBytes - 1] = FrameChecksum(bytes, kReadRequestBytes);
@@ -724,6 +637,7 @@ BOOL CCommand::DecodeFrame(int total, ReplySource source, LinkNotices& notices) 
       return FALSE;
   }
 
+  if (TakeCheckAnswer(data, dataBytes, notices)) return TRUE;
   // The words stay exactly as the box sent them: what is out of range is clamped where it is used.
   ModuleBlock dest;
   if (GetModuleBlock(block, dest)) StoreWords(dest.base, dest.words, data, dataBytes);

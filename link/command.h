@@ -18,8 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "link/answerwaits.h"
 #include "link/namereadback.h"
-#include "link/pacingstate.h"
+#include "link/packetkinds.h"
 #include "link/senddata.h"
 #include "platform/core/collections.h"
 #include "platform/core/cstring.h"
@@ -47,22 +48,6 @@ struct LinkNotices {
   void Add(UINT message, WPARAM wParam = 0) {
     if (count < 4) items[count++] = Notice{message, wParam};
   }
-};
-
-// What a queued packet asks of the box, as the channel tells its packets apart.
-enum class PacketKind {
-  kBlockWrite,  // a module's block, whole or a piece (a write-all, a hidden write)
-  kParamWrite,  // one word of a module: an edit
-  kModeSave,    // the box's or a hidden mode saved
-  kUnlink,      // the unlink request
-  kOtherWrite,  // a system setting, a mode recall, an EQ reset
-  kModuleRead,  // a module, whole or a piece (a read-back, a recall)
-  kOtherRead,   // the status, a mode name, a system item
-};
-struct QueuedPacket {
-  PacketKind kind;
-  int module;  // the module a block, word or module read is of; -1 for the others
-  BOOL sent;   // written and not answered yet: it may have reached the box
 };
 
 // What a tick of the pacing leaves: the link goes on, or it is to be dropped because a write or read
@@ -105,12 +90,13 @@ class CCommand : public CObject {
   void SetQueuedListener(QueuedListener listener, void* context);
   // What the queue holds, head first.
   std::vector<QueuedPacket> QueuedPackets();
-  // Removes every read from the queue, the head too when it is one, written or not: a late answer
-  // to it carries data, which answers no write and is dropped. Returns how many went.
+  // Removes every read from the queue but the channel's own checks (CSendData::IsCheck), the head
+  // too when it is one, written or not: a late answer to it carries data, which answers no write
+  // and is dropped. Returns how many went.
   int DropReads();
 
   // ---- Reply state -------------------------------------------------------------------------
-  // Empties the reply state (count 0, both buffers blanked with spaces). The serial port's buffers
+  // Empties the reply state (count 0, the buffer blanked with spaces). The serial port's buffers
   // are purged too, but only on the UI thread, which alone opens and closes the port.
   void ResetReceive();
   // Everything a dropped link leaves behind: the queue, the reply state, the USB HID reassembly, the
@@ -118,24 +104,23 @@ class CCommand : public CObject {
   // owed and what may have been confirmed wrongly.
   void ResetLink();
 
-  // The box answers every write it gets, in order, and an answer does not say which write it is for.
-  // A packet that went out more than once owes an answer for each further write once its first is
-  // taken. While one is owed, a head it could wrongly end waits unwritten (TRUE), so the late answer
-  // finds no written packet to take and is counted off. The owed answers are given up once even the
-  // slowest answer this link has shown would have come. A head they cannot end (a read after a
-  // write, or a read whose answer names another block or item) goes out at once.
+  // The head may not go out yet: an answer owed to an earlier write could be taken for it
+  // (CAnswerWaits::HoldsFor). A head such an answer cannot end (a read after a write, or a read
+  // whose answer names another block or item) goes out at once; a write that needs a fence first
+  // gets one in front of it.
   BOOL HoldsWrites();
 
-  // The pacing's resend count and measure of the box's answer times on this link.
-  CAnswerPacing& Pacing() { return m_pacing; }
+  // How long the box's answers may take on this link, and which write an answer may be for.
+  CAnswerWaits& AnswerWaits() { return m_waits; }
 
   // Short acknowledgements (EE BB, EE CC) received on any link since the channel was made, those set
   // aside included: the search counts the answers to its own link requests with it.
   int GetAcknowledgements();
-  // Something was confirmed since owed answers were given up, and one of them may still come and
-  // show that a confirmation was another packet's: an ending waits for that before it says what
-  // the box confirmed.
+  // A write was confirmed by an answer that may have been another write's, and is not settled yet
+  // (CAnswerWaits): an ending waits for that before it says what the box confirmed.
   BOOL InDoubt();
+  // Modules of block writes confirmed so and not settled yet: not on the box as far as known.
+  std::uint32_t UnsureBlocks();
 
   // ---- The link's devices (linkport.cpp) -----------------------------------------------------
   // Takes over the link of `transport` (linkport.h) the search found: `portName` and `window` are
@@ -179,9 +164,10 @@ class CCommand : public CObject {
   int ReceiveSerial();
   // Decodes `count` bytes just received over TCP and blanks them in the caller's buffer. Returns 0.
   int ReceiveTcp(BYTE* bytes, int count);
-  // The decoding step under both: appends `count` bytes of m_byRead to the reply state, decodes, and
-  // notes the messages to send instead of sending them. Takes the lock itself.
-  void TakeReadBytes(int count, ReplySource source, LinkNotices& notices);
+  // The decoding step under both and the ending without windows: appends `count` bytes read from
+  // the link to the reply state, decodes, and notes the messages to send instead of sending them.
+  // Takes the lock itself.
+  void TakeReadBytes(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
   // Sends the noted messages to the main window; each handler has run when SendMessage returns. The
   // caller must have let go of the lock.
   static void SendNotices(const LinkNotices& notices);
@@ -199,7 +185,7 @@ class CCommand : public CObject {
   void TakeHidReport(const BYTE* report, int length, LinkNotices& notices);
 
   // ---- Pacing (commandpacing.cpp) ------------------------------------------------------------
-  // How often a written packet unanswered for the link's answer wait (CAnswerPacing) is written
+  // How often a written packet unanswered for the link's answer wait (CAnswerWaits) is written
   // again.
   static constexpr int kMaxResends = 5;
   // One tick of the stop-and-wait pacing over `transport`, the one rule of every sender (the main
@@ -213,9 +199,8 @@ class CCommand : public CObject {
   // in what `transport` brought, on the calling thread and sending none of the messages the
   // answers call for, then paces, then sleeps one tick on the program's clock. kUnlinked once the
   // box agreed to end the link (nothing more goes out on it); what the box did not confirm stays
-  // queued. The modules of block writes an answer nobody owed put in doubt (what the main window
-  // is told by WM_DEVICE_ANSWERS_DOUBTED) are added to `doubted`.
-  PaceResult PaceWithoutWindows(int transport, std::uint32_t* doubted = nullptr);
+  // queued. The messages the answers called for, which are not sent, are added to `notices`.
+  PaceResult PaceWithoutWindows(int transport, LinkNotices* notices = nullptr);
 
   // ---- Lock --------------------------------------------------------------------------------
   CCriticalSection& GetLock() { return m_lock; }
@@ -224,7 +209,6 @@ class CCommand : public CObject {
   int m_nReplyLen = 0;
   BYTE m_byReply[kReplyBytes];
   BYTE m_byHidBlock[kHidBlockBytes] = {};
-  BYTE m_byRead[kReplyBytes];
   CSendDataQueue m_queue;
   CSerialPortWnd* m_pSerialPort = nullptr;
 
@@ -248,8 +232,8 @@ class CCommand : public CObject {
   void QueueNameFence(int list);
   // A new record: the 9-byte read `request` with byte `at` set to `value` and its checksum made anew.
   static CSendData* NewReadLike(const BYTE* request, int at, BYTE value);
-  // A record of its own holding a copy of `length` bytes.
-  static CSendData* NewRecord(const BYTE* bytes, int length);
+  // A check of the channel's own (CSendData::IsCheck): the read B0 1E 10 `block` `start`.
+  static CSendData* NewCheckRead(BYTE block, BYTE start);
   void AcknowledgeHead();
   BOOL HeadIsUnlinkRequest();
   void DeleteRecords();
@@ -257,16 +241,15 @@ class CCommand : public CObject {
   // Decodes all that `transport` has brought, without waiting; FALSE when the link is gone. No
   // window is touched.
   BOOL ReadWithoutWindows(int transport, LinkNotices& notices);
-  // Decodes `count` bytes read from the link (TakeReadBytes), under the lock.
-  void TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices);
-  // Gives up the owed answers once their time is over (all of them, at once, when `all`).
-  void GiveUpOwed(BOOL all);
-  // A short answer that is not the head's: counted off an owed one, or, with none owed, proof that
-  // an earlier answer was taken for the wrong packet (see m_doubt).
-  void TakeShortNotForHead(LinkNotices& notices);
-  // The head was confirmed: noted while what is confirmed may be wrong (see m_doubt).
-  void NoteConfirmed(const CSendData* packet, unsigned long long now);
-  void CloseDoubt();
+  // A short answer that is not the head's: counted off an owed one.
+  void TakeShortNotForHead();
+  // Puts in front what settles the writes confirmed unsure (CAnswerWaits): a read of each block,
+  // compared with what was written, and the other writes again after a fence; or a fence alone in
+  // front of a write that needs one.
+  void SettleDoubts();
+  // The head is one of the channel's block checks: its answer's `bytes` of `data` are compared
+  // with what was written, and a block that differs goes out again. FALSE for any other head.
+  BOOL TakeCheckAnswer(const BYTE* data, int bytes, LinkNotices& notices);
   // Removes the first `count` bytes of the reply buffer; the port is not purged.
   void DropReply(int count);
   // Forgets the module reads of the read-back that have left the queue and the HID block being built.
@@ -294,26 +277,7 @@ class CCommand : public CObject {
   CClientSocket* m_pClientSocket = nullptr;
   // A link was taken over on the TCP socket and is not closed yet.
   BOOL m_bTcpTaken = FALSE;
-  CAnswerPacing m_pacing;
-  // Popped packets that went out more than once (owned), with the answers they still owe, oldest
-  // first, given up together at m_owedUntilMs (the program's clock): see HoldsWrites.
-  struct OwedAnswers {
-    CSendData* packet;
-    int answers;
-  };
-  std::vector<OwedAnswers> m_owed;
-  unsigned long long m_owedUntilMs = 0;
-  // Once owed answers were given up, one of them may still come and be taken for a later packet's.
-  // Until no such answer can be about any more (untilMs), what is confirmed is kept: should a short
-  // answer come when none is owed, it proves such a mistake, and the edits among these go out
-  // again (owned copies) and the modules of block writes are said (WM_DEVICE_ANSWERS_DOUBTED).
-  struct Doubt {
-    BOOL open = FALSE;
-    unsigned long long untilMs = 0;
-    unsigned blocks = 0;
-    std::vector<CSendData*> writes;
-  };
-  Doubt m_doubt;
+  CAnswerWaits m_waits;
   // The module whose pieces m_byHidBlock holds (-1: none), which of its pieces have arrived (bit i:
   // piece i), and how often its missing pieces have been asked for again.
   int m_nHidBlock = -1;

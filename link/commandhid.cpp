@@ -133,6 +133,7 @@ void CCommand::DecodeHidPiece(const BYTE* frame, int dataBytes, LinkNotices& not
     TRACE("piece %d of block %d carries %d bytes of %d; ignored\n", offset, module, dataBytes, pieceBytes);
     return;
   }
+  if (TakeCheckAnswer(frame + kFrameHeader, pieceBytes, notices)) return;
   // A block is read from its first piece on; only a round that asks again for missing pieces
   // adds to what has arrived before.
   if (module != m_nHidBlock || (index == 0 && m_nHidRetries == 0)) {
@@ -231,11 +232,11 @@ void CCommand::DecodeHidShort(BYTE code, LinkNotices& notices) {
   switch (code) {
     case kAnswerReset:
       ResetReceive();
-      m_pacing.ClearResends();  // the box is alive and asks for the packet again
+      m_waits.ClearResends();  // the box is alive and asks for the packet again
       return;
     case kAnswerAck:
       if (notForHead) {
-        TakeShortNotForHead(notices);
+        TakeShortNotForHead();
         return;
       }
       if (g_UnlinkWait && HeadIsUnlinkRequest()) {

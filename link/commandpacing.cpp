@@ -24,14 +24,6 @@ BOOL AgreedToUnlink(const LinkNotices& notices) {
   return FALSE;
 }
 
-std::uint32_t DoubtedBlocks(const LinkNotices& notices) {
-  std::uint32_t blocks = 0;
-  for (int i = 0; i < notices.count; ++i)
-    if (notices.items[i].message == WM_DEVICE_ANSWERS_DOUBTED)
-      blocks |= static_cast<std::uint32_t>(notices.items[i].wParam);
-  return blocks;
-}
-
 }  // namespace
 
 PaceResult CCommand::PaceQueue(int transport) { return Pace(transport, TRUE); }
@@ -43,13 +35,13 @@ PaceResult CCommand::Pace(int transport, BOOL windows) {
     CSendData* head = static_cast<CSendData*>(m_queue.GetAt(0));
     if (!head->IsSendPending()) {
       head->SetWaitTicks(head->GetWaitTicks() + 1);
-      if (head->GetWaitTicks() < m_pacing.AnswerWaitTicks()) return PaceResult::kPacing;
-      if (m_pacing.Resends() >= kMaxResends) {
-        m_pacing.ClearResends();
+      if (head->GetWaitTicks() < m_waits.AnswerWaitTicks()) return PaceResult::kPacing;
+      if (m_waits.Resends() >= kMaxResends) {
+        m_waits.ClearResends();
         return PaceResult::kNoAnswer;
       }
       // Written again on the next tick: an answer to any of its writes ends it from then on.
-      m_pacing.CountResend();
+      m_waits.CountResend();
       ResetReceive();
       head->SetSendPending(TRUE);
       head->SetWaitTicks(0);
@@ -61,11 +53,12 @@ PaceResult CCommand::Pace(int transport, BOOL windows) {
   return WriteHead(transport, windows) ? PaceResult::kPacing : PaceResult::kLinkWent;
 }
 
-PaceResult CCommand::PaceWithoutWindows(int transport, std::uint32_t* doubted) {
+PaceResult CCommand::PaceWithoutWindows(int transport, LinkNotices* said) {
   LinkNotices notices;
   const BOOL read = ReadWithoutWindows(transport, notices);
-  // Said also when the link went with it: the count of what the box confirmed leaves them out.
-  if (doubted) *doubted |= DoubtedBlocks(notices);
+  // Said also when the link went with it: the count of what the box confirmed follows them.
+  if (said)
+    for (int i = 0; i < notices.count; ++i) said->Add(notices.items[i].message, notices.items[i].wParam);
   if (!read) return PaceResult::kLinkWent;
   if (AgreedToUnlink(notices)) return PaceResult::kUnlinked;
   const PaceResult result = Pace(transport, FALSE);
@@ -83,7 +76,7 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
       for (DWORD read = 0;; read = 0) {
         m_pSerialPort->Read(bytes, kSerialReadBytes, &read, nullptr, 0);
         if (read == 0) return TRUE;
-        TakeBytesRead(bytes, static_cast<int>(read), ReplySource::kSerial, notices);
+        TakeReadBytes(bytes, static_cast<int>(read), ReplySource::kSerial, notices);
       }
     case kTransportTcp:
       if (m_pClientSocket == nullptr) return FALSE;
@@ -91,7 +84,7 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
         const int count = m_pClientSocket->CAsyncSocket::Receive(bytes, CClientSocket::kReceiveBytes, 0);
         if (count == 0) return FALSE;  // the box closed the connection
         if (count == SOCKET_ERROR) return CAsyncSocket::GetLastError() == WSAEWOULDBLOCK;
-        TakeBytesRead(bytes, count, ReplySource::kTcp, notices);
+        TakeReadBytes(bytes, count, ReplySource::kTcp, notices);
       }
     case kTransportUsb: {
       if (m_pUSBHid == nullptr || !m_pUSBHid->IsOpen()) return FALSE;
@@ -102,10 +95,4 @@ BOOL CCommand::ReadWithoutWindows(int transport, LinkNotices& notices) {
     default:
       return FALSE;
   }
-}
-
-void CCommand::TakeBytesRead(const BYTE* bytes, int count, ReplySource source, LinkNotices& notices) {
-  CSingleLock lock(&m_lock, TRUE);
-  std::memcpy(m_byRead, bytes, static_cast<size_t>(count));
-  TakeReadBytes(count, source, notices);
 }

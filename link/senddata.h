@@ -2,6 +2,8 @@
 // Header-only so that the model's packet builders can create records without linking the link layer.
 #pragma once
 
+#include <cstring>
+
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 #include "platform/thread/thread.h"
@@ -10,6 +12,16 @@ class CSendData : public CObject {
  public:
   CSendData() = default;
   ~CSendData() override { delete[] m_pBytes; }
+
+  // A new record holding a copy of `length` bytes, not written yet.
+  static CSendData* Copy(const BYTE* bytes, int length) {
+    BYTE* own = new BYTE[static_cast<size_t>(length)];
+    std::memcpy(own, bytes, static_cast<size_t>(length));
+    auto* record = new CSendData;
+    record->SetBytes(own);
+    record->SetLength(length);
+    return record;
+  }
 
   // Takes ownership of a buffer allocated with new[]; a buffer held before is freed.
   void SetBytes(BYTE* bytes) {
@@ -36,6 +48,10 @@ class CSendData : public CObject {
   unsigned long long GetFirstWriteMs() const { return m_nFirstWriteMs; }
   // When it last went out.
   unsigned long long GetLastWriteMs() const { return m_nLastWriteMs; }
+  // A read the command channel queued itself to settle what an answer in doubt confirmed: it goes
+  // out also where the reads the user's work queued are dropped.
+  void MarkCheck() { m_bCheck = TRUE; }
+  BOOL IsCheck() const { return m_bCheck; }
 
  private:
   BYTE* m_pBytes = nullptr;
@@ -45,4 +61,5 @@ class CSendData : public CObject {
   int m_nWrites = 0;
   unsigned long long m_nFirstWriteMs = 0;
   unsigned long long m_nLastWriteMs = 0;
+  BOOL m_bCheck = FALSE;
 };

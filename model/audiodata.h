@@ -122,6 +122,8 @@ class CAudioData : public CObject {
   BYTE CalcShortChecksum() const;
   BYTE CalcLongChecksum(int n) const;
   BYTE CalcCommandChecksum() const;
+  // A record of its own holding a copy of the `length` bytes of a built packet.
+  CSendData* FinishPacket(const BYTE* bytes, int length);
   CSendData* FinishShortPacket();
   CSendData* FinishLongPacket(int n);
   CSendData* FinishCommandPacket();

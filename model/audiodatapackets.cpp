@@ -32,36 +32,22 @@ BYTE CAudioData::CalcCommandChecksum() const {
   return static_cast<BYTE>(kFrameStart + m_CmdPacket[3] + m_CmdPacket[4] + m_CmdPacket[5]);
 }
 
-CSendData* CAudioData::FinishShortPacket() {
-  m_nPacketLen = 9;
-  m_pPacket = new BYTE[m_nPacketLen];
-  std::memcpy(m_pPacket, m_ShortPacket, 9);
-  m_pSendData = new CSendData;
-  m_pSendData->SetBytes(m_pPacket);
-  m_pSendData->SetLength(m_nPacketLen);
+CSendData* CAudioData::FinishPacket(const BYTE* bytes, int length) {
+  m_nPacketLen = length;
+  m_pSendData = CSendData::Copy(bytes, length);
+  m_pPacket = m_pSendData->GetBytes();
   return m_pSendData;
 }
+
+CSendData* CAudioData::FinishShortPacket() { return FinishPacket(m_ShortPacket, 9); }
 
 CSendData* CAudioData::FinishLongPacket(int n) {
-  m_nPacketLen = n + 7;
-  m_pPacket = new BYTE[m_nPacketLen];
-  std::memcpy(m_pPacket, m_LongPacket, n + 6);
-  m_pPacket[n + 6] = m_LongPacket[kLongChecksumAt];
-  m_pSendData = new CSendData;
-  m_pSendData->SetBytes(m_pPacket);
-  m_pSendData->SetLength(m_nPacketLen);
-  return m_pSendData;
+  // The checksum is kept apart from the data, at the buffer's end.
+  m_LongPacket[n + 6] = m_LongPacket[kLongChecksumAt];
+  return FinishPacket(m_LongPacket, n + 7);
 }
 
-CSendData* CAudioData::FinishCommandPacket() {
-  m_nPacketLen = 7;
-  m_pPacket = new BYTE[m_nPacketLen];
-  std::memcpy(m_pPacket, m_CmdPacket, 7);
-  m_pSendData = new CSendData;
-  m_pSendData->SetBytes(m_pPacket);
-  m_pSendData->SetLength(m_nPacketLen);
-  return m_pSendData;
-}
+CSendData* CAudioData::FinishCommandPacket() { return FinishPacket(m_CmdPacket, 7); }
 
 CSendData* CAudioData::BuildShortPacket(BYTE command, BYTE a, BYTE b, WORD value) {
   return BuildShortPacketBytes(command, a, b, static_cast<BYTE>(value & 0xFF), static_cast<BYTE>(value >> 8));

@@ -452,6 +452,26 @@ std::vector<Delivery> BoxEngine::Feed(Link link, std::span<const std::uint8_t> b
   return sessions_[Index(link)]->Feed(bytes, nowMicros);
 }
 
+namespace {
+// Counts `request` against `f`; true when the fault applies to it.
+bool Applies(Fault& f, const Request& request) {
+  if (f.count == 0 || (f.match && !f.match(request))) return false;
+  if (f.skip > 0) {
+    --f.skip;
+    return false;
+  }
+  if (f.every > 1 && ++f.seen % f.every != 0) return false;
+  if (f.count > 0) --f.count;
+  return true;
+}
+}  // namespace
+
+bool BoxEngine::TakeFault(Link link, const Request& request, const std::function<bool(const Fault&)>& of) {
+  for (Fault& f : faults_[Index(link)])
+    if (of(f) && Applies(f, request)) return true;
+  return false;
+}
+
 void BoxEngine::LogInvalid(Link link, Bytes bytes, std::uint64_t now) {
   std::lock_guard lock(mutex_);
   log_.push_back({link, RequestKind::kInvalid, std::move(bytes), now});
@@ -469,6 +489,11 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
     return {};
   }
   const Request request = ParseRequest(packet);
+  if (TakeFault(link, request, [](const Fault& f) { return f.kind == FaultKind::kLoseRequest; })) {
+    log_.push_back({link, RequestKind::kInvalid, request.bytes, now});
+    logged_.notify_all();
+    return {};
+  }
   log_.push_back({link, request.kind, request.bytes, now});
   logged_.notify_all();
   Bytes answer = ApplyLocked(link, request);
@@ -481,16 +506,12 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
   Bytes noise;
   std::vector<Bytes> unsolicited;
   for (Fault& f : faults_[Index(link)]) {
-    if (f.count == 0 || (f.match && !f.match(request))) continue;
-    if (f.skip > 0) {
-      --f.skip;
-      continue;
-    }
-    if (f.every > 1 && ++f.seen % f.every != 0) continue;
-    if (f.count > 0) --f.count;
+    if (f.kind == FaultKind::kLoseRequest || !Applies(f, request)) continue;
     switch (f.kind) {
       case FaultKind::kDrop:
         drop = true;
+        break;
+      case FaultKind::kLoseRequest:
         break;
       case FaultKind::kDuplicate:
         duplicate = true;
@@ -526,8 +547,8 @@ std::vector<Delivery> BoxEngine::Handle(Link link, std::span<const std::uint8_t>
   if (policy.jitterMicros > 0) {
     const std::uint64_t spread = 2 * policy.jitterMicros + 1;
     due = due + draws() % spread - std::min(policy.jitterMicros, due);
-    due = std::max(due, lastDue_[Index(link)]);
   }
+  if (policy.jitterMicros > 0 || policy.keepOrder) due = std::max(due, lastDue_[Index(link)]);
   lastDue_[Index(link)] = due;
   std::vector<Delivery> out;
   for (Bytes& u : unsolicited) out.push_back({std::move(u), due});

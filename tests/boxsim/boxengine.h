@@ -121,6 +121,7 @@ enum class FaultKind {
   kUnsolicited,  // `bytes` go out as a delivery of their own before the answer
   kReplace,      // `bytes` go out instead of the answer (a wrong short answer, a damaged frame)
   kDelay,        // the answer goes out `gapMicros` later than the link's latency says
+  kLoseRequest,  // the request is lost on the line: logged as kInvalid, neither applied nor answered
 };
 
 struct Fault {
@@ -169,6 +170,7 @@ struct Fault {
     f.bytes = std::move(answer);
     return f;
   }
+  static Fault LoseRequest() { return Of(FaultKind::kLoseRequest); }
   static Fault Delay(std::uint64_t micros) {
     Fault f = Of(FaultKind::kDelay);
     f.gapMicros = micros;
@@ -176,6 +178,13 @@ struct Fault {
   }
   Fault For(RequestKind k) && {
     match = [k](const Request& r) { return r.kind == k; };
+    return std::move(*this);
+  }
+  // Block writes (whole or a piece) of `module`.
+  Fault ForBlockWriteOf(int module) && {
+    match = [module](const Request& r) {
+      return r.kind == RequestKind::kBlockWrite && !r.data.empty() && r.data[0] == module;
+    };
     return std::move(*this);
   }
   Fault Times(int n) && {
@@ -209,6 +218,9 @@ struct LinkPolicy {
   // Each answer comes latencyMicros late, give or take up to jitterMicros (uniformly), never
   // before the answer before it.
   std::uint64_t jitterMicros = 0;
+  // Answers never overtake one another, also where a fault delays one (jitter keeps the order
+  // anyway), as behind a relay that delays the box's traffic in order.
+  bool keepOrder = false;
   // About one request in loseOneIn arrives damaged: logged as kInvalid, neither applied nor
   // answered, as on a noisy line (0: none).
   int loseOneIn = 0;
@@ -298,6 +310,8 @@ class BoxEngine {
   void LogInvalid(Link link, Bytes bytes, std::uint64_t now);
   Bytes ApplyLocked(Link link, const Request& request);
   Bytes AnswerRead(Link link, const Request& request);
+  // Counts `request` against the first fault `of` picks that applies to it now; true when one did.
+  bool TakeFault(Link link, const Request& request, const std::function<bool(const Fault&)>& of);
 
   mutable std::mutex mutex_;
   mutable std::condition_variable logged_;

@@ -245,17 +245,17 @@ TEST_F(DecoderTest, ShortAnswersAndStrayFramesAreTakenOnlyWhereTheyAnswerTheHead
 
 TEST_F(DecoderTest, OnlyATakenAnswerOrAResetAnswerClearsTheResendCount) {
   cmd.AddCommand(audio.BuildReadModulePacket(8));
-  for (int i = 0; i < 3; ++i) cmd.Pacing().CountResend();
+  for (int i = 0; i < 3; ++i) cmd.AnswerWaits().CountResend();
   Feed({0x13, 0x37});
   Feed(Frame(30, 5, 20));
-  EXPECT_EQ(cmd.Pacing().Resends(), 3);
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 3);
   cmd.ResetReceive();
   Feed({0xEE, 0xAA});
-  EXPECT_EQ(cmd.Pacing().Resends(), 0);
-  cmd.Pacing().CountResend();
-  cmd.Pacing().CountResend();
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 0);
+  cmd.AnswerWaits().CountResend();
+  cmd.AnswerWaits().CountResend();
   Feed(AnswerTo(box, Link::kTcp, cmd.GetHead()));
-  EXPECT_EQ(cmd.Pacing().Resends(), 0);
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 0);
   EXPECT_EQ(cmd.GetQueueCount(), 0);
 }
 
@@ -596,10 +596,10 @@ TEST_F(DecoderTest, AnEqualNameAnswerOwedToTheReadBeforeKeepsTheResendsAndIsFoll
   ASSERT_EQ(cmd.GetQueueCount(), 2);
 
   WriteHead(cmd, 1);
-  for (int i = 0; i < 3; ++i) cmd.Pacing().CountResend();
+  for (int i = 0; i < 3; ++i) cmd.AnswerWaits().CountResend();
   Feed(same);
   EXPECT_EQ(cmd.GetQueueCount(), 2) << "slot 0's second answer, as far as anyone can tell";
-  EXPECT_EQ(cmd.Pacing().Resends(), 0) << "an answer came";
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 0) << "an answer came";
   EXPECT_EQ(g_ModeNamesKnown, 1u);
 
   WriteHead(cmd, 1);  // resent

@@ -14,8 +14,7 @@ void Deliver(CCommand& cmd, const std::vector<std::uint8_t>& bytes, ReplySource 
   // A read takes at most 400 bytes, as the serial read and the socket receive do.
   for (std::size_t at = 0; at < bytes.size(); at += CCommand::kSerialReadBytes) {
     const std::size_t n = std::min<std::size_t>(CCommand::kSerialReadBytes, bytes.size() - at);
-    std::memcpy(cmd.m_byRead, bytes.data() + at, n);
-    cmd.TakeReadBytes(static_cast<int>(n), source, notices);
+    cmd.TakeReadBytes(bytes.data() + at, static_cast<int>(n), source, notices);
   }
 }
 
@@ -56,12 +55,12 @@ void EnginePacer::Tick() {
   }
   head->SetWaitTicks(head->GetWaitTicks() + 1);
   if (head->GetWaitTicks() < kAnswerWaitTicks) return;
-  if (cmd_.Pacing().Resends() > 4) {
-    cmd_.Pacing().ClearResends();
+  if (cmd_.AnswerWaits().Resends() > 4) {
+    cmd_.AnswerWaits().ClearResends();
     dropped = true;
     return;
   }
-  cmd_.Pacing().CountResend();
+  cmd_.AnswerWaits().CountResend();
   ++resends;
   cmd_.ResetReceive();
   head->SetSendPending(TRUE);

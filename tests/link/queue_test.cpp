@@ -24,15 +24,12 @@ class CountedRecord : public CSendData {
 BYTE Tag(CSendData* record) { return record->GetBytes()[2]; }
 
 void PutReply(CCommand& cmd, std::initializer_list<BYTE> bytes) {
-  std::memcpy(cmd.m_byRead, bytes.begin(), bytes.size());
   LinkNotices notices;
-  cmd.TakeReadBytes(static_cast<int>(bytes.size()), ReplySource::kTcp, notices);
+  cmd.TakeReadBytes(bytes.begin(), static_cast<int>(bytes.size()), ReplySource::kTcp, notices);
 }
 
 bool ReplyIsBlank(const CCommand& cmd) {
   for (BYTE b : cmd.m_byReply)
-    if (b != 0x20) return false;
-  for (BYTE b : cmd.m_byRead)
     if (b != 0x20) return false;
   return cmd.m_nReplyLen == 0;
 }
@@ -63,10 +60,10 @@ TEST_F(QueueTest, KeepsRecordsOldestFirstAndDeletesWhatItPops) {
 TEST_F(QueueTest, PopResetsTheReplyStateEvenWhenEmpty) {
   PutReply(cmd, {0xF5, 0xB2, 0x20, 0xB0});
   EXPECT_EQ(cmd.m_nReplyLen, 4);
-  for (int i = 0; i < 3; ++i) cmd.Pacing().CountResend();
+  for (int i = 0; i < 3; ++i) cmd.AnswerWaits().CountResend();
   cmd.PopHead();
   EXPECT_TRUE(ReplyIsBlank(cmd));
-  EXPECT_EQ(cmd.Pacing().Resends(), 0);
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 0);
 }
 
 TEST_F(QueueTest, ClearingAnEmptyQueueKeepsAPartialAnswer) {
@@ -98,15 +95,15 @@ TEST_F(QueueTest, ResetLinkLeavesNothingForTheNextLink) {
   g_RecallModeWait = TRUE;
   g_RecallHideModeWait = TRUE;
   g_WriteAllWait = TRUE;
-  cmd.Pacing().CountResend();
-  cmd.Pacing().CountResend();
+  cmd.AnswerWaits().CountResend();
+  cmd.AnswerWaits().CountResend();
 
   cmd.ResetLink();
   EXPECT_EQ(cmd.GetQueueCount(), 0);
   EXPECT_EQ(g_destroyed, 1);
   EXPECT_TRUE(ReplyIsBlank(cmd));
   EXPECT_FALSE(g_UnlinkWait || g_RecallModeWait || g_RecallHideModeWait || g_WriteAllWait);
-  EXPECT_EQ(cmd.Pacing().Resends(), 0);
+  EXPECT_EQ(cmd.AnswerWaits().Resends(), 0);
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ TEST_F(ShortAnswerTest, AnAnswerEndsOnlyAPacketThatHasGoneOut) {
 }
 
 // A packet written twice is answered twice. The first answer ends it; the next packet is not
-// written until the second answer has had its time, so that answer finds nothing to take.
+// written until the second answer has had its time, so that answer finds nothing to take. Both
+// blocks are then read back: which write an answer was for rested on the answer times.
 TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadItsTime) {
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
@@ -155,9 +156,14 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadIts
     EXPECT_FALSE(cmd.HoldsWrites());
     Write(cmd);
     Answer(cmd, source, boxsim::kAckBB, notices);
-    EXPECT_EQ(cmd.GetQueueCount(), 0);
     // A packet that went out once holds nothing up.
     EXPECT_FALSE(cmd.HoldsWrites());
+    const std::vector<QueuedPacket> left = cmd.QueuedPackets();
+    ASSERT_EQ(left.size(), 2u);
+    for (size_t i = 0; i < left.size(); ++i) {
+      EXPECT_EQ(left[i].kind, PacketKind::kModuleRead);
+      EXPECT_EQ(left[i].module, 10 + static_cast<int>(i));
+    }
   }
 }
 
@@ -288,19 +294,18 @@ TEST_F(ShortAnswerTest, ASteadySlowBoxIsNotSentEveryPacketTwice) {
   }
 }
 
-// Answers owed to a packet written twice were given up, and one comes after all: taken for the next
-// edit's, until the edit's own answer comes when nothing is owed. The edit goes out again, as the
-// box may never have had it.
-TEST_F(ShortAnswerTest, AnAnswerNoWriteOwedSendsTheEditConfirmedSinceAgain) {
+// Answers owed to a packet written twice were given up, and one comes after all. The next edit
+// waits behind a read of the box's status: the late answer finds that read out and is set aside,
+// and the edit goes out once the read is answered, confirmed only by its own answer.
+TEST_F(ShortAnswerTest, AfterOwedAnswersAreGivenUpTheNextEditWaitsBehindARead) {
+  boxsim::BoxEngine box;
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
     StartAnsweredLink();
     zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
     CCommand cmd;
     cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, 16, 7));
-    CSendData* edit = audio.BuildShortPacket(kCmdWrite, 3, 17, 120);
-    const Bytes editBytes(edit->GetBytes(), edit->GetBytes() + edit->GetLength());
-    cmd.AddCommand(edit);
+    cmd.AddCommand(audio.BuildShortPacket(kCmdWrite, 3, 17, 120));
     WriteAndResend(cmd, env);
     env.clock.Advance(100'000);
     LinkNotices notices;
@@ -309,20 +314,25 @@ TEST_F(ShortAnswerTest, AnAnswerNoWriteOwedSendsTheEditConfirmedSinceAgain) {
     // Long past any answer time the link has shown: the resend's answer is given up.
     env.clock.Advance(20'000'000);
     ASSERT_FALSE(cmd.HoldsWrites());
+    ASSERT_EQ(cmd.GetQueueCount(), 2);
+    const CSendData* fence = cmd.GetHead();
+    const Bytes read(fence->GetBytes(), fence->GetBytes() + fence->GetLength());
+    ASSERT_EQ(cmd.QueuedPackets()[0].kind, PacketKind::kOtherRead);
     Write(cmd);
     env.clock.Advance(100'000);
-    Answer(cmd, source, boxsim::kAckBB, notices);  // the resend's answer after all, taken for the edit's
-    ASSERT_EQ(cmd.GetQueueCount(), 0);
-    env.clock.Advance(100'000);
-    Answer(cmd, source, boxsim::kAckBB, notices);  // the edit's own: none was owed
-    ASSERT_EQ(cmd.GetQueueCount(), 1) << "the edit the box may not have is not sent again";
-    const CSendData* again = cmd.GetHead();
-    EXPECT_EQ(Bytes(again->GetBytes(), again->GetBytes() + again->GetLength()), editBytes);
-    // Said once: a further stray answer sends nothing more.
+    Answer(cmd, source, boxsim::kAckBB, notices);  // the resend's answer after all
+    ASSERT_EQ(cmd.GetQueueCount(), 2) << "the late answer ended a packet";
+    boxsim::BoxSession session(box, source == Source::kHid ? boxsim::Link::kHid : boxsim::Link::kTcp);
+    Bytes status;
+    for (const boxsim::Delivery& d : session.Feed(read, 0))
+      status.insert(status.end(), d.bytes.begin(), d.bytes.end());
+    Answer(cmd, source, status, notices);
+    ASSERT_EQ(cmd.GetQueueCount(), 1);
+    EXPECT_FALSE(cmd.GetHead()->GetWriteCount());
     Write(cmd);
-    Answer(cmd, source, boxsim::kAckBB, notices);
     Answer(cmd, source, boxsim::kAckBB, notices);
     EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_FALSE(cmd.InDoubt());
   }
 }
 

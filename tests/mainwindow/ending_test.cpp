@@ -572,7 +572,8 @@ class DisplayLostFixture : public LinkedWindowTest {
         << log;
     RecordProperty("said", said[0].str());
     RecordProperty("held", Runs(held));
-    if (log.find("an answer came that no write was owed") == std::string::npos) {
+    // A module confirmed by an answer that may have been another write's is said as sent.
+    if (log.find("may be another write's") == std::string::npos) {
       EXPECT_EQ(std::stoul(said[2]), held.size()) << log;
       EXPECT_EQ(said[1].str(), Runs(held)) << log;
       return;
@@ -662,11 +663,12 @@ TEST_P(JitteryDisplayLostTest, TheModulesTheLogSaysTheBoxConfirmedAreThoseItHold
 class DoubtedWriteTest : public DisplayLostFixture {};
 
 // The hidden pages' write to a box that has answered 0.3 s late for a while, whose answer to the
-// first module's first write comes 3.5 s late: the module goes out again and is confirmed, the
-// answer owed to its first write is given up, and when it comes after all, the other two modules'
-// confirmations are in doubt. That is said as what was written, the hidden pages' edits the box
-// may not have, not as a write-all: no write-all's words, and no write-all mark for the next start.
-TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsSaidAsTheirEdits) {
+// first module's first write comes 3.5 s late: the module goes out again and is confirmed by an
+// answer that may be any of its writes'. The answers owed are given up, and the next module waits
+// behind a read of the status, which every answer before comes ahead of. The first module is read
+// back and found as written: the box holds the hidden pages, nothing is said, and no write-all mark
+// is left.
+TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsReadBack) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = 300'000});
   // The link's status reads show how late the box answers.
@@ -677,43 +679,39 @@ TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsSaidAsTheirEdits) {
   g_TcpIdleTicks = 0;  // no status read goes before the write
   box.AddFault(SimLink(), boxsim::Fault::Delay(3'500'000).For(RequestKind::kBlockWrite).Times(1));
   const size_t shown = env.boxes.Shown().size();
+  const size_t reads = box.LogOf(RequestKind::kReadModule).size();
   ::testing::internal::CaptureStderr();
   dlg->SendMessage(WM_UPLOAD_HIDDEN_PARAMS, 0, 0);
-  for (const std::uint64_t until = boxsim::NowMicros() + 8'000'000; boxsim::NowMicros() < until;)
+  for (const std::uint64_t until = boxsim::NowMicros() + 12'000'000; boxsim::NowMicros() < until;)
     settled = WindowTick() && settled;
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(settled) << "bytes left on their way";
-  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
-                                                                                  << log;
-  EXPECT_EQ(log.find("write-all:"), std::string::npos) << log;
-  EXPECT_NE(log.find("hidden write: Edits sent, not confirmed by the device: 2 ("), std::string::npos) << log;
+  ASSERT_NE(log.find("may be another write's"), std::string::npos) << "no doubt arose\n" << log;
+  std::set<int> readBack;
+  const auto read = box.LogOf(RequestKind::kReadModule);
+  for (size_t i = reads; i < read.size(); ++i) readBack.insert(read[i].bytes[6]);
+  EXPECT_EQ(readBack, std::set<int>{kModuleHideMusic}) << log;
+  for (int m : {kModuleHideMusic, kModuleHideMic, kModuleHideMicB}) EXPECT_TRUE(Held().count(m)) << m;
+  EXPECT_EQ(env.boxes.Shown().size(), shown) << log;
   EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << "a write-all mark was left";
-  const auto messages = env.boxes.Shown();
-  ASSERT_EQ(messages.size(), shown + 1) << log;
-  const CString& text = messages.back().text;
-  const CString edits = g_UIText[13][44].Left(g_UIText[13][44].Find("%d")) + "2";
-  EXPECT_GE(text.Find(edits), 0) << text.GetString();
-  EXPECT_LT(text.Find(g_UIText[13][50]), 0) << text.GetString();
   EXPECT_EQ(g_Connected.load(), 1);
 }
 
 // The display goes as a write-all to a box answering 0.3 s late starts; the box's answer to the
-// third module's first write comes 4.3 s late, after the answer owed to it was given up, and is
-// taken for a later module's. When the answer nobody owed shows it, the ending without windows says
-// what the window would: the box may not hold all of it; and the mark stays for the next start.
-TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsSaysAWriteAllInDoubt) {
+// third module's first write comes 4.3 s late. The ending without windows settles the modules in
+// doubt as the window would: it reads them back, the box holds the whole file, nothing is said of
+// a write-all in doubt, and the mark goes.
+TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsReadsBackAWriteAllInDoubt) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   const boxsim::LinkPolicy policy{.latencyMicros = 300'000};
   box.AddFault(SimLink(), boxsim::Fault::Delay(4'300'000).For(RequestKind::kBlockWrite).After(2).Times(1));
   ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
   std::string log;
   ASSERT_NO_FATAL_FAILURE(LoseDisplay(policy, 0, &log));
-  ASSERT_NE(log.find("an answer came that no write was owed"), std::string::npos) << "no doubt arose\n"
-                                                                                  << log;
-  EXPECT_NE(log.find(std::string("write-all: ") + g_UITextEnglish[13][50].GetString()), std::string::npos)
-      << log;
-  EXPECT_TRUE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark"))
-      << "the next start would not know";
+  ASSERT_NE(log.find("may be another write's"), std::string::npos) << "no doubt arose\n" << log;
+  EXPECT_EQ(log.find(g_UITextEnglish[13][50].GetString()), std::string::npos) << log;
+  EXPECT_EQ(Held().size(), static_cast<size_t>(boxsim::kModuleCount)) << log;
+  EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << log;
 }
 
 std::vector<JitteryEnding> JitteryEndings(std::initializer_list<Via> links) {

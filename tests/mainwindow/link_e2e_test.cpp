@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -346,7 +347,7 @@ TEST_F(LinkedWindowTest, ASilentBoxGetsFiveResendsThenTheLinkDrops) {
   for (int n = 0; n < 6; ++n) EXPECT_EQ(writtenAt[n], first + 62 * n);
   EXPECT_EQ(droppedAt, first + 371);
   EXPECT_EQ(QueueCount(), 0);
-  EXPECT_EQ(app.m_pCommand->Pacing().Resends(), 0);
+  EXPECT_EQ(app.m_pCommand->AnswerWaits().Resends(), 0);
   EXPECT_FALSE(app.m_pUSBHid->IsOpen());
   EXPECT_TRUE(dlg->IsWindowEnabled());
 }
@@ -427,7 +428,7 @@ TEST_F(LinkedWindowTest, AnAnswerAfterAResendKeepsTheLink) {
   Ticks(62);
   EXPECT_EQ(Count(RequestKind::kParamWrite), 5u);
   EXPECT_EQ(g_Connected.load(), 1);
-  EXPECT_EQ(app.m_pCommand->Pacing().Resends(), 0);
+  EXPECT_EQ(app.m_pCommand->AnswerWaits().Resends(), 0);
 }
 
 // A name answer lost after the fourth: the request is resent and every name is still the box's at
@@ -1323,6 +1324,173 @@ INSTANTIATE_TEST_SUITE_P(Links, JitteryBoxTest, ::testing::ValuesIn(JitterCases(
   return NameOf(c.via) + "Jitter" + std::to_string(c.jitterMicros / 1000) + "ms" +
          (c.loseOneIn ? "Lose" + std::to_string(c.loseOneIn) : std::string("NoLoss"));
 });
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A box whose answer times change as a write-all starts, after a read-back at full speed: the
+// measure of its answer times starts low. A packet goes out again, and the next is lost on the line.
+enum class Turn {
+  kTwoLateAnswers,  // the first two answers 1.2 s and 3.05 s late, the rest 0.1 s; module 1's first
+                    // write lost
+  kTurnsSlow,       // 1.5 s +- 0.7 s, one request in five lost
+  kAlternates,      // every 7 s between 0.1 s and 3 s +- 1.5 s, one request in five lost
+};
+
+struct DoubtCase {
+  Via via;
+  Turn turn;
+};
+
+class DoubtedWriteAllTest : public FaultyLinkFixture, public ::testing::WithParamInterface<DoubtCase> {
+ protected:
+  static constexpr std::uint64_t kTurnMicros = 7'000'000;
+  boxsim::LinkPolicy PolicyAt(std::uint64_t sinceStart, int round) const {
+    // A draw of its own for each write-all and each turn.
+    const auto seed = static_cast<std::uint32_t>(20261215 + 100 * round + sinceStart / kTurnMicros);
+    switch (GetParam().turn) {
+      case Turn::kTwoLateAnswers:
+        return boxsim::LinkPolicy{.latencyMicros = 100'000, .keepOrder = true};
+      case Turn::kTurnsSlow:
+        return boxsim::LinkPolicy{
+            .latencyMicros = 1'500'000, .jitterMicros = 700'000, .loseOneIn = 5, .seed = seed};
+      case Turn::kAlternates:
+        if (sinceStart / kTurnMicros % 2 == 0)
+          return boxsim::LinkPolicy{
+              .latencyMicros = 100'000, .keepOrder = true, .loseOneIn = 5, .seed = seed};
+        return boxsim::LinkPolicy{
+            .latencyMicros = 3'000'000, .jitterMicros = 1'500'000, .loseOneIn = 5, .seed = seed};
+    }
+    return {};
+  }
+  void TurnBox(int round) {
+    box.ClearFaults(FaultLink());
+    box.SetPolicy(FaultLink(), PolicyAt(0, round));
+    if (GetParam().turn != Turn::kTwoLateAnswers) return;
+    box.AddFault(FaultLink(), boxsim::Fault::Delay(1'100'000).For(RequestKind::kBlockWrite).Times(1));
+    box.AddFault(FaultLink(),
+                 boxsim::Fault::Delay(2'950'000).For(RequestKind::kBlockWrite).After(1).Times(1));
+    box.AddFault(FaultLink(), boxsim::Fault::LoseRequest().ForBlockWriteOf(1).Times(1));
+  }
+  // The module the write-all mark names, or -1 when there is none.
+  int MarkedModule() const {
+    std::ifstream mark(stateHome + "/zorbel/write-all.mark");
+    int module = -1;
+    return mark >> module ? module : -1;
+  }
+  // The first module whose words on the box are not the editor's, or -1.
+  int FirstModuleNotOnTheBox() {
+    std::vector<short> image(kParamImageWords, 0);
+    app.m_pAudioData->StoreToImage(image.data());
+    for (int m = 0; m < boxsim::kModuleCount; ++m) {
+      ModuleBlock block;
+      GetModuleBlock(m, block);
+      const boxsim::Block words = box.GetBlock(m);
+      for (int k = 0; k < block.words; ++k)
+        if (words[static_cast<size_t>(k)] != image[static_cast<size_t>(block.base + k)]) return m;
+    }
+    return -1;
+  }
+  bool Said(const CString& text, size_t from) const {
+    const auto shown = env.boxes.Shown();
+    for (size_t i = from; i < shown.size(); ++i)
+      if (shown[i].text.Find(text) >= 0) return true;
+    return false;
+  }
+};
+
+// After each write-all to such a box it holds every module and the mark is gone, or the program
+// has said that it may not hold all of it and the mark names the first module the box does not
+// hold. While the write-all runs the mark goes only once the box holds the whole file, and never
+// comes back: a kill at any moment leaves the next start saying the truth.
+TEST_P(DoubtedWriteAllTest, EachWriteAllIsWholeOrTheMarkNamesTheFirstModuleMissing) {
+  const DoubtCase& c = GetParam();
+  via_ = c.via;
+  // The answer times are the box's alone.
+  ticksOnTime_ = true;
+  Link(c.via);
+  ASSERT_TRUE(
+      SlowTicksUntil([&] { return QueueCount() == 0 && !dlg->m_pConnectInfoDlg->IsWindowVisible(); }, 900));
+  const CString mayNotHoldAll = g_UIText[13][50];
+  std::string said;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("write-all " + std::to_string(round + 1));
+    ScrambleBox();
+    const size_t shown = env.boxes.Shown().size();
+    TurnBox(round);
+    const std::uint64_t startedAt = boxsim::NowMicros();
+    dlg->SendMessage(WM_UPLOAD_ALL_PARAMS, 0, 0);
+    ASSERT_TRUE(dlg->m_pConnectInfoDlg->IsWindowVisible());
+    // Whenever there is no mark, a kill would leave the next start saying nothing: the box must
+    // hold the whole file then, and the mark must not come back.
+    bool markWent = false, markGoneEarly = false, markBack = false;
+    std::uint64_t turnedAt = startedAt;
+    const auto follow = [&] {
+      if (boxsim::NowMicros() >= turnedAt + kTurnMicros && c.turn == Turn::kAlternates) {
+        turnedAt += kTurnMicros;
+        box.SetPolicy(FaultLink(), PolicyAt(turnedAt - startedAt, round));
+      }
+      const bool running = dlg->m_pConnectInfoDlg->IsWindowVisible();
+      const bool marked = MarkedModule() >= 0;
+      if (running && !marked && !markWent) markGoneEarly = FirstModuleNotOnTheBox() >= 0;
+      if (marked && markWent) markBack = true;
+      if (!marked) markWent = true;
+      return !running;
+    };
+    const bool ended = SlowTicksUntil(follow, 900);
+    EXPECT_FALSE(markGoneEarly) << "the mark went while the box did not hold every module";
+    EXPECT_FALSE(markBack) << "the mark went and came back";
+    // Answers still on their way come in; what they show is said.
+    const std::uint64_t endedAt = boxsim::NowMicros();
+    const bool linked =
+        ended && SlowTicksUntil([&] { return follow(), boxsim::NowMicros() > endedAt + 9'000'000; }, 900);
+    const int missing = FirstModuleNotOnTheBox();
+    if (!linked) {
+      // The link gave up: the stop is said, and the mark names no module after the first missing.
+      ASSERT_FALSE(g_Connected.load()) << "the write-all never ended";
+      EXPECT_TRUE(PumpUntil([&] { return env.boxes.Shown().size() > shown; }, std::chrono::seconds(10)))
+          << "the stop was not said";
+      EXPECT_GE(MarkedModule(), 0) << "the next start would not know";
+      if (missing >= 0) {
+        EXPECT_LE(MarkedModule(), missing) << "the mark names a later module";
+      }
+      said += "stopped";
+      break;
+    }
+    if (Said(mayNotHoldAll, shown)) {
+      said += std::to_string(round + 1) + " ";
+      if (missing >= 0) {
+        EXPECT_EQ(MarkedModule(), missing) << "the mark names another module";
+      }
+      EXPECT_GE(MarkedModule(), 0) << "said, but the next start would not know";
+    } else {
+      EXPECT_EQ(missing, -1) << "the box lost a module and nothing was said";
+      EXPECT_EQ(MarkedModule(), -1) << "a whole write-all left its mark";
+    }
+  }
+  RecordProperty("saidMayNotHoldAll", said);
+}
+
+std::vector<DoubtCase> DoubtCases() {
+  std::vector<DoubtCase> cases;
+  for (Via via : {Via::kUsb, Via::kSerial, Via::kTcp})
+    for (Turn turn : {Turn::kTwoLateAnswers, Turn::kTurnsSlow, Turn::kAlternates})
+      cases.push_back(DoubtCase{via, turn});
+  return cases;
+}
+
+std::string NameOf(const DoubtCase& c) {
+  const char* turn = c.turn == Turn::kTwoLateAnswers ? "TwoLateAnswers"
+                     : c.turn == Turn::kTurnsSlow    ? "TurnsSlow"
+                                                     : "Alternates";
+  return NameOf(c.via) + turn;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DoubtedWriteAllTest, ::testing::ValuesIn(DoubtCases()),
+                         [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace
 }  // namespace apptest
