@@ -387,8 +387,7 @@ void CZorbelDlg::FollowWriteAll() {
   // The modules are written in order, one at a time: the first still queued, or confirmed by an
   // answer that may have been another's and not read back yet, is the first not known to be on the
   // box. Once every one is confirmed surely nothing can put one in doubt any more: the mark goes.
-  const std::uint32_t left =
-      WorkOf(m_pCommand->QueuedPackets()).blockWrites | m_pCommand->UnsureBlocks() | m_nWriteAllDoubt;
+  const std::uint32_t left = m_pCommand->BlocksNotSurelyConfirmed() | m_nWriteAllDoubt;
   if (left != 0)
     m_writeAllMark.Reached(std::countr_zero(left));
   else if (!m_pCommand->InDoubt())

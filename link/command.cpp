@@ -312,6 +312,16 @@ std::uint32_t CCommand::UnsureBlocks() {
   return m_waits.UnsureBlocks();
 }
 
+std::uint32_t CCommand::BlocksNotSurelyConfirmed() {
+  CSingleLock lock(&m_lock, TRUE);
+  std::uint32_t blocks = m_waits.UnsureBlocks();
+  for (INT_PTR i = 0; i < m_queue.GetSize(); ++i) {
+    const QueuedPacket what = Classify(static_cast<const CSendData*>(m_queue.GetAt(i)));
+    if (what.kind == PacketKind::kBlockWrite && what.module >= 0) blocks |= 1u << what.module;
+  }
+  return blocks;
+}
+
 int CCommand::GetAcknowledgements() {
   CSingleLock lock(&m_lock, TRUE);
   return m_nAcknowledgements;

@@ -121,6 +121,8 @@ class CCommand : public CObject {
   BOOL InDoubt();
   // Modules of block writes confirmed so and not settled yet: not on the box as far as known.
   std::uint32_t UnsureBlocks();
+  // Modules of block writes not surely on the box: still queued, or confirmed unsure (UnsureBlocks).
+  std::uint32_t BlocksNotSurelyConfirmed();
 
   // ---- The link's devices (linkport.cpp) -----------------------------------------------------
   // Takes over the link of `transport` (linkport.h) the search found: `portName` and `window` are

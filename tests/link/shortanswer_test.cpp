@@ -336,4 +336,25 @@ TEST_F(ShortAnswerTest, AfterOwedAnswersAreGivenUpTheNextEditWaitsBehindARead) {
   }
 }
 
+// A block write counts as on the box only once its own answer confirmed it: queued, or confirmed
+// by an answer that may have been its earlier write's, it is still said as not surely there.
+TEST_F(ShortAnswerTest, ABlockIsSurelyConfirmedOnlyByAnAnswerNoOtherWriteCouldHaveGiven) {
+  StartAnsweredLink();
+  zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
+  CCommand cmd;
+  LinkNotices notices;
+  cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 8, 0));
+  EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 1u << 8);
+  Write(cmd);
+  env.clock.Advance(100'000);
+  Answer(cmd, Source::kSerial, boxsim::kAckBB, notices);
+  EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 0u);
+  cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 8, 0));
+  WriteAndResend(cmd, env);
+  env.clock.Advance(100'000);
+  Answer(cmd, Source::kSerial, boxsim::kAckBB, notices);
+  EXPECT_TRUE(cmd.InDoubt());
+  EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 1u << 8);
+}
+
 }  // namespace
