@@ -1197,8 +1197,7 @@ void CDrawCurve::DeliverNotices() {
   if (m_pMainDlg == nullptr) return;  // they wait for the main window
   if (m_bCurveMoved) {
     m_bCurveMoved = FALSE;
-    TRACE("CDrawCurve::OnTimer %s\n",
-          static_cast<const char*>(CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S %W-%A")));
+    TRACE("CDrawCurve::DeliverNotices: the curve moved\n");
     SendNotice(WM_CURVE_FILTER_MOVED, m_movedTarget);
   }
   if (m_bQChanged) {

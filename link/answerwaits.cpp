@@ -25,7 +25,6 @@ void CAnswerWaits::Reset() {
   DeleteUnsure();
   m_owedUntilMs = 0;
   m_bNeedsFence = false;
-  m_bLastRepeated = false;
   m_nResends = 0;
   m_bMeasured = false;
   m_smoothedMs = m_variationMs = 0;
@@ -104,18 +103,15 @@ void CAnswerWaits::Taken(CSendData* packet, unsigned long long now) {
 }
 
 void CAnswerWaits::Confirm(const CSendData* write) {
-  const bool repeated = write->GetWriteCount() > 1;
-  // A block is read back when it, or the packet before, went out more than once: which of the
-  // writes an answer was for is then a matter of the answer times.
-  const bool block = packets::Classify(write).kind == PacketKind::kBlockWrite;
-  if (m_bNeedsFence || (block && (repeated || m_bLastRepeated))) {
-    if (block)
-      ZorbelLog(
-          "link: module %d confirmed by an answer that may be another write's: read back before it counts\n",
-          write->GetBytes()[6] + 1);
-    m_unsure.push_back(CSendData::Copy(write->GetBytes(), write->GetLength()));
-  }
-  m_bLastRepeated = repeated;
+  // Nothing a write's answer could end goes out while an answer is owed, and owed answers given up
+  // put a fence before the next write: an answer taken for a write is its own, however often it or
+  // the packet before went out. Only while a fence is wanted may it be one given up before.
+  if (!m_bNeedsFence) return;
+  if (packets::Classify(write).kind == PacketKind::kBlockWrite)
+    ZorbelLog(
+        "link: module %d confirmed by an answer that may be another write's: read back before it counts\n",
+        write->GetBytes()[6] + 1);
+  m_unsure.push_back(CSendData::Copy(write->GetBytes(), write->GetLength()));
 }
 
 void CAnswerWaits::Owe(CSendData* packet, bool earlierWrite, unsigned long long now) {
@@ -163,7 +159,6 @@ bool CAnswerWaits::IsFence(const CSendData* read) const {
 
 void CAnswerWaits::Fence() {
   m_bNeedsFence = false;
-  m_bLastRepeated = false;
   // The answers still owed to writes before it came before it, or never will.
   for (auto owed = m_owed.begin(); owed != m_owed.end();) {
     if (packets::IsRead(owed->packet)) {

@@ -17,13 +17,15 @@
 //   lost, so nothing owed can come any more;
 // - once owed answers were given up, one may still come: the next write waits behind a fence, a read
 //   of the box's status whose answer is told apart from a write's;
-// - a block write that went out more than once, or whose packet before did, is unsure: which write
-//   an answer was for then rests on the answer times. So is any write confirmed while a fence was
-//   wanted. None of these counts until the channel has settled it, before the next read or once
-//   nothing more is queued: a block is read back and compared with what was written (and written
-//   again where it differs), another write goes out again after a fence.
+// - so a write goes out only when every answer before it has come, or behind a fence, and the
+//   answer taken for it is one of its own writes', however often it or the packet before went out.
+//   Only a write confirmed while a fence was still wanted (owed answers given up while it was on its
+//   way) is unsure. It does not count until the channel has settled it, before the next read or
+//   once nothing more is queued: a block is read back and compared with what was written (and
+//   written again where it differs), another write goes out again after a fence.
 // Whatever the measure says, no module counts as on the box on an answer that another write's
-// answer could explain; on a box that never needed a resend none of this costs a request.
+// answer could explain, and none of this rests on the answer times: they only say how long the
+// channel waits. A resend costs the hold (or a status read), never a read-back of its block.
 #pragma once
 
 #include <cstdint>
@@ -114,11 +116,10 @@ class CAnswerWaits {
   // first, given up together at m_owedUntilMs.
   std::vector<Owed> m_owed;
   unsigned long long m_owedUntilMs = 0;
-  // Copies of the writes confirmed unsure, oldest first; whether the next write needs a fence
-  // first, and whether the last write confirmed went out more than once.
+  // Copies of the writes confirmed unsure, oldest first, and whether the next write needs a fence
+  // first.
   std::vector<CSendData*> m_unsure;
   bool m_bNeedsFence = false;
-  bool m_bLastRepeated = false;
   // Block writes (owned) whose read is queued.
   std::vector<CSendData*> m_checking;
   int m_checkRounds[kBlockModuleCount] = {};

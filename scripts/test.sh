@@ -132,13 +132,13 @@ for kind in normal sanitize; do
     continue
   fi
   begin "$kind tests"
-  # ctest's pool "cpu" counts quarter cores (tests/CMakeLists.txt): as many tests that keep a core
-  # busy as there are jobs, and beside them the ones that mostly wait for the program on a display,
-  # two a core at most ("screens").
+  # ctest's pool "cpu" counts eighths of a core (tests/CMakeLists.txt says what each test takes):
+  # as much work as there are jobs, and beside it the tests that mostly wait for the program on a
+  # display, three a core at most ("screens").
   mkdir -p "$dir"
   spec="$dir/cpu-pool.json"
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}], "screens": [{"id": "0", "slots": %d}]}]}\n' \
-    $((4 * jobs)) $((2 * jobs)) >"$spec"
-  run ctest --test-dir "$dir" --output-on-failure -j $((4 * jobs)) --resource-spec-file "$spec" ||
+    $((8 * jobs)) $((3 * jobs)) >"$spec"
+  run ctest --test-dir "$dir" --output-on-failure -j $((8 * jobs)) --resource-spec-file "$spec" ||
     failed+=("$kind tests")
 done

@@ -400,7 +400,8 @@ LinkPolicy BoxEngine::Policy(Link link) const {
 void BoxEngine::SetPolicy(Link link, LinkPolicy policy) {
   std::lock_guard lock(mutex_);
   random_[Index(link)].seed(policy.seed);
-  lastDue_[Index(link)] = 0;
+  // A box that turns slow or fast still answers in order: answers on their way stay ahead of the
+  // ones after the turn (where the new policy keeps order).
   policies_[Index(link)] = std::move(policy);
 }
 

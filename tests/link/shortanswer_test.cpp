@@ -131,8 +131,8 @@ TEST_F(ShortAnswerTest, AnAnswerEndsOnlyAPacketThatHasGoneOut) {
 }
 
 // A packet written twice is answered twice. The first answer ends it; the next packet is not
-// written until the second answer has had its time, so that answer finds nothing to take. Both
-// blocks are then read back: which write an answer was for rested on the answer times.
+// written until the second answer has had its time, so that answer finds nothing to take. Each
+// answer taken was then its own write's: both blocks count as on the box, with no read.
 TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadItsTime) {
   for (Source source : {Source::kSerial, Source::kTcp, Source::kHid}) {
     SCOPED_TRACE(NameOf(source));
@@ -158,12 +158,9 @@ TEST_F(ShortAnswerTest, AfterARepeatedPacketTheNextWaitsUntilTheLateAnswerHadIts
     Answer(cmd, source, boxsim::kAckBB, notices);
     // A packet that went out once holds nothing up.
     EXPECT_FALSE(cmd.HoldsWrites());
-    const std::vector<QueuedPacket> left = cmd.QueuedPackets();
-    ASSERT_EQ(left.size(), 2u);
-    for (size_t i = 0; i < left.size(); ++i) {
-      EXPECT_EQ(left[i].kind, PacketKind::kModuleRead);
-      EXPECT_EQ(left[i].module, 10 + static_cast<int>(i));
-    }
+    EXPECT_EQ(cmd.GetQueueCount(), 0);
+    EXPECT_FALSE(cmd.InDoubt());
+    EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 0u);
   }
 }
 
@@ -336,8 +333,9 @@ TEST_F(ShortAnswerTest, AfterOwedAnswersAreGivenUpTheNextEditWaitsBehindARead) {
   }
 }
 
-// A block write counts as on the box only once its own answer confirmed it: queued, or confirmed
-// by an answer that may have been its earlier write's, it is still said as not surely there.
+// A block write counts as on the box only once its own answer confirmed it: queued, or held while
+// an answer owed to the write before could still come, it is said as not surely there. Written
+// twice and answered with nothing owed before it, the answer is one of its own writes'.
 TEST_F(ShortAnswerTest, ABlockIsSurelyConfirmedOnlyByAnAnswerNoOtherWriteCouldHaveGiven) {
   StartAnsweredLink();
   zorbel::headless::TestEnvironment env(/*autoAdvance=*/false);
@@ -350,11 +348,13 @@ TEST_F(ShortAnswerTest, ABlockIsSurelyConfirmedOnlyByAnAnswerNoOtherWriteCouldHa
   Answer(cmd, Source::kSerial, boxsim::kAckBB, notices);
   EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 0u);
   cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 8, 0));
+  cmd.AddCommand(audio.BuildModuleBlockPacket(kCmdWrite, 9, 0));
   WriteAndResend(cmd, env);
   env.clock.Advance(100'000);
   Answer(cmd, Source::kSerial, boxsim::kAckBB, notices);
-  EXPECT_TRUE(cmd.InDoubt());
-  EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 1u << 8);
+  EXPECT_FALSE(cmd.InDoubt());
+  EXPECT_TRUE(cmd.HoldsWrites());
+  EXPECT_EQ(cmd.BlocksNotSurelyConfirmed(), 1u << 9);
 }
 
 }  // namespace

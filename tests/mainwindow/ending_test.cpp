@@ -664,11 +664,11 @@ class DoubtedWriteTest : public DisplayLostFixture {};
 
 // The hidden pages' write to a box that has answered 0.3 s late for a while, whose answer to the
 // first module's first write comes 3.5 s late: the module goes out again and is confirmed by an
-// answer that may be any of its writes'. The answers owed are given up, and the next module waits
-// behind a read of the status, which every answer before comes ahead of. The first module is read
-// back and found as written: the box holds the hidden pages, nothing is said, and no write-all mark
-// is left.
-TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsReadBack) {
+// answer that is one of its writes', whichever. The next module waits until the answer still owed
+// has come or had its time (then behind a read of the status, which every answer before comes
+// ahead of), so no answer is taken for the wrong write and nothing needs reading back: the box
+// holds the hidden pages, nothing is said, and no write-all mark is left.
+TEST_F(DoubtedWriteTest, TheHiddenPagesWriteWithAResentModuleEndsWhole) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   box.SetPolicy(SimLink(), boxsim::LinkPolicy{.latencyMicros = 300'000});
   // The link's status reads show how late the box answers.
@@ -686,11 +686,9 @@ TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsReadBack) {
     settled = WindowTick() && settled;
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(settled) << "bytes left on their way";
-  ASSERT_NE(log.find("may be another write's"), std::string::npos) << "no doubt arose\n" << log;
-  std::set<int> readBack;
-  const auto read = box.LogOf(RequestKind::kReadModule);
-  for (size_t i = reads; i < read.size(); ++i) readBack.insert(read[i].bytes[6]);
-  EXPECT_EQ(readBack, std::set<int>{kModuleHideMusic}) << log;
+  ASSERT_GT(box.LogOf(RequestKind::kBlockWrite).size(), 3u) << "no module went out again";
+  EXPECT_EQ(log.find("may be another write's"), std::string::npos) << log;
+  EXPECT_EQ(box.LogOf(RequestKind::kReadModule).size(), reads) << "a module was read back\n" << log;
   for (int m : {kModuleHideMusic, kModuleHideMic, kModuleHideMicB}) EXPECT_TRUE(Held().count(m)) << m;
   EXPECT_EQ(env.boxes.Shown().size(), shown) << log;
   EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << "a write-all mark was left";
@@ -698,17 +696,17 @@ TEST_F(DoubtedWriteTest, TheHiddenPagesWriteInDoubtIsReadBack) {
 }
 
 // The display goes as a write-all to a box answering 0.3 s late starts; the box's answer to the
-// third module's first write comes 4.3 s late. The ending without windows settles the modules in
-// doubt as the window would: it reads them back, the box holds the whole file, nothing is said of
+// third module's first write comes 4.3 s late. The ending without windows holds the next module
+// for the answer still owed as the window would: the box holds the whole file, nothing is said of
 // a write-all in doubt, and the mark goes.
-TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsReadsBackAWriteAllInDoubt) {
+TEST_F(DoubtedWriteTest, TheEndingWithoutWindowsEndsAWriteAllWithAResentModuleWhole) {
   ASSERT_NO_FATAL_FAILURE(LinkAndReadBack(Via::kTcp));
   const boxsim::LinkPolicy policy{.latencyMicros = 300'000};
   box.AddFault(SimLink(), boxsim::Fault::Delay(4'300'000).For(RequestKind::kBlockWrite).After(2).Times(1));
   ASSERT_NO_FATAL_FAILURE(StartWriteAll(policy));
   std::string log;
   ASSERT_NO_FATAL_FAILURE(LoseDisplay(policy, 0, &log));
-  ASSERT_NE(log.find("may be another write's"), std::string::npos) << "no doubt arose\n" << log;
+  EXPECT_EQ(log.find("may be another write's"), std::string::npos) << log;
   EXPECT_EQ(log.find(g_UITextEnglish[13][50].GetString()), std::string::npos) << log;
   EXPECT_EQ(Held().size(), static_cast<size_t>(boxsim::kModuleCount)) << log;
   EXPECT_FALSE(std::filesystem::exists(stateHome + "/zorbel/write-all.mark")) << log;
