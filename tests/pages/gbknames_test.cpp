@@ -23,6 +23,7 @@
 #include "tests/model/modelstate.h"
 #include "tests/pages/fakepagehost.h"
 #include "tests/pages/pagetexts.h"
+#include "tests/pages/tempfolder.h"
 
 using namespace zorbel::resources;
 namespace fs = std::filesystem;
@@ -37,10 +38,7 @@ class BothWayNames : public ::testing::Test {
   void SetUp() override {
     pagetest::FillDistinctTexts();
     modeltest::ResetModelState();
-    folder = fs::temp_directory_path() /
-             ("zorbel-names-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = pagetest::FreshTempFolder("names");
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
     SetPageHost(&host);

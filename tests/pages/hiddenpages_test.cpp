@@ -35,6 +35,7 @@
 #include "tests/pages/messagecases.h"
 #include "tests/pages/pagecontrols.h"
 #include "tests/pages/pagetexts.h"
+#include "tests/pages/tempfolder.h"
 
 using namespace zorbel::resources;
 using pagetest::Ctl;
@@ -440,11 +441,7 @@ class HiddenSystemPage : public ::testing::Test {
   void SetUp() override {
     pagetest::FillDistinctTexts();
     modeltest::ResetModelState();
-    folder =
-        fs::temp_directory_path() /
-        ("zorbel-hidden-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = pagetest::FreshTempFolder("hidden");
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
     SetPageHost(&host);

@@ -14,6 +14,7 @@
 #include "model/paramimage.h"
 #include "platform/ui/backend/headless/headless.h"
 #include "tests/pages/refusedwrites.h"
+#include "tests/pages/tempfolder.h"
 
 using zorbel::pages::CheckModeFileName;
 using zorbel::pages::CModeFileStore;
@@ -85,11 +86,7 @@ TEST(ModeFileNames, TheFirstCharacterWithoutAGbkFormIsNamed) {
 class ModeFileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("zorbel-modes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = pagetest::FreshTempFolder("modes");
     store.SetFolder(folder.string().c_str());
   }
   void TearDown() override { fs::remove_all(folder); }

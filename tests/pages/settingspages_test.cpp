@@ -50,6 +50,7 @@
 #include "tests/pages/messagecases.h"
 #include "tests/pages/pagetexts.h"
 #include "tests/pages/refusedwrites.h"
+#include "tests/pages/tempfolder.h"
 
 using namespace zorbel::resources;
 namespace fs = std::filesystem;
@@ -79,11 +80,7 @@ class SettingsPages : public ::testing::Test {
   void SetUp() override {
     pagetest::FillDistinctTexts();
     modeltest::ResetModelState();
-    folder =
-        fs::temp_directory_path() /
-        ("zorbel-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = pagetest::FreshTempFolder("settings");
     doc = std::make_unique<CAudioData>();
     SetPagesDocument(doc.get());
     SetPageHost(&host);

@@ -12,6 +12,7 @@
 #include "model/viewstate.h"
 #include "pages/settings/hidedlg.h"
 #include "pages/settings/hideonedlg.h"
+#include "tests/pages/tempfolder.h"
 #include "tests/pagesgui/pageshots.h"
 
 using namespace pageshots;
@@ -32,8 +33,7 @@ TEST_F(HiddenPagesOnXvfb, EveryHiddenPageDrawsItsWholeArea) {
   doc.GetMusicData(0)->SetMusicToMainHPType(8);
   std::memset(g_HideModeNames[0], ' ', kModeNameBytes);
   std::memcpy(g_HideModeNames[0], "Hidden one", 10);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorbel-hidden-gui";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = pagetest::FreshTempFolder("hidden-gui");
 
   g_HiddenAccessLevel = 2;
   const int panelInChild = 100;  // the container's children start at x 78
