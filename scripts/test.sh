@@ -27,9 +27,9 @@ SIGTERM or SIGHUP to the script); the exit status is 0 only when everything ran 
 with `nohup scripts/test.sh &`, the run goes on to its end when the terminal closes.
 
 How long: from a fresh clone on two cores about 24 minutes, even with the machine's other cores
-busy (the builds about 8, the normal tests 9, the sanitizer tests 7); the line before the verdict
+busy (the builds about 9, the normal tests 7, the sanitizer tests 8); the line before the verdict
 gives each step's time. With the build trees kept, a run after a small change takes mostly the
-tests' time (about 16 minutes on two cores). ZORBEL_JOBS sets how many
+tests' time (about 15 minutes on two cores). ZORBEL_JOBS sets how many
 compilers and tests run at once (default: every core).
 EOF
 }
